@@ -1,0 +1,118 @@
+#pragma once
+
+#include "colour.h"
+#include "controls.h"
+#include "lineset.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace rowswap {
+
+// A 3 x 5 grid indexed the way the sample indexes its array: rows 1..3, columns 1..5.
+template <typename T> class Grid {
+public:
+    static constexpr int kRows = 3;
+    static constexpr int kCols = 5;
+
+    T& operator()(int row, int col) { return cells_[Index(row, col)]; }
+    const T& operator()(int row, int col) const { return cells_[Index(row, col)]; }
+
+private:
+    static constexpr std::size_t Index(int row, int col) {
+        return static_cast<std::size_t>((row - 1) * kCols + (col - 1));
+    }
+    std::array<T, kRows * kCols> cells_{};
+};
+
+// The controls the demonstration drives, other than the listing labels and the cells, which the
+// window makes at start-up and hands over with BindListing and ZA.
+struct Controls {
+    IPanel& z_i; // shows i
+    IPanel& z_j; // shows j
+    IPanel& z_k; // shows t
+    ILines& mOut; // the screen
+    ISwitch& bbStart;
+    ISwitch& bbNext;
+    ISwitch& bbStop;
+    ISwitch& bbAuto;
+    ISwitch& bbPauseAuto;
+    ISwitch& Timer1;
+};
+
+// The whole demonstration: the sample's variables as far as it has run, the step it stands at,
+// the marking operations that show all that, the step engine and the run control behind the
+// buttons and the timer. It knows the window only through the interfaces in controls.h.
+class Demonstration {
+public:
+    // Caption of a value panel whose value the current run has not produced yet.
+    static constexpr const char* kUndefined = "?!";
+    static constexpr const char* kFirstHeading = "Исходный массив:";
+    static constexpr const char* kSecondHeading = "Новый массив:";
+    static constexpr const char* kEndMessage = "Программа закончена...";
+    static constexpr int kTimerIntervalMs = 1000;
+
+    Demonstration(const Controls& controls, IRandom& random);
+    Demonstration(const Demonstration&) = delete;
+    Demonstration& operator=(const Demonstration&) = delete;
+
+    // Start-up: the listing labels, one per line (element k shows line k + 1).
+    void BindListing(std::vector<ILabel*> labels);
+    // Start-up, once the labels and cells are bound: the idle look and the idle button row.
+    void StartUp();
+
+    // Button and timer handlers.
+    void bbStartClick();
+    void bbNextClick();
+    void bbStopClick();
+    void bbAutoClick();
+    void bbPauseAutoClick();
+    void Timer1Timer();
+
+    // One step of the sample: the row of the step table for NextStep. Unknown states do nothing.
+    void DoStep();
+
+    // Marking operations.
+    void HighlightLine(int n);
+    void SetBlockLines(const LineSet& lines);
+    void SetInnerBlockLines(const LineSet& lines);
+    void SetMark(IPanel& panel, int mode);
+    void MarkRead(IPanel& panel) { SetMark(panel, -1); }
+    void MarkIdle(IPanel& panel) { SetMark(panel, 0); }
+    void MarkWritten(IPanel& panel) { SetMark(panel, 1); }
+    void ShowValue(IPanel& panel, const std::string& text, bool mark);
+    void SetI(int v);
+    void SetJ(int v);
+    void ClearCellMarks();
+    void PaintCell(int row, int col, TColor colour);
+    void MarkCellRead(int row, int col) { PaintCell(row, col, kReadColour); }
+    void MarkCellWritten(int row, int col) { PaintCell(row, col, clYellow); }
+    void SetCell(int value, int row, int col, bool mark);
+
+    bool IsAuto() const { return Auto; }
+    int GetNextStep() const { return NextStep; }
+    int ListingLength() const { return static_cast<int>(ACodeString.size()); }
+
+    // The sample's variables; never reset by the program, a new run overwrites them.
+    int x_i = 0;
+    int x_j = 0;
+    int x_k = 0; // the sample's t
+    Grid<int> A;
+    Grid<IPanel*> ZA;
+
+private:
+    friend class DemonstrationProbe; // lets tests put the engine into any state
+
+    void Write();                     // write(A[i, j]:3) onto the screen's last line
+    void SetButtons(bool start, bool next, bool stop, bool auto_, bool pause);
+
+    Controls c_;
+    IRandom& random_;
+
+    bool Auto = false;
+    int NextStep = 0;
+    std::vector<ILabel*> ACodeString;
+};
+
+} // namespace rowswap

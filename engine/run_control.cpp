@@ -1,0 +1,80 @@
+// Run control: the five buttons and the timer. The buttons' enabled states are what keeps every
+// click meaningful, so each handler leaves them in the row that fits the run's new situation.
+#include "demonstration.h"
+
+namespace rowswap {
+
+void Demonstration::SetButtons(bool start, bool next, bool stop, bool auto_, bool pause) {
+    c_.bbStart.SetEnabled(start);
+    c_.bbNext.SetEnabled(next);
+    c_.bbStop.SetEnabled(stop);
+    c_.bbAuto.SetEnabled(auto_);
+    c_.bbPauseAuto.SetEnabled(pause);
+}
+
+void Demonstration::bbStartClick() {
+    SetButtons(false, true, true, false, true);
+    HighlightLine(0);
+    Auto = false;
+    NextStep = 0;
+    DoStep();
+}
+
+void Demonstration::bbNextClick() { DoStep(); }
+
+void Demonstration::bbAutoClick() {
+    SetButtons(false, false, true, false, true);
+    Auto = true;
+    NextStep = 0;
+    DoStep(); // arms the timer already, since Auto is set
+    c_.Timer1.SetEnabled(true);
+}
+
+void Demonstration::bbPauseAutoClick() {
+    if (Auto) {
+        Auto = false;
+        if (c_.Timer1.Enabled()) {
+            c_.Timer1.SetEnabled(false);
+        }
+        c_.bbNext.SetEnabled(true);
+    } else {
+        // The next step comes one interval later, not at once.
+        c_.bbNext.SetEnabled(false);
+        Auto = true;
+        c_.Timer1.SetEnabled(true);
+    }
+}
+
+void Demonstration::Timer1Timer() {
+    // One-shot: the step re-arms the timer at its end while the run goes on by itself, so a
+    // slow step can never queue a second one.
+    c_.Timer1.SetEnabled(false);
+    DoStep();
+}
+
+void Demonstration::bbStopClick() {
+    c_.Timer1.SetEnabled(false);
+    Auto = false;
+    NextStep = 0;
+    HighlightLine(0);
+
+    SetButtons(true, false, false, true, false);
+
+    for (IPanel* panel : {&c_.z_i, &c_.z_j, &c_.z_k}) {
+        ShowValue(*panel, kUndefined, false);
+        MarkIdle(*panel);
+    }
+
+    SetBlockLines(blocks::kNone);
+    ClearCellMarks();
+    for (int r = 1; r <= Grid<int>::kRows; ++r) {
+        for (int c = 1; c <= Grid<int>::kCols; ++c) {
+            ZA(r, c)->SetCaption(kUndefined);
+        }
+    }
+
+    // The printed lines stay; the next run clears the screen in its first step.
+    c_.mOut.Add(kEndMessage);
+}
+
+} // namespace rowswap

@@ -1,0 +1,8 @@
+#include "tform1.h"
+#include <QApplication>
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TForm1 w;
+    w.show();
+    return app.exec();
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+// In-memory controls for driving the engine without a window: each records what the engine set.
+
+#include "demonstration.h"
+#include "listing.h"
+#include "random.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rowswap {
+
+class FakeLabel : public ILabel {
+public:
+    void SetColor(TColor c) override { color = c; }
+    void SetFontColor(TColor c) override { fontColor = c; }
+    TColor color = clWhite;
+    TColor fontColor = clWindowText;
+};
+
+class FakePanel : public IPanel {
+public:
+    void SetColor(TColor c) override { color = c; }
+    void SetCaption(const std::string& text) override { caption = text; }
+    TColor color = clInfoBk;
+    std::string caption = Demonstration::kUndefined;
+};
+
+class FakeSwitch : public ISwitch {
+public:
+    explicit FakeSwitch(bool on = true) : on_(on) {}
+    void SetEnabled(bool on) override {
+        if (on && !on_) {
+            ++starts; // a countdown starts only when an off timer is switched on
+        }
+        on_ = on;
+    }
+    bool Enabled() const override { return on_; }
+    int starts = 0;
+
+private:
+    bool on_;
+};
+
+class FakeLines : public ILines {
+public:
+    void Clear() override { lines.clear(); }
+    void Add(const std::string& text) override { lines.push_back(text); }
+    int Count() const override { return static_cast<int>(lines.size()); }
+    std::string Strings(int k) const override {
+        return InRange(k) ? lines[static_cast<std::size_t>(k)] : std::string();
+    }
+    void SetStrings(int k, const std::string& text) override {
+        if (InRange(k)) {
+            lines[static_cast<std::size_t>(k)] = text;
+        }
+    }
+    std::vector<std::string> lines;
+
+private:
+    bool InRange(int k) const { return k >= 0 && k < Count(); }
+};
+
+// Reaches into the engine's private run state, for putting it into states a window cannot.
+class DemonstrationProbe {
+public:
+    static void SetNextStep(Demonstration& d, int state) { d.NextStep = state; }
+};
+
+// Everything a window would give the engine, started up as the window starts it.
+struct FakeForm {
+    explicit FakeForm(std::uint64_t seed = 1) : random(seed) {
+        for (auto& label : code) {
+            label = std::make_unique<FakeLabel>();
+        }
+        std::vector<ILabel*> labels;
+        for (auto& label : code) {
+            labels.push_back(label.get());
+        }
+        demo.BindListing(std::move(labels));
+        for (int r = 1; r <= 3; ++r) {
+            for (int c = 1; c <= 5; ++c) {
+                demo.ZA(r, c) = &cell(r, c);
+            }
+        }
+        demo.StartUp();
+    }
+
+    FakePanel& cell(int row, int col) { return cells[static_cast<std::size_t>((row - 1) * 5 + col - 1)]; }
+    FakeLabel& line(int n) { return *code[static_cast<std::size_t>(n - 1)]; }
+
+    // A tick of the timer, which only comes while it is on.
+    bool Tick() {
+        if (!Timer1.Enabled()) {
+            return false;
+        }
+        demo.Timer1Timer();
+        return true;
+    }
+
+    MersenneRandom random;
+    FakePanel z_i, z_j, z_k;
+    FakeLines mOut;
+    FakeSwitch bbStart, bbNext, bbStop, bbAuto, bbPauseAuto;
+    FakeSwitch Timer1{false};
+    std::array<FakePanel, 15> cells;
+    std::array<std::unique_ptr<FakeLabel>, kListing.size()> code;
+    Demonstration demo{Controls{z_i, z_j, z_k, mOut, bbStart, bbNext, bbStop, bbAuto, bbPauseAuto,
+                                Timer1},
+                       random};
+};
+
+} // namespace rowswap

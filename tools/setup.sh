@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Installs what the project needs from Debian's packages (only what is missing), builds it, and
+# then opens the program, runs every test, or runs the benchmarks.
+#
+#   tools/setup.sh run     build and open the window
+#   tools/setup.sh test    build and run every test (also with the sanitizers)
+#   tools/setup.sh bench   build with optimisation and run the benchmarks
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+what=${1:-run}
+
+packages=(
+  cmake ninja-build g++                 # the build
+  qt6-base-dev libgl-dev                # Qt 6 Widgets
+  libgtest-dev libbenchmark-dev         # tests and benchmarks
+  xvfb xauth xdotool imagemagick        # screenshots of the real window
+  fonts-liberation fonts-wine           # faces metric-compatible with Courier New and Tahoma
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+configure_and_build() { # dir, extra cmake arguments...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "$what" in
+  run)
+    configure_and_build build
+    exec ./build/rowswap
+    ;;
+  test)
+    export QT_QPA_PLATFORM=offscreen
+    configure_and_build build
+    (cd build && ctest --output-on-failure -j "$jobs")
+    # The same tests once more with AddressSanitizer, UndefinedBehaviorSanitizer and leak checks.
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DROWSWAP_SANITIZE=ON -DROWSWAP_BENCH=OFF
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      LSAN_OPTIONS=suppressions="$PWD/../tools/lsan.supp" ctest --output-on-failure -j "$jobs")
+    ;;
+  bench)
+    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DROWSWAP_TESTS=OFF
+    ./build-release/bench/engine_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+    ;;
+  *)
+    echo "usage: $0 run|test|bench" >&2
+    exit 2
+    ;;
+esac
