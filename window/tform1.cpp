@@ -1,2 +1,289 @@
 #include "tform1.h"
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {}
+
+#include "dock_layout.h"
+#include "faces.h"
+#include "listing.h"
+#include "page_control.h"
+#include "panel.h"
+#include "pictures.h"
+#include "text_label.h"
+
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+using rowswap::clCream;
+using rowswap::clSilver;
+using rowswap::Demonstration;
+
+namespace {
+
+QFont Face(const QString& family, int pixels, bool bold) {
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    f.setStyleHint(family == QLatin1String("Courier New") ? QFont::TypeWriter : QFont::SansSerif);
+    return f;
+}
+
+const QString kTahoma = QStringLiteral("Tahoma");
+
+QColor Rgb(rowswap::TColor c) { return QColor(c.R(), c.G(), c.B()); }
+
+} // namespace
+
+TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+      random_(random) {
+    EnsureFaces();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Обработка двумерных массивов. Обмен строк массива."));
+    setWindowIcon(pictures::ApplicationIcon());
+    setFont(Face(kTahoma, 11, false));
+    setFixedSize(kClientWidth, kClientHeight);
+
+    CreateControls();
+
+    demo_ = std::make_unique<Demonstration>(
+        rowswap::Controls{*zi_, *zj_, *zk_, *screen_, *start_, *next_, *stop_, *auto_, *pause_,
+                          *timer_},
+        random_);
+    FormCreate();
+
+    // Centred on the desktop.
+    if (QScreen* s = screen()) {
+        move(s->geometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+    }
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls() {
+    auto* formLayout = new DockLayout(this);
+    PageControl1 = new PageControl(this, QStringLiteral("PageControl1"));
+    formLayout->addDocked(PageControl1, DockLayout::Dock::Client);
+
+    // The demonstration tab.
+    QWidget* demoTab =
+        PageControl1->addPage(QStringLiteral("Демонстрация"), QStringLiteral("Демонстрация"));
+    auto* tabLayout = new DockLayout(demoTab);
+
+    auto* panel7 = new Panel(demoTab, QStringLiteral("Panel7"));
+    tabLayout->addDocked(panel7, DockLayout::Dock::Top, 27);
+    auto* label4 = new TextLabel(panel7, QStringLiteral("Label4"),
+                                 QStringLiteral("Задание: обменять первую и третью строку этого "
+                                                "массива."));
+    label4->setAlignment(Qt::AlignHCenter);
+    (new DockLayout(panel7))->addDocked(label4, DockLayout::Dock::Client);
+
+    Panel6 = new Panel(demoTab, QStringLiteral("Panel6"));
+    tabLayout->addDocked(Panel6, DockLayout::Dock::Bottom, 42);
+    CreateButtons();
+    auto* label9 = new TextLabel(Panel6, QStringLiteral("Label9"),
+                                 QStringLiteral("rowswap 1.0, учебная программа"));
+    label9->setAlignment(Qt::AlignRight);
+    label9->setGeometry(796, 25, 180, 13);
+
+    // The listing, in a scroll box on the left.
+    ScrollBox1 = new QScrollArea(demoTab);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ScrollBox1->setLineWidth(2);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1->setWidgetResizable(true);
+    tabLayout->addDocked(ScrollBox1, DockLayout::Dock::Left, 463);
+
+    Panel8 = new Panel(nullptr, QStringLiteral("Panel8"));
+    Panel8->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* listingLayout = new DockLayout(Panel8);
+    NPanel = new Panel(Panel8, QStringLiteral("NPanel"));
+    auto* panel1 = new Panel(Panel8, QStringLiteral("Panel1"));
+    CodePanel = new Panel(Panel8, QStringLiteral("CodePanel"));
+    for (Panel* p : {NPanel, panel1, CodePanel}) {
+        p->setBevel(0);
+        p->setOwnBackground(Qt::white);
+    }
+    listingLayout->addDocked(NPanel, DockLayout::Dock::Left, 30);
+    listingLayout->addDocked(panel1, DockLayout::Dock::Left, 15);
+    listingLayout->addDocked(CodePanel, DockLayout::Dock::Client);
+    new DockLayout(NPanel);
+    new DockLayout(CodePanel);
+    ScrollBox1->setWidget(Panel8);
+
+    // The memory view above, the screen below.
+    Panel2 = new Panel(demoTab, QStringLiteral("Panel2"));
+    Panel2->setOwnBackground(palette().color(QPalette::Button));
+    tabLayout->addDocked(Panel2, DockLayout::Dock::Client);
+    auto* memoryLayout = new DockLayout(Panel2);
+
+    const QMargins captionMargins(3, 1, 1, 1);
+    auto* label3 = new TextLabel(Panel2, QStringLiteral("Label3"), QStringLiteral("Память:"));
+    label3->setFont(Face(kTahoma, 19, false));
+    label3->setTextColor(Rgb(clSilver));
+    label3->setEnabled(false);
+    memoryLayout->addDocked(label3, DockLayout::Dock::Top, -1, captionMargins);
+
+    auto* panel5 = new Panel(Panel2, QStringLiteral("Panel5"));
+    panel5->setBevel(0);
+    memoryLayout->addDocked(panel5, DockLayout::Dock::Bottom, 253);
+    auto* screenLayout = new DockLayout(panel5);
+    auto* label8 = new TextLabel(panel5, QStringLiteral("Label8"), QStringLiteral("Экран:"));
+    label8->setFont(Face(kTahoma, 19, false));
+    label8->setTextColor(Rgb(clSilver));
+    label8->setEnabled(false);
+    screenLayout->addDocked(label8, DockLayout::Dock::Top, -1, captionMargins);
+
+    mOut = new QPlainTextEdit(panel5);
+    mOut->setObjectName(QStringLiteral("mOut"));
+    mOut->setFont(Face(QStringLiteral("Courier New"), 27, true));
+    mOut->setReadOnly(true);
+    mOut->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    mOut->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mOut->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    {
+        QPalette pal = mOut->palette();
+        pal.setColor(QPalette::Base, Rgb(clCream));
+        pal.setColor(QPalette::Text, pal.color(QPalette::WindowText));
+        mOut->setPalette(pal);
+    }
+    screenLayout->addDocked(mOut, DockLayout::Dock::Client);
+
+    CreateMemoryView();
+
+    // The copy tab: the sample's text, read only but selectable.
+    QWidget* copyTab = PageControl1->addPage(QStringLiteral("TabSheet2"),
+                                             QStringLiteral("Скопировать текст программы"));
+    Memo1 = new QPlainTextEdit(copyTab);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setFont(Face(kTahoma, 24, false));
+    Memo1->setReadOnly(true);
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QStringList lines;
+    for (std::string_view line : rowswap::kListing) {
+        lines << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    }
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    (new DockLayout(copyTab))->addDocked(Memo1, DockLayout::Dock::Client);
+
+    PageControl1->setCurrentIndex(0);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(Demonstration::kTimerIntervalMs);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    screen_ = std::make_unique<ScreenAdapter>(mOut);
+    timer_ = std::make_unique<TimerAdapter>(Timer1);
+}
+
+void TForm1::CreateButtons() {
+    struct Spec {
+        QPushButton*& button;
+        const char* name;
+        const char* caption;
+        pictures::Symbol symbol;
+        int x;
+        int w;
+        void (TForm1::*handler)();
+    };
+    const Spec specs[] = {
+        {bbStart, "bbStart", "Start", pictures::Symbol::Start, 0, 81, &TForm1::bbStartClick},
+        {bbNext, "bbNext", "Next", pictures::Symbol::Next, 81, 75, &TForm1::bbNextClick},
+        {bbStop, "bbStop", "Stop", pictures::Symbol::Stop, 156, 75, &TForm1::bbStopClick},
+        {bbAuto, "bbAuto", "Auto", pictures::Symbol::Auto, 249, 81, &TForm1::bbAutoClick},
+        {bbPauseAuto, "bbPauseAuto", "Pause", pictures::Symbol::Pause, 330, 81,
+         &TForm1::bbPauseAutoClick},
+    };
+    for (const Spec& s : specs) {
+        s.button = new QPushButton(QIcon(pictures::ButtonFace(s.symbol)),
+                                   QString::fromLatin1(s.caption), Panel6);
+        s.button->setObjectName(QString::fromLatin1(s.name));
+        s.button->setIconSize(QSize(24, 24));
+        s.button->setGeometry(s.x, 1, s.w, 40);
+        connect(s.button, &QPushButton::clicked, this, s.handler);
+    }
+    start_ = std::make_unique<ButtonAdapter>(bbStart);
+    next_ = std::make_unique<ButtonAdapter>(bbNext);
+    stop_ = std::make_unique<ButtonAdapter>(bbStop);
+    auto_ = std::make_unique<ButtonAdapter>(bbAuto);
+    pause_ = std::make_unique<ButtonAdapter>(bbPauseAuto);
+}
+
+TextLabel* TForm1::AddLabel(QWidget* parent, const QString& name, const QString& text, int x,
+                            int y, int w, int h, const QFont& font) {
+    auto* label = new TextLabel(parent, name, text);
+    label->setFont(font);
+    label->setEnabled(false);
+    // The label sizes itself to its text; it never gets smaller than the form lays it out.
+    const QSize hint = label->sizeHint();
+    label->setGeometry(x, y, qMax(w, hint.width()), qMax(h, hint.height()));
+    return label;
+}
+
+Panel* TForm1::AddValuePanel(QWidget* parent, const QString& name, int x, int y) {
+    auto* p = new Panel(parent, name);
+    p->setSingleBorder(true);
+    p->setBorderWidth(1);
+    p->setOwnBackground(ToQColor(rowswap::clInfoBk, palette()));
+    p->setFont(Face(kTahoma, 40, true));
+    p->setCaptionColor(Rgb(rowswap::clMaroon));
+    p->setCaption(QString::fromLatin1(Demonstration::kUndefined));
+    p->setGeometry(x, y, 60, 57);
+    return p;
+}
+
+void TForm1::CreateMemoryView() {
+    const QFont big = Face(kTahoma, 24, true);
+    const QFont small = Face(kTahoma, 19, true);
+    AddLabel(Panel2, QStringLiteral("Label2"), QStringLiteral("Массив А:"), 97, 43, 124, 29, big);
+
+    const char* rowLabels[] = {"Label5", "Label20", "Label21"};
+    const int rowTops[] = {93, 149, 205};
+    for (int r = 0; r < 3; ++r) {
+        AddLabel(Panel2, QString::fromLatin1(rowLabels[r]), QString::number(r + 1), 10, rowTops[r],
+                 12, 23, small);
+    }
+    const char* colLabels[] = {"Label18", "Label10", "Label11", "Label12", "Label13"};
+    const int colLefts[] = {46, 103, 161, 218, 276};
+    for (int c = 0; c < 5; ++c) {
+        AddLabel(Panel2, QString::fromLatin1(colLabels[c]), QString::number(c + 1), colLefts[c],
+                 243, 12, 23, small);
+    }
+
+    // Later cells lie on top of earlier ones where they overlap: right over left, lower over upper.
+    const int cellLefts[] = {28, 83, 140, 197, 254};
+    const int cellTops[] = {78, 132, 186};
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 1; c <= 5; ++c) {
+            AddValuePanel(Panel2, QStringLiteral("za%1%2").arg(r).arg(c), cellLefts[c - 1],
+                          cellTops[r - 1]);
+        }
+    }
+
+    AddLabel(Panel2, QStringLiteral("Label1"), QStringLiteral("I:"), 329, 98, 21, 29, big);
+    z_i = AddValuePanel(Panel2, QStringLiteral("z_i"), 356, 78);
+    AddLabel(Panel2, QStringLiteral("Label19"), QStringLiteral("J:"), 422, 98, 21, 29, big);
+    z_j = AddValuePanel(Panel2, QStringLiteral("z_j"), 449, 78);
+    AddLabel(Panel2, QStringLiteral("Label6"), QStringLiteral("T:"), 329, 206, 24, 29, big);
+    z_k = AddValuePanel(Panel2, QStringLiteral("z_k"), 356, 186);
+
+    zi_ = std::make_unique<PanelAdapter>(z_i);
+    zj_ = std::make_unique<PanelAdapter>(z_j);
+    zk_ = std::make_unique<PanelAdapter>(z_k);
+}
+
+void TForm1::bbStartClick() { demo_->bbStartClick(); }
+void TForm1::bbNextClick() { demo_->bbNextClick(); }
+void TForm1::bbStopClick() { demo_->bbStopClick(); }
+void TForm1::bbAutoClick() { demo_->bbAutoClick(); }
+void TForm1::bbPauseAutoClick() { demo_->bbPauseAutoClick(); }
+void TForm1::Timer1Timer() { demo_->Timer1Timer(); }

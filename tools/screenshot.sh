@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Opens the real window under Xvfb, clicks through a run and saves PNG screenshots.
+#   tools/screenshot.sh [program] [output folder]
+# Environment: QT_SCALE_FACTOR works as usual; STEPS_EXTRA sets how many further Next clicks the
+# last shot gets (default 60, inside the first print loop).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=${1:-build/rowswap}
+out=${2:-docs}
+mkdir -p "$out"
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $app $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+QT_QPA_PLATFORM=xcb "$program" &
+app=$!
+win=""
+for _ in $(seq 100); do
+  win=$(xdotool search --onlyvisible --name 'Обработка двумерных массивов' 2>/dev/null | head -n1) && [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || { echo "window did not appear" >&2; exit 1; }
+sleep 0.5
+
+eval "$(xdotool getwindowgeometry --shell "$win")"   # X, Y, WIDTH, HEIGHT
+scale=${QT_SCALE_FACTOR:-1}
+# Click the centre of a button given in window pixels at scale 1.
+click() { # x y
+  local x y
+  x=$(awk -v a="$1" -v s="$scale" 'BEGIN { printf "%d", a * s }')
+  y=$(awk -v a="$2" -v s="$scale" 'BEGIN { printf "%d", a * s }')
+  xdotool mousemove $((X + x)) $((Y + y)) click 1
+  sleep 0.15
+}
+# Button centres: the tab's client area starts at 4, 24; the button bar at 602 within it.
+start=(44 647); next=(122 647); stop=(197 647)
+
+shot() { sleep 0.3; import -window "$win" "$out/$1.png"; echo "$out/$1.png"; }
+
+shot window-idle
+click "${start[@]}"
+for _ in 1 2 3; do click "${next[@]}"; done
+shot window-fill
+for _ in $(seq "${STEPS_EXTRA:-60}"); do click "${next[@]}"; done
+shot window-print
+for _ in $(seq 60); do click "${next[@]}"; done
+shot window-swap
+click "${stop[@]}"
+shot window-stopped

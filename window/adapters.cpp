@@ -1,0 +1,98 @@
+#include "adapters.h"
+
+#include "panel.h"
+#include "text_label.h"
+
+#include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+
+using rowswap::TColor;
+
+QColor ToQColor(TColor c, const QPalette& palette) {
+    switch (c.SystemColour()) {
+    case TColor::System::InfoBk:
+        return palette.color(QPalette::ToolTipBase);
+    case TColor::System::BtnFace:
+        return palette.color(QPalette::Button);
+    case TColor::System::WindowText:
+        return palette.color(QPalette::WindowText);
+    case TColor::System::None:
+        break;
+    }
+    return QColor(c.R(), c.G(), c.B());
+}
+
+void LabelAdapter::SetColor(TColor c) { label_->setBackground(ToQColor(c, label_->palette())); }
+
+void LabelAdapter::SetFontColor(TColor c) {
+    label_->setTextColor(ToQColor(c, label_->palette()));
+}
+
+void PanelAdapter::SetColor(TColor c) { panel_->setOwnBackground(ToQColor(c, panel_->palette())); }
+
+void PanelAdapter::SetCaption(const std::string& text) {
+    panel_->setCaption(QString::fromStdString(text));
+}
+
+void ButtonAdapter::SetEnabled(bool on) { button_->setEnabled(on); }
+
+bool ButtonAdapter::Enabled() const { return button_->isEnabled(); }
+
+void TimerAdapter::SetEnabled(bool on) {
+    if (on && !timer_->isActive()) {
+        timer_->start();
+    } else if (!on) {
+        timer_->stop();
+    }
+}
+
+bool TimerAdapter::Enabled() const { return timer_->isActive(); }
+
+void ScreenAdapter::Clear() {
+    lines_.clear();
+    memo_->clear();
+}
+
+void ScreenAdapter::Add(const std::string& text) {
+    const QString line = QString::fromStdString(text);
+    if (lines_.empty()) {
+        memo_->setPlainText(line); // the memo's one empty block becomes the first line
+    } else {
+        memo_->appendPlainText(line);
+    }
+    lines_.push_back(text);
+    ScrollToEnd();
+}
+
+int ScreenAdapter::Count() const { return static_cast<int>(lines_.size()); }
+
+std::string ScreenAdapter::Strings(int k) const {
+    return InRange(k) ? lines_[static_cast<std::size_t>(k)] : std::string();
+}
+
+void ScreenAdapter::SetStrings(int k, const std::string& text) {
+    if (!InRange(k)) {
+        return;
+    }
+    std::string& old = lines_[static_cast<std::size_t>(k)];
+    QTextCursor cursor(memo_->document()->findBlockByNumber(k));
+    if (text.size() >= old.size() && text.compare(0, old.size(), old) == 0) {
+        // A write continues the line: only the new characters go into the memo.
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QString::fromStdString(text.substr(old.size())));
+    } else {
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(QString::fromStdString(text));
+    }
+    old = text;
+    ScrollToEnd();
+}
+
+void ScreenAdapter::ScrollToEnd() {
+    QScrollBar* bar = memo_->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}

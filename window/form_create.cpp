@@ -1,0 +1,65 @@
+// Start-up: the listing view is built from the copy tab's text, so the sample's text exists once.
+#include "tform1.h"
+
+#include "dock_layout.h"
+#include "panel.h"
+#include "text_label.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+namespace {
+
+QFont ListingFont() {
+    // The face new labels get by default, at 18 points (24 pixels at 96 dots per inch), bold.
+    QFont f(QStringLiteral("Tahoma"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(24);
+    f.setBold(true);
+    return f;
+}
+
+} // namespace
+
+void TForm1::FormCreate() {
+    const QTextDocument* text = Memo1->document();
+    const int n = text->blockCount();
+    const QFont font = ListingFont();
+    auto* codeLayout = static_cast<DockLayout*>(CodePanel->layout());
+    auto* numberLayout = static_cast<DockLayout*>(NPanel->layout());
+
+    std::vector<rowswap::ILabel*> listing;
+    codeLabels_.clear();
+    int lineHeight = 0;
+    for (int k = 0; k < n; ++k) {
+        auto* code = new TextLabel(CodePanel, QString(), text->findBlockByNumber(k).text());
+        code->setFont(font);
+        code->setBackground(Qt::white);
+        codeLayout->addDocked(code, DockLayout::Dock::Top);
+        codeLabels_.push_back(std::make_unique<LabelAdapter>(code));
+        listing.push_back(codeLabels_.back().get());
+
+        auto* number = new TextLabel(NPanel, QString(), QString::number(k + 1));
+        number->setFont(code->font());
+        const rowswap::TColor grey = rowswap::kLineNumberColour;
+        number->setTextColor(QColor(grey.R(), grey.G(), grey.B()));
+        number->setAlignment(Qt::AlignRight);
+        number->setBackground(Qt::white);
+        numberLayout->addDocked(number, DockLayout::Dock::Top);
+
+        lineHeight = code->sizeHint().height();
+    }
+    demo_->BindListing(std::move(listing));
+
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 1; c <= 5; ++c) {
+            auto* cell = findChild<Panel*>(QStringLiteral("za%1%2").arg(r).arg(c));
+            auto& adapter = cells_[static_cast<std::size_t>((r - 1) * 5 + (c - 1))];
+            adapter = std::make_unique<PanelAdapter>(cell);
+            demo_->ZA(r, c) = adapter.get();
+        }
+    }
+
+    Panel8->setFixedHeight(n * lineHeight + 20);
+    demo_->StartUp();
+}

@@ -1,0 +1,51 @@
+#include "page_control.h"
+
+#include <QPainter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+
+PageControl::PageControl(QWidget* parent, const QString& name)
+    : QWidget(parent), bar_(new QTabBar(this)), stack_(new QStackedWidget(this)) {
+    setObjectName(name);
+    bar_->setObjectName(name + "_tabs");
+    bar_->setDrawBase(false);
+    bar_->setExpanding(false);
+    stack_->setObjectName(name + "_pages");
+    connect(bar_, &QTabBar::currentChanged, stack_, &QStackedWidget::setCurrentIndex);
+}
+
+QWidget* PageControl::addPage(const QString& name, const QString& caption) {
+    auto* page = new QWidget(stack_);
+    page->setObjectName(name);
+    page->setAutoFillBackground(true);
+    stack_->addWidget(page);
+    bar_->addTab(caption);
+    return page;
+}
+
+QWidget* PageControl::currentPage() const { return stack_->currentWidget(); }
+
+void PageControl::setCurrentIndex(int index) { bar_->setCurrentIndex(index); }
+
+int PageControl::currentIndex() const { return bar_->currentIndex(); }
+
+void PageControl::resizeEvent(QResizeEvent*) {
+    const int barHeight = kTabStrip - 2;
+    bar_->setGeometry(2, 0, qMin(bar_->sizeHint().width(), width() - 4), barHeight);
+    stack_->setGeometry(kSide, kTabStrip, width() - 2 * kSide, height() - kTabStrip - kSide);
+}
+
+void PageControl::paintEvent(QPaintEvent*) {
+    // The frame around the pages, drawn the way the style draws a tab widget's pane.
+    QPainter p(this);
+    QStyleOptionTabWidgetFrame opt;
+    opt.initFrom(this);
+    opt.rect = QRect(0, kTabStrip - 2, width(), height() - kTabStrip + 2);
+    opt.shape = QTabBar::RoundedNorth;
+    opt.tabBarSize = bar_->size();
+    opt.tabBarRect = bar_->geometry();
+    opt.selectedTabRect = bar_->tabRect(bar_->currentIndex()).translated(bar_->pos());
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opt, &p, this);
+}

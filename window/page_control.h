@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class QStackedWidget;
+class QTabBar;
+
+// Tabs over a stack of pages, with a fixed frame: every page gets the control's width less 4
+// pixels each side and its height less the 24-pixel tab strip and 4 pixels below.
+class PageControl : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kSide = 4;
+    static constexpr int kTabStrip = 24;
+
+    PageControl(QWidget* parent, const QString& name);
+
+    // A new page with the given object name and tab caption.
+    QWidget* addPage(const QString& name, const QString& caption);
+    QWidget* currentPage() const;
+    void setCurrentIndex(int index);
+    int currentIndex() const;
+    QTabBar* tabBar() const { return bar_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QTabBar* bar_;
+    QStackedWidget* stack_;
+};

@@ -1,0 +1,108 @@
+#include "text_label.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
+#include <QRawFont>
+#include <QtEndian>
+
+namespace {
+
+struct LineMetrics {
+    int ascent;
+    int height;
+};
+
+// The height of a line of text as the desktop toolkits of Windows measure it: the face's Windows
+// ascent plus descent from its OS/2 table. Many faces' typographic metrics, which Qt prefers, are
+// smaller, and the listing and the memory view are laid out for this measure.
+LineMetrics MetricsOf(const QFont& font) {
+    static QHash<QString, LineMetrics> cache;
+    const QString key = font.key();
+    if (auto it = cache.constFind(key); it != cache.constEnd()) {
+        return *it;
+    }
+    const QFontMetrics fm(font);
+    LineMetrics m{fm.ascent(), fm.height()};
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
+    if (os2.size() >= 78 && raw.unitsPerEm() > 0) {
+        const auto* d = reinterpret_cast<const uchar*>(os2.constData());
+        const qreal scale = raw.pixelSize() / raw.unitsPerEm();
+        const int winAscent = qRound(qFromBigEndian<quint16>(d + 74) * scale);
+        const int winDescent = qRound(qFromBigEndian<quint16>(d + 76) * scale);
+        if (winAscent > 0 && winAscent + winDescent >= m.height) {
+            m = {winAscent, winAscent + winDescent};
+        }
+    }
+    cache.insert(key, m);
+    return m;
+}
+
+} // namespace
+
+TextLabel::TextLabel(QWidget* parent, const QString& name, const QString& text)
+    : QWidget(parent), text_(text) {
+    setObjectName(name);
+}
+
+void TextLabel::setText(const QString& text) {
+    if (text_ == text) {
+        return;
+    }
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
+void TextLabel::setTextColor(const QColor& c) {
+    if (textColor_ == c) {
+        return;
+    }
+    textColor_ = c;
+    update();
+}
+
+void TextLabel::setBackground(const QColor& c) {
+    if (opaque_ && background_ == c) {
+        return;
+    }
+    opaque_ = true;
+    background_ = c;
+    update();
+}
+
+void TextLabel::setAlignment(Qt::Alignment a) {
+    alignment_ = a;
+    update();
+}
+
+QSize TextLabel::sizeHint() const {
+    return QSize(QFontMetrics(font()).horizontalAdvance(text_), MetricsOf(font()).height);
+}
+
+void TextLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TextLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (opaque_) {
+        p.fillRect(rect(), background_);
+    }
+    p.setFont(font());
+    p.setPen(textColor_);
+    // The baseline sits one Windows ascent below the top, as the line's height was measured.
+    const int width = QFontMetrics(font()).horizontalAdvance(text_);
+    int x = 0;
+    if (alignment_ & Qt::AlignRight) {
+        x = rect().width() - width;
+    } else if (alignment_ & Qt::AlignHCenter) {
+        x = (rect().width() - width) / 2;
+    }
+    p.drawText(QPoint(x, MetricsOf(font()).ascent), text_);
+}

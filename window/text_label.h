@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+// One line of text with its own text colour and, when opaque, its own background. It sizes itself
+// to its text, and it draws in its own colours also while disabled: disabled labels here only
+// mean that they take no input.
+class TextLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    TextLabel(QWidget* parent, const QString& name, const QString& text);
+
+    void setText(const QString& text);
+    void setTextColor(const QColor& c);
+    void setBackground(const QColor& c); // makes the label opaque
+    void setAlignment(Qt::Alignment a);
+
+    QString text() const { return text_; }
+    QColor textColor() const { return textColor_; }
+    QColor background() const { return background_; }
+    bool isOpaque() const { return opaque_; }
+    Qt::Alignment alignment() const { return alignment_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString text_;
+    QColor textColor_{Qt::black};
+    QColor background_;
+    bool opaque_ = false;
+    Qt::Alignment alignment_ = Qt::AlignLeft;
+};
