@@ -1,5 +1,6 @@
 // The window as a user meets it, on the offscreen platform: its layout, start-up, and runs driven
 // through real clicks and real timer ticks.
+#include "appearance.h"
 #include "panel.h"
 #include "random.h"
 #include "text_label.h"
@@ -76,6 +77,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { ChooseStyle(0, nullptr); }
+
     void init() {
         random_ = std::make_unique<rowswap::MersenneRandom>(12345);
         form_ = std::make_unique<TForm1>(*random_);

@@ -53,7 +53,11 @@ case "$what" in
     ;;
   bench)
     configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DROWSWAP_TESTS=OFF
-    ./build-release/bench/engine_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+    reps=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+    ./build-release/bench/engine_bench "${reps[@]}"
+    ./build-release/bench/window_bench "${reps[@]}"
+    ./build-release/bench/window_probe bare --run
+    ./build-release/bench/window_probe form --run
     ;;
   *)
     echo "usage: $0 run|test|bench" >&2

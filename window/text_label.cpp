@@ -52,6 +52,7 @@ void TextLabel::setText(const QString& text) {
         return;
     }
     text_ = text;
+    prepared_ = false;
     updateGeometry();
     update();
 }
@@ -78,31 +79,48 @@ void TextLabel::setAlignment(Qt::Alignment a) {
     update();
 }
 
+void TextLabel::prepare() const {
+    if (prepared_) {
+        return;
+    }
+    const QFontMetrics fm(font());
+    const LineMetrics m = MetricsOf(font());
+    advance_ = fm.horizontalAdvance(text_);
+    lineHeight_ = m.height;
+    ascentOffset_ = m.ascent - fm.ascent();
+    laidOut_.setText(text_);
+    laidOut_.setTextFormat(Qt::PlainText);
+    laidOut_.prepare(QTransform(), font());
+    prepared_ = true;
+}
+
 QSize TextLabel::sizeHint() const {
-    return QSize(QFontMetrics(font()).horizontalAdvance(text_), MetricsOf(font()).height);
+    prepare();
+    return QSize(advance_, lineHeight_);
 }
 
 void TextLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
+        prepared_ = false;
         updateGeometry();
     }
     QWidget::changeEvent(event);
 }
 
 void TextLabel::paintEvent(QPaintEvent*) {
+    prepare();
     QPainter p(this);
     if (opaque_) {
         p.fillRect(rect(), background_);
     }
+    int x = 0;
+    if (alignment_ & Qt::AlignRight) {
+        x = width() - advance_;
+    } else if (alignment_ & Qt::AlignHCenter) {
+        x = (width() - advance_) / 2;
+    }
     p.setFont(font());
     p.setPen(textColor_);
     // The baseline sits one Windows ascent below the top, as the line's height was measured.
-    const int width = QFontMetrics(font()).horizontalAdvance(text_);
-    int x = 0;
-    if (alignment_ & Qt::AlignRight) {
-        x = rect().width() - width;
-    } else if (alignment_ & Qt::AlignHCenter) {
-        x = (rect().width() - width) / 2;
-    }
-    p.drawText(QPoint(x, MetricsOf(font()).ascent), text_);
+    p.drawStaticText(QPoint(x, ascentOffset_), laidOut_);
 }

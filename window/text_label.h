@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -33,6 +34,13 @@ protected:
 
 private:
     QString text_;
+    // Measured and shaped once per text and font, then reused by every size hint and paint.
+    void prepare() const;
+    mutable QStaticText laidOut_;
+    mutable bool prepared_ = false;
+    mutable int advance_ = 0;
+    mutable int ascentOffset_ = 0; // from the top of the box to the top of Qt's text line
+    mutable int lineHeight_ = 0;
     QColor textColor_{Qt::black};
     QColor background_;
     bool opaque_ = false;

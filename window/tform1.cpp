@@ -1,7 +1,7 @@
 #include "tform1.h"
 
+#include "appearance.h"
 #include "dock_layout.h"
-#include "faces.h"
 #include "listing.h"
 #include "page_control.h"
 #include "panel.h"

@@ -1,0 +1,112 @@
+// The window's costs, on the offscreen platform unless another is chosen:
+// - BM_StartToFirstFrame: from starting a process to its window's first painted frame, for the
+//   program's window and for a bare QWidget of the same size (both through window_probe);
+// - BM_FirstFrame: the same inside one running application, from creating the window on;
+// - BM_StepWithRepaint: one step (Next) with a synchronous repaint of the whole window.
+#include "appearance.h"
+#include "random.h"
+#include "tform1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QProcess>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// Notes the first paint of the widget it watches.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            painted = true;
+        }
+        return false;
+    }
+};
+
+template <typename MakeWindow> void FirstFrame(benchmark::State& state, MakeWindow make) {
+    for (auto _ : state) {
+        PaintWatch watch;
+        std::unique_ptr<QWidget> w = make();
+        w->installEventFilter(&watch);
+        w->show();
+        while (!watch.painted) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        state.PauseTiming();
+        w.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_FirstFrame_Bare(benchmark::State& state) {
+    FirstFrame(state, [] {
+        auto w = std::make_unique<QWidget>();
+        w->setFixedSize(TForm1::kClientWidth, TForm1::kClientHeight);
+        return w;
+    });
+}
+
+void BM_FirstFrame_Form(benchmark::State& state) {
+    rowswap::MersenneRandom random(1);
+    FirstFrame(state, [&] { return std::make_unique<TForm1>(random); });
+}
+
+void StartToFirstFrame(benchmark::State& state, const char* which) {
+    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/window_probe");
+    for (auto _ : state) {
+        QProcess p;
+        p.start(probe, {QString::fromLatin1(which)});
+        if (!p.waitForReadyRead(10000) || !p.readAll().startsWith("painted")) {
+            state.SkipWithError("window_probe did not paint");
+            break;
+        }
+        state.PauseTiming();
+        p.waitForFinished(10000);
+        state.ResumeTiming();
+    }
+}
+
+void BM_StartToFirstFrame_Bare(benchmark::State& state) { StartToFirstFrame(state, "bare"); }
+void BM_StartToFirstFrame_Form(benchmark::State& state) { StartToFirstFrame(state, "form"); }
+
+void BM_StepWithRepaint(benchmark::State& state) {
+    rowswap::MersenneRandom random(1);
+    TForm1 form(random);
+    form.show();
+    QCoreApplication::processEvents();
+    form.bbStartClick();
+    for (auto _ : state) {
+        if (form.demonstration().GetNextStep() == 0) {
+            form.bbStartClick();
+        } else {
+            form.bbNextClick();
+        }
+        form.repaint();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_StartToFirstFrame_Bare)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartToFirstFrame_Form)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstFrame_Bare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame_Form)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepWithRepaint)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    ChooseStyle(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

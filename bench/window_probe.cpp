@@ -1,0 +1,88 @@
+// A whole program that opens one window and reports on it, for the window benchmarks:
+//   window_probe bare|form         prints "painted" once the window's first frame is painted,
+//                                  then exits
+//   window_probe bare|form --run   also, for the program's window, runs the sample to its end
+//                                  with a repaint after every step, then prints the process's
+//                                  peak resident set (VmHWM) in KiB
+// "bare" is a plain QWidget of the program's window size; "form" is the program's window.
+#include "appearance.h"
+#include "random.h"
+#include "tform1.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+long PeakKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toLong();
+        }
+    }
+    return -1;
+}
+
+class FirstPaint : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !painted) {
+            painted = true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const bool form = argc > 1 && std::strcmp(argv[1], "form") == 0;
+    const bool run = argc > 2 && std::strcmp(argv[2], "--run") == 0;
+    QApplication app(argc, argv);
+    ChooseStyle(argc, argv);
+
+    rowswap::MersenneRandom random(1);
+    std::unique_ptr<QWidget> w;
+    TForm1* f = nullptr;
+    if (form) {
+        auto made = std::make_unique<TForm1>(random);
+        f = made.get();
+        w = std::move(made);
+    } else {
+        w = std::make_unique<QWidget>();
+        w->setFixedSize(TForm1::kClientWidth, TForm1::kClientHeight);
+    }
+    FirstPaint watch;
+    w->installEventFilter(&watch);
+    w->show();
+    while (!watch.painted) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    std::printf("painted\n");
+    std::fflush(stdout);
+
+    if (run) {
+        if (f) {
+            f->bbStartClick();
+            while (f->demonstration().GetNextStep() != 0) {
+                f->bbNextClick();
+                f->repaint();
+            }
+        }
+        QCoreApplication::processEvents();
+        std::printf("%s peak_rss_kib=%ld\n", form ? "form" : "bare", PeakKiB());
+    }
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// The program's look on this desktop: faces and widget style.
+
+// Makes sure the faces the window names can be found. Where the system has no "Tahoma", the
+// metric-compatible Tahoma from Debian's fonts-wine package is loaded into the application.
+// "Courier New" is left to fontconfig, which maps it to Liberation Mono.
+void EnsureFaces();
+
+// Chooses the widget style before any window is made. On Windows the desktop's own themed style
+// stays. Elsewhere the classic Windows style is used, which matches the window's bevelled panels
+// and paints its scroll bars many times faster than Fusion. A style the user asks for with
+// -style or QT_STYLE_OVERRIDE is always kept.
+void ChooseStyle(int argc, char** argv);
