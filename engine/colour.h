@@ -15,6 +15,8 @@ public:
         WindowText, // default text
     };
 
+    constexpr TColor() : TColor(System::None, 0, 0, 0) {} // black
+
     static constexpr TColor Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         return TColor(System::None, r, g, b);
     }

@@ -1,0 +1,134 @@
+// The window's lifetime under a class's hands: closed in the middle of a run, and many runs in a
+// row without the screen or the memory growing.
+#include "appearance.h"
+#include "random.h"
+#include "tform1.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <random>
+
+namespace {
+
+long ResidentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toLong();
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+class WindowLifetimeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ChooseStyle(0, nullptr); }
+
+    void closeMidRun_data() {
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<int>("from"); // the run is closed once NextStep lies in [from, to]
+        QTest::addColumn<int>("to");
+        QTest::newRow("filling") << true << 5 << 20;
+        QTest::newRow("first print") << true << 28 << 55;
+        QTest::newRow("swap") << true << 70 << 95;
+        QTest::newRow("second print") << true << 100 << 160;
+        QTest::newRow("by hand, timer armed") << false << 35 << 55;
+    }
+
+    void closeMidRun() {
+        QFETCH(bool, automatic);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        rowswap::MersenneRandom random(3);
+        auto* form = new TForm1(random);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QPointer<QTimer> timer = form->findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(timer);
+        timer->setInterval(1);
+
+        auto inPhase = [&] {
+            const int s = form->demonstration().GetNextStep();
+            return s >= from && s <= to;
+        };
+        if (automatic) {
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("bbAuto")),
+                              Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(inPhase(), 10000);
+        } else {
+            form->bbStartClick();
+            while (!inPhase()) {
+                form->bbNextClick();
+            }
+            form->bbPauseAutoClick(); // on to the timer: armed, the next step one interval away
+        }
+        QVERIFY(timer->isActive());
+
+        // The window is closed and goes away as the program's ends: no tick may reach it.
+        QPointer<TForm1> alive(form);
+        form->close();
+        delete form;
+        QVERIFY(alive.isNull());
+        QVERIFY(timer.isNull());
+        QTest::qWait(30);
+    }
+
+    void manyRunsKeepTheScreenAndMemoryBounded() {
+        rowswap::MersenneRandom random(4);
+        TForm1 form(random);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* screen = form.findChild<QPlainTextEdit*>(QStringLiteral("mOut"));
+        std::mt19937 choose(4);
+        std::uniform_int_distribution<int> stopAfter(0, 150);
+
+        long afterWarmUp = 0;
+        int longest = 0;
+        for (int run = 1; run <= 1000; ++run) {
+            // A complete run, then one stopped at a random point.
+            form.bbStartClick();
+            while (form.demonstration().GetNextStep() != 0) {
+                form.bbNextClick();
+                longest = qMax(longest, screen->document()->blockCount());
+            }
+            QCOMPARE(screen->document()->blockCount(), 10);
+
+            form.bbStartClick();
+            for (int k = stopAfter(choose); k > 0 && form.demonstration().GetNextStep() != 0; --k) {
+                form.bbNextClick();
+            }
+            if (form.demonstration().GetNextStep() != 0) {
+                form.bbStopClick();
+            }
+            longest = qMax(longest, screen->document()->blockCount());
+            if (run == 100) {
+                QCoreApplication::processEvents();
+                afterWarmUp = ResidentKiB();
+            }
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(longest <= 10);
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer keeps freed memory in quarantine, so the resident size says nothing
+        // here; its leak check at exit stands in for this one.
+        Q_UNUSED(afterWarmUp);
+        return;
+#endif
+        const long grown = ResidentKiB() - afterWarmUp;
+        QVERIFY2(grown < 2048, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
+    }
+};
+
+QTEST_MAIN(WindowLifetimeTest)
+#include "window_lifetime_test.moc"
