@@ -55,24 +55,26 @@ void Panel::updateMargins() {
 }
 
 void Panel::paintEvent(QPaintEvent*) {
+    // Edges are filled as one-pixel strips rather than stroked, so that at fractional scale
+    // factors every edge still covers at least one device pixel.
     QPainter p(this);
     QRect r = rect();
     if (ownBackground_) {
         p.fillRect(r, background_);
     }
-    if (singleBorder_) {
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawRect(r.adjusted(0, 0, -1, -1));
+    auto frame = [&](const QColor& topLeft, const QColor& bottomRight) {
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
         r.adjust(1, 1, -1, -1);
+    };
+    if (singleBorder_) {
+        const QColor line = palette().color(QPalette::WindowText);
+        frame(line, line);
     }
     for (int k = 0; k < bevel_; ++k) {
-        p.setPen(palette().color(QPalette::Light));
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(palette().color(QPalette::Dark));
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
-        r.adjust(1, 1, -1, -1);
+        frame(palette().color(QPalette::Light), palette().color(QPalette::Dark));
     }
     if (!caption_.isEmpty()) {
         p.setFont(font());
