@@ -1,5 +1,7 @@
 #include "adapters.h"
 
+#include "announcer.h"
+#include "demonstration.h"
 #include "panel.h"
 #include "text_label.h"
 
@@ -26,16 +28,52 @@ QColor ToQColor(TColor c, const QPalette& palette) {
     return QColor(c.R(), c.G(), c.B());
 }
 
-void LabelAdapter::SetColor(TColor c) { label_->setBackground(ToQColor(c, label_->palette())); }
+void LabelAdapter::SetColor(TColor c) {
+    label_->setBackground(ToQColor(c, label_->palette()));
+    const bool current = c == rowswap::clYellow;
+    label_->setAccessibleDescription(current ? QStringLiteral("текущая строка") : QString());
+    if (current && announcer_) {
+        announcer_->LineCurrent(line_, label_->text());
+    }
+}
 
 void LabelAdapter::SetFontColor(TColor c) {
     label_->setTextColor(ToQColor(c, label_->palette()));
 }
 
-void PanelAdapter::SetColor(TColor c) { panel_->setOwnBackground(ToQColor(c, panel_->palette())); }
+PanelAdapter::PanelAdapter(Panel* panel, const QString& who, Announcer* announcer)
+    : panel_(panel), who_(who), announcer_(announcer) {
+    Describe();
+}
+
+void PanelAdapter::SetColor(TColor c) {
+    panel_->setOwnBackground(ToQColor(c, panel_->palette()));
+    QString mark;
+    if (c == rowswap::clYellow) {
+        mark = QStringLiteral("записано");
+    } else if (c == rowswap::kReadColour) {
+        mark = QStringLiteral("прочитано");
+    }
+    panel_->setAccessibleDescription(mark);
+}
 
 void PanelAdapter::SetCaption(const std::string& text) {
-    panel_->setCaption(QString::fromStdString(text));
+    const QString caption = QString::fromStdString(text);
+    if (caption == panel_->caption()) {
+        return;
+    }
+    panel_->setCaption(caption);
+    Describe();
+    if (announcer_ && caption != QLatin1String(rowswap::Demonstration::kUndefined)) {
+        announcer_->ValueChanged(who_, caption);
+    }
+}
+
+void PanelAdapter::Describe() {
+    const QString value = panel_->caption() == QLatin1String(rowswap::Demonstration::kUndefined)
+                              ? QStringLiteral("не определено")
+                              : panel_->caption();
+    panel_->setAccessibleName(QStringLiteral("%1: %2").arg(who_, value));
 }
 
 void ButtonAdapter::SetEnabled(bool on) { button_->setEnabled(on); }
@@ -66,6 +104,9 @@ void ScreenAdapter::Add(const std::string& text) {
     }
     lines_.push_back(text);
     ScrollToEnd();
+    if (announcer_ && !text.empty()) {
+        announcer_->Printed(line);
+    }
 }
 
 int ScreenAdapter::Count() const { return static_cast<int>(lines_.size()); }
@@ -90,6 +131,9 @@ void ScreenAdapter::SetStrings(int k, const std::string& text) {
     }
     old = text;
     ScrollToEnd();
+    if (announcer_) {
+        announcer_->Printed(QString::fromStdString(text));
+    }
 }
 
 void ScreenAdapter::ScrollToEnd() {

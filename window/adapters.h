@@ -5,10 +5,12 @@
 #include "controls.h"
 
 #include <QColor>
+#include <QString>
 #include <QPalette>
 #include <string>
 #include <vector>
 
+class Announcer;
 class Panel;
 class QAbstractButton;
 class QPlainTextEdit;
@@ -19,24 +21,34 @@ class TextLabel;
 // they follow the user's colour scheme.
 QColor ToQColor(rowswap::TColor c, const QPalette& palette);
 
+// A listing line; when it is highlighted it tells the announcer that it is the current line.
 class LabelAdapter : public rowswap::ILabel {
 public:
-    explicit LabelAdapter(TextLabel* label) : label_(label) {}
+    LabelAdapter(TextLabel* label, int line, Announcer* announcer)
+        : label_(label), line_(line), announcer_(announcer) {}
     void SetColor(rowswap::TColor c) override;
     void SetFontColor(rowswap::TColor c) override;
 
 private:
     TextLabel* label_;
+    int line_;
+    Announcer* announcer_;
 };
 
+// A value panel; `who` names its value for assistive technology ("i", "A[2, 3]"), which also
+// learns whether the value was just written or read.
 class PanelAdapter : public rowswap::IPanel {
 public:
-    explicit PanelAdapter(Panel* panel) : panel_(panel) {}
+    PanelAdapter(Panel* panel, const QString& who, Announcer* announcer);
     void SetColor(rowswap::TColor c) override;
     void SetCaption(const std::string& text) override;
 
 private:
+    void Describe();
+
     Panel* panel_;
+    QString who_;
+    Announcer* announcer_;
 };
 
 class ButtonAdapter : public rowswap::ISwitch {
@@ -64,7 +76,7 @@ private:
 // keeps the last line in view the way a console does.
 class ScreenAdapter : public rowswap::ILines {
 public:
-    explicit ScreenAdapter(QPlainTextEdit* memo) : memo_(memo) {}
+    ScreenAdapter(QPlainTextEdit* memo, Announcer* announcer) : memo_(memo), announcer_(announcer) {}
     void Clear() override;
     void Add(const std::string& text) override;
     int Count() const override;
@@ -76,5 +88,6 @@ private:
     bool InRange(int k) const { return k >= 0 && k < Count(); }
 
     QPlainTextEdit* memo_;
+    Announcer* announcer_;
     std::vector<std::string> lines_;
 };

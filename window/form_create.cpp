@@ -36,7 +36,7 @@ void TForm1::FormCreate() {
         code->setFont(font);
         code->setBackground(Qt::white);
         codeLayout->addDocked(code, DockLayout::Dock::Top);
-        codeLabels_.push_back(std::make_unique<LabelAdapter>(code));
+        codeLabels_.push_back(std::make_unique<LabelAdapter>(code, k + 1, announcer_.get()));
         listing.push_back(codeLabels_.back().get());
 
         auto* number = new TextLabel(NPanel, QString(), QString::number(k + 1));
@@ -55,7 +55,8 @@ void TForm1::FormCreate() {
         for (int c = 1; c <= 5; ++c) {
             auto* cell = findChild<Panel*>(QStringLiteral("za%1%2").arg(r).arg(c));
             auto& adapter = cells_[static_cast<std::size_t>((r - 1) * 5 + (c - 1))];
-            adapter = std::make_unique<PanelAdapter>(cell);
+            adapter = std::make_unique<PanelAdapter>(cell, QStringLiteral("A[%1, %2]").arg(r).arg(c),
+                                                     announcer_.get());
             demo_->ZA(r, c) = adapter.get();
         }
     }

@@ -9,6 +9,10 @@
 #include "text_label.h"
 
 #include <QFont>
+#include <QKeySequence>
+#include <QLabel>
+#include <QShortcut>
+#include <QTabBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -54,6 +58,7 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
                           *timer_},
         random_);
     FormCreate();
+    DescribeForAssistiveTechnology();
 
     // Centred on the desktop.
     if (QScreen* s = screen()) {
@@ -75,6 +80,11 @@ void TForm1::CreateControls() {
 
     auto* panel7 = new Panel(demoTab, QStringLiteral("Panel7"));
     tabLayout->addDocked(panel7, DockLayout::Dock::Top, 27);
+    // Takes no room: it only carries the announcement of each step for assistive technology.
+    auto* status = new QLabel(panel7);
+    status->setObjectName(QStringLiteral("StepAnnouncement"));
+    status->setGeometry(0, 0, 0, 0);
+    announcer_ = std::make_unique<Announcer>(status);
     auto* label4 = new TextLabel(panel7, QStringLiteral("Label4"),
                                  QStringLiteral("Задание: обменять первую и третью строку этого "
                                                 "массива."));
@@ -154,6 +164,7 @@ void TForm1::CreateControls() {
     screenLayout->addDocked(mOut, DockLayout::Dock::Client);
 
     CreateMemoryView();
+    CreateShortcuts();
 
     // The copy tab: the sample's text, read only but selectable.
     QWidget* copyTab = PageControl1->addPage(QStringLiteral("TabSheet2"),
@@ -181,7 +192,7 @@ void TForm1::CreateControls() {
     Timer1->setInterval(Demonstration::kTimerIntervalMs);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-    screen_ = std::make_unique<ScreenAdapter>(mOut);
+    screen_ = std::make_unique<ScreenAdapter>(mOut, announcer_.get());
     timer_ = std::make_unique<TimerAdapter>(Timer1);
 }
 
@@ -276,14 +287,92 @@ void TForm1::CreateMemoryView() {
     AddLabel(Panel2, QStringLiteral("Label6"), QStringLiteral("T:"), 329, 206, 24, 29, big);
     z_k = AddValuePanel(Panel2, QStringLiteral("z_k"), 356, 186);
 
-    zi_ = std::make_unique<PanelAdapter>(z_i);
-    zj_ = std::make_unique<PanelAdapter>(z_j);
-    zk_ = std::make_unique<PanelAdapter>(z_k);
+    zi_ = std::make_unique<PanelAdapter>(z_i, QStringLiteral("i"), announcer_.get());
+    zj_ = std::make_unique<PanelAdapter>(z_j, QStringLiteral("j"), announcer_.get());
+    zk_ = std::make_unique<PanelAdapter>(z_k, QStringLiteral("t"), announcer_.get());
 }
 
-void TForm1::bbStartClick() { demo_->bbStartClick(); }
-void TForm1::bbNextClick() { demo_->bbNextClick(); }
-void TForm1::bbStopClick() { demo_->bbStopClick(); }
-void TForm1::bbAutoClick() { demo_->bbAutoClick(); }
-void TForm1::bbPauseAutoClick() { demo_->bbPauseAutoClick(); }
-void TForm1::Timer1Timer() { demo_->Timer1Timer(); }
+void TForm1::CreateShortcuts() {
+    // Each key presses its button, so it does nothing while the button is disabled. Next also
+    // answers to the keys a presenter remote sends.
+    struct Keys {
+        QPushButton* button;
+        QList<QKeySequence> keys;
+        const char* name;
+        const char* tip;
+    };
+    const Keys table[] = {
+        {bbStart, {Qt::Key_F5}, "Старт", "Начать пошаговое выполнение (F5)"},
+        {bbNext,
+         {Qt::Key_F8, Qt::Key_PageDown, Qt::Key_Right},
+         "Следующий шаг",
+         "Выполнить следующий шаг (F8, Page Down, стрелка вправо)"},
+        {bbStop, {Qt::Key_Escape}, "Стоп", "Остановить выполнение (Esc)"},
+        {bbAuto, {Qt::Key_F9}, "Авто", "Выполнять автоматически, по шагу в секунду (F9)"},
+        {bbPauseAuto,
+         {Qt::Key_F6, Qt::Key_Pause},
+         "Пауза",
+         "Переключить: автоматически или вручную (F6, Pause)"},
+    };
+    for (const Keys& k : table) {
+        k.button->setToolTip(QString::fromUtf8(k.tip));
+        k.button->setAccessibleName(QString::fromUtf8(k.name));
+        k.button->setAccessibleDescription(QString::fromUtf8(k.tip));
+        for (const QKeySequence& key : k.keys) {
+            auto* shortcut = new QShortcut(key, this);
+            QPushButton* button = k.button;
+            connect(shortcut, &QShortcut::activated, button, [button] { button->click(); });
+        }
+    }
+    // Ctrl+Tab switches between the two tabs.
+    auto* nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    connect(nextTab, &QShortcut::activated, this,
+            [this] { PageControl1->setCurrentIndex(1 - PageControl1->currentIndex()); });
+}
+
+void TForm1::DescribeForAssistiveTechnology() {
+    setAccessibleName(windowTitle());
+    CodePanel->setAccessibleName(QStringLiteral("Текст программы"));
+    CodePanel->setAccessibleDescription(
+        QStringLiteral("Текущая строка выделена жёлтым, выполняемый цикл — синим"));
+    NPanel->setAccessibleName(QStringLiteral("Номера строк"));
+    Panel2->setAccessibleName(QStringLiteral("Память"));
+    mOut->setAccessibleName(QStringLiteral("Экран"));
+    mOut->setAccessibleDescription(QStringLiteral("То, что напечатала программа"));
+    Memo1->setAccessibleName(QStringLiteral("Текст программы для копирования"));
+    const auto lines = CodePanel->findChildren<TextLabel*>(Qt::FindDirectChildrenOnly);
+    for (int k = 0; k < lines.size(); ++k) {
+        lines[k]->setAccessibleName(
+            QStringLiteral("Строка %1: %2").arg(k + 1).arg(lines[k]->text().trimmed()));
+    }
+}
+
+void TForm1::bbStartClick() {
+    demo_->bbStartClick();
+    announcer_->Flush();
+}
+
+void TForm1::bbNextClick() {
+    demo_->bbNextClick();
+    announcer_->Flush();
+}
+
+void TForm1::bbStopClick() {
+    demo_->bbStopClick();
+    announcer_->Flush();
+}
+
+void TForm1::bbAutoClick() {
+    demo_->bbAutoClick();
+    announcer_->Flush();
+}
+
+void TForm1::bbPauseAutoClick() {
+    demo_->bbPauseAutoClick();
+    announcer_->Flush();
+}
+
+void TForm1::Timer1Timer() {
+    demo_->Timer1Timer();
+    announcer_->Flush();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adapters.h"
+#include "announcer.h"
 #include "demonstration.h"
 
 #include <QWidget>
@@ -29,6 +30,8 @@ public:
     ~TForm1() override;
 
     rowswap::Demonstration& demonstration() { return *demo_; }
+    // What assistive technology was last told about a step.
+    QString lastAnnouncement() const { return announcer_->Last(); }
 
     // Event handlers, wired to the buttons and the timer.
     void bbStartClick();
@@ -45,6 +48,8 @@ private:
     void CreateControls();    // the window's contents, as the form lays them out
     void CreateMemoryView();  // the array cells, the variables and their labels
     void CreateButtons();
+    void CreateShortcuts();
+    void DescribeForAssistiveTechnology();
     void FormCreate();        // builds the listing view and enters the idle state
 
     TextLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
@@ -69,6 +74,8 @@ private:
     Panel* z_j = nullptr;
     Panel* z_k = nullptr;
     QTimer* Timer1 = nullptr;
+
+    std::unique_ptr<Announcer> announcer_;
 
     // The engine's view of the controls.
     std::vector<std::unique_ptr<LabelAdapter>> codeLabels_;
