@@ -16,6 +16,7 @@ packages=(
   libgtest-dev libbenchmark-dev         # tests and benchmarks
   xvfb xauth xdotool imagemagick        # screenshots of the real window
   fonts-liberation fonts-wine           # faces metric-compatible with Courier New and Tahoma
+  desktop-file-utils appstream dpkg-dev # checks of the installed files; the Debian package
 )
 
 missing=()

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch prefix and checks what lands there: the program, the desktop
+# entry, the icons in the hicolor sizes and the AppStream metadata, with their validators.
+#   tools/check_install.sh <build folder>
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail=0
+for f in bin/rowswap share/applications/org.rowswap.rowswap.desktop \
+         share/metainfo/org.rowswap.rowswap.metainfo.xml; do
+  [ -e "$prefix/$f" ] || { echo "missing: $f"; fail=1; }
+done
+for s in 16 22 24 32 48 64 128 256; do
+  f=$prefix/share/icons/hicolor/${s}x${s}/apps/org.rowswap.rowswap.png
+  [ -s "$f" ] || { echo "missing icon: ${s}x${s}"; fail=1; }
+done
+desktop-file-validate "$prefix/share/applications/org.rowswap.rowswap.desktop" || fail=1
+appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.rowswap.rowswap.metainfo.xml" || fail=1
+[ "$fail" -eq 0 ] && echo "installed files: 1 passed, 0 failed"
+exit "$fail"
