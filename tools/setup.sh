@@ -14,7 +14,7 @@ packages=(
   cmake ninja-build g++                 # the build
   qt6-base-dev libgl-dev                # Qt 6 Widgets
   libgtest-dev libbenchmark-dev         # tests and benchmarks
-  xvfb xauth xdotool imagemagick        # screenshots of the real window
+  xvfb xauth x11-utils xdotool imagemagick # screenshots of the real window
   fonts-liberation fonts-wine           # faces metric-compatible with Courier New and Tahoma
   desktop-file-utils appstream dpkg-dev # checks of the installed files; the Debian package
 )
