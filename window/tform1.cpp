@@ -197,7 +197,7 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::CreateButtons() {
-    struct Spec {
+    struct Button {
         QPushButton*& button;
         const char* name;
         const char* caption;
@@ -206,7 +206,7 @@ void TForm1::CreateButtons() {
         int w;
         void (TForm1::*handler)();
     };
-    const Spec specs[] = {
+    const Button buttons[] = {
         {bbStart, "bbStart", "Start", pictures::Symbol::Start, 0, 81, &TForm1::bbStartClick},
         {bbNext, "bbNext", "Next", pictures::Symbol::Next, 81, 75, &TForm1::bbNextClick},
         {bbStop, "bbStop", "Stop", pictures::Symbol::Stop, 156, 75, &TForm1::bbStopClick},
@@ -214,7 +214,7 @@ void TForm1::CreateButtons() {
         {bbPauseAuto, "bbPauseAuto", "Pause", pictures::Symbol::Pause, 330, 81,
          &TForm1::bbPauseAutoClick},
     };
-    for (const Spec& s : specs) {
+    for (const Button& s : buttons) {
         s.button = new QPushButton(QIcon(pictures::ButtonFace(s.symbol)),
                                    QString::fromLatin1(s.caption), Panel6);
         s.button->setObjectName(QString::fromLatin1(s.name));
