@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -428,20 +429,28 @@ std::uint64_t EnvOr(const char* name, std::uint64_t fallback) {
     return v ? std::strtoull(v, nullptr, 10) : fallback;
 }
 
+// What the random actions reached, so that the test can show they reach every state.
+struct Reach {
+    std::set<int> states;
+    int endedByThemselves = 0;
+};
+
 // Runs `actions` random actions (clicks, also on disabled buttons, and ticks of a running timer);
 // returns false at the first disagreement.
-bool Drive(std::uint64_t seed, std::uint64_t actions) {
+bool Drive(std::uint64_t seed, std::uint64_t actions, Reach& reach) {
     Rig rig(seed);
     Model model(seed);
     std::mt19937_64 choose(seed);
-    // Next and the tick come often, so that runs get deep; Stop seldom, so that many end by
-    // themselves.
-    std::discrete_distribution<int> pick({6, 30, 2, 5, 6, 30});
+    // Next and the tick come often, so that runs get deep. Odd seeds play a restless class
+    // that stops runs often; even seeds a patient one whose runs mostly reach their end.
+    const double stop = seed % 2 == 1 ? 2.0 : 0.05;
+    std::discrete_distribution<int> pick({6, 30, stop, 5, 6, 30});
     const char* names[] = {"Start", "Next", "Stop", "Auto", "Pause", "tick"};
 
     std::uint64_t k = 0;
     while (k < actions) {
         const int action = pick(choose);
+        const int before = rig.demo->GetNextStep();
         if (action == 5) {
             if (!rig.form.Timer1.Enabled()) {
                 continue; // the timer only ticks while it is on: not an action
@@ -463,6 +472,10 @@ bool Drive(std::uint64_t seed, std::uint64_t actions) {
             model.Click(action);
         }
 
+        reach.states.insert(rig.demo->GetNextStep());
+        if (before == 200 && rig.demo->GetNextStep() == 0) {
+            ++reach.endedByThemselves; // the step after the last line ends the run
+        }
         const Display engine = rig.Read();
         const Display& expected = model.Shown();
         const bool captionsOk = AllowedCaption(engine.zi.caption, 1, 6) &&
@@ -515,12 +528,20 @@ TEST(Model, RandomClicksAndTicksAgreeWithTheModel) {
         seeds.push_back(only);
     } else {
         for (std::uint64_t s = 1; s <= 12; ++s) {
-            seeds.push_back(s * 7919);
+            seeds.push_back(s * 7919); // odd and even in turn
         }
     }
+    Reach reach;
     for (std::uint64_t seed : seeds) {
-        if (!Drive(seed, actions)) {
-            break;
+        if (!Drive(seed, actions, reach)) {
+            return;
         }
     }
+    if (only == 0) {
+        // The actions must have reached every state of the sample, and many runs their end.
+        EXPECT_EQ(reach.states, kStates);
+        EXPECT_GE(reach.endedByThemselves, 10);
+    }
+    std::printf("%zu states reached, %d runs ended by themselves\n", reach.states.size(),
+                reach.endedByThemselves);
 }
