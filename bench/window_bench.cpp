@@ -1,6 +1,7 @@
 // The window's costs, on the offscreen platform unless another is chosen:
 // - BM_StartToFirstFrame: from starting a process to its window's first painted frame, for the
-//   program's window and for a bare QWidget of the same size (both through window_probe);
+//   program's window, for a bare QWidget of the same size, and for that with one line of text
+//   (all through window_probe);
 // - BM_FirstFrame: the same inside one running application, from creating the window on;
 // - BM_StepWithRepaint: one step (Next) with a synchronous repaint of the whole window.
 #include "appearance.h"
@@ -73,6 +74,7 @@ void StartToFirstFrame(benchmark::State& state, const char* which) {
 }
 
 void BM_StartToFirstFrame_Bare(benchmark::State& state) { StartToFirstFrame(state, "bare"); }
+void BM_StartToFirstFrame_Text(benchmark::State& state) { StartToFirstFrame(state, "text"); }
 void BM_StartToFirstFrame_Form(benchmark::State& state) { StartToFirstFrame(state, "form"); }
 
 void BM_StepWithRepaint(benchmark::State& state) {
@@ -94,6 +96,7 @@ void BM_StepWithRepaint(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_StartToFirstFrame_Bare)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartToFirstFrame_Text)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartToFirstFrame_Form)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstFrame_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrame_Form)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,11 @@
 // A whole program that opens one window and reports on it, for the window benchmarks:
-//   window_probe bare|form         prints "painted" once the window's first frame is painted,
+//   window_probe bare|text|form    prints "painted" once the window's first frame is painted,
 //                                  then exits
 //   window_probe bare|form --run   also, for the program's window, runs the sample to its end
 //                                  with a repaint after every step, then prints the process's
 //                                  peak resident set (VmHWM) in KiB
-// "bare" is a plain QWidget of the program's window size; "form" is the program's window.
+// "bare" is a plain QWidget of the program's window size; "text" the same with one line of text
+// on it, which is what it takes to bring in the font system; "form" is the program's window.
 #include "appearance.h"
 #include "random.h"
 #include "tform1.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -48,7 +50,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    const bool form = argc > 1 && std::strcmp(argv[1], "form") == 0;
+    const char* mode = argc > 1 ? argv[1] : "bare";
+    const bool form = std::strcmp(mode, "form") == 0;
     const bool run = argc > 2 && std::strcmp(argv[2], "--run") == 0;
     QApplication app(argc, argv);
     ChooseStyle(argc, argv);
@@ -63,6 +66,10 @@ int main(int argc, char** argv) {
     } else {
         w = std::make_unique<QWidget>();
         w->setFixedSize(TForm1::kClientWidth, TForm1::kClientHeight);
+        if (std::strcmp(mode, "text") == 0) {
+            auto* line = new QLabel(QStringLiteral("Задание: обменять первую и третью строку"), w.get());
+            line->move(10, 10);
+        }
     }
     FirstPaint watch;
     w->installEventFilter(&watch);
@@ -82,7 +89,7 @@ int main(int argc, char** argv) {
             }
         }
         QCoreApplication::processEvents();
-        std::printf("%s peak_rss_kib=%ld\n", form ? "form" : "bare", PeakKiB());
+        std::printf("%s peak_rss_kib=%ld\n", mode, PeakKiB());
     }
     return 0;
 }

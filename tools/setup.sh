@@ -58,6 +58,7 @@ case "$what" in
     ./build-release/bench/engine_bench "${reps[@]}"
     ./build-release/bench/window_bench "${reps[@]}"
     ./build-release/bench/window_probe bare --run
+    ./build-release/bench/window_probe text --run
     ./build-release/bench/window_probe form --run
     ;;
   *)
