@@ -73,9 +73,15 @@ void StartToFirstFrame(benchmark::State& state, const char* which) {
     }
 }
 
-void BM_StartToFirstFrame_Bare(benchmark::State& state) { StartToFirstFrame(state, "bare"); }
-void BM_StartToFirstFrame_Text(benchmark::State& state) { StartToFirstFrame(state, "text"); }
-void BM_StartToFirstFrame_Form(benchmark::State& state) { StartToFirstFrame(state, "form"); }
+void BM_StartToFirstFrame_Bare(benchmark::State& state) {
+    StartToFirstFrame(state, "bare");
+}
+void BM_StartToFirstFrame_Text(benchmark::State& state) {
+    StartToFirstFrame(state, "text");
+}
+void BM_StartToFirstFrame_Form(benchmark::State& state) {
+    StartToFirstFrame(state, "form");
+}
 
 void BM_StepWithRepaint(benchmark::State& state) {
     rowswap::MersenneRandom random(1);

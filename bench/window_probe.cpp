@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
         w = std::make_unique<QWidget>();
         w->setFixedSize(TForm1::kClientWidth, TForm1::kClientHeight);
         if (std::strcmp(mode, "text") == 0) {
-            auto* line = new QLabel(QStringLiteral("Задание: обменять первую и третью строку"), w.get());
+            auto* line =
+                new QLabel(QStringLiteral("Задание: обменять первую и третью строку"), w.get());
             line->move(10, 10);
         }
     }

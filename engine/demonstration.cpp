@@ -10,7 +10,9 @@ namespace rowswap {
 Demonstration::Demonstration(const Controls& controls, IRandom& random)
     : c_(controls), random_(random) {}
 
-void Demonstration::BindListing(std::vector<ILabel*> labels) { ACodeString = std::move(labels); }
+void Demonstration::BindListing(std::vector<ILabel*> labels) {
+    ACodeString = std::move(labels);
+}
 
 void Demonstration::StartUp() {
     SetBlockLines(blocks::kStartUp);
@@ -34,7 +36,7 @@ void Demonstration::HighlightLine(int n) {
 void Demonstration::SetBlockLines(const LineSet& lines) {
     for (int k = 0; k < ListingLength(); ++k) {
         ACodeString[static_cast<std::size_t>(k)]->SetFontColor(lines.Contains(k + 1) ? clBlue
-                                                                                    : clBlack);
+                                                                                     : clBlack);
     }
 }
 

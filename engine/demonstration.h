@@ -29,9 +29,9 @@ private:
 // The controls the demonstration drives, other than the listing labels and the cells, which the
 // window makes at start-up and hands over with BindListing and ZA.
 struct Controls {
-    IPanel& z_i; // shows i
-    IPanel& z_j; // shows j
-    IPanel& z_k; // shows t
+    IPanel& z_i;  // shows i
+    IPanel& z_j;  // shows j
+    IPanel& z_k;  // shows t
     ILines& mOut; // the screen
     ISwitch& bbStart;
     ISwitch& bbNext;
@@ -104,7 +104,7 @@ public:
 private:
     friend class DemonstrationProbe; // lets tests put the engine into any state
 
-    void Write();                     // write(A[i, j]:3) onto the screen's last line
+    void Write(); // write(A[i, j]:3) onto the screen's last line
     void SetButtons(bool start, bool next, bool stop, bool auto_, bool pause);
 
     Controls c_;

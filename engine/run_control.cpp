@@ -20,7 +20,9 @@ void Demonstration::bbStartClick() {
     DoStep();
 }
 
-void Demonstration::bbNextClick() { DoStep(); }
+void Demonstration::bbNextClick() {
+    DoStep();
+}
 
 void Demonstration::bbAutoClick() {
     SetButtons(false, false, true, false, true);

@@ -4,7 +4,9 @@
 
 namespace rowswap {
 
-std::string IntToStr(int value) { return std::to_string(value); }
+std::string IntToStr(int value) {
+    return std::to_string(value);
+}
 
 std::string Format3d(int value) {
     char buf[16];

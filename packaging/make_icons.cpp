@@ -18,8 +18,10 @@ QByteArray Png(int size) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    pictures::ApplicationIconPixmap(size).toImage().convertToFormat(QImage::Format_ARGB32).save(
-        &buffer, "PNG");
+    pictures::ApplicationIconPixmap(size)
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32)
+        .save(&buffer, "PNG");
     return bytes;
 }
 
@@ -42,7 +44,7 @@ QByteArray Ico(const QList<int>& sizes) {
     for (int k = 0; k < sizes.size(); ++k) {
         out.append(static_cast<char>(sizes[k] % 256)); // width (0 means 256)
         out.append(static_cast<char>(sizes[k] % 256)); // height
-        out.append('\0');                             // no palette
+        out.append('\0');                              // no palette
         out.append('\0');
         Put<quint16>(out, 1);  // planes
         Put<quint16>(out, 32); // bits per pixel

@@ -13,7 +13,9 @@
 
 namespace {
 
-QString NameOf(QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); }
+QString NameOf(QObject* o) {
+    return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name);
+}
 QString DescriptionOf(QObject* o) {
     return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Description);
 }
@@ -35,9 +37,7 @@ private:
     QString spoken() { return NameOf(get<QObject>("StepAnnouncement")); }
     QStringList Alerts() { return {spoken()}; }
 
-    void key(int k) {
-        QTest::keyClick(form_.get(), static_cast<Qt::Key>(k));
-    }
+    void key(int k) { QTest::keyClick(form_.get(), static_cast<Qt::Key>(k)); }
 
 private slots:
     void initTestCase() { ChooseStyle(0, nullptr); }
@@ -52,9 +52,11 @@ private slots:
     void cleanup() { form_.reset(); }
 
     void namesAndDescriptions() {
-        const QList<std::pair<const char*, const char*>> buttons = {
-            {"bbStart", "Старт"}, {"bbNext", "Следующий шаг"}, {"bbStop", "Стоп"},
-            {"bbAuto", "Авто"}, {"bbPauseAuto", "Пауза"}};
+        const QList<std::pair<const char*, const char*>> buttons = {{"bbStart", "Старт"},
+                                                                    {"bbNext", "Следующий шаг"},
+                                                                    {"bbStop", "Стоп"},
+                                                                    {"bbAuto", "Авто"},
+                                                                    {"bbPauseAuto", "Пауза"}};
         for (auto [object, name] : buttons) {
             auto* b = get<QPushButton>(object);
             QCOMPARE(NameOf(b), QString::fromUtf8(name));
@@ -92,8 +94,8 @@ private slots:
             form_->bbNextClick();
         }
         form_->bbNextClick(); // line 14 prints A[1, 1]
-        QCOMPARE(Alerts(), QStringList{QStringLiteral("Строка 14: write(A[i, j]:3);. Экран: %1")
-                                           .arg(first)});
+        QCOMPARE(Alerts(),
+                 QStringList{QStringLiteral("Строка 14: write(A[i, j]:3);. Экран: %1").arg(first)});
         QCOMPARE(DescriptionOf(get<Panel>("za11")), QStringLiteral("прочитано"));
 
         form_->bbStopClick();

@@ -14,8 +14,8 @@ using namespace rowswap;
 namespace {
 
 std::string Describe(TColor c) {
-    return std::to_string(static_cast<int>(c.SystemColour())) + ":" + std::to_string(c.R()) +
-           "," + std::to_string(c.G()) + "," + std::to_string(c.B());
+    return std::to_string(static_cast<int>(c.SystemColour())) + ":" + std::to_string(c.R()) + "," +
+           std::to_string(c.G()) + "," + std::to_string(c.B());
 }
 
 // Everything the window shows that the engine drives, for comparing before and after.
@@ -372,11 +372,14 @@ TEST(StepEngine, CompleteRunWalksTheSampleAndPrintsBothArrays) {
     EXPECT_FALSE(f.bbPauseAuto.Enabled());
     EXPECT_EQ(f.Timer1.starts, 0) << "a run stepped by hand never arms the timer";
 
+    // clang-format off
     const std::vector<std::string> expected = {
         "Исходный массив:", Printed(filled[0]), Printed(filled[1]), Printed(filled[2]),
         "Новый массив:",    Printed(filled[2]), Printed(filled[1]), Printed(filled[0]),
-        "",                 "Программа закончена...",
+        "",
+        "Программа закончена...",
     };
+    // clang-format on
     EXPECT_EQ(f.mOut.lines, expected);
     for (int r = 0; r < 3; ++r) {
         EXPECT_EQ(f.mOut.lines[static_cast<std::size_t>(1 + r)].size(), 15u);
@@ -530,8 +533,9 @@ TEST(StepEngine, SuccessiveRunsContinueTheSameRandomSequence) {
         }
         for (int r = 1; r <= 3; ++r) {
             for (int c = 1; c <= 5; ++c) {
-                EXPECT_EQ(f.demo.A(r, c),
-                          expected[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]);
+                EXPECT_EQ(
+                    f.demo.A(r, c),
+                    expected[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]);
             }
         }
         f.demo.bbStopClick();
@@ -549,7 +553,9 @@ struct ButtonRowCase {
     bool timerOn;
 };
 
-void PrintTo(const ButtonRowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ButtonRowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ButtonRowTest : public testing::TestWithParam<ButtonRowCase> {};
 
@@ -558,12 +564,24 @@ TEST_P(ButtonRowTest, LeavesTheRowThatFitsTheSituation) {
     FakeForm f;
     for (char click : c.clicks) {
         switch (click) {
-        case 'S': f.demo.bbStartClick(); break;
-        case 'N': f.demo.bbNextClick(); break;
-        case 'X': f.demo.bbStopClick(); break;
-        case 'A': f.demo.bbAutoClick(); break;
-        case 'P': f.demo.bbPauseAutoClick(); break;
-        case 'T': ASSERT_TRUE(f.Tick()); break;
+        case 'S':
+            f.demo.bbStartClick();
+            break;
+        case 'N':
+            f.demo.bbNextClick();
+            break;
+        case 'X':
+            f.demo.bbStopClick();
+            break;
+        case 'A':
+            f.demo.bbAutoClick();
+            break;
+        case 'P':
+            f.demo.bbPauseAutoClick();
+            break;
+        case 'T':
+            ASSERT_TRUE(f.Tick());
+            break;
         case 'E':
             while (f.demo.GetNextStep() != 0) {
                 if (!f.Tick()) {
@@ -590,14 +608,15 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonRowCase{"AutoTicks", {'A', 'T', 'T'}, {false, false, true, false, true}, true, true},
         ButtonRowCase{"AutoPause", {'A', 'T', 'P'}, {false, true, true, false, true}, false, false},
         ButtonRowCase{"StartPause", {'S', 'P'}, {false, false, true, false, true}, true, true},
-        ButtonRowCase{"StartPausePause", {'S', 'P', 'P'}, {false, true, true, false, true}, false,
-                      false},
-        ButtonRowCase{"StartStop", {'S', 'N', 'X'}, {true, false, false, true, false}, false, false},
+        ButtonRowCase{
+            "StartPausePause", {'S', 'P', 'P'}, {false, true, true, false, true}, false, false},
+        ButtonRowCase{
+            "StartStop", {'S', 'N', 'X'}, {true, false, false, true, false}, false, false},
         ButtonRowCase{"AutoStop", {'A', 'T', 'X'}, {true, false, false, true, false}, false, false},
         ButtonRowCase{"StartToEnd", {'S', 'E'}, {true, false, false, true, false}, false, false},
         ButtonRowCase{"AutoToEnd", {'A', 'E'}, {true, false, false, true, false}, false, false},
-        ButtonRowCase{"StopThenStart", {'A', 'X', 'S'}, {false, true, true, false, true}, false,
-                      false}),
+        ButtonRowCase{
+            "StopThenStart", {'A', 'X', 'S'}, {false, true, true, false, true}, false, false}),
     [](const testing::TestParamInfo<ButtonRowCase>& info) { return info.param.name; });
 
 TEST(RunControl, AutoShowsTheFirstStepAtOnceAndEndsAfter141Ticks) {

@@ -88,7 +88,9 @@ struct FakeForm {
         demo.StartUp();
     }
 
-    FakePanel& cell(int row, int col) { return cells[static_cast<std::size_t>((row - 1) * 5 + col - 1)]; }
+    FakePanel& cell(int row, int col) {
+        return cells[static_cast<std::size_t>((row - 1) * 5 + col - 1)];
+    }
     FakeLabel& line(int n) { return *code[static_cast<std::size_t>(n - 1)]; }
 
     // A tick of the timer, which only comes while it is on.
@@ -107,9 +109,9 @@ struct FakeForm {
     FakeSwitch Timer1{false};
     std::array<FakePanel, 15> cells;
     std::array<std::unique_ptr<FakeLabel>, kListing.size()> code;
-    Demonstration demo{Controls{z_i, z_j, z_k, mOut, bbStart, bbNext, bbStop, bbAuto, bbPauseAuto,
-                                Timer1},
-                       random};
+    Demonstration demo{
+        Controls{z_i, z_j, z_k, mOut, bbStart, bbNext, bbStop, bbAuto, bbPauseAuto, Timer1},
+        random};
 };
 
 } // namespace rowswap

@@ -72,7 +72,10 @@ std::string Describe(const Display& d) {
         const TColor c = d.text[static_cast<std::size_t>(n)];
         os << ' ' << (c == clBlue ? 'B' : c == kInnerBlockColour ? 'V' : c == clBlack ? 'k' : '?');
     }
-    auto panel = [&](const ShownPanel& p) { os << ' ' << p.caption << "/" << "irw"[p.mark]; };
+    auto panel = [&](const ShownPanel& p) {
+        os << ' ' << p.caption << "/"
+           << "irw"[p.mark];
+    };
     os << "; i j t";
     panel(d.zi);
     panel(d.zj);
@@ -92,7 +95,9 @@ std::string Describe(const Display& d) {
     return os.str();
 }
 
-ShownPanel& CellOf(Display& d, int r, int c) { return d.cells[static_cast<std::size_t>((r - 1) * 5 + c - 1)]; }
+ShownPanel& CellOf(Display& d, int r, int c) {
+    return d.cells[static_cast<std::size_t>((r - 1) * 5 + c - 1)];
+}
 
 // The frames of one run: the display after each step, in the order the steps come.
 std::vector<Display> RunFrames(const Display& before, std::uint64_t seed, std::uint64_t firstDraw,
@@ -131,14 +136,24 @@ std::vector<Display> RunFrames(const Display& before, std::uint64_t seed, std::u
     auto written = [](ShownPanel& p, int v) { p = {std::to_string(v), kWritten}; };
     auto write = [&] { d.screen.back() += Format3d(A[i][j]); };
 
-    visit(6, [&] { d.screen.clear(); colour({}); });
+    visit(6, [&] {
+        d.screen.clear();
+        colour({});
+    });
 
     // for i := 1 to 3 do for j := 1 to 5 do A[i, j] := random(10)+1;
     i = 1;
-    visit(7, [&] { written(d.zi, i); colour({7, 8, 9}); });
+    visit(7, [&] {
+        written(d.zi, i);
+        colour({7, 8, 9});
+    });
     while (true) {
         j = 1;
-        visit(8, [&] { inner({8, 9}); d.zi.mark = kIdle; written(d.zj, j); });
+        visit(8, [&] {
+            inner({8, 9});
+            d.zi.mark = kIdle;
+            written(d.zj, j);
+        });
         while (true) {
             A[i][j] = DrawNumber(seed, firstDraw + static_cast<std::uint64_t>(draws++)) + 1;
             visit(9, [&] {
@@ -147,13 +162,20 @@ std::vector<Display> RunFrames(const Display& before, std::uint64_t seed, std::u
                 written(CellOf(d, i, j), A[i][j]);
             });
             ++j;
-            visit(8, [&] { clearCells(); written(d.zj, j); });
+            visit(8, [&] {
+                clearCells();
+                written(d.zj, j);
+            });
             if (j > 5) {
                 break;
             }
         }
         ++i;
-        visit(7, [&] { colour({7, 8, 9}); clearCells(); written(d.zi, i); });
+        visit(7, [&] {
+            colour({7, 8, 9});
+            clearCells();
+            written(d.zi, i);
+        });
         if (i > 3) {
             break;
         }
@@ -171,10 +193,18 @@ std::vector<Display> RunFrames(const Display& before, std::uint64_t seed, std::u
     auto printArray = [&](int outer, int innerLine, int writeLine, int endLine,
                           std::initializer_list<int> block, std::initializer_list<int> innerBlock) {
         i = 1;
-        visit(outer, [&] { d.zj.mark = kIdle; written(d.zi, i); colour(block); });
+        visit(outer, [&] {
+            d.zj.mark = kIdle;
+            written(d.zi, i);
+            colour(block);
+        });
         while (true) {
             j = 1;
-            visit(innerLine, [&] { inner(innerBlock); d.zi.mark = kIdle; written(d.zj, j); });
+            visit(innerLine, [&] {
+                inner(innerBlock);
+                d.zi.mark = kIdle;
+                written(d.zj, j);
+            });
             while (true) {
                 visit(writeLine, [&] {
                     d.zi.mark = d.zj.mark = kIdle;
@@ -183,7 +213,10 @@ std::vector<Display> RunFrames(const Display& before, std::uint64_t seed, std::u
                     write();
                 });
                 ++j;
-                visit(innerLine, [&] { clearCells(); written(d.zj, j); });
+                visit(innerLine, [&] {
+                    clearCells();
+                    written(d.zj, j);
+                });
                 if (j > 5) {
                     break;
                 }
@@ -195,7 +228,11 @@ std::vector<Display> RunFrames(const Display& before, std::uint64_t seed, std::u
                 colour(block);
             });
             ++i;
-            visit(outer, [&] { colour(block); clearCells(); written(d.zi, i); });
+            visit(outer, [&] {
+                colour(block);
+                clearCells();
+                written(d.zi, i);
+            });
             if (i > 3) {
                 break;
             }
@@ -259,7 +296,8 @@ class Model {
 public:
     explicit Model(std::uint64_t seed) : seed_(seed) {
         for (int n = 1; n <= 30; ++n) {
-            shown_.text[static_cast<std::size_t>(n)] = blocks::kStartUp.Contains(n) ? clBlue : clBlack;
+            shown_.text[static_cast<std::size_t>(n)] =
+                blocks::kStartUp.Contains(n) ? clBlue : clBlack;
         }
         shown_.buttons = {true, false, false, true, false};
     }
@@ -361,10 +399,10 @@ private:
 // The same display read off the engine's controls.
 struct Rig {
     explicit Rig(std::uint64_t seed) : random(seed), form(0) {
-        demo = std::make_unique<Demonstration>(
-            Controls{form.z_i, form.z_j, form.z_k, form.mOut, form.bbStart, form.bbNext,
-                     form.bbStop, form.bbAuto, form.bbPauseAuto, form.Timer1},
-            random);
+        demo = std::make_unique<Demonstration>(Controls{form.z_i, form.z_j, form.z_k, form.mOut,
+                                                        form.bbStart, form.bbNext, form.bbStop,
+                                                        form.bbAuto, form.bbPauseAuto, form.Timer1},
+                                               random);
         std::vector<ILabel*> labels;
         for (auto& l : form.code) {
             labels.push_back(l.get());
@@ -412,8 +450,8 @@ struct Rig {
     std::unique_ptr<Demonstration> demo;
 };
 
-const std::set<int> kStates = {0,   5,   7,   10,  18,  20,  28,  30,  35,  40,  50,  53,  55,
-                               70,  80,  85,  90,  95,  100, 110, 120, 130, 140, 150, 160, 200};
+const std::set<int> kStates = {0,  5,  7,  10, 18, 20,  28,  30,  35,  40,  50,  53,  55,
+                               70, 80, 85, 90, 95, 100, 110, 120, 130, 140, 150, 160, 200};
 
 bool AllowedCaption(const std::string& caption, int low, int high) {
     if (caption == "?!") {
@@ -462,11 +500,21 @@ bool Drive(std::uint64_t seed, std::uint64_t actions, Reach& reach) {
                                      &rig.form.bbAuto, &rig.form.bbPauseAuto};
             if (buttons[action]->Enabled()) {
                 switch (action) {
-                case 0: rig.demo->bbStartClick(); break;
-                case 1: rig.demo->bbNextClick(); break;
-                case 2: rig.demo->bbStopClick(); break;
-                case 3: rig.demo->bbAutoClick(); break;
-                case 4: rig.demo->bbPauseAutoClick(); break;
+                case 0:
+                    rig.demo->bbStartClick();
+                    break;
+                case 1:
+                    rig.demo->bbNextClick();
+                    break;
+                case 2:
+                    rig.demo->bbStopClick();
+                    break;
+                case 3:
+                    rig.demo->bbAutoClick();
+                    break;
+                case 4:
+                    rig.demo->bbPauseAutoClick();
+                    break;
                 }
             }
             model.Click(action);
@@ -478,12 +526,11 @@ bool Drive(std::uint64_t seed, std::uint64_t actions, Reach& reach) {
         }
         const Display engine = rig.Read();
         const Display& expected = model.Shown();
-        const bool captionsOk = AllowedCaption(engine.zi.caption, 1, 6) &&
-                                AllowedCaption(engine.zj.caption, 1, 6) &&
-                                AllowedCaption(engine.zk.caption, 1, 10) &&
-                                std::all_of(engine.cells.begin(), engine.cells.end(), [](auto& c) {
-                                    return AllowedCaption(c.caption, 1, 10);
-                                });
+        const bool captionsOk =
+            AllowedCaption(engine.zi.caption, 1, 6) && AllowedCaption(engine.zj.caption, 1, 6) &&
+            AllowedCaption(engine.zk.caption, 1, 10) &&
+            std::all_of(engine.cells.begin(), engine.cells.end(),
+                        [](auto& c) { return AllowedCaption(c.caption, 1, 10); });
         const bool stateOk = kStates.count(rig.demo->GetNextStep()) == 1;
         if (!(engine == expected) || !captionsOk || !stateOk || engine.screen.size() > 10) {
             ADD_FAILURE() << "seed " << seed << ", action " << k << " (" << names[action]

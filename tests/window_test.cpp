@@ -309,9 +309,9 @@ private slots:
             }
             return s;
         };
-        QCOMPARE(ScreenLines(screen),
-                 (QStringList{"Исходный массив:", line(0), line(1), line(2), "Новый массив:",
-                              line(2), line(1), line(0), "", "Программа закончена..."}));
+        QCOMPARE(ScreenLines(screen), (QStringList{"Исходный массив:", line(0), line(1), line(2),
+                                                   "Новый массив:", line(2), line(1), line(0), "",
+                                                   "Программа закончена..."}));
         QCOMPARE(buttonRow(), (QList<bool>{true, false, false, true, false}));
         QCOMPARE(highlighted(), 0);
         // The screen keeps its last line in view, as a console does.

@@ -76,9 +76,13 @@ void PanelAdapter::Describe() {
     panel_->setAccessibleName(QStringLiteral("%1: %2").arg(who_, value));
 }
 
-void ButtonAdapter::SetEnabled(bool on) { button_->setEnabled(on); }
+void ButtonAdapter::SetEnabled(bool on) {
+    button_->setEnabled(on);
+}
 
-bool ButtonAdapter::Enabled() const { return button_->isEnabled(); }
+bool ButtonAdapter::Enabled() const {
+    return button_->isEnabled();
+}
 
 void TimerAdapter::SetEnabled(bool on) {
     if (on && !timer_->isActive()) {
@@ -88,7 +92,9 @@ void TimerAdapter::SetEnabled(bool on) {
     }
 }
 
-bool TimerAdapter::Enabled() const { return timer_->isActive(); }
+bool TimerAdapter::Enabled() const {
+    return timer_->isActive();
+}
 
 void ScreenAdapter::Clear() {
     lines_.clear();
@@ -109,7 +115,9 @@ void ScreenAdapter::Add(const std::string& text) {
     }
 }
 
-int ScreenAdapter::Count() const { return static_cast<int>(lines_.size()); }
+int ScreenAdapter::Count() const {
+    return static_cast<int>(lines_.size());
+}
 
 std::string ScreenAdapter::Strings(int k) const {
     return InRange(k) ? lines_[static_cast<std::size_t>(k)] : std::string();

@@ -5,8 +5,8 @@
 #include "controls.h"
 
 #include <QColor>
-#include <QString>
 #include <QPalette>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -76,7 +76,8 @@ private:
 // keeps the last line in view the way a console does.
 class ScreenAdapter : public rowswap::ILines {
 public:
-    ScreenAdapter(QPlainTextEdit* memo, Announcer* announcer) : memo_(memo), announcer_(announcer) {}
+    ScreenAdapter(QPlainTextEdit* memo, Announcer* announcer)
+        : memo_(memo), announcer_(announcer) {}
     void Clear() override;
     void Add(const std::string& text) override;
     int Count() const override;

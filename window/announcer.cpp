@@ -13,7 +13,9 @@ void Announcer::ValueChanged(const QString& who, const QString& value) {
     values_ << entry;
 }
 
-void Announcer::Printed(const QString& line) { printed_ = line.trimmed(); }
+void Announcer::Printed(const QString& line) {
+    printed_ = line.trimmed();
+}
 
 void Announcer::Flush() {
     QStringList parts;

@@ -21,7 +21,9 @@ void DockLayout::addDocked(QWidget* w, Dock dock, int extent, QMargins margins) 
     invalidate();
 }
 
-void DockLayout::addItem(QLayoutItem* item) { entries_.append({item, Dock::Client, -1, {}}); }
+void DockLayout::addItem(QLayoutItem* item) {
+    entries_.append({item, Dock::Client, -1, {}});
+}
 
 QLayoutItem* DockLayout::itemAt(int index) const {
     return index >= 0 && index < entries_.size() ? entries_[index].item : nullptr;
@@ -34,7 +36,9 @@ QLayoutItem* DockLayout::takeAt(int index) {
     return entries_.takeAt(index).item;
 }
 
-int DockLayout::count() const { return static_cast<int>(entries_.size()); }
+int DockLayout::count() const {
+    return static_cast<int>(entries_.size());
+}
 
 QSize DockLayout::sizeHint() const {
     // The size the docked strips need, stacked the way they dock.
@@ -66,7 +70,9 @@ QSize DockLayout::sizeHint() const {
     return QSize(w + cm.left() + cm.right(), h + cm.top() + cm.bottom());
 }
 
-QSize DockLayout::minimumSize() const { return QSize(0, 0); }
+QSize DockLayout::minimumSize() const {
+    return QSize(0, 0);
+}
 
 void DockLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);

@@ -41,8 +41,7 @@ void TForm1::FormCreate() {
 
         auto* number = new TextLabel(NPanel, QString(), QString::number(k + 1));
         number->setFont(code->font());
-        const rowswap::TColor grey = rowswap::kLineNumberColour;
-        number->setTextColor(QColor(grey.R(), grey.G(), grey.B()));
+        number->setTextColor(ToQColor(rowswap::kLineNumberColour, palette()));
         number->setAlignment(Qt::AlignRight);
         number->setBackground(Qt::white);
         numberLayout->addDocked(number, DockLayout::Dock::Top);
@@ -55,8 +54,8 @@ void TForm1::FormCreate() {
         for (int c = 1; c <= 5; ++c) {
             auto* cell = findChild<Panel*>(QStringLiteral("za%1%2").arg(r).arg(c));
             auto& adapter = cells_[static_cast<std::size_t>((r - 1) * 5 + (c - 1))];
-            adapter = std::make_unique<PanelAdapter>(cell, QStringLiteral("A[%1, %2]").arg(r).arg(c),
-                                                     announcer_.get());
+            adapter = std::make_unique<PanelAdapter>(
+                cell, QStringLiteral("A[%1, %2]").arg(r).arg(c), announcer_.get());
             demo_->ZA(r, c) = adapter.get();
         }
     }

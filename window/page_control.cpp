@@ -25,11 +25,17 @@ QWidget* PageControl::addPage(const QString& name, const QString& caption) {
     return page;
 }
 
-QWidget* PageControl::currentPage() const { return stack_->currentWidget(); }
+QWidget* PageControl::currentPage() const {
+    return stack_->currentWidget();
+}
 
-void PageControl::setCurrentIndex(int index) { bar_->setCurrentIndex(index); }
+void PageControl::setCurrentIndex(int index) {
+    bar_->setCurrentIndex(index);
+}
 
-int PageControl::currentIndex() const { return bar_->currentIndex(); }
+int PageControl::currentIndex() const {
+    return bar_->currentIndex();
+}
 
 void PageControl::resizeEvent(QResizeEvent*) {
     const int barHeight = kTabStrip - 2;

@@ -12,9 +12,9 @@ class Panel : public QWidget {
 public:
     explicit Panel(QWidget* parent, const QString& name);
 
-    void setBevel(int width);            // raised bevel; 0 for none
-    void setSingleBorder(bool on);       // a one-pixel line around everything
-    void setBorderWidth(int width);      // blank space inside the bevel
+    void setBevel(int width);               // raised bevel; 0 for none
+    void setSingleBorder(bool on);          // a one-pixel line around everything
+    void setBorderWidth(int width);         // blank space inside the bevel
     void setOwnBackground(const QColor& c); // paint this instead of the parent's background
     void setCaption(const QString& text);
     void setCaptionColor(const QColor& c);

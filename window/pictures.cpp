@@ -66,8 +66,8 @@ QPixmap ApplicationIconPixmap(int size) {
     for (int r = 0; r < 3; ++r) {
         p.setBrush(rows[r]);
         for (int c = 0; c < 5; ++c) {
-            p.drawRect(QRectF(margin + c * cw + gap / 2, margin + r * ch + gap / 2, cw - gap,
-                              ch - gap));
+            p.drawRect(
+                QRectF(margin + c * cw + gap / 2, margin + r * ch + gap / 2, cw - gap, ch - gap));
         }
     }
     return pm;

@@ -11,13 +11,13 @@
 #include <QFont>
 #include <QKeySequence>
 #include <QLabel>
-#include <QShortcut>
-#include <QTabBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QTabBar>
 #include <QTimer>
 
 using rowswap::clCream;
@@ -36,8 +36,6 @@ QFont Face(const QString& family, int pixels, bool bold) {
 
 const QString kTahoma = QStringLiteral("Tahoma");
 
-QColor Rgb(rowswap::TColor c) { return QColor(c.R(), c.G(), c.B()); }
-
 } // namespace
 
 TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
@@ -53,10 +51,10 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
 
     CreateControls();
 
-    demo_ = std::make_unique<Demonstration>(
-        rowswap::Controls{*zi_, *zj_, *zk_, *screen_, *start_, *next_, *stop_, *auto_, *pause_,
-                          *timer_},
-        random_);
+    demo_ =
+        std::make_unique<Demonstration>(rowswap::Controls{*zi_, *zj_, *zk_, *screen_, *start_,
+                                                          *next_, *stop_, *auto_, *pause_, *timer_},
+                                        random_);
     FormCreate();
     DescribeForAssistiveTechnology();
 
@@ -127,14 +125,14 @@ void TForm1::CreateControls() {
 
     // The memory view above, the screen below.
     Panel2 = new Panel(demoTab, QStringLiteral("Panel2"));
-    Panel2->setOwnBackground(palette().color(QPalette::Button));
+    Panel2->setOwnBackground(ToQColor(rowswap::clBtnFace, palette()));
     tabLayout->addDocked(Panel2, DockLayout::Dock::Client);
     auto* memoryLayout = new DockLayout(Panel2);
 
     const QMargins captionMargins(3, 1, 1, 1);
     auto* label3 = new TextLabel(Panel2, QStringLiteral("Label3"), QStringLiteral("Память:"));
     label3->setFont(Face(kTahoma, 19, false));
-    label3->setTextColor(Rgb(clSilver));
+    label3->setTextColor(ToQColor(clSilver, palette()));
     label3->setEnabled(false);
     memoryLayout->addDocked(label3, DockLayout::Dock::Top, -1, captionMargins);
 
@@ -144,7 +142,7 @@ void TForm1::CreateControls() {
     auto* screenLayout = new DockLayout(panel5);
     auto* label8 = new TextLabel(panel5, QStringLiteral("Label8"), QStringLiteral("Экран:"));
     label8->setFont(Face(kTahoma, 19, false));
-    label8->setTextColor(Rgb(clSilver));
+    label8->setTextColor(ToQColor(clSilver, palette()));
     label8->setEnabled(false);
     screenLayout->addDocked(label8, DockLayout::Dock::Top, -1, captionMargins);
 
@@ -157,7 +155,7 @@ void TForm1::CreateControls() {
     mOut->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     {
         QPalette pal = mOut->palette();
-        pal.setColor(QPalette::Base, Rgb(clCream));
+        pal.setColor(QPalette::Base, ToQColor(clCream, palette()));
         pal.setColor(QPalette::Text, pal.color(QPalette::WindowText));
         mOut->setPalette(pal);
     }
@@ -229,8 +227,8 @@ void TForm1::CreateButtons() {
     pause_ = std::make_unique<ButtonAdapter>(bbPauseAuto);
 }
 
-TextLabel* TForm1::AddLabel(QWidget* parent, const QString& name, const QString& text, int x,
-                            int y, int w, int h, const QFont& font) {
+TextLabel* TForm1::AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
+                            int w, int h, const QFont& font) {
     auto* label = new TextLabel(parent, name, text);
     label->setFont(font);
     label->setEnabled(false);
@@ -246,7 +244,7 @@ Panel* TForm1::AddValuePanel(QWidget* parent, const QString& name, int x, int y)
     p->setBorderWidth(1);
     p->setOwnBackground(ToQColor(rowswap::clInfoBk, palette()));
     p->setFont(Face(kTahoma, 40, true));
-    p->setCaptionColor(Rgb(rowswap::clMaroon));
+    p->setCaptionColor(ToQColor(rowswap::clMaroon, palette()));
     p->setCaption(QString::fromLatin1(Demonstration::kUndefined));
     p->setGeometry(x, y, 60, 57);
     return p;

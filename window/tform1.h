@@ -45,12 +45,12 @@ public:
     static constexpr int kClientHeight = 672;
 
 private:
-    void CreateControls();    // the window's contents, as the form lays them out
-    void CreateMemoryView();  // the array cells, the variables and their labels
+    void CreateControls();   // the window's contents, as the form lays them out
+    void CreateMemoryView(); // the array cells, the variables and their labels
     void CreateButtons();
     void CreateShortcuts();
     void DescribeForAssistiveTechnology();
-    void FormCreate();        // builds the listing view and enters the idle state
+    void FormCreate(); // builds the listing view and enters the idle state
 
     TextLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
                         int w, int h, const QFont& font);
