@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 what=${1:-run}
 
 packages=(
-  cmake ninja-build g++                 # the build
+  cmake ninja-build g++ clang-format    # the build, and the format check
   qt6-base-dev libgl-dev                # Qt 6 Widgets
   libgtest-dev libbenchmark-dev         # tests and benchmarks
   xvfb xauth x11-utils xdotool imagemagick # screenshots of the real window
