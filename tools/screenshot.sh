@@ -51,3 +51,5 @@ for _ in $(seq 60); do click "${next[@]}"; done
 shot window-swap
 click "${stop[@]}"
 shot window-stopped
+click 190 11   # the copy tab
+shot window-copy
