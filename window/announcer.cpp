@@ -34,8 +34,7 @@ void Announcer::Flush() {
     if (parts.isEmpty()) {
         return;
     }
-    last_ = parts.join(QStringLiteral(". "));
-    status_->setAccessibleName(last_); // sends the name-changed event itself
+    status_->setAccessibleName(parts.join(QStringLiteral(". "))); // sends the name-changed event
     QAccessibleEvent alert(status_, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
 }

@@ -19,12 +19,10 @@ public:
 
     // Announces what was collected since the last flush, if anything.
     void Flush();
-    QString Last() const { return last_; }
 
 private:
     QWidget* status_;
     QString line_;
     QStringList values_;
     QString printed_;
-    QString last_;
 };

@@ -25,10 +25,6 @@ QWidget* PageControl::addPage(const QString& name, const QString& caption) {
     return page;
 }
 
-QWidget* PageControl::currentPage() const {
-    return stack_->currentWidget();
-}
-
 void PageControl::setCurrentIndex(int index) {
     bar_->setCurrentIndex(index);
 }

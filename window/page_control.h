@@ -18,10 +18,8 @@ public:
 
     // A new page with the given object name and tab caption.
     QWidget* addPage(const QString& name, const QString& caption);
-    QWidget* currentPage() const;
     void setCurrentIndex(int index);
     int currentIndex() const;
-    QTabBar* tabBar() const { return bar_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -21,8 +21,6 @@ public:
 
     QString caption() const { return caption_; }
     QColor background() const { return background_; }
-    bool paintsOwnBackground() const { return ownBackground_; }
-    int bevel() const { return bevel_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

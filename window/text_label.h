@@ -22,7 +22,6 @@ public:
     QString text() const { return text_; }
     QColor textColor() const { return textColor_; }
     QColor background() const { return background_; }
-    bool isOpaque() const { return opaque_; }
     Qt::Alignment alignment() const { return alignment_; }
 
     QSize sizeHint() const override;

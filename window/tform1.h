@@ -30,8 +30,6 @@ public:
     ~TForm1() override;
 
     rowswap::Demonstration& demonstration() { return *demo_; }
-    // What assistive technology was last told about a step.
-    QString lastAnnouncement() const { return announcer_->Last(); }
 
     // Event handlers, wired to the buttons and the timer.
     void bbStartClick();
