@@ -67,6 +67,12 @@ private slots:
         QCOMPARE(NameOf(get<Panel>("za23")), QStringLiteral("A[2, 3]: не определено"));
         QCOMPARE(NameOf(get<Panel>("z_k")), QStringLiteral("t: не определено"));
         QCOMPARE(NameOf(get<QWidget>("CodePanel")), QStringLiteral("Текст программы"));
+        // Labels are static text named by what they show; a cell is static text too.
+        auto* title = QAccessible::queryAccessibleInterface(get<QObject>("Label2"));
+        QCOMPARE(title->role(), QAccessible::StaticText);
+        QCOMPARE(title->text(QAccessible::Name), QStringLiteral("Массив А:"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(get<QObject>("za11"))->role(),
+                 QAccessible::StaticText);
         QCOMPARE(NameOf(get<QWidget>("mOut")), QStringLiteral("Экран"));
         const auto lines = get<QWidget>("CodePanel")->findChildren<QWidget*>();
         QCOMPARE(NameOf(lines[5]), QStringLiteral("Строка 6: randomize;"));

@@ -1,5 +1,6 @@
 #include "tform1.h"
 
+#include "accessible_widgets.h"
 #include "appearance.h"
 #include "dock_layout.h"
 #include "listing.h"
@@ -43,6 +44,7 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
       random_(random) {
     EnsureFaces();
+    InstallAccessibleWidgets();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Обработка двумерных массивов. Обмен строк массива."));
     setWindowIcon(pictures::ApplicationIcon());
