@@ -7,31 +7,18 @@
 // "bare" is a plain QWidget of the program's window size; "text" the same with one line of text
 // on it, which is what it takes to bring in the font system; "form" is the program's window.
 #include "appearance.h"
+#include "process_memory.h"
 #include "random.h"
 #include "tform1.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QLabel>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 namespace {
-
-long PeakKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
-}
 
 class FirstPaint : public QObject {
 public:
@@ -90,7 +77,7 @@ int main(int argc, char** argv) {
             }
         }
         QCoreApplication::processEvents();
-        std::printf("%s peak_rss_kib=%ld\n", mode, PeakKiB());
+        std::printf("%s peak_rss_kib=%ld\n", mode, ProcessMemoryKiB("VmHWM"));
     }
     return 0;
 }

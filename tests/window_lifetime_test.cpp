@@ -1,33 +1,16 @@
 // The window's lifetime under a class's hands: closed in the middle of a run, and many runs in a
 // row without the screen or the memory growing.
 #include "appearance.h"
+#include "process_memory.h"
 #include "random.h"
 #include "tform1.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <random>
-
-namespace {
-
-long ResidentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
-}
-
-} // namespace
 
 class WindowLifetimeTest : public QObject {
     Q_OBJECT
@@ -114,7 +97,7 @@ private slots:
             longest = qMax(longest, screen->document()->blockCount());
             if (run == 100) {
                 QCoreApplication::processEvents();
-                afterWarmUp = ResidentKiB();
+                afterWarmUp = ProcessMemoryKiB("VmRSS");
             }
         }
         QCoreApplication::processEvents();
@@ -125,7 +108,7 @@ private slots:
         Q_UNUSED(afterWarmUp);
         return;
 #endif
-        const long grown = ResidentKiB() - afterWarmUp;
+        const long grown = ProcessMemoryKiB("VmRSS") - afterWarmUp;
         QVERIFY2(grown < 2048, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
     }
 };

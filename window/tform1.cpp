@@ -347,32 +347,26 @@ void TForm1::DescribeForAssistiveTechnology() {
     }
 }
 
+void TForm1::Forward(void (Demonstration::*handler)()) {
+    (demo_.get()->*handler)();
+    announcer_->Flush();
+}
+
 void TForm1::bbStartClick() {
-    demo_->bbStartClick();
-    announcer_->Flush();
+    Forward(&Demonstration::bbStartClick);
 }
-
 void TForm1::bbNextClick() {
-    demo_->bbNextClick();
-    announcer_->Flush();
+    Forward(&Demonstration::bbNextClick);
 }
-
 void TForm1::bbStopClick() {
-    demo_->bbStopClick();
-    announcer_->Flush();
+    Forward(&Demonstration::bbStopClick);
 }
-
 void TForm1::bbAutoClick() {
-    demo_->bbAutoClick();
-    announcer_->Flush();
+    Forward(&Demonstration::bbAutoClick);
 }
-
 void TForm1::bbPauseAutoClick() {
-    demo_->bbPauseAutoClick();
-    announcer_->Flush();
+    Forward(&Demonstration::bbPauseAutoClick);
 }
-
 void TForm1::Timer1Timer() {
-    demo_->Timer1Timer();
-    announcer_->Flush();
+    Forward(&Demonstration::Timer1Timer);
 }

@@ -49,6 +49,8 @@ private:
     void CreateShortcuts();
     void DescribeForAssistiveTechnology();
     void FormCreate(); // builds the listing view and enters the idle state
+    // Runs one of the engine's handlers, then tells assistive technology what the step did.
+    void Forward(void (rowswap::Demonstration::*handler)());
 
     TextLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
                         int w, int h, const QFont& font);
