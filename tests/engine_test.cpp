@@ -462,21 +462,8 @@ TEST(StepEngine, SwapStepsMarkWhatIsReadAndWritten) {
 
 TEST(StepEngine, PrintStepMarksTheCellReadAndWritesItOnTheLastLine) {
     FixedRandom ten({9});
-    FakeForm f;
-    Demonstration demo(Controls{f.z_i, f.z_j, f.z_k, f.mOut, f.bbStart, f.bbNext, f.bbStop,
-                                f.bbAuto, f.bbPauseAuto, f.Timer1},
-                       ten);
-    std::vector<ILabel*> labels;
-    for (auto& l : f.code) {
-        labels.push_back(l.get());
-    }
-    demo.BindListing(labels);
-    for (int r = 1; r <= 3; ++r) {
-        for (int c = 1; c <= 5; ++c) {
-            demo.ZA(r, c) = &f.cell(r, c);
-        }
-    }
-    demo.StartUp();
+    FakeForm f(ten);
+    Demonstration& demo = f.demo;
     demo.bbStartClick();
     while (demo.GetNextStep() != 40) {
         demo.bbNextClick();

@@ -69,9 +69,28 @@ public:
     static void SetNextStep(Demonstration& d, int state) { d.NextStep = state; }
 };
 
-// Everything a window would give the engine, started up as the window starts it.
+// Everything a window would give the engine, started up as the window starts it. The engine
+// draws from a seeded generator of its own, or from the source a test hands in.
 struct FakeForm {
-    explicit FakeForm(std::uint64_t seed = 1) : random(seed) {
+    explicit FakeForm(std::uint64_t seed = 1) : FakeForm(nullptr, seed) {}
+    explicit FakeForm(IRandom& source) : FakeForm(&source, 0) {}
+
+    FakePanel& cell(int row, int col) {
+        return cells[static_cast<std::size_t>((row - 1) * 5 + col - 1)];
+    }
+    FakeLabel& line(int n) { return *code[static_cast<std::size_t>(n - 1)]; }
+
+    // A tick of the timer, which only comes while it is on.
+    bool Tick() {
+        if (!Timer1.Enabled()) {
+            return false;
+        }
+        demo.Timer1Timer();
+        return true;
+    }
+
+private:
+    FakeForm(IRandom* given, std::uint64_t seed) : random(seed), source(given ? *given : random) {
         for (auto& label : code) {
             label = std::make_unique<FakeLabel>();
         }
@@ -88,21 +107,9 @@ struct FakeForm {
         demo.StartUp();
     }
 
-    FakePanel& cell(int row, int col) {
-        return cells[static_cast<std::size_t>((row - 1) * 5 + col - 1)];
-    }
-    FakeLabel& line(int n) { return *code[static_cast<std::size_t>(n - 1)]; }
-
-    // A tick of the timer, which only comes while it is on.
-    bool Tick() {
-        if (!Timer1.Enabled()) {
-            return false;
-        }
-        demo.Timer1Timer();
-        return true;
-    }
-
+public:
     MersenneRandom random;
+    IRandom& source; // what the engine draws from: `random`, or the test's own
     FakePanel z_i, z_j, z_k;
     FakeLines mOut;
     FakeSwitch bbStart, bbNext, bbStop, bbAuto, bbPauseAuto;
@@ -111,7 +118,7 @@ struct FakeForm {
     std::array<std::unique_ptr<FakeLabel>, kListing.size()> code;
     Demonstration demo{
         Controls{z_i, z_j, z_k, mOut, bbStart, bbNext, bbStop, bbAuto, bbPauseAuto, Timer1},
-        random};
+        source};
 };
 
 } // namespace rowswap

@@ -398,23 +398,7 @@ private:
 
 // The same display read off the engine's controls.
 struct Rig {
-    explicit Rig(std::uint64_t seed) : random(seed), form(0) {
-        demo = std::make_unique<Demonstration>(Controls{form.z_i, form.z_j, form.z_k, form.mOut,
-                                                        form.bbStart, form.bbNext, form.bbStop,
-                                                        form.bbAuto, form.bbPauseAuto, form.Timer1},
-                                               random);
-        std::vector<ILabel*> labels;
-        for (auto& l : form.code) {
-            labels.push_back(l.get());
-        }
-        demo->BindListing(labels);
-        for (int r = 1; r <= 3; ++r) {
-            for (int c = 1; c <= 5; ++c) {
-                demo->ZA(r, c) = &form.cell(r, c);
-            }
-        }
-        demo->StartUp();
-    }
+    explicit Rig(std::uint64_t seed) : random(seed), form(random) {}
 
     Display Read() {
         Display d;
@@ -447,7 +431,7 @@ struct Rig {
 
     IndexedRandom random;
     FakeForm form;
-    std::unique_ptr<Demonstration> demo;
+    Demonstration& demo = form.demo;
 };
 
 const std::set<int> kStates = {0,  5,  7,  10, 18, 20,  28,  30,  35,  40,  50,  53,  55,
@@ -488,12 +472,12 @@ bool Drive(std::uint64_t seed, std::uint64_t actions, Reach& reach) {
     std::uint64_t k = 0;
     while (k < actions) {
         const int action = pick(choose);
-        const int before = rig.demo->GetNextStep();
+        const int before = rig.demo.GetNextStep();
         if (action == 5) {
             if (!rig.form.Timer1.Enabled()) {
                 continue; // the timer only ticks while it is on: not an action
             }
-            rig.demo->Timer1Timer();
+            rig.demo.Timer1Timer();
             model.Tick();
         } else {
             FakeSwitch* buttons[] = {&rig.form.bbStart, &rig.form.bbNext, &rig.form.bbStop,
@@ -501,27 +485,27 @@ bool Drive(std::uint64_t seed, std::uint64_t actions, Reach& reach) {
             if (buttons[action]->Enabled()) {
                 switch (action) {
                 case 0:
-                    rig.demo->bbStartClick();
+                    rig.demo.bbStartClick();
                     break;
                 case 1:
-                    rig.demo->bbNextClick();
+                    rig.demo.bbNextClick();
                     break;
                 case 2:
-                    rig.demo->bbStopClick();
+                    rig.demo.bbStopClick();
                     break;
                 case 3:
-                    rig.demo->bbAutoClick();
+                    rig.demo.bbAutoClick();
                     break;
                 case 4:
-                    rig.demo->bbPauseAutoClick();
+                    rig.demo.bbPauseAutoClick();
                     break;
                 }
             }
             model.Click(action);
         }
 
-        reach.states.insert(rig.demo->GetNextStep());
-        if (before == 200 && rig.demo->GetNextStep() == 0) {
+        reach.states.insert(rig.demo.GetNextStep());
+        if (before == 200 && rig.demo.GetNextStep() == 0) {
             ++reach.endedByThemselves; // the step after the last line ends the run
         }
         const Display engine = rig.Read();
@@ -531,10 +515,10 @@ bool Drive(std::uint64_t seed, std::uint64_t actions, Reach& reach) {
             AllowedCaption(engine.zk.caption, 1, 10) &&
             std::all_of(engine.cells.begin(), engine.cells.end(),
                         [](auto& c) { return AllowedCaption(c.caption, 1, 10); });
-        const bool stateOk = kStates.count(rig.demo->GetNextStep()) == 1;
+        const bool stateOk = kStates.count(rig.demo.GetNextStep()) == 1;
         if (!(engine == expected) || !captionsOk || !stateOk || engine.screen.size() > 10) {
             ADD_FAILURE() << "seed " << seed << ", action " << k << " (" << names[action]
-                          << "), NextStep " << rig.demo->GetNextStep()
+                          << "), NextStep " << rig.demo.GetNextStep()
                           << "\n engine: " << Describe(engine)
                           << "\n model:  " << Describe(expected)
                           << "\n reproduce: ROWSWAP_MODEL_SEED=" << seed
@@ -552,14 +536,14 @@ TEST(Model, CompleteRunMatchesTheModelFrameByFrame) {
     // A run stepped by hand from start to end, checked against every frame in turn.
     Rig rig(77);
     Model model(77);
-    rig.demo->bbStartClick();
+    rig.demo.bbStartClick();
     model.Click(0);
     int steps = 1;
     while (rig.form.bbNext.Enabled()) {
         ASSERT_EQ(rig.Read(), model.Shown()) << "after step " << steps << "\n"
                                              << Describe(rig.Read()) << "\n"
                                              << Describe(model.Shown());
-        rig.demo->bbNextClick();
+        rig.demo.bbNextClick();
         model.Click(1);
         ++steps;
     }
