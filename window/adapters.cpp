@@ -14,6 +14,18 @@
 
 using rowswap::TColor;
 
+namespace {
+
+// Every step resets the marks of all lines and cells; only a real change is worth an
+// accessibility event.
+void SetDescription(QWidget* w, const QString& description) {
+    if (w->accessibleDescription() != description) {
+        w->setAccessibleDescription(description);
+    }
+}
+
+} // namespace
+
 QColor ToQColor(TColor c, const QPalette& palette) {
     switch (c.SystemColour()) {
     case TColor::System::InfoBk:
@@ -31,7 +43,7 @@ QColor ToQColor(TColor c, const QPalette& palette) {
 void LabelAdapter::SetColor(TColor c) {
     label_->setBackground(ToQColor(c, label_->palette()));
     const bool current = c == rowswap::clYellow;
-    label_->setAccessibleDescription(current ? QStringLiteral("текущая строка") : QString());
+    SetDescription(label_, current ? QStringLiteral("текущая строка") : QString());
     if (current && announcer_) {
         announcer_->LineCurrent(line_, label_->text());
     }
@@ -54,7 +66,7 @@ void PanelAdapter::SetColor(TColor c) {
     } else if (c == rowswap::kReadColour) {
         mark = QStringLiteral("прочитано");
     }
-    panel_->setAccessibleDescription(mark);
+    SetDescription(panel_, mark);
 }
 
 void PanelAdapter::SetCaption(const std::string& text) {
