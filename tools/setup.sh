@@ -5,10 +5,18 @@
 #   tools/setup.sh run     build and open the window
 #   tools/setup.sh test    build and run every test (also with the sanitizers)
 #   tools/setup.sh bench   build with optimisation and run the benchmarks
+#   tools/setup.sh windows cross-build the Windows program (Qt once, into a cache outside the
+#                          clone), pack build-windows/rowswap-<version>-win64.zip and try it
+#                          under Wine
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
 what=${1:-run}
+usage() { echo "usage: $0 run|test|bench|windows" >&2; exit 2; }
+case "$what" in run | test | bench | windows) ;; *) usage ;; esac
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 packages=(
   cmake ninja-build g++ clang-format    # the build, and the format check
@@ -17,19 +25,45 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick # screenshots of the real window
   fonts-liberation fonts-wine           # faces metric-compatible with Courier New and Tahoma
   desktop-file-utils appstream dpkg-dev # checks of the installed files; the Debian package
+  qt6-base-private-dev                  # the accessibility test stands in for the platform bridge
 )
+if [ "$what" = windows ]; then
+  packages+=(
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools # the cross compiler
+    qt6-base-dev-tools dpkg-dev           # the host's moc, rcc and uic; Qt's source package
+    zip unzip icoutils                    # the package and a look at its resources
+    wine wine64 xclip                     # the check under Wine, with the clipboard
+  )
+fi
+
+# Qt for Windows is built from Debian's own source package, which needs apt's source lists. Where
+# there are none, they are made from the machine's Debian package lists.
+ensure_deb_src() {
+  apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package:' && return
+  local list=/etc/apt/sources.list.d/rowswap-deb-src
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    # deb822 stanzas of Debian's archive whose type is deb, as deb-src.
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+         /(^|\n)Types: *deb( *\n|$)/ && /debian/ { sub(/Types: *deb/, "Types: deb-src"); print }' "$f"
+  done | $sudo tee "$list.sources" >/dev/null
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list | $sudo tee "$list.list" >/dev/null
+  fi
+  $sudo apt-get update -qq
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "$what" = windows ] && ensure_deb_src
 
 jobs=$(nproc)
 configure_and_build() { # dir, extra cmake arguments...
@@ -61,8 +95,9 @@ case "$what" in
     ./build-release/bench/window_probe text --run
     ./build-release/bench/window_probe form --run
     ;;
-  *)
-    echo "usage: $0 run|test|bench" >&2
-    exit 2
+  windows)
+    zip=$(bash tools/windows/build.sh)
+    echo "Built $zip ($(du -h "$zip" | cut -f1))"
+    bash tools/windows/wine_check.sh "$zip"
     ;;
 esac

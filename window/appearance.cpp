@@ -7,6 +7,7 @@
 #include <cstring>
 
 void EnsureFaces() {
+#ifndef Q_OS_WIN
     static bool done = false;
     if (done) {
         return;
@@ -21,6 +22,7 @@ void EnsureFaces() {
             QFontDatabase::addApplicationFont(QString::fromLatin1(path));
         }
     }
+#endif
 }
 
 void ChooseStyle(int argc, char** argv) {

@@ -4,7 +4,8 @@
 
 // Makes sure the faces the window names can be found. Where the system has no "Tahoma", the
 // metric-compatible Tahoma from Debian's fonts-wine package is loaded into the application.
-// "Courier New" is left to fontconfig, which maps it to Liberation Mono.
+// "Courier New" is left to fontconfig, which maps it to Liberation Mono. Windows has both faces,
+// so there this does nothing.
 void EnsureFaces();
 
 // Chooses the widget style before any window is made. On Windows the desktop's own themed style

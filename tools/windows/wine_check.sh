@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Runs the Windows package's rowswap.exe under Wine on Xvfb, in a fresh Wine prefix, and uses it as
+# a person would, with real key presses and the clipboard:
+#   - the window appears with its title and a 987 × 672 client area;
+#   - F5 highlights line 6 of the listing, F8 moves the highlight to line 7;
+#   - a whole run by keys ends with the end message on the screen;
+#   - the copy tab's text, selected and copied through the clipboard, equals the listing.
+#   tools/windows/wine_check.sh <zip> [screenshot.png]
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+zip=$(realpath "$1")
+screenshot=${2:+$(realpath -m "$2")}
+title='Обработка двумерных массивов. Обмен строк массива.'
+
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+  WINEPREFIX=$work/prefix wineserver -k 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "wine check: FAILED: $*" >&2; [ -n "${shot:-}" ] && cp "$shot" /tmp/wine-check-failure.png; exit 1; }
+pass() { echo "wine check: ok: $*"; }
+
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko installer dialogs in the fresh prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+display=:$((200 + RANDOM % 500))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+wine wineboot --init >/dev/null 2>&1
+# The prefix gets the two faces a Windows PC has and the window names. Tahoma: Wine's own
+# metric-compatible one, installed as Windows installs a face (Debian's Wine does not load it from
+# where fonts-wine puts it). Courier New: Liberation Mono, which has its metrics.
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+mkdir -p "$fonts"
+cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$fonts/"
+reg() { wine reg add "$1" /v "$2" /t REG_SZ /d "$3" /f >/dev/null 2>&1; }
+reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' 'Tahoma (TrueType)' tahoma.ttf
+reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' 'Tahoma Bold (TrueType)' tahomabd.ttf
+reg 'HKCU\Software\Wine\Fonts\Replacements' 'Courier New' 'Liberation Mono'
+wineserver -w
+
+unzip -q "$zip" -d "$work/app"
+exe=$(find "$work/app" -name rowswap.exe | head -1)
+(cd "$(dirname "$exe")" && exec wine rowswap.exe) >"$work/wine.log" 2>&1 &
+app=$!
+
+win=""
+for _ in $(seq 300); do
+  win=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1) && [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || { cat "$work/wine.log" >&2; fail "no window titled «$title»"; }
+pass "window «$(xdotool getwindowname "$win")»"
+
+# With no window manager on the display the X window is exactly the client area.
+eval "$(xdotool getwindowgeometry --shell "$win")" # X, Y, WIDTH, HEIGHT
+[ "${WIDTH}x${HEIGHT}" = 987x672 ] || fail "client area ${WIDTH}x${HEIGHT}, not 987x672"
+pass "client area ${WIDTH}x${HEIGHT}"
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 0.5
+
+shot=$work/shot.png
+snap() { import -window root "$shot"; }
+# The listing line whose label is highlighted, 0 for none: the yellow rows of a one-pixel column
+# through the right-hand part of the code labels (lines 1 to 19 are in view at the top).
+highlighted_line() {
+  snap
+  local y
+  y=$(convert "$shot" -crop "1x560+$((X + 440))+$((Y + 54))" +repage txt:- |
+    awk -F'[ ,:]+' '/#FFFF00/ { print $2; exit }')
+  [ -n "$y" ] && echo $((y / 29 + 1)) || echo 0
+}
+press() { # key [count]
+  local k
+  for ((k = 0; k < ${2:-1}; k++)); do xdotool key "$1"; sleep 0.08; done
+  sleep 0.4
+}
+clipboard_of() { # x y (window pixels): click into a memo, select all and copy
+  xdotool mousemove $((X + $1)) $((Y + $2)) click 1
+  sleep 0.3
+  xdotool key ctrl+a ctrl+c
+  sleep 0.5
+  xclip -o -selection clipboard 2>/dev/null
+}
+
+[ "$(highlighted_line)" = 0 ] || fail "a line is highlighted before the run"
+press F5
+line=$(highlighted_line)
+[ "$line" = 6 ] || fail "after F5 the highlight is on line $line, not 6"
+pass "F5: line 6 highlighted"
+press F8
+line=$(highlighted_line)
+[ "$line" = 7 ] || fail "after F8 the highlight is on line $line, not 7"
+pass "F8: the highlight moves to line 7"
+
+# Into the first printing, for the screenshot; then on to the end of the run.
+press F8 55
+[ -n "$screenshot" ] && { snap; convert "$shot" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$screenshot"; }
+press F8 85
+screen=$(clipboard_of 700 560)
+last=$(printf '%s\n' "$screen" | tail -n 1)
+[ "$last" = "Программа закончена..." ] || fail "the screen ends with «$last», not the end message"
+[ "$(highlighted_line)" = 0 ] || fail "a line is still highlighted after the run"
+pass "a whole run by keys ends with «$last»"
+
+# The copy tab: its text, copied through the clipboard, is the listing.
+xdotool mousemove $((X + 190)) $((Y + 11)) click 1
+sleep 0.5
+copied=$(clipboard_of 400 300)
+expected=$(sed -n 's/^    "\(.*\)",$/\1/p' "$root/engine/listing.h")
+if [ "$copied" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$copied") >&2 || true
+  fail "the copied text differs from the listing"
+fi
+pass "the copy tab's text, copied, equals the listing ($(printf '%s\n' "$copied" | wc -l) lines)"
+echo "wine check: passed"
