@@ -8,7 +8,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <memory>
 
 namespace {
@@ -18,6 +23,22 @@ QString NameOf(QObject* o) {
 }
 QString DescriptionOf(QObject* o) {
     return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Description);
+}
+
+// What the platform's accessibility bridge is given: each event's type, the object it is about,
+// that object's role and name at the time.
+struct SentEvent {
+    QAccessible::Event type;
+    QObject* object;
+    QAccessible::Role role;
+    QString name;
+};
+QList<SentEvent> sent;
+
+void Record(QAccessibleEvent* event) {
+    QAccessibleInterface* iface = event->accessibleInterface();
+    sent.append({event->type(), event->object(), iface ? iface->role() : QAccessible::NoRole,
+                 iface ? iface->text(QAccessible::Name) : QString()});
 }
 
 } // namespace
@@ -32,15 +53,20 @@ private:
     template <typename T> T* get(const char* name) {
         return form_->findChild<T*>(QString::fromUtf8(name));
     }
-    // What a screen reader speaks on the window's alert after a step: the accessible name of the
-    // status element that carries the announcement.
+    // What a screen reader speaks after a step: the accessible name of the notification that
+    // carries the announcement.
     QString spoken() { return NameOf(get<QObject>("StepAnnouncement")); }
-    QStringList Alerts() { return {spoken()}; }
 
     void key(int k) { QTest::keyClick(form_.get(), static_cast<Qt::Key>(k)); }
 
 private slots:
-    void initTestCase() { ChooseStyle(0, nullptr); }
+    void initTestCase() {
+        ChooseStyle(0, nullptr);
+        // Events reach the bridge only while assistive technology is active; the handler stands
+        // in for the bridge and records them.
+        QAccessible::installUpdateHandler(Record);
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    }
 
     void init() {
         random_ = std::make_unique<rowswap::MersenneRandom>(21);
@@ -83,15 +109,18 @@ private slots:
         const int first = same.Random(10) + 1;
 
         form_->bbStartClick();
-        QCOMPARE(Alerts(), QStringList{"Строка 6: randomize;"});
+        QCOMPARE(spoken(), QStringLiteral("Строка 6: randomize;"));
         form_->bbNextClick();
-        QCOMPARE(Alerts(), QStringList{"Строка 7: for i := 1 to 3 do. Изменено: i = 1"});
+        QCOMPARE(spoken(), QStringLiteral(
+                               "Строка 7: for i := 1 to 3 do. Начало цикла по i. Изменено: i = 1"));
         form_->bbNextClick();
-        QCOMPARE(Alerts(), QStringList{"Строка 8: for j := 1 to 5 do. Изменено: j = 1"});
+        QCOMPARE(spoken(), QStringLiteral(
+                               "Строка 8: for j := 1 to 5 do. Начало цикла по j. Изменено: j = 1"));
         form_->bbNextClick();
-        QCOMPARE(Alerts(), QStringList{QStringLiteral("Строка 9: A[i, j] := random(10)+1;. "
-                                                      "Изменено: A[1, 1] = %1")
-                                           .arg(first)});
+        // A line that ends in ";" gets no full stop after it.
+        QCOMPARE(
+            spoken(),
+            QStringLiteral("Строка 9: A[i, j] := random(10)+1; Изменено: A[1, 1] = %1").arg(first));
         // The cell itself now says its value and that it was just written.
         QCOMPARE(NameOf(get<Panel>("za11")), QStringLiteral("A[1, 1]: %1").arg(first));
         QCOMPARE(DescriptionOf(get<Panel>("za11")), QStringLiteral("записано"));
@@ -100,13 +129,126 @@ private slots:
             form_->bbNextClick();
         }
         form_->bbNextClick(); // line 14 prints A[1, 1]
-        QCOMPARE(Alerts(),
-                 QStringList{QStringLiteral("Строка 14: write(A[i, j]:3);. Экран: %1").arg(first)});
+        QCOMPARE(spoken(), QStringLiteral("Строка 14: write(A[i, j]:3); Прочитано: A[1, 1] = %1. "
+                                          "Экран: %1")
+                               .arg(first));
         QCOMPARE(DescriptionOf(get<Panel>("za11")), QStringLiteral("прочитано"));
 
         form_->bbStopClick();
-        QCOMPARE(Alerts(), QStringList{"Экран: Программа закончена..."});
+        QCOMPARE(spoken(), QStringLiteral("Экран: Программа закончена..."));
         QCOMPARE(NameOf(get<Panel>("za11")), QStringLiteral("A[1, 1]: не определено"));
+    }
+
+    // A whole run, announcement by announcement, against the values the run drew.
+    void wholeRunIsNarrated() {
+        rowswap::MersenneRandom same(21);
+        int a[4][6] = {};
+        for (int r = 1; r <= 3; ++r) {
+            for (int c = 1; c <= 5; ++c) {
+                a[r][c] = same.Random(10) + 1;
+            }
+        }
+        QStringList said;
+        form_->bbStartClick();
+        said << spoken();
+        while (get<QPushButton>("bbNext")->isEnabled()) {
+            form_->bbNextClick();
+            said << spoken();
+        }
+        QCOMPARE(said.size(), 142);
+
+        const auto row = [&](int r) {
+            return QStringLiteral("%1%2%3%4%5")
+                .arg(a[r][1], 3)
+                .arg(a[r][2], 3)
+                .arg(a[r][3], 3)
+                .arg(a[r][4], 3)
+                .arg(a[r][5], 3)
+                .trimmed();
+        };
+        const QList<std::pair<int, QString>> expected = {
+            {12, "Строка 8: for j := 1 to 5 do. Выход из цикла по j. Изменено: j = 6"},
+            {13, "Строка 7: for i := 1 to 3 do. Изменено: i = 2"},
+            {37, "Строка 7: for i := 1 to 3 do. Выход из цикла по i. Изменено: i = 4"},
+            {38, "Строка 10: writeln('Исходный массив:'); Экран: Исходный массив:"},
+            {39, "Строка 11: for i := 1 to 3 do. Начало цикла по i. Изменено: i = 1"},
+            {49, QStringLiteral("Строка 14: write(A[i, j]:3); Прочитано: A[1, 5] = %1. Экран: ")
+                         .arg(a[1][5]) +
+                     row(1)},
+            {51, "Строка 15: writeln;"},
+            {80,
+             QStringLiteral("Строка 19: t := A[1, i]; Изменено: t = %1. Прочитано: A[1, 1] = %1")
+                 .arg(a[1][1])},
+            {81, QStringLiteral("Строка 20: A[1,i] := A[3,i]; Изменено: A[1, 1] = %1. "
+                                "Прочитано: A[3, 1] = %1")
+                     .arg(a[3][1])},
+            {82, QStringLiteral("Строка 21: A[3,i] := t; Изменено: A[3, 1] = %1. Прочитано: t = %1")
+                     .arg(a[1][1])},
+            {141, "Экран: Программа закончена..."},
+        };
+        for (const auto& [step, text] : expected) {
+            QCOMPARE(said[step], text);
+        }
+        // Every step names its line and reads as plain sentences.
+        for (int k = 0; k < 141; ++k) {
+            QVERIFY2(said[k].startsWith(QStringLiteral("Строка ")), qPrintable(said[k]));
+            for (const char* doubled : {";.", "..", ". .", ",."}) {
+                QVERIFY2(!said[k].contains(QLatin1String(doubled)), qPrintable(said[k]));
+            }
+        }
+    }
+
+    // What a screen reader reacts to: after each step, however it came, a notification whose name
+    // is the announcement is shown anew.
+    void eachStepShowsTheNotification() {
+        QObject* box = get<QObject>("StepAnnouncement");
+        const auto shown = [&] {
+            QStringList names;
+            for (const SentEvent& e : sent) {
+                if (e.type == QAccessible::ObjectShow && e.object == box) {
+                    names << (e.role == QAccessible::Notification ? e.name : "not a notification");
+                }
+            }
+            return names;
+        };
+        sent.clear();
+        key(Qt::Key_F5);
+        QCOMPARE(shown(), QStringList{"Строка 6: randomize;"});
+        sent.clear();
+        form_->bbNextClick();
+        QCOMPARE(shown().size(), 1);
+        QVERIFY(shown().first().startsWith(QStringLiteral("Строка 7: ")));
+
+        // Steps of an automatic run, from the timer.
+        sent.clear();
+        form_->bbPauseAutoClick();
+        QTRY_COMPARE_WITH_TIMEOUT(shown().size(), 2, 3000);
+        QVERIFY(shown().last().startsWith(QStringLiteral("Строка 9: ")));
+        form_->bbPauseAutoClick();
+
+        sent.clear();
+        key(Qt::Key_Escape);
+        QCOMPARE(shown(), QStringList{"Экран: Программа закончена..."});
+    }
+
+    void windowAndCaptionsAsAssistiveTechnologySeesThem() {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), form_->windowTitle());
+        // Captions are disabled only to take no input; they read as ordinary text.
+        for (const char* caption : {"Label3", "Label8", "Label2", "Label1", "Label5", "Label18"}) {
+            QAccessibleInterface* label =
+                QAccessible::queryAccessibleInterface(get<QObject>(caption));
+            QCOMPARE(label->role(), QAccessible::StaticText);
+            QVERIFY2(!label->state().disabled, caption);
+        }
+        QStringList scrollNames;
+        for (auto* b : get<QTabBar>("PageControl1_tabs")->findChildren<QToolButton*>()) {
+            scrollNames << b->accessibleName();
+        }
+        scrollNames.sort();
+        QCOMPARE(scrollNames,
+                 QStringList({"Прокрутить вкладки влево", "Прокрутить вкладки вправо"}));
     }
 
     void keysPressTheirButtonsOnlyWhenEnabled() {

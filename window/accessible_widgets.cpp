@@ -1,5 +1,6 @@
 #include "accessible_widgets.h"
 
+#include "announcer.h"
 #include "panel.h"
 #include "text_label.h"
 
@@ -19,6 +20,14 @@ public:
         }
         return s;
     }
+
+    // The memory view's captions are disabled only so that they take no input; they are plain
+    // text to read, not controls that are out of use.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.disabled = false;
+        return s;
+    }
 };
 
 class AccessiblePanel : public QAccessibleWidget {
@@ -32,7 +41,21 @@ public:
     }
 };
 
+// Carries each step's announcement; shown anew for every step.
+class AccessibleAnnouncement : public QAccessibleWidget {
+public:
+    explicit AccessibleAnnouncement(QWidget* box)
+        : QAccessibleWidget(box, QAccessible::Notification) {}
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
+    if (className == QLatin1String("TForm1")) {
+        // A top-level window, named by its title (a plain widget would be a "filler").
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    if (className == QLatin1String("AnnouncementBox")) {
+        return new AccessibleAnnouncement(static_cast<AnnouncementBox*>(object));
+    }
     if (className == QLatin1String("TextLabel")) {
         return new AccessibleTextLabel(static_cast<TextLabel*>(object));
     }

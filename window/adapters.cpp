@@ -63,8 +63,14 @@ void PanelAdapter::SetColor(TColor c) {
     QString mark;
     if (c == rowswap::clYellow) {
         mark = QStringLiteral("записано");
+        if (announcer_) {
+            announcer_->Written(who_, panel_);
+        }
     } else if (c == rowswap::kReadColour) {
         mark = QStringLiteral("прочитано");
+        if (announcer_) {
+            announcer_->Read(who_, panel_);
+        }
     }
     SetDescription(panel_, mark);
 }
@@ -76,8 +82,8 @@ void PanelAdapter::SetCaption(const std::string& text) {
     }
     panel_->setCaption(caption);
     Describe();
-    if (announcer_ && caption != QLatin1String(rowswap::Demonstration::kUndefined)) {
-        announcer_->ValueChanged(who_, caption);
+    if (announcer_) {
+        announcer_->Written(who_, panel_);
     }
 }
 

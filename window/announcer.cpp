@@ -1,40 +1,118 @@
 #include "announcer.h"
 
-#include <QAccessible>
-#include <QWidget>
+#include "demonstration.h"
+#include "panel.h"
 
-void Announcer::LineCurrent(int line, const QString& text) {
-    line_ = QStringLiteral("Строка %1: %2").arg(line).arg(text.trimmed());
+#include <QAccessible>
+#include <QRegularExpression>
+#include <QStringList>
+
+AnnouncementBox::AnnouncementBox(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("StepAnnouncement"));
+    setGeometry(0, 0, 0, 0);
+    setFocusPolicy(Qt::NoFocus);
 }
 
-void Announcer::ValueChanged(const QString& who, const QString& value) {
-    const QString entry = QStringLiteral("%1 = %2").arg(who, value);
-    values_.removeAll(entry);
-    values_ << entry;
+void Announcer::LineCurrent(int line, const QString& text) {
+    line_ = line;
+    lineText_ = text.trimmed();
+}
+
+void Announcer::Note(QList<Value>& list, const QString& who, const Panel* panel) {
+    for (const Value& v : list) {
+        if (v.panel == panel) {
+            return;
+        }
+    }
+    list.append({who, panel});
+}
+
+void Announcer::Written(const QString& who, const Panel* panel) {
+    Note(written_, who, panel);
+}
+
+void Announcer::Read(const QString& who, const Panel* panel) {
+    Note(read_, who, panel);
 }
 
 void Announcer::Printed(const QString& line) {
     printed_ = line.trimmed();
 }
 
-void Announcer::Flush() {
-    QStringList parts;
-    if (!line_.isEmpty()) {
-        parts << line_;
+// On a loop header: the loop begins when its variable is set to the first value, and ends when
+// the variable has passed the last one.
+QString Announcer::LoopNote() const {
+    static const QRegularExpression header(QStringLiteral(R"(^for (\w+) := (\d+) to (\d+) do$)"));
+    const QRegularExpressionMatch m = header.match(lineText_);
+    if (!m.hasMatch()) {
+        return {};
     }
-    if (!values_.isEmpty()) {
-        parts << QStringLiteral("Изменено: ") + values_.join(QStringLiteral(", "));
+    const QString var = m.captured(1);
+    for (const Value& v : written_) {
+        if (v.who != var) {
+            continue;
+        }
+        bool ok = false;
+        const int value = v.panel->caption().toInt(&ok);
+        if (ok && value == m.captured(2).toInt()) {
+            return QStringLiteral("Начало цикла по %1").arg(var);
+        }
+        if (ok && value > m.captured(3).toInt()) {
+            return QStringLiteral("Выход из цикла по %1").arg(var);
+        }
+    }
+    return {};
+}
+
+QString Announcer::Flush() {
+    const auto values = [](const QList<Value>& list) {
+        QStringList out;
+        for (const Value& v : list) {
+            if (v.panel->caption() != QLatin1String(rowswap::Demonstration::kUndefined)) {
+                out << QStringLiteral("%1 = %2").arg(v.who, v.panel->caption());
+            }
+        }
+        return out.join(QStringLiteral(", "));
+    };
+    QStringList parts;
+    if (line_ > 0) {
+        parts << QStringLiteral("Строка %1: %2").arg(line_).arg(lineText_) << LoopNote();
+    }
+    if (const QString w = values(written_); !w.isEmpty()) {
+        parts << QStringLiteral("Изменено: ") + w;
+    }
+    if (const QString r = values(read_); !r.isEmpty()) {
+        parts << QStringLiteral("Прочитано: ") + r;
     }
     if (!printed_.isEmpty()) {
         parts << QStringLiteral("Экран: ") + printed_;
     }
-    line_.clear();
-    values_.clear();
+    line_ = 0;
+    lineText_.clear();
+    written_.clear();
+    read_.clear();
     printed_.clear();
-    if (parts.isEmpty()) {
-        return;
+
+    // Parts are sentences; one that already ends in punctuation (a listing line ending in ";")
+    // gets no full stop of its own.
+    QString text;
+    for (const QString& part : parts) {
+        if (part.isEmpty()) {
+            continue;
+        }
+        if (!text.isEmpty()) {
+            text += QStringLiteral(".;:!?").contains(text.back()) ? QStringLiteral(" ")
+                                                                  : QStringLiteral(". ");
+        }
+        text += part;
     }
-    status_->setAccessibleName(parts.join(QStringLiteral(". "))); // sends the name-changed event
-    QAccessibleEvent alert(status_, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    if (text.isEmpty()) {
+        return text;
+    }
+    box_->setAccessibleName(text);
+    // A screen reader speaks a notification when it is shown; Orca, for one, ignores changes of
+    // name on an object that does not have the focus.
+    QAccessibleEvent shown(box_, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+    return text;
 }

@@ -1,28 +1,51 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
+#include <QWidget>
 
-class QWidget;
+class Panel;
 
-// Tells assistive technology, after each step, which line is now current, which values changed
-// and what the sample printed. The adapters report what they change while the engine works; the
-// window flushes once the step is done, and the announcement becomes the accessible name of a
-// status element, with an alert so that a screen reader speaks it.
+// The element that carries each step's announcement to assistive technology. It takes no room
+// and draws nothing; screen readers know it as a notification, which they speak when it is shown.
+class AnnouncementBox : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AnnouncementBox(QWidget* parent);
+};
+
+// Tells assistive technology, after each step, which line is now current, which values it wrote
+// and read, what the sample printed, and when a loop begins or ends. The adapters report what
+// they change while the engine works; the window flushes once the step is done. The text becomes
+// the name of the announcement box, which is then shown anew, so that a screen reader speaks it
+// once, in place of whatever it was still saying about the step before.
 class Announcer {
 public:
-    explicit Announcer(QWidget* status) : status_(status) {}
+    explicit Announcer(AnnouncementBox* box) : box_(box) {}
 
     void LineCurrent(int line, const QString& text);
-    void ValueChanged(const QString& who, const QString& value);
+    // A value panel the current step wrote (its value changed or it was marked written) or read.
+    void Written(const QString& who, const Panel* panel);
+    void Read(const QString& who, const Panel* panel);
     void Printed(const QString& line);
 
-    // Announces what was collected since the last flush, if anything.
-    void Flush();
+    // The announcement for what was collected since the last flush, if anything: sent to
+    // assistive technology and returned.
+    QString Flush();
 
 private:
-    QWidget* status_;
-    QString line_;
-    QStringList values_;
+    struct Value {
+        QString who;
+        const Panel* panel;
+    };
+    static void Note(QList<Value>& list, const QString& who, const Panel* panel);
+    QString LoopNote() const;
+
+    AnnouncementBox* box_;
+    int line_ = 0;
+    QString lineText_;
+    QList<Value> written_;
+    QList<Value> read_;
     QString printed_;
 };

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
+#include <QToolButton>
+#include <utility>
 
 PageControl::PageControl(QWidget* parent, const QString& name)
     : QWidget(parent), bar_(new QTabBar(this)), stack_(new QStackedWidget(this)) {
@@ -13,6 +15,16 @@ PageControl::PageControl(QWidget* parent, const QString& name)
     bar_->setDrawBase(false);
     bar_->setExpanding(false);
     stack_->setObjectName(name + "_pages");
+    // The tab bar's scroll buttons stay hidden while both tabs fit, but assistive technology
+    // still lists them.
+    const std::pair<const char*, const char*> scrollNames[] = {
+        {"ScrollLeftButton", "Прокрутить вкладки влево"},
+        {"ScrollRightButton", "Прокрутить вкладки вправо"}};
+    for (auto [object, text] : scrollNames) {
+        if (auto* b = bar_->findChild<QToolButton*>(QLatin1String(object))) {
+            b->setAccessibleName(QString::fromUtf8(text));
+        }
+    }
     connect(bar_, &QTabBar::currentChanged, stack_, &QStackedWidget::setCurrentIndex);
 }
 

@@ -11,7 +11,6 @@
 
 #include <QFont>
 #include <QKeySequence>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -81,10 +80,7 @@ void TForm1::CreateControls() {
     auto* panel7 = new Panel(demoTab, QStringLiteral("Panel7"));
     tabLayout->addDocked(panel7, DockLayout::Dock::Top, 27);
     // Takes no room: it only carries the announcement of each step for assistive technology.
-    auto* status = new QLabel(panel7);
-    status->setObjectName(QStringLiteral("StepAnnouncement"));
-    status->setGeometry(0, 0, 0, 0);
-    announcer_ = std::make_unique<Announcer>(status);
+    announcer_ = std::make_unique<Announcer>(new AnnouncementBox(panel7));
     auto* label4 = new TextLabel(panel7, QStringLiteral("Label4"),
                                  QStringLiteral("Задание: обменять первую и третью строку этого "
                                                 "массива."));

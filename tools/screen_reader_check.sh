@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Runs the real window under Xvfb with the Orca screen reader on the accessibility bus and checks,
+# in Orca's debug log, that Orca presented each step's announcement: Start, a few Next (real key
+# presses), a few steps of an automatic run, and Stop. Speech goes to the log, so no sound device
+# is needed. Not part of the normal tests: Orca is heavy.
+#   tools/screen_reader_check.sh [program] [log file]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=$(realpath "${1:-build/rowswap}")
+log=$(realpath -m "${2:-build/orca.log}")
+
+packages=(orca at-spi2-core dbus dbus-x11 xvfb xauth x11-utils xdotool)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+[ -x "$program" ] || { echo "no program at $program: build it first (tools/setup.sh)" >&2; exit 2; }
+
+if [ -z "${ROWSWAP_SR_INSIDE:-}" ]; then
+  # Everything below runs on a session bus of its own.
+  ROWSWAP_SR_INSIDE=1 exec dbus-run-session -- bash "$0" "$program" "$log"
+fi
+
+work=$(mktemp -d)
+cleanup() { kill ${app:-} ${orca:-} ${bus:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+
+display=:$((300 + RANDOM % 500))
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+bus=$!
+sleep 1
+export XDG_RUNTIME_DIR=$work/run HOME=$work/home
+mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+rm -f "$log"
+orca --replace -u "$work/orca" --debug-file "$log" >/dev/null 2>&1 &
+orca=$!
+for _ in $(seq 100); do grep -q "Screen reader on" "$log" 2>/dev/null && break; sleep 0.1; done
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
+app=$!
+win=""
+for _ in $(seq 100); do
+  win=$(xdotool search --onlyvisible --name 'Обработка двумерных массивов' 2>/dev/null | head -n1) &&
+    [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || { echo "the window did not appear" >&2; exit 1; }
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 2
+
+# Each key press, then time for Orca to speak.
+press() { xdotool key "$1"; sleep 1.5; }
+press F5          # Start: line 6
+press F8          # line 7
+press F8          # line 8
+press F8          # line 9
+press F8          # line 8 again
+xdotool key F6    # Pause: on to the automatic run, one step a second
+sleep 3.5
+press F6          # and back to stepping by hand
+press Escape      # Stop
+sleep 2
+# Orca writes its log through a buffer; it is complete once Orca has shut down.
+kill "$orca"
+wait "$orca" 2>/dev/null || true
+orca=""
+
+spoken=$(sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)'{.*$/\1/p" "$log")
+# The announcements in order; # stands for a number drawn at random.
+expect=(
+  "Строка 6: randomize;"
+  "Строка 7: for i := 1 to 3 do. Начало цикла по i. Изменено: i = 1"
+  "Строка 8: for j := 1 to 5 do. Начало цикла по j. Изменено: j = 1"
+  "Строка 9: A[i, j] := random(10)+1; Изменено: A[1, 1] = #"
+  "Строка 8: for j := 1 to 5 do. Изменено: j = 2"
+  "Строка 9: A[i, j] := random(10)+1; Изменено: A[1, 2] = #"
+  "Строка 8: for j := 1 to 5 do. Изменено: j = 3"
+  "Строка 9: A[i, j] := random(10)+1; Изменено: A[1, 3] = #"
+  "Экран: Программа закончена..."
+)
+# Orca speaks a notification as its role and its name, and may end the sentence with a full stop.
+rest=$spoken
+failed=0
+for e in "${expect[@]}"; do
+  pattern=$(sed -e 's/[][\.*^$()+?{}|]/\\&/g' -e 's/#/[0-9]+/g' <<<"$e")
+  line=$(grep -n -E -m1 "^notification $pattern\.?\$" <<<"$rest" || true)
+  if [ -z "$line" ]; then
+    echo "screen reader check: NOT spoken (in order): $e" >&2
+    failed=1
+    continue
+  fi
+  echo "screen reader check: spoken: ${line#*:}"
+  rest=$(tail -n +$((${line%%:*} + 1)) <<<"$rest")
+done
+if ((failed)); then
+  echo "All that Orca spoke:" >&2
+  printf '%s\n' "$spoken" >&2
+  exit 1
+fi
+echo "screen reader check: passed (Orca's log: $log)"
