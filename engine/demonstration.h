@@ -103,6 +103,7 @@ public:
 
 private:
     friend class DemonstrationProbe; // lets tests put the engine into any state
+    friend class Session;            // shows an earlier step again
 
     void Write(); // write(A[i, j]:3) onto the screen's last line
     void SetButtons(bool start, bool next, bool stop, bool auto_, bool pause);

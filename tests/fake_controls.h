@@ -5,6 +5,7 @@
 #include "demonstration.h"
 #include "listing.h"
 #include "random.h"
+#include "session.h"
 
 #include <memory>
 #include <string>
@@ -119,6 +120,83 @@ public:
     Demonstration demo{
         Controls{z_i, z_j, z_k, mOut, bbStart, bbNext, bbStop, bbAuto, bbPauseAuto, Timer1},
         source};
+};
+
+class FakeProgress : public IProgress {
+public:
+    void ShowStep(int s) override { step = s; }
+    int step = -1;
+};
+
+class FakeInterval : public IInterval {
+public:
+    void SetIntervalMs(int ms) override { intervalMs = ms; }
+    int intervalMs = 0;
+};
+
+// Everything the window shows, read off the fake controls.
+struct Snapshot {
+    std::vector<std::pair<TColor, TColor>> lines;
+    std::vector<std::pair<TColor, std::string>> panels; // i, j, t, then the cells
+    std::vector<std::string> screen;
+    std::vector<bool> switches; // Start, Next, Stop, Auto, Pause, timer
+    bool operator==(const Snapshot&) const = default;
+};
+
+// The window's controls with a session on them, as the window starts it.
+struct FakeSessionForm {
+    explicit FakeSessionForm(IRandom& source)
+        : session(
+              Controls{z_i, z_j, z_k, mOut, bbStart, bbNext, bbStop, bbAuto, bbPauseAuto, Timer1},
+              SessionControls{bbBack, timeline, progress, interval}, source) {
+        std::vector<ILabel*> labels;
+        for (auto& label : code) {
+            labels.push_back(&label);
+        }
+        session.BindListing(std::move(labels));
+        for (int r = 1; r <= 3; ++r) {
+            for (int c = 1; c <= 5; ++c) {
+                session.BindCell(r, c, cells[static_cast<std::size_t>((r - 1) * 5 + c - 1)]);
+            }
+        }
+        session.StartUp();
+    }
+
+    bool Tick() {
+        if (!Timer1.Enabled()) {
+            return false;
+        }
+        session.Timer1Timer();
+        return true;
+    }
+
+    Snapshot Snap() const {
+        Snapshot s;
+        for (const FakeLabel& l : code) {
+            s.lines.emplace_back(l.color, l.fontColor);
+        }
+        for (const FakePanel* p : {&z_i, &z_j, &z_k}) {
+            s.panels.emplace_back(p->color, p->caption);
+        }
+        for (const FakePanel& p : cells) {
+            s.panels.emplace_back(p.color, p.caption);
+        }
+        s.screen = mOut.lines;
+        s.switches = {bbStart.Enabled(), bbNext.Enabled(),      bbStop.Enabled(),
+                      bbAuto.Enabled(),  bbPauseAuto.Enabled(), Timer1.Enabled()};
+        return s;
+    }
+
+    FakePanel z_i, z_j, z_k;
+    FakeLines mOut;
+    FakeSwitch bbStart, bbNext, bbStop, bbAuto, bbPauseAuto;
+    FakeSwitch Timer1{false};
+    FakeSwitch bbBack{false}, timeline{false};
+    FakeProgress progress;
+    FakeInterval interval;
+    std::array<FakePanel, 15> cells;
+    std::array<FakeLabel, kListing.size()> code;
+    Session session;
 };
 
 } // namespace rowswap

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -343,6 +344,19 @@ public:
         Step();
     }
 
+    // Back and jumps: only while the run is stepped by hand. The display is the frame of the
+    // target step; numbers are drawn only for steps past the furthest one reached.
+    void Back() {
+        if (running_ && !auto_ && pos_ >= 1) {
+            Show(pos_ - 1);
+        }
+    }
+    void Jump(int step) {
+        if (running_ && !auto_) {
+            Show(std::clamp(step, 1, static_cast<int>(frames_.size())) - 1);
+        }
+    }
+
 private:
     void Begin(bool automatic) {
         auto_ = automatic;
@@ -350,6 +364,7 @@ private:
         Display before = shown_;
         frames_ = RunFrames(before, seed_, drawsSoFar_, draws);
         pos_ = -1;
+        furthest_ = -1;
         running_ = true;
         Step();
     }
@@ -359,14 +374,22 @@ private:
             Stop(); // the end of the sample
             return;
         }
-        ++pos_;
+        Show(pos_ + 1);
+        shown_.timer = auto_;
+    }
+
+    void Show(int pos) {
+        pos_ = pos;
         const std::array<bool, 5> buttons = shown_.buttons;
+        const bool timer = shown_.timer;
         shown_ = frames_[static_cast<std::size_t>(pos_)];
         shown_.buttons = buttons;
-        if (shown_.highlight == 9) {
-            ++drawsSoFar_;
+        shown_.timer = timer;
+        for (; furthest_ < pos_; ++furthest_) {
+            if (frames_[static_cast<std::size_t>(furthest_ + 1)].highlight == 9) {
+                ++drawsSoFar_;
+            }
         }
-        shown_.timer = auto_;
     }
 
     void Stop() {
@@ -392,6 +415,7 @@ private:
     Display shown_;
     std::vector<Display> frames_;
     int pos_ = -1;
+    int furthest_ = -1;
     bool running_ = false;
     bool auto_ = false;
 };
@@ -403,7 +427,7 @@ struct Rig {
     Display Read() {
         Display d;
         for (int n = 1; n <= 30; ++n) {
-            const FakeLabel& l = form.line(n);
+            const FakeLabel& l = form.code[static_cast<std::size_t>(n - 1)];
             if (l.color == clYellow) {
                 d.highlight = d.highlight == 0 ? n : -1;
             } else if (!(l.color == clWhite)) {
@@ -430,8 +454,9 @@ struct Rig {
     }
 
     IndexedRandom random;
-    FakeForm form;
-    Demonstration& demo = form.demo;
+    FakeSessionForm form;
+    Session& session = form.session;
+    Demonstration& demo = form.session.demo();
 };
 
 const std::set<int> kStates = {0,  5,  7,  10, 18, 20,  28,  30,  35,  40,  50,  53,  55,
@@ -466,8 +491,9 @@ bool Drive(std::uint64_t seed, std::uint64_t actions, Reach& reach) {
     // Next and the tick come often, so that runs get deep. Odd seeds play a restless class
     // that stops runs often; even seeds a patient one whose runs mostly reach their end.
     const double stop = seed % 2 == 1 ? 2.0 : 0.05;
-    std::discrete_distribution<int> pick({6, 30, stop, 5, 6, 30});
-    const char* names[] = {"Start", "Next", "Stop", "Auto", "Pause", "tick"};
+    std::discrete_distribution<int> pick({6, 30, stop, 5, 6, 30, 8, 3, 2});
+    const char* names[] = {"Start", "Next", "Stop", "Auto", "Pause",
+                           "tick",  "Back", "jump", "pace"};
 
     std::uint64_t k = 0;
     while (k < actions) {
@@ -477,27 +503,37 @@ bool Drive(std::uint64_t seed, std::uint64_t actions, Reach& reach) {
             if (!rig.form.Timer1.Enabled()) {
                 continue; // the timer only ticks while it is on: not an action
             }
-            rig.demo.Timer1Timer();
+            rig.session.Timer1Timer();
             model.Tick();
+        } else if (action == 6) {
+            rig.session.bbBackClick(); // also while the button is disabled: nothing happens
+            model.Back();
+        } else if (action == 7) {
+            // Anywhere in the run, a little beyond both ends too.
+            const int target = std::uniform_int_distribution<int>(-2, 143)(choose);
+            rig.session.JumpTo(target);
+            model.Jump(target);
+        } else if (action == 8) {
+            rig.session.SetPace(std::uniform_int_distribution<int>(0, 4)(choose));
         } else {
             FakeSwitch* buttons[] = {&rig.form.bbStart, &rig.form.bbNext, &rig.form.bbStop,
                                      &rig.form.bbAuto, &rig.form.bbPauseAuto};
             if (buttons[action]->Enabled()) {
                 switch (action) {
                 case 0:
-                    rig.demo.bbStartClick();
+                    rig.session.bbStartClick();
                     break;
                 case 1:
-                    rig.demo.bbNextClick();
+                    rig.session.bbNextClick();
                     break;
                 case 2:
-                    rig.demo.bbStopClick();
+                    rig.session.bbStopClick();
                     break;
                 case 3:
-                    rig.demo.bbAutoClick();
+                    rig.session.bbAutoClick();
                     break;
                 case 4:
-                    rig.demo.bbPauseAutoClick();
+                    rig.session.bbPauseAutoClick();
                     break;
                 }
             }
@@ -536,14 +572,14 @@ TEST(Model, CompleteRunMatchesTheModelFrameByFrame) {
     // A run stepped by hand from start to end, checked against every frame in turn.
     Rig rig(77);
     Model model(77);
-    rig.demo.bbStartClick();
+    rig.session.bbStartClick();
     model.Click(0);
     int steps = 1;
     while (rig.form.bbNext.Enabled()) {
         ASSERT_EQ(rig.Read(), model.Shown()) << "after step " << steps << "\n"
                                              << Describe(rig.Read()) << "\n"
                                              << Describe(model.Shown());
-        rig.demo.bbNextClick();
+        rig.session.bbNextClick();
         model.Click(1);
         ++steps;
     }

@@ -1,0 +1,179 @@
+// Going back and jumping through a run, on in-memory controls.
+#include "fake_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace rowswap;
+
+namespace {
+
+// Counts the numbers it hands out, so that a test sees when a step draws afresh.
+class CountingRandom : public IRandom {
+public:
+    explicit CountingRandom(std::uint64_t seed) : inner_(seed) {}
+    int Random(int range) override {
+        ++drawn;
+        return inner_.Random(range);
+    }
+    int drawn = 0;
+
+private:
+    MersenneRandom inner_;
+};
+
+// A whole run stepped by hand, with the display after every step (element k: after step k + 1).
+std::vector<Snapshot> StepThrough(FakeSessionForm& f) {
+    std::vector<Snapshot> shown;
+    f.session.bbStartClick();
+    shown.push_back(f.Snap());
+    while (f.session.Step() < Session::StepsPerRun()) {
+        f.session.bbNextClick();
+        shown.push_back(f.Snap());
+    }
+    return shown;
+}
+
+} // namespace
+
+TEST(Session, RunHas141StepsAndFourPhases) {
+    EXPECT_EQ(Session::StepsPerRun(), 141);
+    EXPECT_EQ(Session::PhaseStarts(), (std::array<int, 4>{2, 39, 80, 101}));
+}
+
+TEST(Session, BackFromEveryStepShowsWhatTheStepBeforeShowed) {
+    CountingRandom random(5);
+    FakeSessionForm f(random);
+    const std::vector<Snapshot> first = StepThrough(f);
+    ASSERT_EQ(first.size(), 141u);
+    ASSERT_EQ(random.drawn, 15);
+    for (int k = 141; k >= 2; --k) {
+        ASSERT_EQ(f.session.Step(), k);
+        f.session.bbBackClick();
+        ASSERT_EQ(f.session.Step(), k - 1);
+        ASSERT_EQ(f.Snap(), first[static_cast<std::size_t>(k - 2)]) << "back from step " << k;
+        ASSERT_EQ(f.progress.step, k - 1);
+    }
+    // At the first step there is nothing to go back to.
+    EXPECT_FALSE(f.bbBack.Enabled());
+    f.session.bbBackClick();
+    EXPECT_EQ(f.session.Step(), 1);
+    // Forward again: every step as it came the first time, with no new numbers.
+    for (int k = 2; k <= 141; ++k) {
+        f.session.bbNextClick();
+        ASSERT_EQ(f.Snap(), first[static_cast<std::size_t>(k - 1)]) << "step " << k << " again";
+    }
+    EXPECT_EQ(random.drawn, 15);
+    // The step after the last one still ends the run, with the end message.
+    f.session.bbNextClick();
+    EXPECT_EQ(f.session.Step(), 0);
+    EXPECT_EQ(f.mOut.lines.back(), Demonstration::kEndMessage);
+    EXPECT_TRUE(f.bbStart.Enabled());
+    EXPECT_FALSE(f.timeline.Enabled());
+    EXPECT_EQ(f.progress.step, 0);
+}
+
+TEST(Session, JumpsRestoreEarlierStepsAndPerformLaterOnes) {
+    CountingRandom random(9);
+    FakeSessionForm f(random);
+    f.session.bbStartClick();
+    // To the swap, past the furthest step reached: the steps are performed, all 15 numbers drawn.
+    f.session.JumpTo(84);
+    EXPECT_EQ(f.session.Step(), 84);
+    EXPECT_EQ(random.drawn, 15);
+    const Snapshot at84 = f.Snap();
+    f.session.JumpTo(3);
+    const Snapshot at3 = f.Snap();
+    f.session.JumpTo(84);
+    EXPECT_EQ(f.Snap(), at84);
+    f.session.JumpTo(3);
+    EXPECT_EQ(f.Snap(), at3);
+
+    // The same numbers as a run stepped through by hand from the same generator.
+    CountingRandom again(9);
+    FakeSessionForm g(again);
+    const std::vector<Snapshot> byHand = StepThrough(g);
+    EXPECT_EQ(at84, byHand[83]);
+    EXPECT_EQ(at3, byHand[2]);
+
+    // Out-of-range targets go to the first and the last step.
+    f.session.JumpTo(0);
+    EXPECT_EQ(f.Snap(), byHand[0]);
+    f.session.JumpTo(500);
+    EXPECT_EQ(f.Snap(), byHand[140]);
+    EXPECT_EQ(f.session.Step(), 141);
+}
+
+TEST(Session, NewRunDrawsNewNumbersAndForgetsTheOldRun) {
+    CountingRandom random(3);
+    FakeSessionForm f(random);
+    f.session.bbStartClick();
+    f.session.JumpTo(20);
+    f.session.bbStopClick();
+    EXPECT_EQ(f.session.Step(), 0);
+    EXPECT_FALSE(f.timeline.Enabled());
+    const int before = random.drawn;
+    f.session.bbStartClick();
+    f.session.JumpTo(20);
+    EXPECT_GT(random.drawn, before); // a fresh run draws its own numbers
+}
+
+TEST(Session, BackAndJumpsOnlyWhileSteppingByHand) {
+    MersenneRandom random(1);
+    FakeSessionForm f(random);
+    // Idle: nothing to go back to or jump in.
+    EXPECT_FALSE(f.bbBack.Enabled());
+    EXPECT_FALSE(f.timeline.Enabled());
+    f.session.JumpTo(5);
+    EXPECT_EQ(f.session.Step(), 0);
+    EXPECT_EQ(f.progress.step, 0);
+
+    f.session.bbAutoClick();
+    EXPECT_EQ(f.session.Step(), 1);
+    EXPECT_FALSE(f.timeline.Enabled());
+    f.Tick();
+    f.Tick();
+    EXPECT_EQ(f.progress.step, 3);
+    EXPECT_FALSE(f.bbBack.Enabled()); // running by itself
+    const Snapshot running = f.Snap();
+    f.session.bbBackClick();
+    f.session.JumpTo(1);
+    EXPECT_EQ(f.Snap(), running);
+
+    f.session.bbPauseAutoClick(); // stepping by hand now
+    EXPECT_TRUE(f.bbBack.Enabled());
+    EXPECT_TRUE(f.timeline.Enabled());
+    f.session.bbBackClick();
+    EXPECT_EQ(f.session.Step(), 2);
+    EXPECT_FALSE(f.Timer1.Enabled());
+    // And on by itself again from there, one interval later.
+    f.session.bbPauseAutoClick();
+    EXPECT_TRUE(f.Timer1.Enabled());
+    EXPECT_FALSE(f.bbBack.Enabled());
+    f.Tick();
+    EXPECT_EQ(f.session.Step(), 3);
+    EXPECT_EQ(f.Snap().lines, running.lines);
+}
+
+TEST(Session, PaceMovesOneNotchAtATimeBetweenAQuarterSecondAndFourSeconds) {
+    MersenneRandom random(1);
+    FakeSessionForm f(random);
+    EXPECT_EQ(f.interval.intervalMs, Demonstration::kTimerIntervalMs); // as the form makes it
+    f.session.Faster();
+    EXPECT_EQ(f.interval.intervalMs, 500);
+    f.session.Faster();
+    f.session.Faster();
+    EXPECT_EQ(f.interval.intervalMs, 250);
+    for (int k = 0; k < 6; ++k) {
+        f.session.Slower();
+    }
+    EXPECT_EQ(f.interval.intervalMs, 4000);
+    EXPECT_EQ(f.session.Pace(), 4);
+    // The pace changes nothing on the screen and leaves a countdown alone.
+    f.session.bbAutoClick();
+    const Snapshot shown = f.Snap();
+    f.session.SetPace(0);
+    EXPECT_EQ(f.Snap(), shown);
+    EXPECT_EQ(f.Timer1.starts, 1);
+}
