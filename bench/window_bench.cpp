@@ -3,7 +3,9 @@
 //   program's window, for a bare QWidget of the same size, and for that with one line of text
 //   (all through window_probe);
 // - BM_FirstFrame: the same inside one running application, from creating the window on;
-// - BM_StepWithRepaint: one step (Next) with a synchronous repaint of the whole window.
+// - BM_StepWithRepaint: one step (Next) with a synchronous repaint of the whole window;
+// - BM_JumpWithRepaint: from the last step of a run to the first and back, each jump with a
+//   synchronous repaint of the whole window (the figure is for both jumps together).
 #include "appearance.h"
 #include "random.h"
 #include "tform1.h"
@@ -99,6 +101,22 @@ void BM_StepWithRepaint(benchmark::State& state) {
     }
 }
 
+void BM_JumpWithRepaint(benchmark::State& state) {
+    rowswap::MersenneRandom random(1);
+    TForm1 form(random);
+    form.show();
+    QCoreApplication::processEvents();
+    form.bbStartClick();
+    form.session().JumpTo(rowswap::Session::StepsPerRun()); // every step reached once
+    form.repaint();
+    for (auto _ : state) {
+        form.session().JumpTo(1);
+        form.repaint();
+        form.session().JumpTo(rowswap::Session::StepsPerRun());
+        form.repaint();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_StartToFirstFrame_Bare)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -107,6 +125,7 @@ BENCHMARK(BM_StartToFirstFrame_Form)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_FirstFrame_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrame_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepWithRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JumpWithRepaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

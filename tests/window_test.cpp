@@ -7,7 +7,9 @@
 #include "tform1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -162,6 +164,12 @@ private slots:
         row("bbAuto", 249, 1, 81, 40);
         row("bbPauseAuto", 330, 1, 81, 40);
         row("Label9", 796, 25, 180, 13);
+        // The run tools, in the bar's free part and the strip above the credits.
+        row("bbBack", 429, 1, 81, 40);
+        row("Timeline", 516, 1, 274, 20);
+        row("Pace", 516, 21, 70, 20);
+        row("FollowLine", 594, 21, 196, 20);
+        row("StepCounter", 796, 6, 180, 13);
         row("Label2", 97, 43, 124, 29);
         row("Label5", 10, 93, 12, 23);
         row("Label20", 10, 149, 12, 23);
@@ -249,10 +257,31 @@ private slots:
             QVERIFY(fm.horizontalAdvance(QString::fromLatin1(text)) <= inside.width());
         }
         QVERIFY(fm.height() <= cell->height());
-        for (const char* name : {"bbStart", "bbNext", "bbStop", "bbAuto", "bbPauseAuto"}) {
+        for (const char* name : {"bbStart", "bbNext", "bbStop", "bbAuto", "bbPauseAuto", "bbBack"}) {
             auto* b = get<QPushButton>(name);
             const int need = b->iconSize().width() + b->fontMetrics().horizontalAdvance(b->text());
             QVERIFY2(need + 12 <= b->width(), name);
+        }
+        // The run tools: the longest counter, the checkbox's caption, every pace.
+        auto* counter = get<TextLabel>("StepCounter");
+        QVERIFY(counter->fontMetrics().horizontalAdvance(QStringLiteral("Шаг 141 из 141")) <=
+                counter->width());
+        for (const char* name : {"FollowLine", "Pace", "Timeline"}) {
+            auto* w = get<QWidget>(name);
+            QVERIFY2(w->minimumSizeHint().width() <= w->width(), name);
+            QVERIFY2(w->sizeHint().height() <= w->height() + 2, name);
+        }
+        auto* follow = get<QCheckBox>("FollowLine");
+        QVERIFY(follow->sizeHint().width() <= follow->width());
+        auto* pace = get<QComboBox>("Pace");
+        for (int k = 0; k < pace->count(); ++k) {
+            const int need = pace->fontMetrics().horizontalAdvance(pace->itemText(k)) + 24;
+            QVERIFY2(need <= pace->width(), qPrintable(pace->itemText(k)));
+        }
+        // Nothing new reaches into the credits or past the bar.
+        for (const char* name : {"bbBack", "Timeline", "Pace", "FollowLine"}) {
+            const QRect r = get<QWidget>(name)->geometry();
+            QVERIFY2(r.right() < 796 && r.bottom() <= 41, name);
         }
         // A printed row and the end message fit the screen's width.
         auto* screen = get<QPlainTextEdit>("mOut");

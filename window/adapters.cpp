@@ -5,12 +5,14 @@
 #include "panel.h"
 #include "text_label.h"
 
-#include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWidget>
 
 using rowswap::TColor;
 
@@ -46,6 +48,9 @@ void LabelAdapter::SetColor(TColor c) {
     SetDescription(label_, current ? QStringLiteral("текущая строка") : QString());
     if (current && announcer_) {
         announcer_->LineCurrent(line_, label_->text());
+    }
+    if (current_ && (current || *current_ == label_)) {
+        *current_ = current ? label_ : nullptr;
     }
 }
 
@@ -104,6 +109,10 @@ bool ButtonAdapter::Enabled() const {
 
 void TimerAdapter::SetEnabled(bool on) {
     if (on && !timer_->isActive()) {
+        if (pendingMs_ > 0) {
+            timer_->setInterval(pendingMs_);
+            pendingMs_ = 0;
+        }
         timer_->start();
     } else if (!on) {
         timer_->stop();
@@ -112,6 +121,21 @@ void TimerAdapter::SetEnabled(bool on) {
 
 bool TimerAdapter::Enabled() const {
     return timer_->isActive();
+}
+
+void TimerAdapter::SetIntervalMs(int ms) {
+    if (timer_->isActive()) {
+        pendingMs_ = ms; // from the next countdown on
+    } else {
+        timer_->setInterval(ms);
+        pendingMs_ = 0;
+    }
+}
+
+void ProgressAdapter::ShowStep(int step) {
+    counter_->setText(step > 0 ? QStringLiteral("Шаг %1 из %2").arg(step).arg(steps_) : QString());
+    const QSignalBlocker quiet(timeline_); // showing where the run is, not a jump
+    timeline_->setValue(step > 0 ? step : timeline_->minimum());
 }
 
 void ScreenAdapter::Clear() {

@@ -3,6 +3,7 @@
 // The engine's control interfaces put onto the window's widgets.
 
 #include "controls.h"
+#include "session.h"
 
 #include <QColor>
 #include <QPalette>
@@ -12,20 +13,22 @@
 
 class Announcer;
 class Panel;
-class QAbstractButton;
 class QPlainTextEdit;
+class QSlider;
 class QTimer;
+class QWidget;
 class TextLabel;
 
 // An engine colour as the window draws it; system colours come from the widget's palette, so
 // they follow the user's colour scheme.
 QColor ToQColor(rowswap::TColor c, const QPalette& palette);
 
-// A listing line; when it is highlighted it tells the announcer that it is the current line.
+// A listing line; when it is highlighted it tells the announcer that it is the current line,
+// and `current` (where given) which label that is.
 class LabelAdapter : public rowswap::ILabel {
 public:
-    LabelAdapter(TextLabel* label, int line, Announcer* announcer)
-        : label_(label), line_(line), announcer_(announcer) {}
+    LabelAdapter(TextLabel* label, int line, Announcer* announcer, TextLabel** current = nullptr)
+        : label_(label), line_(line), announcer_(announcer), current_(current) {}
     void SetColor(rowswap::TColor c) override;
     void SetFontColor(rowswap::TColor c) override;
 
@@ -33,6 +36,7 @@ private:
     TextLabel* label_;
     int line_;
     Announcer* announcer_;
+    TextLabel** current_;
 };
 
 // A value panel; `who` names its value for assistive technology ("i", "A[2, 3]"), which also
@@ -51,25 +55,42 @@ private:
     Announcer* announcer_;
 };
 
+// A button, or any control that is only switched on and off.
 class ButtonAdapter : public rowswap::ISwitch {
 public:
-    explicit ButtonAdapter(QAbstractButton* button) : button_(button) {}
+    explicit ButtonAdapter(QWidget* button) : button_(button) {}
     void SetEnabled(bool on) override;
     bool Enabled() const override;
 
 private:
-    QAbstractButton* button_;
+    QWidget* button_;
 };
 
-// Switching on a running timer leaves its countdown alone.
-class TimerAdapter : public rowswap::ISwitch {
+// Switching on a running timer leaves its countdown alone. A new interval applies from the next
+// countdown, so that a change of pace never cuts one short or makes steps overlap.
+class TimerAdapter : public rowswap::ISwitch, public rowswap::IInterval {
 public:
     explicit TimerAdapter(QTimer* timer) : timer_(timer) {}
     void SetEnabled(bool on) override;
     bool Enabled() const override;
+    void SetIntervalMs(int ms) override;
 
 private:
     QTimer* timer_;
+    int pendingMs_ = 0; // a new interval waiting for the countdown under way to end
+};
+
+// The step counter («Шаг 12 из 141», empty while no run is going) and the timeline's position.
+class ProgressAdapter : public rowswap::IProgress {
+public:
+    ProgressAdapter(TextLabel* counter, QSlider* timeline, int steps)
+        : counter_(counter), timeline_(timeline), steps_(steps) {}
+    void ShowStep(int step) override;
+
+private:
+    TextLabel* counter_;
+    QSlider* timeline_;
+    int steps_;
 };
 
 // The screen: keeps the list of lines and mirrors each change into the memo, line by line, and

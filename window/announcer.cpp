@@ -64,6 +64,14 @@ QString Announcer::LoopNote() const {
     return {};
 }
 
+void Announcer::Discard() {
+    line_ = 0;
+    lineText_.clear();
+    written_.clear();
+    read_.clear();
+    printed_.clear();
+}
+
 QString Announcer::Flush() {
     const auto values = [](const QList<Value>& list) {
         QStringList out;
@@ -87,11 +95,7 @@ QString Announcer::Flush() {
     if (!printed_.isEmpty()) {
         parts << QStringLiteral("Экран: ") + printed_;
     }
-    line_ = 0;
-    lineText_.clear();
-    written_.clear();
-    read_.clear();
-    printed_.clear();
+    Discard();
 
     // Parts are sentences; one that already ends in punctuation (a listing line ending in ";")
     // gets no full stop of its own.

@@ -36,7 +36,8 @@ void TForm1::FormCreate() {
         code->setFont(font);
         code->setBackground(Qt::white);
         codeLayout->addDocked(code, DockLayout::Dock::Top);
-        codeLabels_.push_back(std::make_unique<LabelAdapter>(code, k + 1, announcer_.get()));
+        codeLabels_.push_back(
+            std::make_unique<LabelAdapter>(code, k + 1, announcer_.get(), &currentLine_));
         listing.push_back(codeLabels_.back().get());
 
         auto* number = new TextLabel(NPanel, QString(), QString::number(k + 1));
@@ -48,7 +49,7 @@ void TForm1::FormCreate() {
 
         lineHeight = code->sizeHint().height();
     }
-    demo_->BindListing(std::move(listing));
+    session_->BindListing(std::move(listing));
 
     for (int r = 1; r <= 3; ++r) {
         for (int c = 1; c <= 5; ++c) {
@@ -56,10 +57,10 @@ void TForm1::FormCreate() {
             auto& adapter = cells_[static_cast<std::size_t>((r - 1) * 5 + (c - 1))];
             adapter = std::make_unique<PanelAdapter>(
                 cell, QStringLiteral("A[%1, %2]").arg(r).arg(c), announcer_.get());
-            demo_->ZA(r, c) = adapter.get();
+            session_->BindCell(r, c, *adapter);
         }
     }
 
     Panel8->setFixedHeight(n * lineHeight + 20);
-    demo_->StartUp();
+    session_->StartUp();
 }

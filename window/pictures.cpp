@@ -29,6 +29,13 @@ QPixmap ButtonFace(Symbol symbol) {
         p.drawPolyline(chevron, 3);
         break;
     }
+    case Symbol::Back: {
+        p.setPen(stroke);
+        p.setBrush(Qt::NoBrush);
+        const QPointF chevron[] = {{14, 7.5}, {9, 12}, {14, 16.5}};
+        p.drawPolyline(chevron, 3);
+        break;
+    }
     case Symbol::Stop:
         p.drawRect(QRectF(8, 8, 8, 8));
         break;

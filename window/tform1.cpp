@@ -8,8 +8,13 @@
 #include "panel.h"
 #include "pictures.h"
 #include "text_label.h"
+#include "timeline.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,12 +57,17 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
 
     CreateControls();
 
-    demo_ =
-        std::make_unique<Demonstration>(rowswap::Controls{*zi_, *zj_, *zk_, *screen_, *start_,
-                                                          *next_, *stop_, *auto_, *pause_, *timer_},
-                                        random_);
+    session_ = std::make_unique<rowswap::Session>(
+        rowswap::Controls{*zi_, *zj_, *zk_, *screen_, *start_, *next_, *stop_, *auto_, *pause_,
+                          *timer_},
+        rowswap::SessionControls{*back_, *timelineSwitch_, *progress_, *timer_}, random_);
+    // Going back puts the controls back as they were before the step is performed again; only
+    // the step itself is announced.
+    session_->onRestored = [this] { announcer_->Discard(); };
     FormCreate();
     DescribeForAssistiveTechnology();
+    // The keys work from the start, as they do after any click on a button.
+    bbStart->setFocus(Qt::OtherFocusReason);
 
     // Centred on the desktop.
     if (QScreen* s = screen()) {
@@ -94,6 +104,7 @@ void TForm1::CreateControls() {
                                  QStringLiteral("rowswap 1.0, учебная программа"));
     label9->setAlignment(Qt::AlignRight);
     label9->setGeometry(796, 25, 180, 13);
+    CreateRunTools();
 
     // The listing, in a scroll box on the left.
     ScrollBox1 = new QScrollArea(demoTab);
@@ -225,6 +236,53 @@ void TForm1::CreateButtons() {
     pause_ = std::make_unique<ButtonAdapter>(bbPauseAuto);
 }
 
+void TForm1::CreateRunTools() {
+    // Back, right of Pause with the gap that parts Stop from Auto.
+    bbBack = new QPushButton(QIcon(pictures::ButtonFace(pictures::Symbol::Back)),
+                             QStringLiteral("Back"), Panel6);
+    bbBack->setObjectName(QStringLiteral("bbBack"));
+    bbBack->setIconSize(QSize(24, 24));
+    bbBack->setGeometry(429, 1, 81, 40);
+    connect(bbBack, &QPushButton::clicked, this, &TForm1::bbBackClick);
+
+    // Between Back and the credits: the timeline above, the pace and following the line below.
+    timeline_ =
+        new Timeline(Panel6, rowswap::Session::StepsPerRun(), rowswap::Session::PhaseStarts());
+    timeline_->setObjectName(QStringLiteral("Timeline"));
+    timeline_->setGeometry(516, 1, 274, 20);
+    connect(timeline_, &QSlider::valueChanged, this, &TForm1::TimelineMoved);
+
+    pace_ = new QComboBox(Panel6);
+    pace_->setObjectName(QStringLiteral("Pace"));
+    for (int ms : rowswap::Session::kIntervalsMs) {
+        pace_->addItem(
+            QString::number(ms / 1000.0, 'g').replace(QLatin1Char('.'), QLatin1Char(',')) +
+            QStringLiteral(" с"));
+    }
+    pace_->setCurrentIndex(2); // 1 s, the timer's own interval
+    pace_->setGeometry(516, 21, 70, 20);
+    connect(pace_, &QComboBox::currentIndexChanged, this, &TForm1::PaceChosen);
+
+    follow_ = new QCheckBox(QStringLiteral("Следить за строкой"), Panel6);
+    follow_->setObjectName(QStringLiteral("FollowLine"));
+    follow_->setGeometry(594, 21, 196, 20);
+    connect(follow_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) {
+            FollowCurrentLine();
+        }
+    });
+
+    // The step counter, in the strip above the credits.
+    counter_ = new TextLabel(Panel6, QStringLiteral("StepCounter"), QString());
+    counter_->setAlignment(Qt::AlignRight);
+    counter_->setGeometry(796, 6, 180, 13);
+
+    back_ = std::make_unique<ButtonAdapter>(bbBack);
+    timelineSwitch_ = std::make_unique<ButtonAdapter>(timeline_);
+    progress_ =
+        std::make_unique<ProgressAdapter>(counter_, timeline_, rowswap::Session::StepsPerRun());
+}
+
 TextLabel* TForm1::AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
                             int w, int h, const QFont& font) {
     auto* label = new TextLabel(parent, name, text);
@@ -289,41 +347,109 @@ void TForm1::CreateMemoryView() {
 }
 
 void TForm1::CreateShortcuts() {
-    // Each key presses its button, so it does nothing while the button is disabled. Next also
-    // answers to the keys a presenter remote sends.
-    struct Keys {
-        QPushButton* button;
-        QList<QKeySequence> keys;
+    // Tooltips and names; the keys themselves are handled in keyPressEvent.
+    struct Names {
+        QWidget* control;
         const char* name;
         const char* tip;
     };
-    const Keys table[] = {
-        {bbStart, {Qt::Key_F5}, "Старт", "Начать пошаговое выполнение (F5)"},
-        {bbNext,
-         {Qt::Key_F8, Qt::Key_PageDown, Qt::Key_Right},
-         "Следующий шаг",
-         "Выполнить следующий шаг (F8, Page Down, стрелка вправо)"},
-        {bbStop, {Qt::Key_Escape}, "Стоп", "Остановить выполнение (Esc)"},
-        {bbAuto, {Qt::Key_F9}, "Авто", "Выполнять автоматически, по шагу в секунду (F9)"},
-        {bbPauseAuto,
-         {Qt::Key_F6, Qt::Key_Pause},
-         "Пауза",
-         "Переключить: автоматически или вручную (F6, Pause)"},
+    const Names table[] = {
+        {bbStart, "Старт", "Начать пошаговое выполнение (F5)"},
+        {bbNext, "Следующий шаг", "Выполнить следующий шаг (F8, Page Down, стрелка вправо)"},
+        {bbStop, "Стоп", "Остановить выполнение (Esc)"},
+        {bbAuto, "Авто", "Выполнять автоматически, по шагу в секунду (F9)"},
+        {bbPauseAuto, "Пауза", "Переключить: автоматически или вручную (F6, Pause)"},
+        {bbBack, "Шаг назад", "Вернуться на шаг назад (F7, Page Up, стрелка влево)"},
+        {timeline_, "Шаг выполнения",
+         "Перейти к любому шагу (Home — к первому, End — к последнему). Отметки: заполнение, "
+         "печать исходного массива, обмен строк, печать нового массива"},
+        {pace_, "Темп автоматического выполнения",
+         "Пауза между шагами при автоматическом выполнении (+ быстрее, − медленнее)"},
+        {follow_, "Следить за строкой",
+         "Прокручивать текст программы так, чтобы текущая строка была видна (L)"},
+        {counter_, "Номер шага", "Номер текущего шага из всех шагов выполнения"},
     };
-    for (const Keys& k : table) {
-        k.button->setToolTip(QString::fromUtf8(k.tip));
-        k.button->setAccessibleName(QString::fromUtf8(k.name));
-        k.button->setAccessibleDescription(QString::fromUtf8(k.tip));
-        for (const QKeySequence& key : k.keys) {
-            auto* shortcut = new QShortcut(key, this);
-            QPushButton* button = k.button;
-            connect(shortcut, &QShortcut::activated, button, [button] { button->click(); });
-        }
+    for (QPushButton* b : {bbStart, bbNext, bbStop, bbAuto, bbPauseAuto, bbBack}) {
+        b->installEventFilter(this);
+    }
+    for (const Names& n : table) {
+        n.control->setToolTip(QString::fromUtf8(n.tip));
+        n.control->setAccessibleName(QString::fromUtf8(n.name));
+        n.control->setAccessibleDescription(QString::fromUtf8(n.tip));
     }
     // Ctrl+Tab switches between the two tabs.
     auto* nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
     connect(nextTab, &QShortcut::activated, this,
             [this] { PageControl1->setCurrentIndex(1 - PageControl1->currentIndex()); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) &&
+            key->modifiers() == Qt::NoModifier) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (PageControl1->currentIndex() != 0 ||
+        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Each key presses its button, so it does nothing while the button is disabled. Next and Back
+    // also answer to the keys a presenter remote sends.
+    QAbstractButton* button = nullptr;
+    switch (event->key()) {
+    case Qt::Key_F5:
+        button = bbStart;
+        break;
+    case Qt::Key_F8:
+    case Qt::Key_PageDown:
+    case Qt::Key_Right:
+        button = bbNext;
+        break;
+    case Qt::Key_Escape:
+        button = bbStop;
+        break;
+    case Qt::Key_F9:
+        button = bbAuto;
+        break;
+    case Qt::Key_F6:
+    case Qt::Key_Pause:
+        button = bbPauseAuto;
+        break;
+    case Qt::Key_F7:
+    case Qt::Key_PageUp:
+    case Qt::Key_Left:
+        button = bbBack;
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (timeline_->isEnabled()) {
+            timeline_->setValue(event->key() == Qt::Key_Home ? timeline_->minimum()
+                                                             : timeline_->maximum());
+        }
+        return;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // + without Shift on many keyboards
+        pace_->setCurrentIndex(qMax(0, pace_->currentIndex() - 1));
+        return;
+    case Qt::Key_Minus:
+        pace_->setCurrentIndex(qMin(pace_->count() - 1, pace_->currentIndex() + 1));
+        return;
+    case Qt::Key_L:
+        follow_->toggle();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    button->click();
 }
 
 void TForm1::DescribeForAssistiveTechnology() {
@@ -343,26 +469,58 @@ void TForm1::DescribeForAssistiveTechnology() {
     }
 }
 
-void TForm1::Forward(void (Demonstration::*handler)()) {
-    (demo_.get()->*handler)();
+template <typename Handler, typename... Args> void TForm1::Forward(Handler handler, Args... args) {
+    QWidget* had = QApplication::focusWidget();
+    const QList<QPushButton*> buttons = {bbNext, bbPauseAuto, bbStop, bbStart, bbAuto, bbBack};
+    (session_.get()->*handler)(args...);
+    // A button that had the focus and is disabled now hands it to the button that goes on
+    // (Next by hand, Pause while running by itself), not to whatever control comes next in the
+    // tab order: the keys of a presenter remote keep working.
+    if (had && buttons.contains(had) && !had->isEnabled()) {
+        for (QPushButton* b : buttons) {
+            if (b->isEnabled()) {
+                b->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
+    FollowCurrentLine();
     announcer_->Flush();
 }
 
+void TForm1::FollowCurrentLine() {
+    if (follow_->isChecked() && currentLine_) {
+        // As little scrolling as shows the whole line.
+        ScrollBox1->ensureWidgetVisible(currentLine_, 0, 0);
+    }
+}
+
 void TForm1::bbStartClick() {
-    Forward(&Demonstration::bbStartClick);
+    Forward(&rowswap::Session::bbStartClick);
 }
 void TForm1::bbNextClick() {
-    Forward(&Demonstration::bbNextClick);
+    Forward(&rowswap::Session::bbNextClick);
 }
 void TForm1::bbStopClick() {
-    Forward(&Demonstration::bbStopClick);
+    Forward(&rowswap::Session::bbStopClick);
 }
 void TForm1::bbAutoClick() {
-    Forward(&Demonstration::bbAutoClick);
+    Forward(&rowswap::Session::bbAutoClick);
 }
 void TForm1::bbPauseAutoClick() {
-    Forward(&Demonstration::bbPauseAutoClick);
+    Forward(&rowswap::Session::bbPauseAutoClick);
 }
 void TForm1::Timer1Timer() {
-    Forward(&Demonstration::Timer1Timer);
+    Forward(&rowswap::Session::Timer1Timer);
+}
+void TForm1::bbBackClick() {
+    Forward(&rowswap::Session::bbBackClick);
+}
+
+void TForm1::TimelineMoved(int step) {
+    Forward(&rowswap::Session::JumpTo, step);
+}
+
+void TForm1::PaceChosen(int notch) {
+    session_->SetPace(notch);
 }

@@ -3,6 +3,7 @@
 #include "adapters.h"
 #include "announcer.h"
 #include "demonstration.h"
+#include "session.h"
 
 #include <QWidget>
 #include <array>
@@ -11,11 +12,14 @@
 
 class Panel;
 class PageControl;
+class QCheckBox;
+class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QTimer;
 class TextLabel;
+class Timeline;
 
 // The program's one window: the demonstration tab (listing, memory view, screen, buttons) and a
 // tab with the sample's text to copy. Every control carries its name as its object name, so
@@ -29,7 +33,8 @@ public:
     explicit TForm1(rowswap::IRandom& random, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    rowswap::Demonstration& demonstration() { return *demo_; }
+    rowswap::Demonstration& demonstration() { return session_->demo(); }
+    rowswap::Session& session() { return *session_; }
 
     // Event handlers, wired to the buttons and the timer.
     void bbStartClick();
@@ -38,19 +43,35 @@ public:
     void bbAutoClick();
     void bbPauseAutoClick();
     void Timer1Timer();
+    // Going back, jumping along the timeline, the pace of an automatic run.
+    void bbBackClick();
+    void TimelineMoved(int step);
+    void PaceChosen(int notch);
 
     static constexpr int kClientWidth = 987;
     static constexpr int kClientHeight = 672;
+
+protected:
+    // The run keys, while the demonstration tab is in front. They reach the window only when the
+    // control with the focus has no use for them, so a memo keeps its Page Down and its arrows,
+    // the listing's scroll box its Page Down, the tab bar its arrows.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The arrows, which a button would use to move the focus, go to Next and Back from the run's
+    // buttons, as a presenter remote expects.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();   // the window's contents, as the form lays them out
     void CreateMemoryView(); // the array cells, the variables and their labels
     void CreateButtons();
+    void CreateRunTools(); // Back, the timeline, the pace, following the line, the step counter
     void CreateShortcuts();
     void DescribeForAssistiveTechnology();
     void FormCreate(); // builds the listing view and enters the idle state
-    // Runs one of the engine's handlers, then tells assistive technology what the step did.
-    void Forward(void (rowswap::Demonstration::*handler)());
+    // Runs one of the session's handlers, then follows the current line if asked to and tells
+    // assistive technology what the step did.
+    template <typename Handler, typename... Args> void Forward(Handler handler, Args... args);
+    void FollowCurrentLine();
 
     TextLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
                         int w, int h, const QFont& font);
@@ -70,6 +91,12 @@ private:
     QPushButton* bbStop = nullptr;
     QPushButton* bbAuto = nullptr;
     QPushButton* bbPauseAuto = nullptr;
+    QPushButton* bbBack = nullptr;
+    Timeline* timeline_ = nullptr;
+    QComboBox* pace_ = nullptr;
+    QCheckBox* follow_ = nullptr;
+    TextLabel* counter_ = nullptr;
+    TextLabel* currentLine_ = nullptr; // the highlighted listing line, if any
     Panel* z_i = nullptr;
     Panel* z_j = nullptr;
     Panel* z_k = nullptr;
@@ -82,9 +109,10 @@ private:
     std::array<std::unique_ptr<PanelAdapter>, 15> cells_;
     std::unique_ptr<PanelAdapter> zi_, zj_, zk_;
     std::unique_ptr<ScreenAdapter> screen_;
-    std::unique_ptr<ButtonAdapter> start_, next_, stop_, auto_, pause_;
+    std::unique_ptr<ButtonAdapter> start_, next_, stop_, auto_, pause_, back_, timelineSwitch_;
     std::unique_ptr<TimerAdapter> timer_;
+    std::unique_ptr<ProgressAdapter> progress_;
 
     rowswap::IRandom& random_;
-    std::unique_ptr<rowswap::Demonstration> demo_;
+    std::unique_ptr<rowswap::Session> session_;
 };

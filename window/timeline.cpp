@@ -1,0 +1,91 @@
+#include "timeline.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
+#include <QToolTip>
+
+namespace {
+
+const char* const kPhases[] = {"начало", "заполнение массива", "печать исходного массива",
+                               "обмен строк", "печать нового массива"};
+
+// Lets a left click put the slider where the mouse is, instead of a page towards it.
+class JumpStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_Slider_AbsoluteSetButtons) {
+            return Qt::LeftButton;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+} // namespace
+
+Timeline::Timeline(QWidget* parent, int steps, const std::array<int, 4>& phaseStarts)
+    : QSlider(Qt::Horizontal, parent), phaseStarts_(phaseStarts) {
+    // On a copy of the application's style, so that it looks like every other control.
+    auto* style = new JumpStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(this);
+    setStyle(style);
+    setRange(1, steps);
+    setPageStep(10);
+    setTracking(true);
+}
+
+QString Timeline::PhaseOf(int step) const {
+    int phase = 0;
+    for (int p = 0; p < 4; ++p) {
+        if (step >= phaseStarts_[static_cast<std::size_t>(p)]) {
+            phase = p + 1;
+        }
+    }
+    return QString::fromUtf8(kPhases[phase]);
+}
+
+int Timeline::XOf(int step) const {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect handle =
+        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    const int span = width() - handle.width();
+    return handle.width() / 2 +
+           QStyle::sliderPositionFromValue(minimum(), maximum(), step, span, false);
+}
+
+int Timeline::StepAt(int x) const {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect handle =
+        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    return QStyle::sliderValueFromPosition(minimum(), maximum(), x - handle.width() / 2,
+                                           width() - handle.width(), false);
+}
+
+void Timeline::paintEvent(QPaintEvent* event) {
+    QSlider::paintEvent(event);
+    QPainter p(this);
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    for (int start : phaseStarts_) {
+        const int x = XOf(start);
+        p.drawLine(x, height() - 4, x, height() - 1);
+    }
+}
+
+bool Timeline::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(e);
+        const int step = StepAt(help->pos().x());
+        QToolTip::showText(help->globalPos(),
+                           QStringLiteral("Шаг %1: %2").arg(step).arg(PhaseOf(step)), this);
+        return true;
+    }
+    return QSlider::event(e);
+}
