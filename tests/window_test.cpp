@@ -257,7 +257,8 @@ private slots:
             QVERIFY(fm.horizontalAdvance(QString::fromLatin1(text)) <= inside.width());
         }
         QVERIFY(fm.height() <= cell->height());
-        for (const char* name : {"bbStart", "bbNext", "bbStop", "bbAuto", "bbPauseAuto", "bbBack"}) {
+        for (const char* name :
+             {"bbStart", "bbNext", "bbStop", "bbAuto", "bbPauseAuto", "bbBack"}) {
             auto* b = get<QPushButton>(name);
             const int need = b->iconSize().width() + b->fontMetrics().horizontalAdvance(b->text());
             QVERIFY2(need + 12 <= b->width(), name);
