@@ -1,14 +1,31 @@
 #include "appearance.h"
+#include "command_line.h"
 #include "random.h"
 #include "tform1.h"
+#include "version.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    // The command line is read before the application object exists: --scale has to be in place
+    // by then, and --help, --version and mistakes need no display.
+    QStringList arguments;
+    for (int k = 0; k < argc; ++k) {
+        arguments << QString::fromLocal8Bit(argv[k]);
+    }
+    const CommandLine command = CommandLine::Parse(arguments);
+    if (command.action != CommandLine::Action::Run) {
+        const bool failed = command.action == CommandLine::Action::Fail;
+        std::fputs(command.text.toLocal8Bit().constData(), failed ? stderr : stdout);
+        return failed ? CommandLine::kBadUsage : 0;
+    }
+    command.ApplyScale();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rowswap"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
-    ChooseStyle(argc, argv);
+    QApplication::setApplicationVersion(QString::fromLatin1(kRowswapVersion));
+    ChooseStyle(command.styleGiven);
 
     // The one random generator, seeded from the clock once; runs continue its sequence.
     rowswap::MersenneRandom random = rowswap::MersenneRandom::FromClock();

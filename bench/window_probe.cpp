@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     const bool form = std::strcmp(mode, "form") == 0;
     const bool run = argc > 2 && std::strcmp(argv[2], "--run") == 0;
     QApplication app(argc, argv);
-    ChooseStyle(argc, argv);
+    ChooseStyle();
 
     rowswap::MersenneRandom random(1);
     std::unique_ptr<QWidget> w;

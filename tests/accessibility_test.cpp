@@ -61,7 +61,7 @@ private:
 
 private slots:
     void initTestCase() {
-        ChooseStyle(0, nullptr);
+        ChooseStyle();
         // Events reach the bridge only while assistive technology is active; the handler stands
         // in for the bridge and records them.
         QAccessible::installUpdateHandler(Record);

@@ -46,7 +46,7 @@ class RunToolsTest : public QObject, public WindowFixture {
     void key(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
 
 private slots:
-    void initTestCase() { ChooseStyle(0, nullptr); }
+    void initTestCase() { ChooseStyle(); }
     void init() {
         OpenWindow(2024);
         form_->activateWindow();

@@ -16,7 +16,7 @@ class WindowLifetimeTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ChooseStyle(0, nullptr); }
+    void initTestCase() { ChooseStyle(); }
 
     void closeMidRun_data() {
         QTest::addColumn<bool>("automatic");

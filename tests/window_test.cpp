@@ -1,6 +1,7 @@
 // The window as a user meets it, on the offscreen platform: its layout, start-up, and runs driven
 // through real clicks and real timer ticks.
 #include "appearance.h"
+#include "command_line.h"
 #include "panel.h"
 #include "random.h"
 #include "text_label.h"
@@ -79,7 +80,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { ChooseStyle(0, nullptr); }
+    void initTestCase() { ChooseStyle(); }
 
     void init() {
         random_ = std::make_unique<rowswap::MersenneRandom>(12345);
@@ -88,6 +89,25 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     }
     void cleanup() { form_.reset(); }
+
+    void clientAreaAndPlaceOnTheScreen() {
+        // The client area in the screen's pixels: 987 x 672 times the scale.
+        const qreal scale = form_->devicePixelRatioF();
+        QCOMPARE(QSize(qRound(form_->width() * scale), qRound(form_->height() * scale)),
+                 QSize(qRound(987 * scale), qRound(672 * scale)));
+        // The whole frame centred on the desktop's free area; in a direction where it does not fit
+        // (the offscreen screen is 800 pixels wide), its edge stays on that area instead of going
+        // off it.
+        const QRect free = form_->screen()->availableGeometry();
+        const auto expected = [](int start, int length, int size) {
+            return size <= length ? start + (length - 1) / 2 - size / 2 : start;
+        };
+        QTRY_COMPARE(form_->frameGeometry().topLeft(),
+                     QPoint(expected(free.left(), free.width(), form_->frameGeometry().width()),
+                            expected(free.top(), free.height(), form_->frameGeometry().height())));
+        QVERIFY(form_->frameGeometry().left() >= free.left());
+        QVERIFY(form_->frameGeometry().top() >= free.top());
+    }
 
     void stateAfterStartUp() {
         QCOMPARE(form_->size(), QSize(987, 672));
@@ -429,5 +449,26 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowTest)
+// Takes --scale as the program does, so that a run at a scale shows what `rowswap --scale F` does.
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int k = 0; k < argc; ++k) {
+        arguments << QString::fromLocal8Bit(argv[k]);
+    }
+    const CommandLine command = CommandLine::Parse(arguments);
+    command.ApplyScale();
+    int kept = 0;
+    for (int k = 0; k < argc; ++k) {
+        const bool scaleArgument =
+            command.scale > 0 &&
+            (qstrcmp(argv[k], "--scale") == 0 || (k > 0 && qstrcmp(argv[k - 1], "--scale") == 0));
+        if (!scaleArgument) {
+            argv[kept++] = argv[k];
+        }
+    }
+    QApplication app(kept, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    WindowTest test;
+    return QTest::qExec(&test, kept, argv);
+}
 #include "window_test.moc"

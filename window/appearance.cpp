@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QStyleFactory>
-#include <cstring>
 
 void EnsureFaces() {
 #ifndef Q_OS_WIN
@@ -25,18 +24,12 @@ void EnsureFaces() {
 #endif
 }
 
-void ChooseStyle(int argc, char** argv) {
+void ChooseStyle(bool userStyle) {
 #ifdef Q_OS_WIN
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
+    Q_UNUSED(userStyle);
 #else
-    if (qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE")) {
+    if (userStyle || qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE")) {
         return;
-    }
-    for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "-style") == 0 || std::strncmp(argv[k], "-style=", 7) == 0) {
-            return;
-        }
     }
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
         QApplication::setStyle(style);

@@ -10,6 +10,7 @@ void EnsureFaces();
 
 // Chooses the widget style before any window is made. On Windows the desktop's own themed style
 // stays. Elsewhere the classic Windows style is used, which matches the window's bevelled panels
-// and paints its scroll bars many times faster than Fusion. A style the user asks for with
-// -style or QT_STYLE_OVERRIDE is always kept.
-void ChooseStyle(int argc, char** argv);
+// and paints its scroll bars many times faster than Fusion. A style the user asked for on the
+// command line (`userStyle`: -style, which the application object has taken out of the
+// arguments by now) or with QT_STYLE_OVERRIDE is always kept.
+void ChooseStyle(bool userStyle = false);

@@ -9,6 +9,7 @@
 #include "pictures.h"
 #include "text_label.h"
 #include "timeline.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,13 +70,37 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
     // The keys work from the start, as they do after any click on a button.
     bbStart->setFocus(Qt::OtherFocusReason);
 
-    // Centred on the desktop.
-    if (QScreen* s = screen()) {
-        move(s->geometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
-    }
+    PlaceOnScreen();
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::PlaceOnScreen() {
+    QScreen* s = screen();
+    if (!s) {
+        return;
+    }
+    // The whole frame, title bar included, centred on the desktop's free area; where it does not
+    // fit, its top left corner stays on that area, so the title bar and the buttons can be
+    // reached. Before the window is first shown the frame is not known yet: then the client area
+    // stands for it, and showEvent places the window once more.
+    const QRect free = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint at = free.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    at.setX(qMax(free.left(), at.x()));
+    at.setY(qMax(free.top(), at.y()));
+    if (at != frame.topLeft()) {
+        move(at);
+    }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        QTimer::singleShot(0, this, &TForm1::PlaceOnScreen);
+    }
+}
 
 void TForm1::CreateControls() {
     auto* formLayout = new DockLayout(this);
@@ -100,8 +125,9 @@ void TForm1::CreateControls() {
     Panel6 = new Panel(demoTab, QStringLiteral("Panel6"));
     tabLayout->addDocked(Panel6, DockLayout::Dock::Bottom, 42);
     CreateButtons();
-    auto* label9 = new TextLabel(Panel6, QStringLiteral("Label9"),
-                                 QStringLiteral("rowswap 1.0, учебная программа"));
+    auto* label9 = new TextLabel(
+        Panel6, QStringLiteral("Label9"),
+        QStringLiteral("rowswap %1, учебная программа").arg(QLatin1String(kRowswapShortVersion)));
     label9->setAlignment(Qt::AlignRight);
     label9->setGeometry(796, 25, 180, 13);
     CreateRunTools();

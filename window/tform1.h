@@ -59,6 +59,7 @@ protected:
     // The arrows, which a button would use to move the focus, go to Next and Back from the run's
     // buttons, as a presenter remote expects.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();   // the window's contents, as the form lays them out
@@ -68,6 +69,7 @@ private:
     void CreateShortcuts();
     void DescribeForAssistiveTechnology();
     void FormCreate(); // builds the listing view and enters the idle state
+    void PlaceOnScreen();
     // Runs one of the session's handlers, then follows the current line if asked to and tells
     // assistive technology what the step did.
     template <typename Handler, typename... Args> void Forward(Handler handler, Args... args);
@@ -97,6 +99,7 @@ private:
     QCheckBox* follow_ = nullptr;
     TextLabel* counter_ = nullptr;
     TextLabel* currentLine_ = nullptr; // the highlighted listing line, if any
+    bool placed_ = false;
     Panel* z_i = nullptr;
     Panel* z_j = nullptr;
     Panel* z_k = nullptr;

@@ -1,0 +1,87 @@
+#include "command_line.h"
+
+#include "version.h"
+
+#include <QCommandLineParser>
+
+CommandLine CommandLine::Parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    // Qt's own options come with one dash ("-style fusion"); ours with two.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Пошаговая демонстрация программы, которая меняет местами первую и третью "
+                       "строки массива 3 × 5."));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Показать эту справку и выйти."));
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Показать версию программы и выйти."));
+    const QCommandLineOption scale(
+        QStringLiteral("scale"),
+        QStringLiteral("Нарисовать всё окно в F раз крупнее, F от 1 до 3 (например, 1.5 для "
+                       "проектора)."),
+        QStringLiteral("F"));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addOption(scale);
+    // Qt's options, which the application object takes for itself.
+    const char* const qtWithValue[] = {
+        "style",   "stylesheet", "platform", "platformpluginpath", "platformtheme", "plugin",
+        "session", "display",    "geometry", "qwindowgeometry",    "qwindowtitle",  "qwindowicon",
+        "title",   "name"};
+    for (const char* name : qtWithValue) {
+        QCommandLineOption o(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption o(QString::fromLatin1(name));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+
+    CommandLine result;
+    const auto fail = [&](const QString& message) {
+        result.action = Action::Fail;
+        result.text = QStringLiteral("rowswap: %1\nПодробнее: rowswap --help\n").arg(message);
+        return result;
+    };
+    if (!parser.parse(arguments)) {
+        return fail(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        result.action = Action::Print;
+        // The usage line names the program, whatever the process was started as.
+        result.text = parser.helpText();
+        result.text.replace(0, result.text.indexOf(QLatin1Char('\n')),
+                            QStringLiteral("Usage: rowswap [options]"));
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.action = Action::Print;
+        result.text = QStringLiteral("rowswap %1\n").arg(QLatin1String(kRowswapVersion));
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return fail(
+            QStringLiteral("лишний аргумент «%1»").arg(parser.positionalArguments().first()));
+    }
+    if (parser.isSet(scale)) {
+        bool ok = false;
+        const QString given = parser.value(scale);
+        const double f = given.toDouble(&ok);
+        if (!ok || !(f >= 1.0 && f <= 3.0)) {
+            return fail(QStringLiteral("масштаб «%1» не подходит: нужно число от 1 до 3, "
+                                       "например 1.5")
+                            .arg(given));
+        }
+        result.scale = f;
+    }
+    result.styleGiven = parser.isSet(QStringLiteral("style"));
+    return result;
+}
+
+void CommandLine::ApplyScale() const {
+    if (scale > 0) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    }
+}
