@@ -10,7 +10,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail=0
 for f in bin/rowswap share/applications/org.rowswap.rowswap.desktop \
-         share/metainfo/org.rowswap.rowswap.metainfo.xml; do
+         share/metainfo/org.rowswap.rowswap.metainfo.xml share/man/man1/rowswap.1.gz \
+         share/doc/rowswap/copyright share/doc/rowswap/changelog.gz; do
   [ -e "$prefix/$f" ] || { echo "missing: $f"; fail=1; }
 done
 for s in 16 22 24 32 48 64 128 256; do
@@ -19,5 +20,8 @@ for s in 16 22 24 32 48 64 128 256; do
 done
 desktop-file-validate "$prefix/share/applications/org.rowswap.rowswap.desktop" || fail=1
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.rowswap.rowswap.metainfo.xml" || fail=1
+# The manual page renders without a warning.
+man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/rowswap.1.gz" 2>&1 >/dev/null)
+[ -z "$man_warnings" ] || { echo "manual page: $man_warnings"; fail=1; }
 [ "$fail" -eq 0 ] && echo "installed files: 1 passed, 0 failed"
 exit "$fail"

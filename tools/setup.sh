@@ -24,7 +24,7 @@ packages=(
   libgtest-dev libbenchmark-dev         # tests and benchmarks
   xvfb xauth x11-utils xdotool imagemagick # screenshots of the real window
   fonts-liberation fonts-wine           # faces metric-compatible with Courier New and Tahoma
-  desktop-file-utils appstream dpkg-dev # checks of the installed files; the Debian package
+  desktop-file-utils appstream dpkg-dev lintian # checks of the installed files and the package
   qt6-base-private-dev                  # the accessibility test stands in for the platform bridge
 )
 if [ "$what" = windows ]; then

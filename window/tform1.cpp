@@ -7,6 +7,7 @@
 #include "page_control.h"
 #include "panel.h"
 #include "pictures.h"
+#include "plain_memo.h"
 #include "text_label.h"
 #include "timeline.h"
 #include "version.h"
@@ -181,8 +182,7 @@ void TForm1::CreateControls() {
     label8->setEnabled(false);
     screenLayout->addDocked(label8, DockLayout::Dock::Top, -1, captionMargins);
 
-    mOut = new QPlainTextEdit(panel5);
-    mOut->setObjectName(QStringLiteral("mOut"));
+    mOut = new PlainMemo(panel5, QStringLiteral("mOut"));
     mOut->setFont(Face(QStringLiteral("Courier New"), 27, true));
     mOut->setReadOnly(true);
     mOut->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -202,8 +202,7 @@ void TForm1::CreateControls() {
     // The copy tab: the sample's text, read only but selectable.
     QWidget* copyTab = PageControl1->addPage(QStringLiteral("TabSheet2"),
                                              QStringLiteral("Скопировать текст программы"));
-    Memo1 = new QPlainTextEdit(copyTab);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = new PlainMemo(copyTab, QStringLiteral("Memo1"));
     Memo1->setFont(Face(kTahoma, 24, false));
     Memo1->setReadOnly(true);
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
