@@ -267,6 +267,7 @@ private slots:
             QVERIFY2(label->height() >= label->sizeHint().height(), qPrintable(what));
         }
         auto* code = get<Panel>("CodePanel");
+        QCOMPARE(code->width(), kListingRoom);
         for (TextLabel* label : codeLabels()) {
             QVERIFY2(label->sizeHint().width() <= code->width(), qPrintable(label->text()));
         }
@@ -310,6 +311,35 @@ private slots:
         const QFontMetrics sm(screen->font());
         QVERIFY(sm.horizontalAdvance(QStringLiteral("Программа закончена...")) <
                 screen->viewport()->width());
+    }
+
+    // Without Tahoma the stand-in keeps every listing line whole.
+    void fallbackFaceLeavesTheListingWhole() {
+        const QStringList candidates = {"DejaVu Sans", "Liberation Sans", "DejaVu Sans Condensed"};
+        const QString chosen = FallbackForTahoma(candidates, kListingRoom);
+        QVERIFY(!chosen.isEmpty());
+        QFont f(chosen);
+        f.setPixelSize(24);
+        f.setBold(true);
+        for (TextLabel* label : codeLabels()) {
+            QVERIFY2(QFontMetrics(f).horizontalAdvance(label->text()) <= kListingRoom,
+                     qPrintable(chosen + ": " + label->text()));
+        }
+        // No room at all: the narrowest one; a face the system lacks is never chosen.
+        QString narrowest;
+        int least = 1 << 30;
+        for (const QString& family : candidates) {
+            QFont c(family);
+            c.setPixelSize(24);
+            c.setBold(true);
+            const int w = QFontMetrics(c).horizontalAdvance(codeLabels()[3]->text());
+            if (w < least) {
+                least = w;
+                narrowest = family;
+            }
+        }
+        QCOMPARE(FallbackForTahoma(candidates, 1), narrowest);
+        QCOMPARE(FallbackForTahoma({"No Such Face"}, kListingRoom), QString());
     }
 
     void runThroughClicks() {

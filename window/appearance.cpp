@@ -1,8 +1,11 @@
 #include "appearance.h"
 
+#include "listing.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QStyleFactory>
 
 void EnsureFaces() {
@@ -21,7 +24,45 @@ void EnsureFaces() {
             QFontDatabase::addApplicationFont(QString::fromLatin1(path));
         }
     }
+    if (!QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
+        const QString stand = FallbackForTahoma(
+            {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+             QStringLiteral("Noto Sans"), QStringLiteral("FreeSans"),
+             QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow")},
+            kListingRoom);
+        if (!stand.isEmpty()) {
+            QFont::insertSubstitution(QStringLiteral("Tahoma"), stand);
+        }
+    }
 #endif
+}
+
+QString FallbackForTahoma(const QStringList& candidates, int room) {
+    const QStringList families = QFontDatabase::families();
+    QString narrowest;
+    int narrowestWidth = 0;
+    for (const QString& family : candidates) {
+        if (!families.contains(family)) {
+            continue;
+        }
+        QFont f(family);
+        f.setPixelSize(24);
+        f.setBold(true);
+        // Every line, not only the longest: widths depend on the letters.
+        int width = 0;
+        for (std::string_view line : rowswap::kListing) {
+            width = qMax(width, QFontMetrics(f).horizontalAdvance(QString::fromUtf8(
+                                    line.data(), static_cast<qsizetype>(line.size()))));
+        }
+        if (width <= room) {
+            return family;
+        }
+        if (narrowest.isEmpty() || width < narrowestWidth) {
+            narrowest = family;
+            narrowestWidth = width;
+        }
+    }
+    return narrowest;
 }
 
 void ChooseStyle(bool userStyle) {

@@ -2,11 +2,25 @@
 
 // The program's look on this desktop: faces and widget style.
 
+#include <QString>
+#include <QStringList>
+
+// The width the listing's lines have: the scroll box's client area less its scroll bar (always
+// there, as the listing is taller than the box), the panel's bevel, the line numbers and the gap
+// beside them.
+inline constexpr int kListingRoom = 459 - 16 - 2 - 30 - 15;
+
 // Makes sure the faces the window names can be found. Where the system has no "Tahoma", the
 // metric-compatible Tahoma from Debian's fonts-wine package is loaded into the application.
-// "Courier New" is left to fontconfig, which maps it to Liberation Mono. Windows has both faces,
-// so there this does nothing.
+// "Courier New" is left to fontconfig, which maps it to Liberation Mono. Without either Tahoma, a
+// common face that leaves the listing uncut stands in (FallbackForTahoma). Windows has both
+// faces, so there this does nothing.
 void EnsureFaces();
+
+// Where no Tahoma can be had at all: the face to stand in for it, the first of `candidates` the
+// system has whose bold 24-pixel text of the widest listing line fits `room` pixels (the listing's
+// width), else the narrowest of them. Empty when the system has none of them.
+QString FallbackForTahoma(const QStringList& candidates, int room);
 
 // Chooses the widget style before any window is made. On Windows the desktop's own themed style
 // stays. Elsewhere the classic Windows style is used, which matches the window's bevelled panels
