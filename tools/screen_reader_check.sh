@@ -9,17 +9,7 @@ cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build/rowswap}")
 log=$(realpath -m "${2:-build/orca.log}")
 
-packages=(orca at-spi2-core dbus dbus-x11 xvfb xauth x11-utils xdotool)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash tools/install_packages.sh orca at-spi2-core dbus dbus-x11 xvfb xauth x11-utils xdotool
 [ -x "$program" ] || { echo "no program at $program: build it first (tools/setup.sh)" >&2; exit 2; }
 
 if [ -z "${ROWSWAP_SR_INSIDE:-}" ]; then

@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 program=${1:-build/rowswap}
 out=${2:-docs}
 mkdir -p "$out"
+bash tools/install_packages.sh xvfb xauth x11-utils xdotool imagemagick
 
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 2200x1500x24 -nolisten tcp >/dev/null 2>&1 &

@@ -22,10 +22,9 @@ packages=(
   cmake ninja-build g++ clang-format    # the build, and the format check
   qt6-base-dev libgl-dev                # Qt 6 Widgets
   libgtest-dev libbenchmark-dev         # tests and benchmarks
-  xvfb xauth x11-utils xdotool imagemagick # screenshots of the real window
-  fonts-liberation fonts-wine           # faces metric-compatible with Courier New and Tahoma
-  desktop-file-utils appstream dpkg-dev lintian # checks of the installed files and the package
   qt6-base-private-dev                  # the accessibility test stands in for the platform bridge
+  fonts-liberation fonts-wine           # faces metric-compatible with Courier New and Tahoma
+  desktop-file-utils appstream dpkg-dev lintian man-db # checks of the installed files and package
 )
 if [ "$what" = windows ]; then
   packages+=(
@@ -33,6 +32,7 @@ if [ "$what" = windows ]; then
     qt6-base-dev-tools dpkg-dev           # the host's moc, rcc and uic; Qt's source package
     zip unzip icoutils                    # the package and a look at its resources
     wine wine64 xclip                     # the check under Wine, with the clipboard
+    xvfb xauth x11-utils xdotool imagemagick # a display to run it on, keys, screenshots
   )
 fi
 
@@ -53,21 +53,16 @@ ensure_deb_src() {
   $sudo apt-get update -qq
 }
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
+bash tools/install_packages.sh "${packages[@]}"
 [ "$what" = windows ] && ensure_deb_src
 
 jobs=$(nproc)
 configure_and_build() { # dir, extra cmake arguments...
   local dir=$1; shift
+  # A build folder made with another generator is configured afresh.
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
