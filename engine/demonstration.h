@@ -10,20 +10,54 @@
 
 namespace rowswap {
 
+// The step engine's states (NextStep), named by the listing line each one shows.
+namespace states {
+inline constexpr int kRandomize = 0;           // 6: randomize
+inline constexpr int kFillRows = 5;            // 7: for i, entry
+inline constexpr int kFillColumns = 7;         // 8: for j, entry
+inline constexpr int kFillCell = 10;           // 9: A[i, j] := random(10)+1
+inline constexpr int kFillColumnsNext = 18;    // 8: for j, next pass
+inline constexpr int kFillRowsNext = 20;       // 7: for i, next pass
+inline constexpr int kFirstHeading = 28;       // 10: writeln('Исходный массив:')
+inline constexpr int kFirstRows = 30;          // 11: for i, entry
+inline constexpr int kFirstColumns = 35;       // 13: for j, entry
+inline constexpr int kFirstWrite = 40;         // 14: write(A[i, j]:3)
+inline constexpr int kFirstColumnsNext = 50;   // 13: for j, next pass
+inline constexpr int kFirstNewLine = 53;       // 15: writeln
+inline constexpr int kFirstRowsNext = 55;      // 11: for i, next pass
+inline constexpr int kSwapColumns = 70;        // 17: for i, entry
+inline constexpr int kSwapSave = 80;           // 19: t := A[1, i]
+inline constexpr int kSwapMove = 85;           // 20: A[1,i] := A[3,i]
+inline constexpr int kSwapRestore = 90;        // 21: A[3,i] := t
+inline constexpr int kSwapColumnsNext = 95;    // 17: for i, next pass
+inline constexpr int kSecondHeading = 100;     // 23: writeln('Новый массив:')
+inline constexpr int kSecondRows = 110;        // 24: for i, entry
+inline constexpr int kSecondColumns = 120;     // 26: for j, entry
+inline constexpr int kSecondWrite = 130;       // 27: write(A[i, j]:3)
+inline constexpr int kSecondColumnsNext = 140; // 26: for j, next pass
+inline constexpr int kSecondNewLine = 150;     // 28: writeln
+inline constexpr int kSecondRowsNext = 160;    // 24: for i, next pass
+inline constexpr int kEnd = 200;               // the end of the sample
+} // namespace states
+
 // A 3 x 5 grid indexed the way the sample indexes its array: rows 1..3, columns 1..5.
 template <typename T> class Grid {
 public:
     static constexpr int kRows = 3;
     static constexpr int kCols = 5;
 
+    static constexpr int kCells = kRows * kCols;
+
+    // Where a cell stands in row order: 0 for row 1, column 1, up to kCells - 1.
+    static constexpr std::size_t Index(int row, int col) {
+        return static_cast<std::size_t>((row - 1) * kCols + (col - 1));
+    }
+
     T& operator()(int row, int col) { return cells_[Index(row, col)]; }
     const T& operator()(int row, int col) const { return cells_[Index(row, col)]; }
 
 private:
-    static constexpr std::size_t Index(int row, int col) {
-        return static_cast<std::size_t>((row - 1) * kCols + (col - 1));
-    }
-    std::array<T, kRows * kCols> cells_{};
+    std::array<T, kCells> cells_{};
 };
 
 // The controls the demonstration drives, other than the listing labels and the cells, which the

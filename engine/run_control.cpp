@@ -28,16 +28,14 @@ void Demonstration::bbAutoClick() {
     SetButtons(false, false, true, false, true);
     Auto = true;
     NextStep = 0;
-    DoStep(); // arms the timer already, since Auto is set
-    c_.Timer1.SetEnabled(true);
+    DoStep();                   // arms the timer at its end, since Auto is set ...
+    c_.Timer1.SetEnabled(true); // ... so this leaves that countdown alone
 }
 
 void Demonstration::bbPauseAutoClick() {
     if (Auto) {
         Auto = false;
-        if (c_.Timer1.Enabled()) {
-            c_.Timer1.SetEnabled(false);
-        }
+        c_.Timer1.SetEnabled(false); // cancels the countdown under way
         c_.bbNext.SetEnabled(true);
     } else {
         // The next step comes one interval later, not at once.

@@ -84,7 +84,7 @@ void Session::BindListing(std::vector<ILabel*> labels) {
 }
 
 void Session::BindCell(int row, int col, IPanel& cell) {
-    Panel& mirror = cells_[static_cast<std::size_t>((row - 1) * Grid<int>::kCols + (col - 1))];
+    Panel& mirror = cells_[Grid<int>::Index(row, col)];
     mirror.to_ = &cell;
     demo_.ZA(row, col) = &mirror;
 }

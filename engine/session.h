@@ -154,7 +154,7 @@ private:
     ISwitch& bbStart_;
     Lines screen_;
     Panel z_i_, z_j_, z_k_;
-    std::array<Panel, 15> cells_;
+    std::array<Panel, Grid<int>::kCells> cells_;
     std::vector<Label> labels_;
     Draws draws_;
     Demonstration demo_;

@@ -18,53 +18,53 @@ void Demonstration::DoStep() {
     ILines& screen = c_.mOut;
 
     switch (NextStep) {
-    case 0: // 6: randomize;
+    case states::kRandomize: // 6: randomize;
         HighlightLine(6);
         screen.Clear();
         SetBlockLines(blocks::kNone);
-        NextStep = 5;
+        NextStep = states::kFillRows;
         break;
 
-    case 5: // 7: for i := 1 to 3 do  (entry)
+    case states::kFillRows: // 7: for i := 1 to 3 do  (entry)
         HighlightLine(7);
         SetI(1);
         SetBlockLines(blocks::kFill);
-        NextStep = 7;
+        NextStep = states::kFillColumns;
         break;
 
-    case 7: // 8: for j := 1 to 5 do  (entry)
+    case states::kFillColumns: // 8: for j := 1 to 5 do  (entry)
         HighlightLine(8);
         SetInnerBlockLines(blocks::kFillInner);
         MarkIdle(c_.z_i);
         SetJ(1);
-        NextStep = 10;
+        NextStep = states::kFillCell;
         break;
 
-    case 10: // 9: A[i, j] := random(10)+1;
+    case states::kFillCell: // 9: A[i, j] := random(10)+1;
         HighlightLine(9);
         MarkIdle(c_.z_i);
         MarkIdle(c_.z_j);
         ClearCellMarks();
         SetCell(random_.Random(10) + 1, x_i, x_j, true);
-        NextStep = 18;
+        NextStep = states::kFillColumnsNext;
         break;
 
-    case 18: // 8: for j  (next pass)
+    case states::kFillColumnsNext: // 8: for j  (next pass)
         HighlightLine(8);
         ClearCellMarks();
         SetJ(x_j + 1);
-        NextStep = x_j > 5 ? 20 : 10;
+        NextStep = x_j > Grid<int>::kCols ? states::kFillRowsNext : states::kFillCell;
         break;
 
-    case 20: // 7: for i  (next pass)
+    case states::kFillRowsNext: // 7: for i  (next pass)
         HighlightLine(7);
         SetBlockLines(blocks::kFill);
         ClearCellMarks();
         SetI(x_i + 1);
-        NextStep = x_i > 3 ? 28 : 7;
+        NextStep = x_i > Grid<int>::kRows ? states::kFirstHeading : states::kFillColumns;
         break;
 
-    case 28: // 10: writeln('Исходный массив:');
+    case states::kFirstHeading: // 10: writeln('Исходный массив:');
         HighlightLine(10);
         ClearCellMarks();
         MarkIdle(c_.z_i);
@@ -72,70 +72,70 @@ void Demonstration::DoStep() {
         screen.Add(kFirstHeading);
         screen.Add("");
         SetBlockLines(blocks::kNone);
-        NextStep = 30;
+        NextStep = states::kFirstRows;
         break;
 
-    case 30: // 11: for i := 1 to 3 do  (entry)
+    case states::kFirstRows: // 11: for i := 1 to 3 do  (entry)
         HighlightLine(11);
         MarkIdle(c_.z_j);
         SetI(1);
         SetBlockLines(blocks::kFirstPrint);
-        NextStep = 35;
+        NextStep = states::kFirstColumns;
         break;
 
-    case 35: // 13: for j := 1 to 5 do  (entry)
+    case states::kFirstColumns: // 13: for j := 1 to 5 do  (entry)
         HighlightLine(13);
         SetInnerBlockLines(blocks::kFirstPrintInner);
         MarkIdle(c_.z_i);
         SetJ(1);
-        NextStep = 40;
+        NextStep = states::kFirstWrite;
         break;
 
-    case 40: // 14: write(A[i, j]:3);
+    case states::kFirstWrite: // 14: write(A[i, j]:3);
         HighlightLine(14);
         MarkIdle(c_.z_i);
         MarkIdle(c_.z_j);
         ClearCellMarks();
         MarkCellRead(x_i, x_j);
         Write();
-        NextStep = 50;
+        NextStep = states::kFirstColumnsNext;
         break;
 
-    case 50: // 13: for j  (next pass)
+    case states::kFirstColumnsNext: // 13: for j  (next pass)
         HighlightLine(13);
         ClearCellMarks();
         SetJ(x_j + 1);
-        NextStep = x_j > 5 ? 53 : 40;
+        NextStep = x_j > Grid<int>::kCols ? states::kFirstNewLine : states::kFirstWrite;
         break;
 
-    case 53: // 15: writeln;
+    case states::kFirstNewLine: // 15: writeln;
         HighlightLine(15);
         ClearCellMarks();
         MarkIdle(c_.z_i);
         MarkIdle(c_.z_j);
         screen.Add("");
         SetBlockLines(blocks::kFirstPrint);
-        NextStep = 55;
+        NextStep = states::kFirstRowsNext;
         break;
 
-    case 55: // 11: for i  (next pass)
+    case states::kFirstRowsNext: // 11: for i  (next pass)
         HighlightLine(11);
         SetBlockLines(blocks::kFirstPrint);
         ClearCellMarks();
         SetI(x_i + 1);
-        NextStep = x_i > 3 ? 70 : 35;
+        NextStep = x_i > Grid<int>::kRows ? states::kSwapColumns : states::kFirstColumns;
         break;
 
-    case 70: // 17: for i := 1 to 5 do  (entry)
+    case states::kSwapColumns: // 17: for i := 1 to 5 do  (entry)
         HighlightLine(17);
         MarkIdle(c_.z_j);
         MarkIdle(c_.z_k);
         SetI(1);
         SetBlockLines(blocks::kSwap);
-        NextStep = 80;
+        NextStep = states::kSwapSave;
         break;
 
-    case 80: // 19: t := A[1, i];
+    case states::kSwapSave: // 19: t := A[1, i];
         HighlightLine(19);
         ClearCellMarks();
         MarkCellRead(1, x_i);
@@ -143,37 +143,38 @@ void Demonstration::DoStep() {
         MarkIdle(c_.z_j);
         x_k = A(1, x_i);
         ShowValue(c_.z_k, IntToStr(x_k), true);
-        NextStep = 85;
+        NextStep = states::kSwapMove;
         break;
 
-    case 85: // 20: A[1,i] := A[3,i];
+    case states::kSwapMove: // 20: A[1,i] := A[3,i];
         HighlightLine(20);
         ClearCellMarks();
         SetCell(A(3, x_i), 1, x_i, true);
         MarkCellRead(3, x_i);
         MarkIdle(c_.z_k);
-        NextStep = 90;
+        NextStep = states::kSwapRestore;
         break;
 
-    case 90: // 21: A[3,i] := t;
+    case states::kSwapRestore: // 21: A[3,i] := t;
         HighlightLine(21);
         ClearCellMarks();
         SetCell(x_k, 3, x_i, true);
         MarkIdle(c_.z_k);
         MarkRead(c_.z_k);
-        NextStep = 95;
+        NextStep = states::kSwapColumnsNext;
         break;
 
-    case 95: // 17: for i  (next pass)
+    case states::kSwapColumnsNext: // 17: for i  (next pass)
         HighlightLine(17);
         SetBlockLines(blocks::kSwap);
         ClearCellMarks();
         MarkIdle(c_.z_k);
         SetI(x_i + 1);
-        NextStep = x_i > 5 ? 100 : 80;
+        NextStep = x_i > Grid<int>::kCols ? states::kSecondHeading : states::kSwapSave;
         break;
 
-    case 100: // 23: writeln('Новый массив:');  the current last line is empty here
+    case states::kSecondHeading: // 23: writeln('Новый массив:');  the current last line is empty
+                                 // here
         HighlightLine(23);
         ClearCellMarks();
         MarkIdle(c_.z_i);
@@ -181,61 +182,61 @@ void Demonstration::DoStep() {
         screen.SetStrings(screen.Count() - 1, kSecondHeading);
         screen.Add("");
         SetBlockLines(blocks::kNone);
-        NextStep = 110;
+        NextStep = states::kSecondRows;
         break;
 
-    case 110: // 24: for i := 1 to 3 do  (entry)
+    case states::kSecondRows: // 24: for i := 1 to 3 do  (entry)
         HighlightLine(24);
         MarkIdle(c_.z_j);
         SetI(1);
         SetBlockLines(blocks::kSecondPrint);
-        NextStep = 120;
+        NextStep = states::kSecondColumns;
         break;
 
-    case 120: // 26: for j := 1 to 5 do  (entry)
+    case states::kSecondColumns: // 26: for j := 1 to 5 do  (entry)
         HighlightLine(26);
         SetInnerBlockLines(blocks::kSecondPrintInner);
         MarkIdle(c_.z_i);
         SetJ(1);
-        NextStep = 130;
+        NextStep = states::kSecondWrite;
         break;
 
-    case 130: // 27: write(A[i, j]:3);
+    case states::kSecondWrite: // 27: write(A[i, j]:3);
         HighlightLine(27);
         MarkIdle(c_.z_i);
         MarkIdle(c_.z_j);
         ClearCellMarks();
         MarkCellRead(x_i, x_j);
         Write();
-        NextStep = 140;
+        NextStep = states::kSecondColumnsNext;
         break;
 
-    case 140: // 26: for j  (next pass)
+    case states::kSecondColumnsNext: // 26: for j  (next pass)
         HighlightLine(26);
         ClearCellMarks();
         SetJ(x_j + 1);
-        NextStep = x_j > 5 ? 150 : 130;
+        NextStep = x_j > Grid<int>::kCols ? states::kSecondNewLine : states::kSecondWrite;
         break;
 
-    case 150: // 28: writeln;
+    case states::kSecondNewLine: // 28: writeln;
         HighlightLine(28);
         ClearCellMarks();
         MarkIdle(c_.z_i);
         MarkIdle(c_.z_j);
         screen.Add("");
         SetBlockLines(blocks::kSecondPrint);
-        NextStep = 160;
+        NextStep = states::kSecondRowsNext;
         break;
 
-    case 160: // 24: for i  (next pass)
+    case states::kSecondRowsNext: // 24: for i  (next pass)
         HighlightLine(24);
         SetBlockLines(blocks::kSecondPrint);
         ClearCellMarks();
         SetI(x_i + 1);
-        NextStep = x_i > 3 ? 200 : 120;
+        NextStep = x_i > Grid<int>::kRows ? states::kEnd : states::kSecondColumns;
         break;
 
-    case 200: // the sample has ended: stop the run, which also switches the timer off
+    case states::kEnd: // the sample has ended: stop the run, which also switches the timer off
         bbStopClick();
         return;
 

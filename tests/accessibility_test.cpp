@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(NameOf(get<Panel>("za11")), QStringLiteral("A[1, 1]: %1").arg(first));
         QCOMPARE(DescriptionOf(get<Panel>("za11")), QStringLiteral("записано"));
 
-        while (form_->demonstration().GetNextStep() != 40) {
+        while (form_->demonstration().GetNextStep() != rowswap::states::kFirstWrite) {
             form_->bbNextClick();
         }
         form_->bbNextClick(); // line 14 prints A[1, 1]
@@ -143,8 +143,8 @@ private slots:
     void wholeRunIsNarrated() {
         rowswap::MersenneRandom same(21);
         int a[4][6] = {};
-        for (int r = 1; r <= 3; ++r) {
-            for (int c = 1; c <= 5; ++c) {
+        for (int r = 1; r <= rowswap::Grid<int>::kRows; ++r) {
+            for (int c = 1; c <= rowswap::Grid<int>::kCols; ++c) {
                 a[r][c] = same.Random(10) + 1;
             }
         }
@@ -253,21 +253,22 @@ private slots:
 
     void keysPressTheirButtonsOnlyWhenEnabled() {
         key(Qt::Key_F8); // Next is disabled before a run
-        QCOMPARE(form_->demonstration().GetNextStep(), 0);
+        QCOMPARE(form_->demonstration().GetNextStep(), rowswap::states::kRandomize);
         key(Qt::Key_F5);
-        QCOMPARE(form_->demonstration().GetNextStep(), 5);
+        QCOMPARE(form_->demonstration().GetNextStep(), rowswap::states::kFillRows);
         key(Qt::Key_F8);
         key(Qt::Key_PageDown);
         key(Qt::Key_Right);
-        QCOMPARE(form_->demonstration().GetNextStep(), 18); // lines 7, 8, 9 done
-        key(Qt::Key_F5); // Start is disabled during a run: no restart
-        key(Qt::Key_F9); // nor Auto
-        QCOMPARE(form_->demonstration().GetNextStep(), 18);
+        QCOMPARE(form_->demonstration().GetNextStep(),
+                 rowswap::states::kFillColumnsNext); // lines 7, 8, 9 done
+        key(Qt::Key_F5);                             // Start is disabled during a run: no restart
+        key(Qt::Key_F9);                             // nor Auto
+        QCOMPARE(form_->demonstration().GetNextStep(), rowswap::states::kFillColumnsNext);
 
         key(Qt::Key_F6); // on to the timer
         QVERIFY(form_->demonstration().IsAuto());
         key(Qt::Key_F8); // Next is disabled while the run goes by itself
-        QCOMPARE(form_->demonstration().GetNextStep(), 18);
+        QCOMPARE(form_->demonstration().GetNextStep(), rowswap::states::kFillColumnsNext);
         key(Qt::Key_Pause); // and back to stepping by hand
         QVERIFY(!form_->demonstration().IsAuto());
 
@@ -279,7 +280,7 @@ private slots:
 
         key(Qt::Key_F9);
         QVERIFY(form_->demonstration().IsAuto());
-        QCOMPARE(form_->demonstration().GetNextStep(), 5);
+        QCOMPARE(form_->demonstration().GetNextStep(), rowswap::states::kFillRows);
         key(Qt::Key_Escape);
     }
 
@@ -288,12 +289,12 @@ private slots:
         start->setFocus();
         QVERIFY(start->hasFocus());
         QTest::keyClick(start, Qt::Key_Space);
-        QCOMPARE(form_->demonstration().GetNextStep(), 5);
+        QCOMPARE(form_->demonstration().GetNextStep(), rowswap::states::kFillRows);
         // Start is disabled now; Tab moves on to the next enabled button, Next.
         auto* next = get<QPushButton>("bbNext");
         next->setFocus();
         QTest::keyClick(next, Qt::Key_Space);
-        QCOMPARE(form_->demonstration().GetNextStep(), 7);
+        QCOMPARE(form_->demonstration().GetNextStep(), rowswap::states::kFillColumns);
         QTest::keyClick(next, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), get<QPushButton>("bbStop"));
     }

@@ -261,8 +261,8 @@ TEST(Marking, PaintCellPaintsOnlyTheCellInsideTheGrid) {
     }
     FakeForm f;
     f.demo.MarkCellRead(2, 3);
-    for (int r = 1; r <= 3; ++r) {
-        for (int c = 1; c <= 5; ++c) {
+    for (int r = 1; r <= Grid<int>::kRows; ++r) {
+        for (int c = 1; c <= Grid<int>::kCols; ++c) {
             EXPECT_EQ(f.cell(r, c).color, (r == 2 && c == 3) ? kReadColour : clInfoBk);
         }
     }
@@ -360,7 +360,7 @@ TEST(StepEngine, CompleteRunWalksTheSampleAndPrintsBothArrays) {
         ASSERT_NE(f.demo.GetNextStep(), 0) << "ended early at call " << k + 1;
     }
     EXPECT_EQ(seen, trace);
-    EXPECT_EQ(f.demo.GetNextStep(), 200);
+    EXPECT_EQ(f.demo.GetNextStep(), states::kEnd);
     EXPECT_TRUE(f.bbNext.Enabled());
 
     f.demo.bbNextClick(); // the 142nd call ends the run
@@ -385,7 +385,7 @@ TEST(StepEngine, CompleteRunWalksTheSampleAndPrintsBothArrays) {
         EXPECT_EQ(f.mOut.lines[static_cast<std::size_t>(1 + r)].size(), 15u);
     }
     // The array itself is swapped and kept, while every panel shows the placeholder again.
-    for (int c = 1; c <= 5; ++c) {
+    for (int c = 1; c <= Grid<int>::kCols; ++c) {
         EXPECT_EQ(f.demo.A(1, c), filled[2][static_cast<std::size_t>(c - 1)]);
         EXPECT_EQ(f.demo.A(3, c), filled[0][static_cast<std::size_t>(c - 1)]);
     }
@@ -422,7 +422,7 @@ TEST(StepEngine, LoopHeadersShowTheValueThatLeavesTheLoop) {
 TEST(StepEngine, SwapStepsMarkWhatIsReadAndWritten) {
     FakeForm f(5);
     f.demo.bbStartClick();
-    while (f.demo.GetNextStep() != 80) {
+    while (f.demo.GetNextStep() != states::kSwapSave) {
         f.demo.bbNextClick();
     }
     // Swap column 1: line 19 reads A[1,1] into t.
@@ -465,7 +465,7 @@ TEST(StepEngine, PrintStepMarksTheCellReadAndWritesItOnTheLastLine) {
     FakeForm f(ten);
     Demonstration& demo = f.demo;
     demo.bbStartClick();
-    while (demo.GetNextStep() != 40) {
+    while (demo.GetNextStep() != states::kFirstWrite) {
         demo.bbNextClick();
     }
     EXPECT_EQ(f.mOut.lines, (std::vector<std::string>{"Исходный массив:", ""}));
@@ -503,7 +503,7 @@ TEST(StepEngine, CallingAgainAfterTheEndBeginsANewRunWithButtonsAsStopLeftThem) 
     f.demo.DoStep();
     EXPECT_EQ(HighlightedLine(f), 6);
     EXPECT_TRUE(f.mOut.lines.empty());
-    EXPECT_EQ(f.demo.GetNextStep(), 5);
+    EXPECT_EQ(f.demo.GetNextStep(), states::kFillRows);
     EXPECT_TRUE(f.bbStart.Enabled());
     EXPECT_FALSE(f.bbNext.Enabled());
 }
@@ -515,11 +515,11 @@ TEST(StepEngine, SuccessiveRunsContinueTheSameRandomSequence) {
     const Rows second = Draw(same);
     for (const Rows& expected : {first, second}) {
         f.demo.bbStartClick();
-        while (f.demo.GetNextStep() != 28) {
+        while (f.demo.GetNextStep() != states::kFirstHeading) {
             f.demo.bbNextClick();
         }
-        for (int r = 1; r <= 3; ++r) {
-            for (int c = 1; c <= 5; ++c) {
+        for (int r = 1; r <= Grid<int>::kRows; ++r) {
+            for (int c = 1; c <= Grid<int>::kCols; ++c) {
                 EXPECT_EQ(
                     f.demo.A(r, c),
                     expected[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]);
@@ -634,7 +634,7 @@ TEST(RunControl, PauseSwitchesBetweenTimerAndHand) {
     f.demo.bbStartClick();
     f.demo.bbPauseAutoClick();
     // Running by itself, but the next step comes only with the tick, not at once.
-    EXPECT_EQ(f.demo.GetNextStep(), 5);
+    EXPECT_EQ(f.demo.GetNextStep(), states::kFillRows);
     EXPECT_EQ(HighlightedLine(f), 6);
     EXPECT_TRUE(f.Timer1.Enabled());
     ASSERT_TRUE(f.Tick());
@@ -653,7 +653,7 @@ TEST(RunControl, PauseSwitchesBetweenTimerAndHand) {
 TEST(RunControl, StopHalfWayResetsTheDisplayButKeepsPrintAndValues) {
     FakeForm f(11);
     f.demo.bbStartClick();
-    while (f.demo.GetNextStep() != 85) { // in the middle of the swap of column 1
+    while (f.demo.GetNextStep() != states::kSwapMove) { // in the middle of the swap of column 1
         f.demo.bbNextClick();
     }
     const std::vector<std::string> printed = f.mOut.lines;

@@ -76,9 +76,7 @@ struct FakeForm {
     explicit FakeForm(std::uint64_t seed = 1) : FakeForm(nullptr, seed) {}
     explicit FakeForm(IRandom& source) : FakeForm(&source, 0) {}
 
-    FakePanel& cell(int row, int col) {
-        return cells[static_cast<std::size_t>((row - 1) * 5 + col - 1)];
-    }
+    FakePanel& cell(int row, int col) { return cells[Grid<int>::Index(row, col)]; }
     FakeLabel& line(int n) { return *code[static_cast<std::size_t>(n - 1)]; }
 
     // A tick of the timer, which only comes while it is on.
@@ -100,8 +98,8 @@ private:
             labels.push_back(label.get());
         }
         demo.BindListing(std::move(labels));
-        for (int r = 1; r <= 3; ++r) {
-            for (int c = 1; c <= 5; ++c) {
+        for (int r = 1; r <= Grid<int>::kRows; ++r) {
+            for (int c = 1; c <= Grid<int>::kCols; ++c) {
                 demo.ZA(r, c) = &cell(r, c);
             }
         }
@@ -115,7 +113,7 @@ public:
     FakeLines mOut;
     FakeSwitch bbStart, bbNext, bbStop, bbAuto, bbPauseAuto;
     FakeSwitch Timer1{false};
-    std::array<FakePanel, 15> cells;
+    std::array<FakePanel, Grid<int>::kCells> cells;
     std::array<std::unique_ptr<FakeLabel>, kListing.size()> code;
     Demonstration demo{
         Controls{z_i, z_j, z_k, mOut, bbStart, bbNext, bbStop, bbAuto, bbPauseAuto, Timer1},
@@ -154,9 +152,9 @@ struct FakeSessionForm {
             labels.push_back(&label);
         }
         session.BindListing(std::move(labels));
-        for (int r = 1; r <= 3; ++r) {
-            for (int c = 1; c <= 5; ++c) {
-                session.BindCell(r, c, cells[static_cast<std::size_t>((r - 1) * 5 + c - 1)]);
+        for (int r = 1; r <= Grid<int>::kRows; ++r) {
+            for (int c = 1; c <= Grid<int>::kCols; ++c) {
+                session.BindCell(r, c, cells[Grid<int>::Index(r, c)]);
             }
         }
         session.StartUp();
@@ -194,7 +192,7 @@ struct FakeSessionForm {
     FakeSwitch bbBack{false}, timeline{false};
     FakeProgress progress;
     FakeInterval interval;
-    std::array<FakePanel, 15> cells;
+    std::array<FakePanel, Grid<int>::kCells> cells;
     std::array<FakeLabel, kListing.size()> code;
     Session session;
 };

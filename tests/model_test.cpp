@@ -59,7 +59,7 @@ struct Display {
     int highlight = 0;
     std::array<TColor, 31> text{}; // 1..30
     ShownPanel zi, zj, zk;
-    std::array<ShownPanel, 15> cells{};
+    std::array<ShownPanel, Grid<int>::kCells> cells{};
     std::vector<std::string> screen;
     std::array<bool, 5> buttons{}; // Start, Next, Stop, Auto, Pause
     bool timer = false;
@@ -97,7 +97,7 @@ std::string Describe(const Display& d) {
 }
 
 ShownPanel& CellOf(Display& d, int r, int c) {
-    return d.cells[static_cast<std::size_t>((r - 1) * 5 + c - 1)];
+    return d.cells[Grid<int>::Index(r, c)];
 }
 
 // The frames of one run: the display after each step, in the order the steps come.
@@ -459,8 +459,20 @@ struct Rig {
     Demonstration& demo = form.session.demo();
 };
 
-const std::set<int> kStates = {0,  5,  7,  10, 18, 20,  28,  30,  35,  40,  50,  53,  55,
-                               70, 80, 85, 90, 95, 100, 110, 120, 130, 140, 150, 160, 200};
+using namespace rowswap::states;
+const std::set<int> kStates = {kRandomize,         kFillRows,
+                               kFillColumns,       kFillCell,
+                               kFillColumnsNext,   kFillRowsNext,
+                               kFirstHeading,      kFirstRows,
+                               kFirstColumns,      kFirstWrite,
+                               kFirstColumnsNext,  kFirstNewLine,
+                               kFirstRowsNext,     kSwapColumns,
+                               kSwapSave,          kSwapMove,
+                               kSwapRestore,       kSwapColumnsNext,
+                               kSecondHeading,     kSecondRows,
+                               kSecondColumns,     kSecondWrite,
+                               kSecondColumnsNext, kSecondNewLine,
+                               kSecondRowsNext,    kEnd};
 
 bool AllowedCaption(const std::string& caption, int low, int high) {
     if (caption == "?!") {
@@ -541,7 +553,7 @@ bool Drive(std::uint64_t seed, std::uint64_t actions, Reach& reach) {
         }
 
         reach.states.insert(rig.demo.GetNextStep());
-        if (before == 200 && rig.demo.GetNextStep() == 0) {
+        if (before == states::kEnd && rig.demo.GetNextStep() == states::kRandomize) {
             ++reach.endedByThemselves; // the step after the last line ends the run
         }
         const Display engine = rig.Read();

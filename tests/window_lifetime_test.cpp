@@ -22,11 +22,12 @@ private slots:
         QTest::addColumn<bool>("automatic");
         QTest::addColumn<int>("from"); // the run is closed once NextStep lies in [from, to]
         QTest::addColumn<int>("to");
-        QTest::newRow("filling") << true << 5 << 20;
-        QTest::newRow("first print") << true << 28 << 55;
-        QTest::newRow("swap") << true << 70 << 95;
-        QTest::newRow("second print") << true << 100 << 160;
-        QTest::newRow("by hand, timer armed") << false << 35 << 55;
+        using namespace rowswap::states;
+        QTest::newRow("filling") << true << kFillRows << kFillRowsNext;
+        QTest::newRow("first print") << true << kFirstHeading << kFirstRowsNext;
+        QTest::newRow("swap") << true << kSwapColumns << kSwapColumnsNext;
+        QTest::newRow("second print") << true << kSecondHeading << kSecondRowsNext;
+        QTest::newRow("by hand, timer armed") << false << kFirstColumns << kFirstRowsNext;
     }
 
     void closeMidRun() {

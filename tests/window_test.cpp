@@ -149,8 +149,8 @@ private slots:
         QCOMPARE(buttonRow(), (QList<bool>{true, false, false, true, false}));
         const QColor idle = form_->palette().color(QPalette::ToolTipBase);
         QStringList values = {"z_i", "z_j", "z_k"};
-        for (int r = 1; r <= 3; ++r) {
-            for (int c = 1; c <= 5; ++c) {
+        for (int r = 1; r <= rowswap::Grid<int>::kRows; ++r) {
+            for (int c = 1; c <= rowswap::Grid<int>::kCols; ++c) {
                 values << QStringLiteral("za%1%2").arg(r).arg(c);
             }
         }
@@ -208,8 +208,8 @@ private slots:
         row("z_k", 356, 186, 60, 57);
         const int lefts[] = {28, 83, 140, 197, 254};
         const int tops[] = {78, 132, 186};
-        for (int r = 1; r <= 3; ++r) {
-            for (int c = 1; c <= 5; ++c) {
+        for (int r = 1; r <= rowswap::Grid<int>::kRows; ++r) {
+            for (int c = 1; c <= rowswap::Grid<int>::kCols; ++c) {
                 const QString name = QStringLiteral("za%1%2").arg(r).arg(c);
                 QTest::newRow(qPrintable(name)) << name << QRect(lefts[c - 1], tops[r - 1], 60, 57);
             }

@@ -1,4 +1,5 @@
-// Start-up: the listing view is built from the copy tab's text, so the sample's text exists once.
+// Start-up: the listing view is built line by line from the copy tab's memo, which holds the
+// sample's text as the engine has it (listing.h, the one place the text is written).
 #include "tform1.h"
 
 #include "dock_layout.h"
@@ -51,10 +52,10 @@ void TForm1::FormCreate() {
     }
     session_->BindListing(std::move(listing));
 
-    for (int r = 1; r <= 3; ++r) {
-        for (int c = 1; c <= 5; ++c) {
+    for (int r = 1; r <= rowswap::Grid<int>::kRows; ++r) {
+        for (int c = 1; c <= rowswap::Grid<int>::kCols; ++c) {
             auto* cell = findChild<Panel*>(QStringLiteral("za%1%2").arg(r).arg(c));
-            auto& adapter = cells_[static_cast<std::size_t>((r - 1) * 5 + (c - 1))];
+            auto& adapter = cells_[rowswap::Grid<int>::Index(r, c)];
             adapter = std::make_unique<PanelAdapter>(
                 cell, QStringLiteral("A[%1, %2]").arg(r).arg(c), announcer_.get());
             session_->BindCell(r, c, *adapter);

@@ -352,8 +352,8 @@ void TForm1::CreateMemoryView() {
     // Later cells lie on top of earlier ones where they overlap: right over left, lower over upper.
     const int cellLefts[] = {28, 83, 140, 197, 254};
     const int cellTops[] = {78, 132, 186};
-    for (int r = 1; r <= 3; ++r) {
-        for (int c = 1; c <= 5; ++c) {
+    for (int r = 1; r <= rowswap::Grid<int>::kRows; ++r) {
+        for (int c = 1; c <= rowswap::Grid<int>::kCols; ++c) {
             AddValuePanel(Panel2, QStringLiteral("za%1%2").arg(r).arg(c), cellLefts[c - 1],
                           cellTops[r - 1]);
         }

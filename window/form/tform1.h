@@ -109,7 +109,7 @@ private:
 
     // The engine's view of the controls.
     std::vector<std::unique_ptr<LabelAdapter>> codeLabels_;
-    std::array<std::unique_ptr<PanelAdapter>, 15> cells_;
+    std::array<std::unique_ptr<PanelAdapter>, rowswap::Grid<int>::kCells> cells_;
     std::unique_ptr<PanelAdapter> zi_, zj_, zk_;
     std::unique_ptr<ScreenAdapter> screen_;
     std::unique_ptr<ButtonAdapter> start_, next_, stop_, auto_, pause_, back_, timelineSwitch_;

@@ -56,7 +56,6 @@ QSize DockLayout::sizeHint() const {
             w = qMax(w, hint.width() + m.left() + m.right());
             break;
         case Dock::Left:
-        case Dock::Right:
             w += ew + m.left() + m.right();
             h = qMax(h, hint.height() + m.top() + m.bottom());
             break;
@@ -101,13 +100,6 @@ void DockLayout::setGeometry(const QRect& rect) {
             r = QRect(rest.left() + m.left(), rest.top() + m.top(), w,
                       rest.height() - m.top() - m.bottom());
             rest.setLeft(rest.left() + m.left() + w + m.right());
-            break;
-        }
-        case Dock::Right: {
-            const int w = e.extent >= 0 ? e.extent : hint.width();
-            r = QRect(rest.right() + 1 - m.right() - w, rest.top() + m.top(), w,
-                      rest.height() - m.top() - m.bottom());
-            rest.setRight(rest.right() - m.left() - w - m.right());
             break;
         }
         case Dock::Client:

@@ -5,14 +5,14 @@
 #include <QMargins>
 
 // Docks children to the edges of their parent in the order they were added: each docked child
-// takes a strip off the remaining area (top, bottom, left or right), and a Client child takes
+// takes a strip off the remaining area (top, bottom or left), and a Client child takes
 // what is left. A strip's thickness is the extent given when it was added, or, with none, the
 // child's size hint. Children that are not added keep the position they were given.
 class DockLayout : public QLayout {
     Q_OBJECT
 
 public:
-    enum class Dock { Top, Bottom, Left, Right, Client };
+    enum class Dock { Top, Bottom, Left, Client };
 
     explicit DockLayout(QWidget* parent);
     ~DockLayout() override;
