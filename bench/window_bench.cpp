@@ -7,6 +7,7 @@
 // - BM_JumpWithRepaint: from the last step of a run to the first and back, each jump with a
 //   synchronous repaint of the whole window (the figure is for both jumps together).
 #include "appearance.h"
+#include "first_paint.h"
 #include "random.h"
 #include "tform1.h"
 
@@ -19,27 +20,10 @@
 
 namespace {
 
-// Notes the first paint of the widget it watches.
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) {
-            painted = true;
-        }
-        return false;
-    }
-};
-
 template <typename MakeWindow> void FirstFrame(benchmark::State& state, MakeWindow make) {
     for (auto _ : state) {
-        PaintWatch watch;
         std::unique_ptr<QWidget> w = make();
-        w->installEventFilter(&watch);
-        w->show();
-        while (!watch.painted) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        ShowAndWaitForFirstPaint(w.get());
         state.PauseTiming();
         w.reset();
         QCoreApplication::processEvents();
@@ -85,12 +69,20 @@ void BM_StartToFirstFrame_Form(benchmark::State& state) {
     StartToFirstFrame(state, "form");
 }
 
+// A shown window on a fixed generator, with a run started.
+struct StartedForm {
+    rowswap::MersenneRandom random{1};
+    TForm1 form{random};
+    StartedForm() {
+        form.show();
+        QCoreApplication::processEvents();
+        form.bbStartClick();
+    }
+};
+
 void BM_StepWithRepaint(benchmark::State& state) {
-    rowswap::MersenneRandom random(1);
-    TForm1 form(random);
-    form.show();
-    QCoreApplication::processEvents();
-    form.bbStartClick();
+    StartedForm started;
+    TForm1& form = started.form;
     for (auto _ : state) {
         if (form.demonstration().GetNextStep() == 0) {
             form.bbStartClick();
@@ -102,11 +94,8 @@ void BM_StepWithRepaint(benchmark::State& state) {
 }
 
 void BM_JumpWithRepaint(benchmark::State& state) {
-    rowswap::MersenneRandom random(1);
-    TForm1 form(random);
-    form.show();
-    QCoreApplication::processEvents();
-    form.bbStartClick();
+    StartedForm started;
+    TForm1& form = started.form;
     form.session().JumpTo(rowswap::Session::StepsPerRun()); // every step reached once
     form.repaint();
     for (auto _ : state) {

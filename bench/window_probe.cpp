@@ -7,6 +7,7 @@
 // "bare" is a plain QWidget of the program's window size; "text" the same with one line of text
 // on it, which is what it takes to bring in the font system; "form" is the program's window.
 #include "appearance.h"
+#include "first_paint.h"
 #include "process_memory.h"
 #include "random.h"
 #include "tform1.h"
@@ -17,21 +18,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-
-namespace {
-
-class FirstPaint : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !painted) {
-            painted = true;
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -59,12 +45,7 @@ int main(int argc, char** argv) {
             line->move(10, 10);
         }
     }
-    FirstPaint watch;
-    w->installEventFilter(&watch);
-    w->show();
-    while (!watch.painted) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    ShowAndWaitForFirstPaint(w.get());
     std::printf("painted\n");
     std::fflush(stdout);
 

@@ -159,12 +159,14 @@ void Session::Restore(const Frame& f) {
     draws_.next = f.draws;
 }
 
-void Session::BeginRun() {
+void Session::BeginRun(void (Demonstration::*start)()) {
     draws_.NewRun();
     frames_.clear();
     step_ = 0;
     frames_.push_back(Capture());
-    frames_.back().nextStep = 0; // the run's first step is the step engine's first state
+    frames_.back().nextStep = states::kRandomize; // where every run begins
+    (demo_.*start)();
+    AfterStep();
 }
 
 // After a step the run either goes on, and the step is recorded, or has ended by itself.
@@ -190,15 +192,11 @@ void Session::Update() {
 }
 
 void Session::bbStartClick() {
-    BeginRun();
-    demo_.bbStartClick();
-    AfterStep();
+    BeginRun(&Demonstration::bbStartClick);
 }
 
 void Session::bbAutoClick() {
-    BeginRun();
-    demo_.bbAutoClick();
-    AfterStep();
+    BeginRun(&Demonstration::bbAutoClick);
 }
 
 void Session::bbNextClick() {

@@ -145,7 +145,8 @@ private:
 
     Frame Capture() const;
     void Restore(const Frame& f);
-    void BeginRun();
+    // A new run, begun by the demonstration's Start or Auto.
+    void BeginRun(void (Demonstration::*start)());
     void AfterStep();
     void Update();
     std::vector<Panel*> AllPanels();

@@ -1,9 +1,7 @@
 // Keyboard use and what assistive technology learns from the window, read in-process through
 // Qt's accessibility interfaces.
 #include "appearance.h"
-#include "panel.h"
-#include "random.h"
-#include "tform1.h"
+#include "window_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -43,16 +41,9 @@ void Record(QAccessibleEvent* event) {
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public QObject, public WindowFixture {
     Q_OBJECT
 
-private:
-    std::unique_ptr<rowswap::MersenneRandom> random_;
-    std::unique_ptr<TForm1> form_;
-
-    template <typename T> T* get(const char* name) {
-        return form_->findChild<T*>(QString::fromUtf8(name));
-    }
     // What a screen reader speaks after a step: the accessible name of the notification that
     // carries the announcement.
     QString spoken() { return NameOf(get<QObject>("StepAnnouncement")); }
@@ -69,9 +60,7 @@ private slots:
     }
 
     void init() {
-        random_ = std::make_unique<rowswap::MersenneRandom>(21);
-        form_ = std::make_unique<TForm1>(*random_);
-        form_->show();
+        OpenWindow(21);
         form_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     }
@@ -125,9 +114,7 @@ private slots:
         QCOMPARE(NameOf(get<Panel>("za11")), QStringLiteral("A[1, 1]: %1").arg(first));
         QCOMPARE(DescriptionOf(get<Panel>("za11")), QStringLiteral("записано"));
 
-        while (form_->demonstration().GetNextStep() != rowswap::states::kFirstWrite) {
-            form_->bbNextClick();
-        }
+        RunUntil(rowswap::states::kFirstWrite);
         form_->bbNextClick(); // line 14 prints A[1, 1]
         QCOMPARE(spoken(), QStringLiteral("Строка 14: write(A[i, j]:3); Прочитано: A[1, 1] = %1. "
                                           "Экран: %1")

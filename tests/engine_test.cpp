@@ -422,9 +422,7 @@ TEST(StepEngine, LoopHeadersShowTheValueThatLeavesTheLoop) {
 TEST(StepEngine, SwapStepsMarkWhatIsReadAndWritten) {
     FakeForm f(5);
     f.demo.bbStartClick();
-    while (f.demo.GetNextStep() != states::kSwapSave) {
-        f.demo.bbNextClick();
-    }
+    RunUntil(f.demo, states::kSwapSave);
     // Swap column 1: line 19 reads A[1,1] into t.
     const int top = f.demo.A(1, 1);
     const int bottom = f.demo.A(3, 1);
@@ -465,9 +463,7 @@ TEST(StepEngine, PrintStepMarksTheCellReadAndWritesItOnTheLastLine) {
     FakeForm f(ten);
     Demonstration& demo = f.demo;
     demo.bbStartClick();
-    while (demo.GetNextStep() != states::kFirstWrite) {
-        demo.bbNextClick();
-    }
+    RunUntil(demo, states::kFirstWrite);
     EXPECT_EQ(f.mOut.lines, (std::vector<std::string>{"Исходный массив:", ""}));
     demo.bbNextClick();
     demo.bbNextClick(); // line 13, j := 2
@@ -515,9 +511,7 @@ TEST(StepEngine, SuccessiveRunsContinueTheSameRandomSequence) {
     const Rows second = Draw(same);
     for (const Rows& expected : {first, second}) {
         f.demo.bbStartClick();
-        while (f.demo.GetNextStep() != states::kFirstHeading) {
-            f.demo.bbNextClick();
-        }
+        RunUntil(f.demo, states::kFirstHeading);
         for (int r = 1; r <= Grid<int>::kRows; ++r) {
             for (int c = 1; c <= Grid<int>::kCols; ++c) {
                 EXPECT_EQ(
@@ -578,8 +572,7 @@ TEST_P(ButtonRowTest, LeavesTheRowThatFitsTheSituation) {
             break;
         }
     }
-    const std::array<bool, 5> row = {f.bbStart.Enabled(), f.bbNext.Enabled(), f.bbStop.Enabled(),
-                                     f.bbAuto.Enabled(), f.bbPauseAuto.Enabled()};
+    const std::array<bool, 5> row = ButtonRow(f);
     EXPECT_EQ(row, c.row);
     EXPECT_EQ(f.demo.IsAuto(), c.autoOn);
     EXPECT_EQ(f.Timer1.Enabled(), c.timerOn);
@@ -653,9 +646,7 @@ TEST(RunControl, PauseSwitchesBetweenTimerAndHand) {
 TEST(RunControl, StopHalfWayResetsTheDisplayButKeepsPrintAndValues) {
     FakeForm f(11);
     f.demo.bbStartClick();
-    while (f.demo.GetNextStep() != states::kSwapMove) { // in the middle of the swap of column 1
-        f.demo.bbNextClick();
-    }
+    RunUntil(f.demo, states::kSwapMove); // in the middle of the swap of column 1
     const std::vector<std::string> printed = f.mOut.lines;
     const int a11 = f.demo.A(1, 1);
     const int xk = f.demo.x_k;

@@ -64,6 +64,19 @@ private:
     bool InRange(int k) const { return k >= 0 && k < Count(); }
 };
 
+// Steps by hand until the step engine stands at `state` (a bounded number of steps).
+inline void RunUntil(Demonstration& d, int state) {
+    for (int k = 0; k < 1000 && d.GetNextStep() != state; ++k) {
+        d.bbNextClick();
+    }
+}
+
+// Which of Start, Next, Stop, Auto and Pause are enabled.
+template <typename Form> std::array<bool, 5> ButtonRow(const Form& f) {
+    return {f.bbStart.Enabled(), f.bbNext.Enabled(), f.bbStop.Enabled(), f.bbAuto.Enabled(),
+            f.bbPauseAuto.Enabled()};
+}
+
 // Reaches into the engine's private run state, for putting it into states a window cannot.
 class DemonstrationProbe {
 public:
@@ -180,8 +193,9 @@ struct FakeSessionForm {
             s.panels.emplace_back(p.color, p.caption);
         }
         s.screen = mOut.lines;
-        s.switches = {bbStart.Enabled(), bbNext.Enabled(),      bbStop.Enabled(),
-                      bbAuto.Enabled(),  bbPauseAuto.Enabled(), Timer1.Enabled()};
+        const std::array<bool, 5> row = ButtonRow(*this);
+        s.switches.assign(row.begin(), row.end());
+        s.switches.push_back(Timer1.Enabled());
         return s;
     }
 

@@ -447,8 +447,7 @@ struct Rig {
             d.cells[k] = panel(form.cells[k]);
         }
         d.screen = form.mOut.lines;
-        d.buttons = {form.bbStart.Enabled(), form.bbNext.Enabled(), form.bbStop.Enabled(),
-                     form.bbAuto.Enabled(), form.bbPauseAuto.Enabled()};
+        d.buttons = ButtonRow(form);
         d.timer = form.Timer1.Enabled();
         return d;
     }

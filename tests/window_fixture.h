@@ -2,6 +2,7 @@
 
 // What the window tests share: a window on a seeded generator, and ways to find its controls and
 // read what they show.
+#include "adapters.h"
 #include "panel.h"
 #include "random.h"
 #include "text_label.h"
@@ -38,11 +39,17 @@ protected:
         int found = 0;
         const auto labels = codeLabels();
         for (int k = 0; k < labels.size(); ++k) {
-            if (labels[k]->background() == QColor(255, 255, 0)) {
+            if (labels[k]->background() == ToQColor(rowswap::clYellow, QPalette())) {
                 found = k + 1;
             }
         }
         return found;
+    }
+    // Steps by hand until the step engine stands at `state`.
+    void RunUntil(int state) {
+        for (int k = 0; k < 1000 && form_->demonstration().GetNextStep() != state; ++k) {
+            form_->bbNextClick();
+        }
     }
     void click(const char* button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
     // Start, Next, Stop, Auto, Pause: which are enabled.

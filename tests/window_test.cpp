@@ -1,11 +1,9 @@
 // The window as a user meets it, on the offscreen platform: its layout, start-up, and runs driven
 // through real clicks and real timer ticks.
+#include "adapters.h"
 #include "appearance.h"
 #include "command_line.h"
-#include "panel.h"
-#include "random.h"
-#include "text_label.h"
-#include "tform1.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,12 +22,16 @@
 
 namespace {
 
-const QColor kWhite(255, 255, 255);
-const QColor kYellow(255, 255, 0);
-const QColor kRead(255, 194, 128);
-const QColor kBlue(0, 0, 255);
-const QColor kBlack(0, 0, 0);
-const QColor kInner(128, 5, 250);
+// The demonstration's colours as the window draws them.
+QColor Shown(rowswap::TColor c) {
+    return ToQColor(c, QPalette());
+}
+const QColor kWhite = Shown(rowswap::clWhite);
+const QColor kYellow = Shown(rowswap::clYellow);
+const QColor kRead = Shown(rowswap::kReadColour);
+const QColor kBlue = Shown(rowswap::clBlue);
+const QColor kBlack = Shown(rowswap::clBlack);
+const QColor kInner = Shown(rowswap::kInnerBlockColour);
 
 QStringList ScreenLines(QPlainTextEdit* memo) {
     QStringList lines;
@@ -41,54 +43,13 @@ QStringList ScreenLines(QPlainTextEdit* memo) {
 
 } // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public QObject, public WindowFixture {
     Q_OBJECT
-
-private:
-    std::unique_ptr<rowswap::MersenneRandom> random_;
-    std::unique_ptr<TForm1> form_;
-
-    template <typename T> T* get(const char* name) {
-        T* w = form_->findChild<T*>(QString::fromUtf8(name));
-        if (!w) {
-            qWarning("no control %s", name);
-        }
-        return w;
-    }
-    QList<TextLabel*> codeLabels() {
-        return get<Panel>("CodePanel")->findChildren<TextLabel*>(Qt::FindDirectChildrenOnly);
-    }
-    int highlighted() {
-        int found = 0;
-        const auto labels = codeLabels();
-        for (int k = 0; k < labels.size(); ++k) {
-            if (labels[k]->background() == kYellow) {
-                found = k + 1;
-            }
-        }
-        return found;
-    }
-    void click(const char* button) {
-        auto* b = get<QPushButton>(button);
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    QList<bool> buttonRow() {
-        QList<bool> row;
-        for (const char* name : {"bbStart", "bbNext", "bbStop", "bbAuto", "bbPauseAuto"}) {
-            row << get<QPushButton>(name)->isEnabled();
-        }
-        return row;
-    }
 
 private slots:
     void initTestCase() { ChooseStyle(); }
 
-    void init() {
-        random_ = std::make_unique<rowswap::MersenneRandom>(12345);
-        form_ = std::make_unique<TForm1>(*random_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    }
+    void init() { OpenWindow(12345); }
     void cleanup() { form_.reset(); }
 
     void clientAreaAndPlaceOnTheScreen() {
