@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real window under Xvfb with the Orca screen reader on the accessibility bus and checks,
 # in Orca's debug log, that Orca presented each step's announcement: Start, a few Next (real key
-# presses), a few steps of an automatic run, and Stop. Speech goes to the log, so no sound device
+# presses), a few steps of an automatic run, one step back, and Stop. Speech goes to the log, so no sound device
 # is needed. Not part of the normal tests: Orca is heavy.
 #   tools/screen_reader_check.sh [program] [log file]
 set -euo pipefail
@@ -60,6 +60,7 @@ press F8          # line 8 again
 xdotool key F6    # Pause: on to the automatic run, one step a second
 sleep 3.5
 press F6          # and back to stepping by hand
+press Prior       # Back (Page Up): the step before is announced again
 press Escape      # Stop
 sleep 2
 # Orca writes its log through a buffer; it is complete once Orca has shut down.
@@ -78,6 +79,7 @@ expect=(
   "Строка 9: A[i, j] := random(10)+1; Изменено: A[1, 2] = #"
   "Строка 8: for j := 1 to 5 do. Изменено: j = 3"
   "Строка 9: A[i, j] := random(10)+1; Изменено: A[1, 3] = #"
+  "Строка 8: for j := 1 to 5 do. Изменено: j = 3"
   "Экран: Программа закончена..."
 )
 # Orca speaks a notification as its role and its name, and may end the sentence with a full stop.
