@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the program with good and bad command lines and no display at all: --help and --version
 # print and succeed; mistakes print a message on standard error and exit with status 2.
+#   check_command_line.sh <program> <version>
 set -u
 program=$1
+version=$2
 fail=0
 passed=0
 expect() { # status, stream (out|err), text, arguments...
@@ -22,7 +24,7 @@ expect() { # status, stream (out|err), text, arguments...
     passed=$((passed + 1))
   fi
 }
-expect 0 out "rowswap 1.0.0.0" --version
+expect 0 out "rowswap $version" --version
 expect 0 out "--scale <F>" --help
 expect 2 err "«0»" --scale 0
 expect 2 err "«abc»" --scale abc

@@ -1,5 +1,6 @@
 // The command line, as one table of arguments and what becomes of them.
 #include "command_line.h"
+#include "version.h"
 
 #include <QTest>
 
@@ -25,8 +26,9 @@ private slots:
                                 << QString::fromUtf8(says);
         };
         row("nothing", {}, run, 0, 0, false, "");
-        row("--version", {"--version"}, print, 0, 0, false, "rowswap 1.0.0.0\n");
-        row("-v", {"-v"}, print, 0, 0, false, "rowswap 1.0.0.0");
+        const QByteArray version = QByteArray("rowswap ") + kRowswapVersion + "\n";
+        row("--version", {"--version"}, print, 0, 0, false, version.constData());
+        row("-v", {"-v"}, print, 0, 0, false, version.constData());
         row("--help", {"--help"}, print, 0, 0, false, "--scale <F>");
         row("--help names the program", {"--help"}, print, 0, 0, false, "Usage: rowswap");
         row("--scale 1.5", {"--scale", "1.5"}, run, 0, 1.5, false, "");
