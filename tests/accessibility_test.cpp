@@ -89,6 +89,18 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(get<QObject>("za11"))->role(),
                  QAccessible::StaticText);
         QCOMPARE(NameOf(get<QWidget>("mOut")), QStringLiteral("Экран"));
+        // The run tools; the step counter reads as what it shows.
+        QCOMPARE(NameOf(get<QPushButton>("bbBack")), QStringLiteral("Шаг назад"));
+        QCOMPARE(NameOf(get<QWidget>("Timeline")), QStringLiteral("Шаг выполнения"));
+        // A combo box is named by its value here; its label comes by relation.
+        const auto labels = QAccessible::queryAccessibleInterface(get<QWidget>("Pace"))
+                                ->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->text(QAccessible::Name),
+                 QStringLiteral("Темп автоматического выполнения"));
+        QCOMPARE(NameOf(get<QWidget>("FollowLine")), QStringLiteral("Следить за строкой"));
+        form_->bbStartClick();
+        QCOMPARE(NameOf(get<QWidget>("StepCounter")), QStringLiteral("Шаг 1 из 141"));
         const auto lines = get<QWidget>("CodePanel")->findChildren<QWidget*>();
         QCOMPARE(NameOf(lines[5]), QStringLiteral("Строка 6: randomize;"));
     }

@@ -5,6 +5,7 @@
 #include "panel.h"
 #include "text_label.h"
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -133,7 +134,13 @@ void TimerAdapter::SetIntervalMs(int ms) {
 }
 
 void ProgressAdapter::ShowStep(int step) {
-    counter_->setText(step > 0 ? QStringLiteral("Шаг %1 из %2").arg(step).arg(steps_) : QString());
+    const QString text =
+        step > 0 ? QStringLiteral("Шаг %1 из %2").arg(step).arg(steps_) : QString();
+    if (text != counter_->text()) {
+        counter_->setText(text);
+        QAccessibleEvent named(counter_, QAccessible::NameChanged); // it is named by its text
+        QAccessible::updateAccessibility(&named);
+    }
     const QSignalBlocker quiet(timeline_); // showing where the run is, not a jump
     timeline_->setValue(step > 0 ? step : timeline_->minimum());
 }

@@ -18,6 +18,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -286,6 +287,12 @@ void TForm1::CreateRunTools() {
     }
     pace_->setCurrentIndex(2); // 1 s, the timer's own interval
     pace_->setGeometry(516, 21, 70, 20);
+    // On Linux a combo box is named by its current text; assistive technology takes what it is
+    // from a label it is the buddy of. The label takes no room.
+    auto* paceLabel = new QLabel(QStringLiteral("Темп автоматического выполнения"), Panel6);
+    paceLabel->setObjectName(QStringLiteral("PaceLabel"));
+    paceLabel->setGeometry(0, 0, 0, 0);
+    paceLabel->setBuddy(pace_);
     connect(pace_, &QComboBox::currentIndexChanged, this, &TForm1::PaceChosen);
 
     follow_ = new QCheckBox(QStringLiteral("Следить за строкой"), Panel6);
@@ -392,14 +399,17 @@ void TForm1::CreateShortcuts() {
          "Пауза между шагами при автоматическом выполнении (+ быстрее, − медленнее)"},
         {follow_, "Следить за строкой",
          "Прокручивать текст программы так, чтобы текущая строка была видна (L)"},
-        {counter_, "Номер шага", "Номер текущего шага из всех шагов выполнения"},
+        // The counter is named by what it shows («Шаг 12 из 141»).
+        {counter_, nullptr, "Номер текущего шага из всех шагов выполнения"},
     };
     for (QPushButton* b : {bbStart, bbNext, bbStop, bbAuto, bbPauseAuto, bbBack}) {
         b->installEventFilter(this);
     }
     for (const Names& n : table) {
         n.control->setToolTip(QString::fromUtf8(n.tip));
-        n.control->setAccessibleName(QString::fromUtf8(n.name));
+        if (n.name) {
+            n.control->setAccessibleName(QString::fromUtf8(n.name));
+        }
         n.control->setAccessibleDescription(QString::fromUtf8(n.tip));
     }
     // Ctrl+Tab switches between the two tabs.
