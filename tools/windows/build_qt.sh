@@ -8,7 +8,13 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-cache=${ROWSWAP_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rowswap}
+# The machine's cache when it may be written (as root, so the same whatever HOME is), else the
+# user's.
+if [ -w /var/cache ]; then
+  cache=${ROWSWAP_CACHE:-/var/cache/rowswap}
+else
+  cache=${ROWSWAP_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rowswap}
+fi
 jobs=${ROWSWAP_JOBS:-$(nproc)}
 
 version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)

@@ -24,6 +24,7 @@ trap cleanup EXIT
 fail() { echo "wine check: FAILED: $*" >&2; [ -n "${shot:-}" ] && cp "$shot" /tmp/wine-check-failure.png; exit 1; }
 pass() { echo "wine check: ok: $*"; }
 
+export HOME=${HOME:-$work} # Wine wants a home, which a bare CI environment may not set
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko installer dialogs in the fresh prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
