@@ -53,8 +53,10 @@ private slots:
     void cleanup() { form_.reset(); }
 
     void clientAreaAndPlaceOnTheScreen() {
-        // The client area in the screen's pixels: 987 x 672 times the scale.
-        const qreal scale = form_->devicePixelRatioF();
+        // The client area in the screen's pixels: 987 x 672 times the scale the run asks for
+        // (with --scale 2 beside QT_SCALE_FACTOR 1.25, the option wins).
+        const qreal scale = qEnvironmentVariable("ROWSWAP_EXPECT_SCALE", "1").toDouble();
+        QCOMPARE(form_->devicePixelRatioF(), scale);
         QCOMPARE(QSize(qRound(form_->width() * scale), qRound(form_->height() * scale)),
                  QSize(qRound(987 * scale), qRound(672 * scale)));
         // The whole frame centred on the desktop's free area; in a direction where it does not fit
