@@ -68,6 +68,10 @@ Session::Session(const Controls& c, const SessionControls& extra, IRandom& rando
     z_i_.to_ = &c.z_i;
     z_j_.to_ = &c.z_j;
     z_k_.to_ = &c.z_k;
+    panels_ = {&z_i_, &z_j_, &z_k_};
+    for (Panel& cell : cells_) {
+        panels_.push_back(&cell);
+    }
 }
 
 void Session::BindListing(std::vector<ILabel*> labels) {
@@ -95,25 +99,14 @@ void Session::StartUp() {
     Update();
 }
 
-std::vector<Session::Panel*> Session::AllPanels() {
-    std::vector<Panel*> all = {&z_i_, &z_j_, &z_k_};
-    for (Panel& cell : cells_) {
-        all.push_back(&cell);
-    }
-    return all;
-}
-
 Session::Frame Session::Capture() const {
     Frame f;
     f.labels.reserve(labels_.size());
     for (const Label& l : labels_) {
         f.labels.emplace_back(l.color, l.fontColor);
     }
-    for (const Panel* p : {&z_i_, &z_j_, &z_k_}) {
+    for (const Panel* p : panels_) {
         f.panels.emplace_back(p->color, p->caption);
-    }
-    for (const Panel& p : cells_) {
-        f.panels.emplace_back(p.color, p.caption);
     }
     f.screen = screen_.lines;
     f.x_i = demo_.x_i;
@@ -136,13 +129,12 @@ void Session::Restore(const Frame& f) {
             l.SetFontColor(f.labels[k].second);
         }
     }
-    std::vector<Panel*> panels = AllPanels();
-    for (std::size_t k = 0; k < panels.size(); ++k) {
-        if (!(panels[k]->color == f.panels[k].first)) {
-            panels[k]->SetColor(f.panels[k].first);
+    for (std::size_t k = 0; k < panels_.size(); ++k) {
+        if (!(panels_[k]->color == f.panels[k].first)) {
+            panels_[k]->SetColor(f.panels[k].first);
         }
-        if (panels[k]->caption != f.panels[k].second) {
-            panels[k]->SetCaption(f.panels[k].second);
+        if (panels_[k]->caption != f.panels[k].second) {
+            panels_[k]->SetCaption(f.panels[k].second);
         }
     }
     if (screen_.lines != f.screen) {
@@ -169,7 +161,8 @@ void Session::BeginRun(void (Demonstration::*start)()) {
     AfterStep();
 }
 
-// After a step the run either goes on, and the step is recorded, or has ended by itself.
+// After a step the run either goes on, and the step is recorded, or has ended (by itself, or by
+// Stop): then its record goes.
 void Session::AfterStep() {
     if (bbStart_.Enabled()) {
         frames_.clear();
@@ -211,9 +204,7 @@ void Session::Timer1Timer() {
 
 void Session::bbStopClick() {
     demo_.bbStopClick();
-    frames_.clear();
-    step_ = 0;
-    Update();
+    AfterStep();
 }
 
 void Session::bbPauseAutoClick() {

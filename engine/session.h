@@ -149,13 +149,13 @@ private:
     void BeginRun(void (Demonstration::*start)());
     void AfterStep();
     void Update();
-    std::vector<Panel*> AllPanels();
 
     SessionControls extra_;
     ISwitch& bbStart_;
     Lines screen_;
     Panel z_i_, z_j_, z_k_;
     std::array<Panel, Grid<int>::kCells> cells_;
+    std::vector<Panel*> panels_; // i, j, t, then the cells: the order of a frame's panels
     std::vector<Label> labels_;
     Draws draws_;
     Demonstration demo_;

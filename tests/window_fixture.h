@@ -12,6 +12,11 @@
 #include <QTest>
 #include <memory>
 
+// A colour of the demonstration as the window draws it.
+inline QColor Shown(rowswap::TColor c) {
+    return ToQColor(c, QPalette());
+}
+
 class WindowFixture {
 protected:
     std::unique_ptr<rowswap::MersenneRandom> random_;
@@ -39,7 +44,7 @@ protected:
         int found = 0;
         const auto labels = codeLabels();
         for (int k = 0; k < labels.size(); ++k) {
-            if (labels[k]->background() == ToQColor(rowswap::clYellow, QPalette())) {
+            if (labels[k]->background() == Shown(rowswap::clYellow)) {
                 found = k + 1;
             }
         }

@@ -23,9 +23,6 @@
 namespace {
 
 // The demonstration's colours as the window draws them.
-QColor Shown(rowswap::TColor c) {
-    return ToQColor(c, QPalette());
-}
 const QColor kWhite = Shown(rowswap::clWhite);
 const QColor kYellow = Shown(rowswap::clYellow);
 const QColor kRead = Shown(rowswap::kReadColour);
