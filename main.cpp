@@ -6,6 +6,10 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <iostream>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 int main(int argc, char** argv) {
     // The command line is read before the application object exists: --scale has to be in place
@@ -15,6 +19,19 @@ int main(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(argv[k]);
     }
     const CommandLine command = CommandLine::Parse(arguments);
+    if (command.action == CommandLine::Action::Interpret) {
+#ifdef _WIN32
+        // A window program has no console of its own: print into the one it was started from,
+        // unless the output is already going to a file or a pipe.
+        if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_UNKNOWN &&
+            AttachConsole(ATTACH_PARENT_PROCESS)) {
+            std::freopen("CONOUT$", "w", stdout);
+            std::freopen("CONOUT$", "w", stderr);
+        }
+        SetConsoleOutputCP(CP_UTF8);
+#endif
+        return rowswap::pascal::RunConsole(command.console, std::cout, std::cerr);
+    }
     if (command.action != CommandLine::Action::Run) {
         const bool failed = command.action == CommandLine::Action::Fail;
         std::fputs(command.text.toLocal8Bit().constData(), failed ? stderr : stdout);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ast.h"
+#include "program.h"
+#include "trace.h"
+
+#include <string>
+
+// The arithmetic, logic and standard functions of the subset, on values whose types the checker
+// has settled. Integers are computed in 64 bits, as Free Pascal does on 64-bit machines; what
+// does not fit, a division by zero, a real that overflows and the square root of a negative
+// number are errors. Shared by the tracer and by the checker, which folds constants.
+namespace rowswap::pascal {
+
+struct OperationError {
+    std::string message;
+};
+
+// The type of `l op r`, or String when the operands do not fit the operator.
+ValueType BinaryType(Op op, ValueType l, ValueType r);
+// Throws OperationError.
+Value ApplyBinary(Op op, ValueType l, Value a, ValueType r, Value b);
+Value ApplyUnary(Op op, ValueType t, Value a);
+// abs, sqr, sqrt, odd, trunc, round of one argument of type t (random is the tracer's).
+Value ApplyBuiltin(Builtin f, ValueType t, Value a);
+ValueType BuiltinType(Builtin f, ValueType argument);
+
+// The value as a double, whatever its numeric type.
+inline double AsReal(ValueType t, Value v) {
+    return t == ValueType::Real ? v.AsReal() : static_cast<double>(v.AsInteger());
+}
+
+// The 32-bit range of integer and longint variables.
+inline bool FitsInteger(std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+// How a value reads for the user: 7, -2.5, TRUE. Reals in the shortest form that reads back
+// the same.
+std::string ValueText(ValueType t, Value v);
+
+} // namespace rowswap::pascal

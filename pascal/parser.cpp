@@ -1,0 +1,676 @@
+#include "parser.h"
+
+#include <utility>
+
+namespace rowswap::pascal {
+
+namespace {
+
+struct ParseError {
+    Diagnostic d;
+};
+
+bool StartsStatement(Tok k) {
+    return k == Tok::Identifier || k == Tok::Begin || k == Tok::If || k == Tok::For ||
+           k == Tok::While || k == Tok::Repeat;
+}
+
+class Parser {
+public:
+    explicit Parser(const std::vector<Token>& tokens) : t_(tokens) {}
+
+    ParseResult Run() {
+        ParseResult r;
+        try {
+            r.tree = std::make_unique<ProgramTree>();
+            tree_ = r.tree.get();
+            ProgramHeader(r.name);
+            Declarations();
+            if (Cur().kind != Tok::Begin) {
+                if (Cur().kind == Tok::End) {
+                    Fail(Cur(), "Нет основной части программы: ожидается «begin».");
+                }
+                Fail(Cur(), "Ожидается «begin», а найдено " + Describe(Cur()) + ".");
+            }
+            tree_->body = Compound();
+            if (Cur().kind != Tok::Dot) {
+                if (Cur().kind == Tok::Semicolon) {
+                    Fail(Cur(), "В конце программы после «end» ставится точка, а не «;».");
+                }
+                FailAfterPrevious("После последнего «end» программы нужна точка: «end.».");
+            }
+            tree_->endLine = Cur().line;
+            r.ok = true;
+        } catch (const ParseError& e) {
+            r.tree.reset();
+            r.error = e.d;
+        }
+        return r;
+    }
+
+private:
+    const Token& Cur() const { return t_[p_]; }
+    const Token& Ahead(std::size_t n = 1) const {
+        return t_[std::min(p_ + n, t_.size() - 1)];
+    }
+    const Token& Prev() const { return t_[p_ > 0 ? p_ - 1 : 0]; }
+    const Token& Take() {
+        const Token& t = t_[p_];
+        if (p_ + 1 < t_.size()) {
+            ++p_;
+        }
+        return t;
+    }
+    bool Accept(Tok k) {
+        if (Cur().kind == k) {
+            Take();
+            return true;
+        }
+        return false;
+    }
+
+    [[noreturn]] void Fail(const Token& at, std::string message) {
+        throw ParseError{Diagnostic{at.line, at.column, std::move(message)}};
+    }
+    [[noreturn]] void FailAt(int line, int column, std::string message) {
+        throw ParseError{Diagnostic{line, column, std::move(message)}};
+    }
+    // Points just past the previous token: where something is missing.
+    [[noreturn]] void FailAfterPrevious(std::string message) {
+        FailAt(Prev().endLine, Prev().endColumn, std::move(message));
+    }
+    [[noreturn]] void FailUnsupported(const Token& at) {
+        Fail(at, UnsupportedFeature(at.lower) + " в этой программе не поддерживаются.");
+    }
+
+    const Token& Expect(Tok k, const char* where) {
+        if (Cur().kind == k) {
+            return Take();
+        }
+        if (Cur().kind == Tok::Unsupported) {
+            FailUnsupported(Cur());
+        }
+        if (k == Tok::Semicolon) {
+            FailAfterPrevious(std::string("Пропущена «;» ") + where + ".");
+        }
+        Fail(Cur(), "Ожидается «" + Spell(k) + "» " + where + ", а найдено " + Describe(Cur()) +
+                        ".");
+    }
+
+    void ProgramHeader(std::string& name) {
+        if (!Accept(Tok::Program)) {
+            return;
+        }
+        name = Expect(Tok::Identifier, "после слова program (имя программы)").text;
+        if (Accept(Tok::LParen)) { // program lab(input, output);
+            do {
+                Expect(Tok::Identifier, "в скобках после имени программы");
+            } while (Accept(Tok::Comma));
+            Expect(Tok::RParen, "после списка в заголовке программы");
+        }
+        Expect(Tok::Semicolon, "после заголовка программы");
+    }
+
+    void Declarations() {
+        while (true) {
+            if (Cur().kind == Tok::Const) {
+                Take();
+                ConstSection();
+            } else if (Cur().kind == Tok::Var) {
+                Take();
+                VarSection();
+            } else if (Cur().kind == Tok::Unsupported) {
+                FailUnsupported(Cur());
+            } else {
+                return;
+            }
+        }
+    }
+
+    void ConstSection() {
+        if (Cur().kind != Tok::Identifier) {
+            Fail(Cur(), "После const ожидается имя константы, а найдено " + Describe(Cur()) + ".");
+        }
+        while (Cur().kind == Tok::Identifier) {
+            ConstDecl c;
+            const Token& name = Take();
+            c.name = name.text;
+            c.lower = name.lower;
+            c.line = name.line;
+            c.column = name.column;
+            if (Cur().kind == Tok::Colon) {
+                Fail(Cur(), "Типизированные константы («const x: integer = 1») не поддерживаются: "
+                            "объявите переменную в разделе var.");
+            }
+            if (Cur().kind == Tok::Assign) {
+                Fail(Cur(), "В разделе const значение задаётся знаком «=», а не «:=».");
+            }
+            Expect(Tok::Equal, "после имени константы");
+            c.value = Expression();
+            Expect(Tok::Semicolon, "после объявления константы");
+            tree_->constants.push_back(std::move(c));
+        }
+    }
+
+    void VarSection() {
+        if (Cur().kind != Tok::Identifier) {
+            Fail(Cur(),
+                 "После var ожидается имя переменной, а найдено " + Describe(Cur()) + ".");
+        }
+        while (Cur().kind == Tok::Identifier) {
+            VarDecl d;
+            d.names.push_back(Take());
+            while (Accept(Tok::Comma)) {
+                if (Cur().kind != Tok::Identifier) {
+                    Fail(Cur(), "После запятой ожидается имя переменной, а найдено " +
+                                    Describe(Cur()) + ".");
+                }
+                d.names.push_back(Take());
+            }
+            if (Cur().kind == Tok::Identifier) {
+                FailAfterPrevious("Имена переменных разделяются запятыми: пропущена «,».");
+            }
+            Expect(Tok::Colon, "после имён переменных (перед типом)");
+            d.type = Type();
+            if (Cur().kind == Tok::Equal) {
+                Fail(Cur(), "Начальные значения в объявлении («x: integer = 1») не "
+                            "поддерживаются: присвойте значение в программе.");
+            }
+            Expect(Tok::Semicolon, "после объявления переменных");
+            tree_->variables.push_back(std::move(d));
+        }
+    }
+
+    std::shared_ptr<TypeSpec> Type() {
+        auto type = std::make_shared<TypeSpec>();
+        type->line = Cur().line;
+        type->column = Cur().column;
+        if (Accept(Tok::Array)) {
+            if (Cur().kind == Tok::Of) {
+                Fail(Cur(), "Массивы без границ («array of») не поддерживаются: укажите границы, "
+                            "например array[1..10] of integer.");
+            }
+            Expect(Tok::LBracket, "после array (границы массива)");
+            do {
+                auto low = Expression();
+                if (Cur().kind != Tok::DotDot) {
+                    Fail(Cur(), "Границы массива пишутся так: [1..10], через две точки.");
+                }
+                Take();
+                auto high = Expression();
+                type->bounds.emplace_back(std::move(low), std::move(high));
+            } while (Accept(Tok::Comma));
+            Expect(Tok::RBracket, "после границ массива");
+            Expect(Tok::Of, "после границ массива");
+            if (Cur().kind == Tok::Array) {
+                Fail(Cur(), "Массив массивов не поддерживается: объявите двумерный массив, "
+                            "например array[1..3, 1..5] of integer.");
+            }
+        }
+        if (Cur().kind == Tok::Unsupported) {
+            FailUnsupported(Cur());
+        }
+        if (Cur().kind != Tok::Identifier) {
+            Fail(Cur(), "Ожидается тип (integer, real, boolean), а найдено " + Describe(Cur()) +
+                            ".");
+        }
+        const Token& base = Take();
+        type->base = base.lower;
+        type->baseLine = base.line;
+        type->baseColumn = base.column;
+        return type;
+    }
+
+    // begin ... end
+    std::unique_ptr<Stmt> Compound() {
+        const Token& begin = Expect(Tok::Begin, "");
+        auto s = std::make_unique<Stmt>();
+        s->kind = Stmt::Kind::Compound;
+        s->range = {begin.line, begin.column, begin.endLine, begin.endColumn};
+        StatementList(s->body, Tok::End_, begin);
+        const Token& end = Take();
+        s->lastLine = end.line;
+        return s;
+    }
+
+    // Statements separated by «;» up to `terminator` (end or until), which is left current.
+    void StatementList(std::vector<std::unique_ptr<Stmt>>& out, Tok terminator,
+                       const Token& opener) {
+        while (true) {
+            if (Cur().kind == terminator) {
+                return;
+            }
+            if (Cur().kind == Tok::End) {
+                const std::string what = terminator == Tok::End_ ? "end" : "until";
+                FailAt(opener.line, opener.column,
+                       "Не хватает «" + what + "»: «" + opener.text +
+                           "» на строке " + std::to_string(opener.line) + " не закрыт.");
+            }
+            out.push_back(Statement());
+            if (Cur().kind == Tok::Semicolon) {
+                const Token& semi = Take();
+                if (Cur().kind == Tok::Else) {
+                    Fail(semi, "Перед else точка с запятой не ставится: уберите «;».");
+                }
+                continue;
+            }
+            if (Cur().kind == terminator) {
+                return;
+            }
+            if (StartsStatement(Cur().kind) || Cur().kind == Tok::Unsupported) {
+                FailAfterPrevious("Пропущена «;» в конце оператора.");
+            }
+            if (Cur().kind == Tok::Else) {
+                Fail(Cur(), "«else» без «if»: проверьте, к какому if оно относится, и уберите "
+                            "лишние begin/end или «;».");
+            }
+            if (Cur().kind == Tok::End) {
+                continue; // reported at the top of the loop
+            }
+            if (Cur().kind == Tok::End_ || Cur().kind == Tok::Until) {
+                Fail(Cur(), "Лишнее «" + Spell(Cur().kind) + "»: ему нет пары.");
+            }
+            Fail(Cur(), "Ожидается «;» или «" + Spell(terminator) + "», а найдено " +
+                            Describe(Cur()) + ".");
+        }
+    }
+
+    std::unique_ptr<Stmt> Statement() {
+        switch (Cur().kind) {
+        case Tok::Begin: return Compound();
+        case Tok::If: return If();
+        case Tok::For: return For();
+        case Tok::While: return While();
+        case Tok::Repeat: return Repeat();
+        case Tok::Identifier: return Simple();
+        case Tok::Unsupported: FailUnsupported(Cur());
+        case Tok::Semicolon:
+        case Tok::End_:
+        case Tok::Until:
+        case Tok::Else: {
+            auto s = std::make_unique<Stmt>(); // the empty statement
+            s->kind = Stmt::Kind::Empty;
+            s->range = {Cur().line, Cur().column, Cur().line, Cur().column};
+            s->lastLine = Cur().line;
+            return s;
+        }
+        default: break;
+        }
+        Fail(Cur(), "Ожидается оператор, а найдено " + Describe(Cur()) + ".");
+    }
+
+    void Finish(Stmt& s, const Token& first) {
+        s.range = {first.line, first.column, Prev().endLine, Prev().endColumn};
+        s.lastLine = Prev().endLine;
+    }
+
+    std::unique_ptr<Stmt> If() {
+        const Token& first = Take();
+        auto s = std::make_unique<Stmt>();
+        s->kind = Stmt::Kind::If;
+        s->value = Expression();
+        if (Cur().kind == Tok::Assign) {
+            Fail(Cur(), "В условии сравнение пишется знаком «=», а не «:=».");
+        }
+        Expect(Tok::Then, "после условия if");
+        s->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
+        s->body.push_back(Statement());
+        if (Accept(Tok::Else)) {
+            s->body.push_back(Statement());
+        }
+        s->lastLine = Prev().endLine;
+        return s;
+    }
+
+    std::unique_ptr<Stmt> For() {
+        const Token& first = Take();
+        auto s = std::make_unique<Stmt>();
+        s->kind = Stmt::Kind::For;
+        if (Cur().kind != Tok::Identifier) {
+            Fail(Cur(), "После for ожидается имя переменной цикла, а найдено " +
+                            Describe(Cur()) + ".");
+        }
+        s->target = Primary();
+        if (s->target->kind != Expr::Kind::Name) {
+            Fail(first, "Переменная цикла for должна быть простой переменной, а не элементом "
+                        "массива.");
+        }
+        if (Cur().kind == Tok::Equal) {
+            Fail(Cur(), "В заголовке for пишется «:=», а не «=».");
+        }
+        Expect(Tok::Assign, "после переменной цикла");
+        s->value = Expression();
+        if (Cur().kind == Tok::Downto) {
+            s->downto = true;
+            Take();
+        } else {
+            Expect(Tok::To, "в заголовке for (или downto)");
+        }
+        s->limit = Expression();
+        Expect(Tok::Do, "в конце заголовка for");
+        s->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
+        s->body.push_back(Statement());
+        s->lastLine = Prev().endLine;
+        return s;
+    }
+
+    std::unique_ptr<Stmt> While() {
+        const Token& first = Take();
+        auto s = std::make_unique<Stmt>();
+        s->kind = Stmt::Kind::While;
+        s->value = Expression();
+        if (Cur().kind == Tok::Assign) {
+            Fail(Cur(), "В условии сравнение пишется знаком «=», а не «:=».");
+        }
+        Expect(Tok::Do, "после условия while");
+        s->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
+        s->body.push_back(Statement());
+        s->lastLine = Prev().endLine;
+        return s;
+    }
+
+    std::unique_ptr<Stmt> Repeat() {
+        const Token& first = Take();
+        auto s = std::make_unique<Stmt>();
+        s->kind = Stmt::Kind::Repeat;
+        s->assignLine = first.line; // the loop's first line
+        StatementList(s->body, Tok::Until, first);
+        const Token& until = Take();
+        s->value = Expression();
+        if (Cur().kind == Tok::Assign) {
+            Fail(Cur(), "В условии сравнение пишется знаком «=», а не «:=».");
+        }
+        s->range = {until.line, until.column, Prev().endLine, Prev().endColumn};
+        s->lastLine = Prev().endLine;
+        return s;
+    }
+
+    // A statement that begins with a name: an assignment or a call of a standard procedure.
+    std::unique_ptr<Stmt> Simple() {
+        const Token& first = Cur();
+        auto s = std::make_unique<Stmt>();
+        const std::string& w = first.lower;
+        if (w == "write" || w == "writeln") {
+            Take();
+            s->kind = Stmt::Kind::Write;
+            s->newline = w == "writeln";
+            if (Accept(Tok::LParen)) {
+                if (Cur().kind != Tok::RParen) {
+                    do {
+                        WriteArg a;
+                        a.value = Expression();
+                        if (Accept(Tok::Colon)) {
+                            a.width = Expression();
+                            if (Accept(Tok::Colon)) {
+                                a.decimals = Expression();
+                            }
+                        }
+                        s->writeArgs.push_back(std::move(a));
+                    } while (Accept(Tok::Comma));
+                }
+                Expect(Tok::RParen, "в конце списка вывода");
+            }
+        } else if (w == "read" || w == "readln") {
+            Take();
+            s->kind = Stmt::Kind::Read;
+            s->newline = w == "readln";
+            if (Accept(Tok::LParen)) {
+                if (Cur().kind != Tok::RParen) {
+                    do {
+                        if (Cur().kind != Tok::Identifier) {
+                            Fail(Cur(), "В read можно читать только в переменные, а найдено " +
+                                            Describe(Cur()) + ".");
+                        }
+                        s->readArgs.push_back(Primary());
+                    } while (Accept(Tok::Comma));
+                }
+                Expect(Tok::RParen, "в конце списка ввода");
+            }
+        } else if (w == "inc" || w == "dec") {
+            Take();
+            s->kind = w == "inc" ? Stmt::Kind::Inc : Stmt::Kind::Dec;
+            Expect(Tok::LParen, ("после " + w).c_str());
+            if (Cur().kind != Tok::Identifier) {
+                Fail(Cur(), w + " изменяет переменную: в скобках ожидается её имя.");
+            }
+            s->target = Primary();
+            if (Accept(Tok::Comma)) {
+                s->value = Expression();
+            }
+            Expect(Tok::RParen, ("в конце " + w).c_str());
+        } else if (w == "randomize") {
+            Take();
+            s->kind = Stmt::Kind::Randomize;
+            if (Accept(Tok::LParen)) {
+                Expect(Tok::RParen, "после randomize(");
+            }
+        } else {
+            auto target = Primary();
+            if (Cur().kind == Tok::Assign) {
+                s->kind = Stmt::Kind::Assign;
+                s->assignLine = Cur().line;
+                s->assignColumn = Cur().column;
+                Take();
+                s->target = std::move(target);
+                s->value = Expression();
+            } else if (Cur().kind == Tok::Equal) {
+                Fail(Cur(), "Для присваивания пишется «:=», а не «=».");
+            } else if (Cur().kind == Tok::Colon && Ahead().kind == Tok::Equal) {
+                Fail(Cur(), "Знак присваивания «:=» пишется без пробела между «:» и «=».");
+            } else if (target->kind == Expr::Kind::Name || target->kind == Expr::Kind::Call) {
+                s->kind = Stmt::Kind::Unsupported; // a call; the checker says what is wrong
+                s->unsupported = target->name;
+                s->target = std::move(target);
+            } else {
+                FailAfterPrevious("После элемента массива ожидается «:=».");
+            }
+        }
+        Finish(*s, first);
+        return s;
+    }
+
+    // Expressions, by Pascal's four levels of precedence.
+    std::unique_ptr<Expr> Expression() {
+        auto left = SimpleExpression();
+        if (!IsRelation(Cur().kind)) {
+            return left;
+        }
+        const Token& op = Take();
+        auto right = SimpleExpression();
+        if (IsRelation(Cur().kind)) {
+            // a > 0 and b > 0 reads as a > (0 and b) > 0: the classic missing brackets.
+            const Expr* logic = right->kind == Expr::Kind::Binary &&
+                                        (right->op == Op::And || right->op == Op::Or)
+                                    ? right.get()
+                                    : nullptr;
+            if (logic != nullptr) {
+                const char* word = logic->op == Op::And ? "and" : "or";
+                FailAt(logic->opLine, logic->opColumn,
+                       std::string("Сравнения вокруг «") + word +
+                           "» надо взять в скобки: например, (a > 0) " + word +
+                           " (b > 0). Без скобок «" + word + "» выполняется раньше сравнений.");
+            }
+            Fail(Cur(), "Сравнения нельзя писать цепочкой (a < b < c): пишите "
+                        "(a < b) and (b < c).");
+        }
+        return MakeBinary(op, std::move(left), std::move(right));
+    }
+
+    static bool IsRelation(Tok k) {
+        return k == Tok::Equal || k == Tok::NotEqual || k == Tok::Less || k == Tok::LessEqual ||
+               k == Tok::Greater || k == Tok::GreaterEqual;
+    }
+
+    std::unique_ptr<Expr> SimpleExpression() {
+        auto left = Term();
+        while (Cur().kind == Tok::Plus || Cur().kind == Tok::Minus || Cur().kind == Tok::Or ||
+               Cur().kind == Tok::Xor) {
+            const Token& op = Take();
+            left = MakeBinary(op, std::move(left), Term());
+        }
+        return left;
+    }
+
+    std::unique_ptr<Expr> Term() {
+        auto left = Factor();
+        while (Cur().kind == Tok::Star || Cur().kind == Tok::Slash || Cur().kind == Tok::Div ||
+               Cur().kind == Tok::Mod || Cur().kind == Tok::And) {
+            const Token& op = Take();
+            left = MakeBinary(op, std::move(left), Factor());
+        }
+        if (Cur().kind == Tok::Unsupported && (Cur().lower == "shl" || Cur().lower == "shr" ||
+                                               Cur().lower == "in")) {
+            FailUnsupported(Cur());
+        }
+        return left;
+    }
+
+    std::unique_ptr<Expr> MakeBinary(const Token& op, std::unique_ptr<Expr> l,
+                                     std::unique_ptr<Expr> r) {
+        auto e = std::make_unique<Expr>();
+        e->kind = Expr::Kind::Binary;
+        switch (op.kind) {
+        case Tok::Plus: e->op = Op::Add; break;
+        case Tok::Minus: e->op = Op::Sub; break;
+        case Tok::Star: e->op = Op::Mul; break;
+        case Tok::Slash: e->op = Op::RealDiv; break;
+        case Tok::Div: e->op = Op::Div; break;
+        case Tok::Mod: e->op = Op::Mod; break;
+        case Tok::And: e->op = Op::And; break;
+        case Tok::Or: e->op = Op::Or; break;
+        case Tok::Xor: e->op = Op::Xor; break;
+        case Tok::Equal: e->op = Op::Eq; break;
+        case Tok::NotEqual: e->op = Op::Ne; break;
+        case Tok::Less: e->op = Op::Lt; break;
+        case Tok::LessEqual: e->op = Op::Le; break;
+        case Tok::Greater: e->op = Op::Gt; break;
+        case Tok::GreaterEqual: e->op = Op::Ge; break;
+        default: break;
+        }
+        e->opLine = op.line;
+        e->opColumn = op.column;
+        e->range = {l->range.line, l->range.column, r->range.endLine, r->range.endColumn};
+        e->args.push_back(std::move(l));
+        e->args.push_back(std::move(r));
+        return e;
+    }
+
+    std::unique_ptr<Expr> Factor() {
+        const Token& first = Cur();
+        if (first.kind == Tok::Minus || first.kind == Tok::Plus || first.kind == Tok::Not) {
+            Take();
+            auto e = std::make_unique<Expr>();
+            e->kind = Expr::Kind::Unary;
+            e->op = first.kind == Tok::Minus ? Op::Neg : first.kind == Tok::Plus ? Op::Plus
+                                                                                 : Op::Not;
+            e->opLine = first.line;
+            e->opColumn = first.column;
+            auto operand = Factor();
+            e->range = {first.line, first.column, operand->range.endLine,
+                        operand->range.endColumn};
+            e->args.push_back(std::move(operand));
+            return e;
+        }
+        switch (first.kind) {
+        case Tok::Integer:
+        case Tok::Real:
+        case Tok::String: {
+            Take();
+            auto e = std::make_unique<Expr>();
+            e->kind = Expr::Kind::Literal;
+            if (first.kind == Tok::Integer) {
+                e->type = ValueType::Integer;
+                e->value = Value::Integer(first.integer);
+                e->wide = first.integer < INT32_MIN || first.integer > INT32_MAX;
+            } else if (first.kind == Tok::Real) {
+                e->type = ValueType::Real;
+                e->value = Value::Real(first.real);
+            } else {
+                e->type = ValueType::String;
+                e->text = first.text;
+            }
+            e->range = {first.line, first.column, first.endLine, first.endColumn};
+            return e;
+        }
+        case Tok::LParen: {
+            Take();
+            auto e = Expression();
+            Expect(Tok::RParen, "(закрывающая скобка)");
+            e->range.line = first.line;
+            e->range.column = first.column;
+            e->range.endLine = Prev().endLine;
+            e->range.endColumn = Prev().endColumn;
+            return e;
+        }
+        case Tok::Identifier: return Primary();
+        case Tok::Unsupported: FailUnsupported(first);
+        case Tok::LBracket:
+            Fail(first, "Множества ([1, 2, 3]) не поддерживаются.");
+        default: break;
+        }
+        if (first.kind == Tok::End) {
+            FailAfterPrevious("Выражение не закончено.");
+        }
+        Fail(first, "Ожидается значение (число, имя или выражение в скобках), а найдено " +
+                        Describe(first) + ".");
+    }
+
+    // A name, an array element a[i, j] (or a[i][j]), or a call f(x).
+    std::unique_ptr<Expr> Primary() {
+        const Token& name = Take();
+        auto e = std::make_unique<Expr>();
+        e->kind = Expr::Kind::Name;
+        e->name = name.text;
+        e->range = {name.line, name.column, name.endLine, name.endColumn};
+        if (Cur().kind == Tok::LBracket) {
+            e->kind = Expr::Kind::Element;
+            while (Accept(Tok::LBracket)) {
+                do {
+                    e->args.push_back(Expression());
+                } while (Accept(Tok::Comma));
+                Expect(Tok::RBracket, "после индексов");
+            }
+        } else if (Cur().kind == Tok::LParen) {
+            e->kind = Expr::Kind::Call;
+            Take();
+            if (Cur().kind != Tok::RParen) {
+                do {
+                    e->args.push_back(Expression());
+                } while (Accept(Tok::Comma));
+            }
+            Expect(Tok::RParen, "после аргументов");
+        }
+        e->range.endLine = Prev().endLine;
+        e->range.endColumn = Prev().endColumn;
+        return e;
+    }
+
+    const std::vector<Token>& t_;
+    std::size_t p_ = 0;
+    ProgramTree* tree_ = nullptr;
+};
+
+} // namespace
+
+ParseResult Parse(const std::vector<Token>& tokens) { return Parser(tokens).Run(); }
+
+std::string UnsupportedFeature(const std::string& w) {
+    if (w == "procedure") return "Процедуры (procedure)";
+    if (w == "function") return "Функции (function)";
+    if (w == "record") return "Записи (record)";
+    if (w == "set" || w == "in") return "Множества (set, in)";
+    if (w == "case") return "Оператор выбора case";
+    if (w == "goto" || w == "label") return "Переходы goto и метки (label)";
+    if (w == "with") return "Оператор with";
+    if (w == "uses") return "Модули (uses)";
+    if (w == "type") return "Объявления типов (type)";
+    if (w == "string" || w == "ansistring" || w == "shortstring")
+        return "Строковые переменные (string)";
+    if (w == "char") return "Символьный тип (char)";
+    if (w == "file") return "Файлы (file)";
+    if (w == "shl" || w == "shr") return "Сдвиги (shl, shr)";
+    if (w == "nil") return "Указатели (nil)";
+    return "Конструкции «" + w + "»";
+}
+
+} // namespace rowswap::pascal

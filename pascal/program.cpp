@@ -1,0 +1,88 @@
+#include "program.h"
+
+#include "ast.h"
+#include "checker.h"
+#include "lexer.h"
+#include "parser.h"
+
+#include <algorithm>
+
+namespace rowswap::pascal {
+
+Program::Program() = default;
+Program::~Program() = default;
+Program::Program(Program&&) noexcept = default;
+Program& Program::operator=(Program&&) noexcept = default;
+
+const Variable& Program::VariableOf(std::uint32_t cell) const {
+    const auto it = std::upper_bound(
+        variables.begin(), variables.end(), cell,
+        [](std::uint32_t c, const Variable& v) { return c < v.firstCell; });
+    return *(it - 1);
+}
+
+std::string Program::CellName(std::uint32_t cell) const {
+    const Variable& v = VariableOf(cell);
+    if (v.dimensions == 0) {
+        return v.name;
+    }
+    const std::uint32_t offset = cell - v.firstCell;
+    if (v.dimensions == 1) {
+        return v.name + "[" + std::to_string(v.low[0] + static_cast<int>(offset)) + "]";
+    }
+    const auto columns = static_cast<std::uint32_t>(v.Extent(1));
+    return v.name + "[" + std::to_string(v.low[0] + static_cast<int>(offset / columns)) + ", " +
+           std::to_string(v.low[1] + static_cast<int>(offset % columns)) + "]";
+}
+
+int Program::FindVariable(std::string_view name) const {
+    for (std::size_t k = 0; k < variables.size(); ++k) {
+        const std::string& v = variables[k].name;
+        if (v.size() == name.size() &&
+            std::equal(v.begin(), v.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            })) {
+            return static_cast<int>(k);
+        }
+    }
+    return -1;
+}
+
+CompileResult Compile(std::string_view text) {
+    CompileResult r;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            if (start < text.size()) {
+                r.program.lines.emplace_back(text.substr(start));
+            }
+            break;
+        }
+        r.program.lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    LexResult lexed = Lex(text);
+    if (!lexed.ok) {
+        r.error = lexed.error;
+        return r;
+    }
+    if (lexed.tokens.size() == 1) {
+        r.error = Diagnostic{1, 1, "Файл пуст: в нём нет программы."};
+        return r;
+    }
+    ParseResult parsed = Parse(lexed.tokens);
+    if (!parsed.ok) {
+        r.error = parsed.error;
+        return r;
+    }
+    r.program.name = parsed.name;
+    if (!Check(std::move(parsed.tree), r.program, r.error)) {
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+} // namespace rowswap::pascal

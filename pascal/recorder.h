@@ -1,0 +1,37 @@
+#pragma once
+
+#include "trace.h"
+
+#include <string_view>
+#include <vector>
+
+namespace rowswap::pascal {
+
+// Writes a run into a Trace as it happens: the tracer opens a step, reports what it reads,
+// writes and prints, and closes it. Keeps snapshots of the memory often enough that restoring
+// any step replays no more writes than the memory has cells.
+class Recorder {
+public:
+    Recorder(Trace& trace, std::uint32_t cellCount);
+
+    void Open(std::uint32_t site);
+    void Read(std::uint32_t cell, Value v);
+    void Write(std::uint32_t cell, CellState state, Value v);
+    void Print(std::string_view text) { trace_.console_.append(text); }
+    void SetLoop(LoopEvent e) { current_.loop = e; }
+    // Closes the open step; `memory` is the memory after it, for the snapshots.
+    void Close(const Memory& memory, bool failed);
+
+    std::size_t StepCount() const { return trace_.steps_.size(); }
+    std::size_t ConsoleSize() const { return trace_.console_.size(); }
+
+private:
+    Trace& trace_;
+    Step current_;
+    std::vector<Access> reads_;
+    std::vector<Access> writes_;
+    std::size_t writesSinceSnapshot_ = 0;
+    std::size_t snapshotEvery_;
+};
+
+} // namespace rowswap::pascal

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "diagnostic.h"
+#include "program.h"
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rowswap::pascal {
+
+// Whether a memory cell has a value: none yet ("?!"), a value, or the value a for loop's
+// variable shows after the loop ends (shown, but the program may not use it).
+enum class CellState : std::uint8_t { Unset, Set, AfterLoop };
+
+// One cell's value in eight bytes: an integer (booleans as 0 and 1) or the bits of a double;
+// the cell's variable says which.
+struct Value {
+    std::uint64_t bits = 0;
+
+    static Value Integer(std::int64_t v) { return Value{static_cast<std::uint64_t>(v)}; }
+    static Value Real(double v) { return Value{std::bit_cast<std::uint64_t>(v)}; }
+    std::int64_t AsInteger() const { return static_cast<std::int64_t>(bits); }
+    double AsReal() const { return std::bit_cast<double>(bits); }
+    bool operator==(const Value&) const = default;
+};
+
+// A value read or written by a step.
+struct Access {
+    std::uint32_t cell = 0;
+    CellState state = CellState::Set; // for a write: the state it leaves
+    Value value;
+};
+
+// What happened to a loop at a step of its header or condition.
+enum class LoopEvent : std::uint8_t {
+    None,  // not a loop header or condition
+    Enter, // the loop starts its first pass
+    Again, // it starts another pass
+    Leave, // it ends after one pass or more
+    Skip,  // it ends without any pass
+};
+
+// One step as recorded.
+struct Step {
+    std::uint32_t site = 0;      // into Program::sites
+    LoopEvent loop = LoopEvent::None;
+    bool failed = false;         // the step that met a run-time error (the run's last step)
+    std::uint16_t readCount = 0;
+    std::uint16_t writeCount = 0;
+    std::uint32_t firstAccess = 0; // its reads, then its writes, in Trace's access list
+    std::uint32_t consoleEnd = 0;  // the length of the console text after this step
+};
+
+// How a run ended.
+enum class Outcome : std::uint8_t { Finished, RuntimeError, StepLimit };
+
+inline constexpr int kMaxSteps = 100000;
+inline constexpr int kMaxOutputLines = 10000;
+inline constexpr std::uint32_t kMaxCells = 10000;
+
+// The memory of the program at one step: each cell's value and state.
+struct Memory {
+    std::vector<Value> values;
+    std::vector<CellState> states;
+};
+
+// A whole run, recorded as changes: every step with what it read and wrote, the console text
+// (what the program printed and the input it took, in order), how it ended, and enough
+// snapshots of the memory to restore any step quickly.
+class Trace {
+public:
+    std::size_t StepCount() const { return steps_.size(); }
+    const Step& StepAt(std::size_t k) const { return steps_[k]; }
+    std::span<const Access> Reads(std::size_t k) const;
+    std::span<const Access> Writes(std::size_t k) const;
+    // What step k added to the console: printed text, or for read and readln the input taken.
+    std::string_view ConsoleAdded(std::size_t k) const;
+    // The console after step k, or before the first step when k is npos.
+    std::string_view ConsoleAfter(std::size_t k) const;
+    const std::string& Console() const { return console_; }
+
+    Outcome outcome = Outcome::Finished;
+    Diagnostic error; // for RuntimeError and StepLimit: where and why
+
+    // The memory as it is after step k (k < StepCount()), or before the first step when k is
+    // npos: every cell Unset.
+    void MemoryAfter(std::size_t k, Memory& out) const;
+
+    // Bytes held by the recording (steps, accesses, console, snapshots).
+    std::size_t RecordedBytes() const;
+
+private:
+    friend class Recorder;
+    std::uint32_t cellCount_ = 0;
+    std::vector<Step> steps_;
+    std::vector<Access> accesses_;
+    std::string console_;
+    struct Snapshot {
+        std::size_t afterStep; // the memory after this step
+        Memory memory;
+    };
+    std::vector<Snapshot> snapshots_;
+};
+
+// The source of random(n): a number from 0 to n - 1.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual int Draw(int n) = 0;
+};
+
+// Free Pascal's generator (the Mersenne twister behind random(n)) seeded with RandSeed := seed,
+// so that a run with a seed prints what Free Pascal prints with that RandSeed.
+class FpcRandom : public RandomSource {
+public:
+    explicit FpcRandom(std::uint32_t seed);
+    int Draw(int n) override;
+
+private:
+    std::mt19937 generator_;
+};
+
+// Runs a compiled program to its end, to a run-time error or to kMaxSteps steps, with the
+// given input text for read and readln.
+Trace Run(const Program& program, std::string_view input, RandomSource& random);
+
+} // namespace rowswap::pascal

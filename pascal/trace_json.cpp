@@ -1,0 +1,135 @@
+#include "trace_json.h"
+
+#include "operations.h"
+
+#include <cstdio>
+
+namespace rowswap::pascal {
+
+namespace {
+
+void Quote(std::string& out, std::string_view s) {
+    out += '"';
+    for (const char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+const char* KindName(StepKind k) {
+    switch (k) {
+    case StepKind::Assign: return "assign";
+    case StepKind::Call: return "call";
+    case StepKind::Write: return "write";
+    case StepKind::Read: return "read";
+    case StepKind::If: return "if";
+    case StepKind::ForHeader: return "for";
+    case StepKind::While: return "while";
+    case StepKind::Until: return "until";
+    }
+    return "";
+}
+
+const char* LoopName(LoopEvent e) {
+    switch (e) {
+    case LoopEvent::Enter: return "enter";
+    case LoopEvent::Again: return "again";
+    case LoopEvent::Leave: return "leave";
+    case LoopEvent::Skip: return "skip";
+    case LoopEvent::None: break;
+    }
+    return nullptr;
+}
+
+void Accesses(std::string& out, const Program& p, std::span<const Access> list) {
+    out += '[';
+    bool first = true;
+    for (const Access& a : list) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        out += "{\"name\":";
+        Quote(out, p.CellName(a.cell));
+        out += ",\"value\":";
+        const ValueType t = p.VariableOf(a.cell).type;
+        if (t == ValueType::Real) {
+            out += ValueText(t, a.value);
+        } else if (t == ValueType::Boolean) {
+            out += a.value.AsInteger() != 0 ? "true" : "false";
+        } else {
+            out += std::to_string(a.value.AsInteger());
+        }
+        if (a.state == CellState::AfterLoop) {
+            out += ",\"afterLoop\":true";
+        }
+        out += '}';
+    }
+    out += ']';
+}
+
+} // namespace
+
+std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
+    const Step& s = trace.StepAt(k);
+    const StepSite& site = p.sites[s.site];
+    std::string out = "{\"step\":" + std::to_string(k + 1);
+    out += ",\"line\":" + std::to_string(site.range.line);
+    out += ",\"column\":" + std::to_string(site.range.column);
+    out += ",\"endLine\":" + std::to_string(site.range.endLine);
+    out += ",\"endColumn\":" + std::to_string(site.range.endColumn);
+    out += ",\"kind\":\"";
+    out += KindName(site.kind);
+    out += '"';
+    if (const char* loop = LoopName(s.loop)) {
+        out += ",\"loop\":\"";
+        out += loop;
+        out += '"';
+    }
+    out += ",\"loops\":[";
+    // The loops around the step, outermost first.
+    std::vector<int> chain;
+    for (int l = site.loop; l >= 0; l = p.loops[l].parent) {
+        chain.push_back(l);
+    }
+    for (std::size_t i = chain.size(); i-- > 0;) {
+        const Loop& l = p.loops[chain[i]];
+        out += "[" + std::to_string(l.firstLine) + "," + std::to_string(l.lastLine) + "]";
+        if (i > 0) {
+            out += ',';
+        }
+    }
+    out += "],\"reads\":";
+    Accesses(out, p, trace.Reads(k));
+    out += ",\"writes\":";
+    Accesses(out, p, trace.Writes(k));
+    const std::string_view added = trace.ConsoleAdded(k);
+    out += ",\"printed\":";
+    Quote(out, site.kind == StepKind::Read ? std::string_view() : added);
+    if (site.kind == StepKind::Read) {
+        out += ",\"input\":";
+        Quote(out, added);
+    }
+    if (s.failed) {
+        out += ",\"error\":";
+        Quote(out, trace.error.message);
+    }
+    out += '}';
+    return out;
+}
+
+} // namespace rowswap::pascal

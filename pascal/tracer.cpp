@@ -1,0 +1,453 @@
+#include "ast.h"
+#include "format.h"
+#include "operations.h"
+#include "recorder.h"
+#include "trace.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+// Runs the checked tree statement by statement and records every step: the statements, each
+// visit of a loop header and each condition of if, while and until.
+namespace rowswap::pascal {
+
+namespace {
+
+constexpr std::size_t kMaxConsoleBytes = 1 << 20;
+
+struct RunFailure {
+    std::string message;
+};
+struct LimitReached {
+    int site;
+};
+
+class Tracer {
+public:
+    Tracer(const Program& program, std::string_view input, RandomSource& random, Trace& trace)
+        : p_(program), input_(input), random_(random), trace_(trace),
+          rec_(trace, program.cellCount) {
+        memory_.values.assign(program.cellCount, Value{});
+        memory_.states.assign(program.cellCount, CellState::Unset);
+    }
+
+    void Run() {
+        try {
+            Execute(*p_.tree->body);
+            trace_.outcome = Outcome::Finished;
+        } catch (const RunFailure& f) {
+            rec_.Close(memory_, true);
+            const SourceRange& r = p_.sites[open_].range;
+            trace_.outcome = Outcome::RuntimeError;
+            trace_.error = Diagnostic{r.line, r.column, f.message};
+        } catch (const LimitReached& l) {
+            const StepSite& site = p_.sites[l.site];
+            std::string message = "Программа сделала " + std::to_string(kMaxSteps) +
+                                  " шагов и остановлена на строке " +
+                                  std::to_string(site.range.line) + ".";
+            if (site.loop >= 0) {
+                int outer = site.loop;
+                message += " Возможно, цикл на строке " +
+                           std::to_string(p_.loops[outer].headerLine) +
+                           " никогда не заканчивается: проверьте его условие и то, меняется ли "
+                           "в нём переменная этого условия.";
+            }
+            trace_.outcome = Outcome::StepLimit;
+            trace_.error = Diagnostic{site.range.line, site.range.column, message};
+        }
+    }
+
+private:
+    void Open(int site) {
+        if (rec_.StepCount() >= static_cast<std::size_t>(kMaxSteps)) {
+            throw LimitReached{site};
+        }
+        open_ = site;
+        rec_.Open(static_cast<std::uint32_t>(site));
+    }
+    void Close() { rec_.Close(memory_, false); }
+
+    [[noreturn]] static void Fail(std::string message) { throw RunFailure{std::move(message)}; }
+
+    template <typename F> Value Guard(F&& f) {
+        try {
+            return f();
+        } catch (const OperationError& e) {
+            Fail(e.message);
+        }
+    }
+
+    // Statements.
+    void Execute(const Stmt& s) {
+        switch (s.kind) {
+        case Stmt::Kind::Empty:
+        case Stmt::Kind::Unsupported: return;
+        case Stmt::Kind::Compound:
+            for (const auto& b : s.body) {
+                Execute(*b);
+            }
+            return;
+        case Stmt::Kind::Assign: {
+            Open(s.site);
+            const Value v = Eval(*s.value, false);
+            Store(*s.target, s.value->type, v);
+            Close();
+            return;
+        }
+        case Stmt::Kind::Inc:
+        case Stmt::Kind::Dec: {
+            Open(s.site);
+            const std::int64_t by = s.value ? Eval(*s.value, false).AsInteger() : 1;
+            const Value old = Eval(*s.target, false);
+            const Value now = Guard([&] {
+                return ApplyBinary(s.kind == Stmt::Kind::Inc ? Op::Add : Op::Sub,
+                                   ValueType::Integer, old, ValueType::Integer,
+                                   Value::Integer(by));
+            });
+            Store(*s.target, ValueType::Integer, now);
+            Close();
+            return;
+        }
+        case Stmt::Kind::Randomize:
+            Open(s.site);
+            Close();
+            return;
+        case Stmt::Kind::Write: return Write(s);
+        case Stmt::Kind::Read: return Read(s);
+        case Stmt::Kind::If: {
+            Open(s.site);
+            const bool c = Eval(*s.value, false).AsInteger() != 0;
+            Close();
+            if (c) {
+                Execute(*s.body[0]);
+            } else if (s.body.size() > 1) {
+                Execute(*s.body[1]);
+            }
+            return;
+        }
+        case Stmt::Kind::While: {
+            bool first = true;
+            while (true) {
+                Open(s.site);
+                const bool c = Eval(*s.value, false).AsInteger() != 0;
+                rec_.SetLoop(c ? (first ? LoopEvent::Enter : LoopEvent::Again)
+                               : (first ? LoopEvent::Skip : LoopEvent::Leave));
+                Close();
+                if (!c) {
+                    return;
+                }
+                first = false;
+                Execute(*s.body[0]);
+            }
+        }
+        case Stmt::Kind::Repeat:
+            while (true) {
+                for (const auto& b : s.body) {
+                    Execute(*b);
+                }
+                Open(s.site);
+                const bool c = Eval(*s.value, false).AsInteger() != 0;
+                rec_.SetLoop(c ? LoopEvent::Leave : LoopEvent::Again);
+                Close();
+                if (c) {
+                    return;
+                }
+            }
+        case Stmt::Kind::For: return For(s);
+        }
+    }
+
+    // The header is a step on entry and after every pass: it writes the control variable and,
+    // when the loop ends, leaves it one past the final value, shown but not to be used.
+    void For(const Stmt& s) {
+        const int variable = s.target->variable;
+        const std::uint32_t cell = p_.variables[variable].firstCell;
+        Open(s.site);
+        const std::int64_t start = Eval(*s.value, false).AsInteger();
+        const std::int64_t limit = Eval(*s.limit, false).AsInteger();
+        if (!FitsInteger(start) || !FitsInteger(limit)) {
+            Fail("Граница цикла " + std::to_string(FitsInteger(start) ? limit : start) +
+                 " не помещается в integer (от -2147483648 до 2147483647).");
+        }
+        const std::int64_t step = s.downto ? -1 : 1;
+        const auto runs = [&](std::int64_t v) { return s.downto ? v >= limit : v <= limit; };
+        std::int64_t v = start;
+        bool running = runs(v);
+        WriteCell(cell, running ? CellState::Set : CellState::AfterLoop, Value::Integer(v));
+        rec_.SetLoop(running ? LoopEvent::Enter : LoopEvent::Skip);
+        Close();
+        while (running) {
+            Execute(*s.body[0]);
+            Open(s.site);
+            v += step;
+            running = runs(v);
+            WriteCell(cell, running ? CellState::Set : CellState::AfterLoop, Value::Integer(v));
+            rec_.SetLoop(running ? LoopEvent::Again : LoopEvent::Leave);
+            Close();
+        }
+    }
+
+    void Print(std::string_view text) {
+        if (rec_.ConsoleSize() + text.size() > kMaxConsoleBytes) {
+            Fail("Программа вывела слишком много текста (больше 1 МиБ).");
+        }
+        for (char c : text) {
+            if (c == '\n' && ++outputLines_ > kMaxOutputLines) {
+                Fail("Программа вывела больше " + std::to_string(kMaxOutputLines) +
+                     " строк: возможно, вывод стоит в бесконечном цикле.");
+            }
+        }
+        rec_.Print(text);
+    }
+
+    // write prints its arguments one by one, so what comes before a failing one stays.
+    void Write(const Stmt& s) {
+        Open(s.site);
+        for (const WriteArg& a : s.writeArgs) {
+            std::optional<int> width, decimals;
+            if (a.width) {
+                width = Narrow(Eval(*a.width, false).AsInteger(), "Ширина поля вывода");
+            }
+            if (a.decimals) {
+                decimals = Narrow(Eval(*a.decimals, false).AsInteger(), "Число знаков");
+            }
+            const Expr& e = *a.value;
+            std::string text;
+            if (e.type == ValueType::String) {
+                text = FormatString(e.text, width);
+            } else {
+                const Value v = Eval(e, false);
+                switch (e.type) {
+                case ValueType::Integer: text = FormatInteger(v.AsInteger(), width); break;
+                case ValueType::Real: text = FormatReal(v.AsReal(), width, decimals); break;
+                case ValueType::Boolean: text = FormatBoolean(v.AsInteger() != 0, width); break;
+                case ValueType::String: break;
+                }
+            }
+            Print(text);
+        }
+        if (s.newline) {
+            Print("\n");
+        }
+        Close();
+    }
+
+    int Narrow(std::int64_t v, const char* what) {
+        if (v > 255 || v < -255) {
+            Fail(std::string(what) + " " + std::to_string(v) +
+                 " слишком велика: можно от -255 до 255.");
+        }
+        return static_cast<int>(v);
+    }
+
+    // Input: numbers separated by blanks and line ends, as the console would give them.
+    void Read(const Stmt& s) {
+        Open(s.site);
+        const std::size_t echoFrom = inPos_;
+        const auto echo = [&] { rec_.Print(input_.substr(echoFrom, inPos_ - echoFrom)); };
+        try {
+            for (const auto& target : s.readArgs) {
+                while (inPos_ < input_.size() && IsBlank(input_[inPos_])) {
+                    ++inPos_;
+                }
+                if (inPos_ >= input_.size()) {
+                    Fail("Входные данные закончились, а read ждёт ещё число для «" +
+                         TargetName(*target) + "».");
+                }
+                const std::size_t start = inPos_;
+                while (inPos_ < input_.size() && !IsBlank(input_[inPos_])) {
+                    ++inPos_;
+                }
+                const std::string token(input_.substr(start, inPos_ - start));
+                Value v;
+                if (target->type == ValueType::Integer) {
+                    std::int64_t n = 0;
+                    const char* b = token.data();
+                    const char* e = token.data() + token.size();
+                    if (b != e && *b == '+') {
+                        ++b;
+                    }
+                    const auto [end, ec] = std::from_chars(b, e, n);
+                    if (ec != std::errc() || end != e || b == e) {
+                        Fail("Во входных данных ожидалось целое число для «" +
+                             TargetName(*target) + "», а найдено «" + token + "».");
+                    }
+                    v = Value::Integer(n);
+                } else {
+                    double d = 0;
+                    const char* b = token.data();
+                    const char* e = token.data() + token.size();
+                    if (b != e && *b == '+') {
+                        ++b;
+                    }
+                    const auto [end, ec] = std::from_chars(b, e, d);
+                    if (ec != std::errc() || end != e || b == e || !std::isfinite(d)) {
+                        Fail("Во входных данных ожидалось число для «" + TargetName(*target) +
+                             "», а найдено «" + token + "».");
+                    }
+                    v = Value::Real(d);
+                }
+                Store(*target, target->type, v);
+            }
+            if (s.newline) {
+                while (inPos_ < input_.size() && input_[inPos_] != '\n') {
+                    ++inPos_;
+                }
+                if (inPos_ < input_.size()) {
+                    ++inPos_;
+                }
+            }
+        } catch (const RunFailure&) {
+            echo();
+            throw;
+        }
+        echo();
+        Close();
+    }
+
+    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    std::string TargetName(const Expr& e) { return e.name; }
+
+    // The memory cell an element or variable names, its indices checked against the bounds.
+    std::uint32_t Cell(const Expr& e) {
+        const Variable& v = p_.variables[e.variable];
+        if (e.kind == Expr::Kind::Variable) {
+            return v.firstCell;
+        }
+        std::int64_t index[2] = {0, 0};
+        for (int d = 0; d < v.dimensions; ++d) {
+            index[d] = Eval(*e.args[d], true).AsInteger();
+        }
+        std::int64_t offset = 0;
+        for (int d = 0; d < v.dimensions; ++d) {
+            if (index[d] < v.low[d] || index[d] > v.high[d]) {
+                std::string shown = v.name + "[" + std::to_string(index[0]);
+                if (v.dimensions == 2) {
+                    shown += ", " + std::to_string(index[1]);
+                }
+                shown += "]";
+                std::string message = "Индекс вне границ массива: " + shown + ", а ";
+                if (v.dimensions == 2) {
+                    message += std::string(d == 0 ? "первый" : "второй") + " индекс «" + v.name +
+                               "» может быть от " + std::to_string(v.low[d]) + " до " +
+                               std::to_string(v.high[d]) + ".";
+                } else {
+                    message += "индексы «" + v.name + "» — от " + std::to_string(v.low[0]) +
+                               " до " + std::to_string(v.high[0]) + ".";
+                }
+                Fail(message);
+            }
+            offset = offset * v.Extent(d) + (index[d] - v.low[d]);
+        }
+        return v.firstCell + static_cast<std::uint32_t>(offset);
+    }
+
+    void WriteCell(std::uint32_t cell, CellState state, Value v) {
+        memory_.values[cell] = v;
+        memory_.states[cell] = state;
+        rec_.Write(cell, state, v);
+    }
+
+    // Assignment: the value converted to the variable's type and checked against its range.
+    void Store(const Expr& target, ValueType from, Value v) {
+        const std::uint32_t cell = Cell(target);
+        const Variable& var = p_.variables[target.variable];
+        if (var.type == ValueType::Real && from == ValueType::Integer) {
+            v = Value::Real(static_cast<double>(v.AsInteger()));
+        } else if (var.type == ValueType::Integer && !FitsInteger(v.AsInteger())) {
+            Fail("Переполнение: значение " + std::to_string(v.AsInteger()) +
+                 " не помещается в «" + p_.CellName(cell) +
+                 "» (integer: от -2147483648 до 2147483647).");
+        }
+        WriteCell(cell, CellState::Set, v);
+    }
+
+    Value Load(const Expr& e, bool inIndex) {
+        const std::uint32_t cell = Cell(e);
+        const CellState state = memory_.states[cell];
+        if (state != CellState::Set) {
+            const std::string name = p_.CellName(cell);
+            if (state == CellState::AfterLoop) {
+                Fail("После цикла for значение «" + name +
+                     "» не определено: присвойте ей значение, прежде чем использовать.");
+            }
+            if (e.kind == Expr::Kind::Element) {
+                Fail("Элемент «" + name + "» ещё не получил значения: его читают раньше, чем "
+                                          "в него что-то записали.");
+            }
+            Fail("Переменная «" + name + "» ещё не получила значения: присвойте ей начальное "
+                                         "значение (например, " + name +
+                 " := 0), прежде чем использовать.");
+        }
+        const Value v = memory_.values[cell];
+        // A scalar that only serves as an index is not marked read; array cells always are.
+        if (!inIndex || e.kind == Expr::Kind::Element) {
+            rec_.Read(cell, v);
+        }
+        return v;
+    }
+
+    Value Eval(const Expr& e, bool inIndex) {
+        switch (e.kind) {
+        case Expr::Kind::Literal: return e.value;
+        case Expr::Kind::Variable:
+        case Expr::Kind::Element: return Load(e, inIndex);
+        case Expr::Kind::Unary: {
+            const Value a = Eval(*e.args[0], inIndex);
+            return Guard([&] { return ApplyUnary(e.op, e.args[0]->type, a); });
+        }
+        case Expr::Kind::Binary: {
+            const Expr& l = *e.args[0];
+            const Expr& r = *e.args[1];
+            const Value a = Eval(l, inIndex);
+            // and / or on conditions stop as soon as the answer is known, as in Free Pascal.
+            if (e.type == ValueType::Boolean && l.type == ValueType::Boolean) {
+                if (e.op == Op::And && a.AsInteger() == 0) {
+                    return Value::Integer(0);
+                }
+                if (e.op == Op::Or && a.AsInteger() != 0) {
+                    return Value::Integer(1);
+                }
+            }
+            const Value b = Eval(r, inIndex);
+            return Guard([&] { return ApplyBinary(e.op, l.type, a, r.type, b); });
+        }
+        case Expr::Kind::Call: {
+            const Value a = Eval(*e.args[0], inIndex);
+            if (e.builtin == Builtin::Random) {
+                const std::int64_t n = a.AsInteger();
+                if (n <= 0 || !FitsInteger(n)) {
+                    Fail("random(" + std::to_string(n) +
+                         "): аргумент должен быть положительным целым.");
+                }
+                return Value::Integer(random_.Draw(static_cast<int>(n)));
+            }
+            return Guard([&] { return ApplyBuiltin(e.builtin, e.args[0]->type, a); });
+        }
+        case Expr::Kind::Name: break;
+        }
+        return {};
+    }
+
+    const Program& p_;
+    std::string_view input_;
+    std::size_t inPos_ = 0;
+    RandomSource& random_;
+    Trace& trace_;
+    Recorder rec_;
+    Memory memory_;
+    int open_ = 0;
+    int outputLines_ = 0;
+};
+
+} // namespace
+
+Trace Run(const Program& program, std::string_view input, RandomSource& random) {
+    Trace trace;
+    Tracer(program, input, random, trace).Run();
+    return trace;
+}
+
+} // namespace rowswap::pascal
