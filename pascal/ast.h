@@ -14,9 +14,24 @@
 namespace rowswap::pascal {
 
 enum class Op : std::uint8_t {
-    Add, Sub, Mul, RealDiv, Div, Mod, And, Or, Xor,
-    Eq, Ne, Lt, Le, Gt, Ge,
-    Neg, Plus, Not,
+    Add,
+    Sub,
+    Mul,
+    RealDiv,
+    Div,
+    Mod,
+    And,
+    Or,
+    Xor,
+    Eq,
+    Ne,
+    Lt,
+    Le,
+    Gt,
+    Ge,
+    Neg,
+    Plus,
+    Not,
 };
 
 enum class Builtin : std::uint8_t { Abs, Sqr, Sqrt, Odd, Trunc, Round, Random };
@@ -29,7 +44,7 @@ struct Expr {
         Element,  // an array element: args are the indices
         Unary,
         Binary,
-        Call,     // a built-in function
+        Call, // a built-in function
     };
     Kind kind = Kind::Literal;
     ValueType type = ValueType::Integer;
@@ -53,26 +68,37 @@ struct WriteArg {
 
 struct Stmt {
     enum class Kind : std::uint8_t {
-        Empty, Compound, Assign, If, For, While, Repeat, Inc, Dec, Randomize, Write, Read,
+        Empty,
+        Compound,
+        Assign,
+        If,
+        For,
+        While,
+        Repeat,
+        Inc,
+        Dec,
+        Randomize,
+        Write,
+        Read,
         Unsupported, // a call of something outside the subset; the checker reports it
     };
     Kind kind = Kind::Empty;
-    SourceRange range;     // the step's part: the statement, or its header or condition
-    int site = -1;         // into Program::sites, for statements that are steps
-    int loop = -1;         // For, While, Repeat: into Program::loops
+    SourceRange range;            // the step's part: the statement, or its header or condition
+    int site = -1;                // into Program::sites, for statements that are steps
+    int loop = -1;                // For, While, Repeat: into Program::loops
     std::unique_ptr<Expr> target; // Assign, Inc, Dec, For (the control variable)
     std::unique_ptr<Expr> value;  // Assign; If, While, Repeat: the condition; For: the start;
                                   // Inc, Dec: the amount (or none)
     std::unique_ptr<Expr> limit;  // For: the final value
     bool downto = false;
-    bool newline = false;         // writeln, readln
+    bool newline = false; // writeln, readln
     std::vector<WriteArg> writeArgs;
     std::vector<std::unique_ptr<Expr>> readArgs;
     std::vector<std::unique_ptr<Stmt>> body; // Compound, Repeat: the statements; If: then, else;
                                              // For, While: the body
-    int lastLine = 0;             // the statement's last line (loops: for their colouring)
+    int lastLine = 0;                     // the statement's last line (loops: for their colouring)
     int assignLine = 0, assignColumn = 0; // Assign: where := stands
-    std::string unsupported;      // Unsupported: the name called
+    std::string unsupported;              // Unsupported: the name called
 };
 
 struct ConstDecl {

@@ -26,10 +26,14 @@ std::string Lower(std::string_view s) {
 
 const char* TypeName(ValueType t) {
     switch (t) {
-    case ValueType::Integer: return "целое";
-    case ValueType::Real: return "вещественное";
-    case ValueType::Boolean: return "логическое";
-    case ValueType::String: return "строка";
+    case ValueType::Integer:
+        return "целое";
+    case ValueType::Real:
+        return "вещественное";
+    case ValueType::Boolean:
+        return "логическое";
+    case ValueType::String:
+        return "строка";
     }
     return "";
 }
@@ -58,11 +62,10 @@ private:
 
     // Names the program may not reuse: the words of the standard procedures and functions.
     static bool IsStandardName(const std::string& lower) {
-        static const char* const names[] = {"write", "writeln", "read",  "readln", "inc",
-                                            "dec",   "abs",     "sqr",   "sqrt",   "odd",
-                                            "trunc", "round",   "random", "randomize",
-                                            "true",  "false",   "integer", "longint", "real",
-                                            "boolean"};
+        static const char* const names[] = {"write", "writeln", "read",    "readln",    "inc",
+                                            "dec",   "abs",     "sqr",     "sqrt",      "odd",
+                                            "trunc", "round",   "random",  "randomize", "true",
+                                            "false", "integer", "longint", "real",      "boolean"};
         return std::find(std::begin(names), std::end(names), lower) != std::end(names);
     }
 
@@ -74,8 +77,10 @@ private:
                      ": выберите другое имя.");
         }
         if (IsStandardName(lower)) {
-            Fail(line, column, "Имя «" + name + "» занято стандартным словом Паскаля: выберите "
-                                                "другое имя.");
+            Fail(line, column,
+                 "Имя «" + name +
+                     "» занято стандартным словом Паскаля: выберите "
+                     "другое имя.");
         }
         declared_[lower] = line;
     }
@@ -97,7 +102,8 @@ private:
     // The value of a constant expression, or nothing when it uses a variable.
     std::optional<Value> Fold(const Expr& e) {
         switch (e.kind) {
-        case Expr::Kind::Literal: return e.value;
+        case Expr::Kind::Literal:
+            return e.value;
         case Expr::Kind::Unary: {
             auto a = Fold(*e.args[0]);
             if (!a) {
@@ -111,9 +117,8 @@ private:
             if (!a || !b) {
                 return std::nullopt;
             }
-            return Guard(e, [&] {
-                return ApplyBinary(e.op, e.args[0]->type, *a, e.args[1]->type, *b);
-            });
+            return Guard(
+                e, [&] { return ApplyBinary(e.op, e.args[0]->type, *a, e.args[1]->type, *b); });
         }
         case Expr::Kind::Call: {
             if (e.builtin == Builtin::Random) {
@@ -125,7 +130,8 @@ private:
             }
             return Guard(e, [&] { return ApplyBuiltin(e.builtin, e.args[0]->type, *a); });
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
 
@@ -179,8 +185,9 @@ private:
                      "Неизвестный тип «" + t.base + "»: можно integer, longint, real, boolean.");
             }
             if (t.bounds.size() > 2) {
-                Fail(t.line, t.column, "Массивы больше чем с двумя измерениями не "
-                                       "поддерживаются.");
+                Fail(t.line, t.column,
+                     "Массивы больше чем с двумя измерениями не "
+                     "поддерживаются.");
             }
             v.dimensions = static_cast<int>(t.bounds.size());
             std::uint64_t count = 1;
@@ -191,11 +198,11 @@ private:
                 v.high[k] = ConstantInteger(high, "Граница массива");
                 if (v.low[k] > v.high[k]) {
                     Fail(low.range.line, low.range.column,
-                         "Нижняя граница массива " + std::to_string(v.low[k]) +
-                             " больше верхней " + std::to_string(v.high[k]) + ".");
+                         "Нижняя граница массива " + std::to_string(v.low[k]) + " больше верхней " +
+                             std::to_string(v.high[k]) + ".");
                 }
-                count *= static_cast<std::uint64_t>(static_cast<std::int64_t>(v.high[k]) -
-                                                    v.low[k] + 1);
+                count *=
+                    static_cast<std::uint64_t>(static_cast<std::int64_t>(v.high[k]) - v.low[k] + 1);
                 if (count > kMaxCells) {
                     break;
                 }
@@ -254,8 +261,8 @@ private:
 
     static std::optional<Builtin> FindBuiltin(const std::string& lower) {
         static const std::pair<const char*, Builtin> builtins[] = {
-            {"abs", Builtin::Abs},     {"sqr", Builtin::Sqr},     {"sqrt", Builtin::Sqrt},
-            {"odd", Builtin::Odd},     {"trunc", Builtin::Trunc}, {"round", Builtin::Round},
+            {"abs", Builtin::Abs},      {"sqr", Builtin::Sqr},     {"sqrt", Builtin::Sqrt},
+            {"odd", Builtin::Odd},      {"trunc", Builtin::Trunc}, {"round", Builtin::Round},
             {"random", Builtin::Random}};
         for (const auto& [n, b] : builtins) {
             if (lower == n) {
@@ -274,16 +281,18 @@ private:
                      "выражениях не поддерживаются.");
             }
             return;
-        case Expr::Kind::Name: return Name(e, allowString);
-        case Expr::Kind::Element: return Element(e);
-        case Expr::Kind::Call: return Call(e);
+        case Expr::Kind::Name:
+            return Name(e, allowString);
+        case Expr::Kind::Element:
+            return Element(e);
+        case Expr::Kind::Call:
+            return Call(e);
         case Expr::Kind::Unary: {
             Expr& a = *e.args[0];
             Expression(a);
-            const bool ok = e.op == Op::Not ? (a.type == ValueType::Boolean ||
-                                               a.type == ValueType::Integer)
-                                            : (a.type == ValueType::Integer ||
-                                               a.type == ValueType::Real);
+            const bool ok = e.op == Op::Not
+                                ? (a.type == ValueType::Boolean || a.type == ValueType::Integer)
+                                : (a.type == ValueType::Integer || a.type == ValueType::Real);
             if (!ok) {
                 Fail(e.opLine, e.opColumn,
                      std::string(e.op == Op::Not ? "«not» применяется к логическому значению"
@@ -293,8 +302,10 @@ private:
             e.type = a.type;
             return;
         }
-        case Expr::Kind::Binary: return Binary(e);
-        default: return;
+        case Expr::Kind::Binary:
+            return Binary(e);
+        default:
+            return;
         }
     }
 
@@ -341,8 +352,9 @@ private:
         }
         if (lower == "maxint" || lower == "pi") {
             Fail(e.range.line, e.range.column,
-                 "Стандартная константа «" + e.name + "» не поддерживается: объявите свою в "
-                                                      "разделе const.");
+                 "Стандартная константа «" + e.name +
+                     "» не поддерживается: объявите свою в "
+                     "разделе const.");
         }
         Undeclared(e);
     }
@@ -467,8 +479,10 @@ private:
         Expression(e);
         if (e.type != ValueType::Boolean) {
             Fail(e.range.line, e.range.column,
-                 std::string("Условие ") + where + " должно быть логическим (например, a > 0), а "
-                                                   "здесь " + TypeName(e.type) + ".");
+                 std::string("Условие ") + where +
+                     " должно быть логическим (например, a > 0), а "
+                     "здесь " +
+                     TypeName(e.type) + ".");
         }
     }
 
@@ -483,9 +497,8 @@ private:
                  "«" + e.name + "» — константа, её нельзя " + verb + ".");
         }
         Expression(e);
-        if (e.kind == Expr::Kind::Variable &&
-            std::find(forVariables_.begin(), forVariables_.end(), e.variable) !=
-                forVariables_.end()) {
+        if (e.kind == Expr::Kind::Variable && std::find(forVariables_.begin(), forVariables_.end(),
+                                                        e.variable) != forVariables_.end()) {
             Fail(e.range.line, e.range.column,
                  "Переменную цикла «" + e.name + "» нельзя " + verb +
                      " внутри её цикла for: цикл меняет её сам.");
@@ -494,7 +507,8 @@ private:
 
     void Statement(Stmt& s, int loop) {
         switch (s.kind) {
-        case Stmt::Kind::Empty: return;
+        case Stmt::Kind::Empty:
+            return;
         case Stmt::Kind::Compound:
             for (auto& b : s.body) {
                 Statement(*b, loop);
@@ -538,7 +552,9 @@ private:
             AddSite(s, StepKind::Call, loop);
             return;
         }
-        case Stmt::Kind::Randomize: AddSite(s, StepKind::Call, loop); return;
+        case Stmt::Kind::Randomize:
+            AddSite(s, StepKind::Call, loop);
+            return;
         case Stmt::Kind::Write:
             for (WriteArg& a : s.writeArgs) {
                 Expression(*a.value, true);
@@ -621,7 +637,8 @@ private:
             forVariables_.pop_back();
             return;
         }
-        case Stmt::Kind::Unsupported: return UnknownCall(s);
+        case Stmt::Kind::Unsupported:
+            return UnknownCall(s);
         }
     }
 
@@ -630,8 +647,9 @@ private:
         const std::string lower = Lower(e.name);
         if (lower == "break" || lower == "continue" || lower == "exit" || lower == "halt") {
             Fail(e.range.line, e.range.column,
-                 "«" + e.name + "» не поддерживается: выход из цикла пишется через его "
-                                "условие (while или repeat).");
+                 "«" + e.name +
+                     "» не поддерживается: выход из цикла пишется через его "
+                     "условие (while или repeat).");
         }
         if (variables_.count(lower) != 0 || constants_.count(lower) != 0) {
             Fail(e.range.endLine, e.range.endColumn,
@@ -639,14 +657,16 @@ private:
         }
         if (FindBuiltin(lower)) {
             Fail(e.range.line, e.range.column,
-                 "«" + e.name + "» — функция: её значение надо использовать, например "
-                                "x := " + e.name + "(...).");
+                 "«" + e.name +
+                     "» — функция: её значение надо использовать, например "
+                     "x := " +
+                     e.name + "(...).");
         }
         std::string message = "Неизвестная процедура «" + e.name + "».";
         std::string best;
         int bestDistance = 3;
-        for (const char* known : {"write", "writeln", "read", "readln", "inc", "dec",
-                                  "randomize"}) {
+        for (const char* known :
+             {"write", "writeln", "read", "readln", "inc", "dec", "randomize"}) {
             const int d = NameDistance(e.name, known);
             if (d < bestDistance) {
                 bestDistance = d;

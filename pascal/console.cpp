@@ -17,8 +17,7 @@ namespace {
 
 constexpr std::size_t kMaxInputBytes = 1 << 20;
 
-bool ReadFile(const std::string& path, std::size_t limit, std::string& bytes,
-              std::string& why) {
+bool ReadFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& why) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         why = "не удаётся открыть файл";
@@ -74,11 +73,7 @@ int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& e
     FpcRandom random(request.seed ? *request.seed : ClockSeed());
     const Trace trace = Run(compiled.program, input, random);
     if (request.mode == ConsoleRequest::Mode::Run) {
-        for (std::size_t k = 0; k < trace.StepCount(); ++k) {
-            if (compiled.program.sites[trace.StepAt(k).site].kind != StepKind::Read) {
-                out << trace.ConsoleAdded(k);
-            }
-        }
+        out << PrintedOutput(compiled.program, trace);
     } else {
         for (std::size_t k = 0; k < trace.StepCount(); ++k) {
             out << StepJson(compiled.program, trace, k) << "\n";

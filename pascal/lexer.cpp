@@ -11,13 +11,13 @@ namespace {
 
 const std::unordered_map<std::string_view, Tok>& Keywords() {
     static const std::unordered_map<std::string_view, Tok> words = {
-        {"and", Tok::And},       {"array", Tok::Array},   {"begin", Tok::Begin},
-        {"div", Tok::Div},       {"do", Tok::Do},         {"downto", Tok::Downto},
-        {"else", Tok::Else},     {"end", Tok::End_},      {"for", Tok::For},
-        {"if", Tok::If},         {"mod", Tok::Mod},       {"not", Tok::Not},
-        {"of", Tok::Of},         {"or", Tok::Or},         {"program", Tok::Program},
-        {"repeat", Tok::Repeat}, {"then", Tok::Then},     {"to", Tok::To},
-        {"until", Tok::Until},   {"var", Tok::Var},       {"while", Tok::While},
+        {"and", Tok::And},       {"array", Tok::Array}, {"begin", Tok::Begin},
+        {"div", Tok::Div},       {"do", Tok::Do},       {"downto", Tok::Downto},
+        {"else", Tok::Else},     {"end", Tok::End_},    {"for", Tok::For},
+        {"if", Tok::If},         {"mod", Tok::Mod},     {"not", Tok::Not},
+        {"of", Tok::Of},         {"or", Tok::Or},       {"program", Tok::Program},
+        {"repeat", Tok::Repeat}, {"then", Tok::Then},   {"to", Tok::To},
+        {"until", Tok::Until},   {"var", Tok::Var},     {"while", Tok::While},
         {"xor", Tok::Xor},       {"const", Tok::Const},
     };
     return words;
@@ -25,14 +25,46 @@ const std::unordered_map<std::string_view, Tok>& Keywords() {
 
 // Reserved words of Pascal outside the subset. The parser names the feature when it meets one.
 bool IsUnsupportedWord(std::string_view w) {
-    static const char* const words[] = {
-        "procedure", "function", "record",    "set",       "case",        "goto",
-        "label",     "with",     "uses",      "type",      "string",      "file",
-        "packed",    "object",   "class",     "nil",       "in",          "shl",
-        "shr",       "unit",     "interface", "implementation", "library", "asm",
-        "try",       "except",   "finally",   "raise",     "inherited",   "constructor",
-        "destructor", "forward", "external",  "operator",  "property",    "threadvar",
-        "resourcestring", "ansistring", "shortstring", "char"};
+    static const char* const words[] = {"procedure",
+                                        "function",
+                                        "record",
+                                        "set",
+                                        "case",
+                                        "goto",
+                                        "label",
+                                        "with",
+                                        "uses",
+                                        "type",
+                                        "string",
+                                        "file",
+                                        "packed",
+                                        "object",
+                                        "class",
+                                        "nil",
+                                        "in",
+                                        "shl",
+                                        "shr",
+                                        "unit",
+                                        "interface",
+                                        "implementation",
+                                        "library",
+                                        "asm",
+                                        "try",
+                                        "except",
+                                        "finally",
+                                        "raise",
+                                        "inherited",
+                                        "constructor",
+                                        "destructor",
+                                        "forward",
+                                        "external",
+                                        "operator",
+                                        "property",
+                                        "threadvar",
+                                        "resourcestring",
+                                        "ansistring",
+                                        "shortstring",
+                                        "char"};
     for (const char* u : words) {
         if (w == u) {
             return true;
@@ -41,8 +73,12 @@ bool IsUnsupportedWord(std::string_view w) {
     return false;
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 class Lexer {
 public:
@@ -104,26 +140,32 @@ private:
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
                 Advance();
             } else if (c == '{') {
+                // Comments of one kind nest, as in Free Pascal: { a { b } c }.
                 const int l = line_, col = column_;
-                while (pos_ < s_.size() && Peek() != '}') {
+                int depth = 0;
+                do {
+                    if (pos_ >= s_.size()) {
+                        return Fail(l, col, "Комментарий «{» не закрыт: не хватает «}».");
+                    }
+                    depth += Peek() == '{' ? 1 : Peek() == '}' ? -1 : 0;
                     Advance();
-                }
-                if (pos_ >= s_.size()) {
-                    return Fail(l, col, "Комментарий «{» не закрыт: не хватает «}».");
-                }
-                Advance();
+                } while (depth > 0);
             } else if (c == '(' && Peek(1) == '*') {
                 const int l = line_, col = column_;
-                Advance();
-                Advance();
-                while (pos_ < s_.size() && !(Peek() == '*' && Peek(1) == ')')) {
+                int depth = 0;
+                do {
+                    if (pos_ >= s_.size()) {
+                        return Fail(l, col, "Комментарий «(*» не закрыт: не хватает «*)».");
+                    }
+                    if (Peek() == '(' && Peek(1) == '*') {
+                        ++depth;
+                        Advance();
+                    } else if (Peek() == '*' && Peek(1) == ')') {
+                        --depth;
+                        Advance();
+                    }
                     Advance();
-                }
-                if (pos_ >= s_.size()) {
-                    return Fail(l, col, "Комментарий «(*» не закрыт: не хватает «*)».");
-                }
-                Advance();
-                Advance();
+                } while (depth > 0);
             } else if (c == '/' && Peek(1) == '/') {
                 while (pos_ < s_.size() && Peek() != '\n') {
                     Advance();
@@ -243,7 +285,8 @@ private:
             return true;
         }
         t.kind = Tok::Integer;
-        const auto [p, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), t.integer);
+        const auto [p, ec] =
+            std::from_chars(t.text.data(), t.text.data() + t.text.size(), t.integer);
         if (ec != std::errc()) {
             return Fail(l, col, "Число " + t.text + " слишком велико для целого типа.");
         }
@@ -322,17 +365,28 @@ private:
             return d == '=' ? two(Tok::GreaterEqual) : one(Tok::Greater);
         case '.':
             return d == '.' ? two(Tok::DotDot) : one(Tok::Dot);
-        case '+': return one(Tok::Plus);
-        case '-': return one(Tok::Minus);
-        case '*': return one(Tok::Star);
-        case '/': return one(Tok::Slash);
-        case '=': return one(Tok::Equal);
-        case ';': return one(Tok::Semicolon);
-        case ',': return one(Tok::Comma);
-        case '(': return one(Tok::LParen);
-        case ')': return one(Tok::RParen);
-        case '[': return one(Tok::LBracket);
-        case ']': return one(Tok::RBracket);
+        case '+':
+            return one(Tok::Plus);
+        case '-':
+            return one(Tok::Minus);
+        case '*':
+            return one(Tok::Star);
+        case '/':
+            return one(Tok::Slash);
+        case '=':
+            return one(Tok::Equal);
+        case ';':
+            return one(Tok::Semicolon);
+        case ',':
+            return one(Tok::Comma);
+        case '(':
+            return one(Tok::LParen);
+        case ')':
+            return one(Tok::RParen);
+        case '[':
+            return one(Tok::LBracket);
+        case ']':
+            return one(Tok::RBracket);
         case '^':
         case '@':
             return Fail(line_, column_, "Указатели («^», «@») не поддерживаются.");
@@ -362,72 +416,129 @@ private:
 
 } // namespace
 
-LexResult Lex(std::string_view text) { return Lexer(text).Run(); }
+LexResult Lex(std::string_view text) {
+    return Lexer(text).Run();
+}
 
 std::string Spell(Tok kind) {
     switch (kind) {
-    case Tok::End: return "конец текста";
-    case Tok::Identifier: return "имя";
-    case Tok::Integer: return "число";
-    case Tok::Real: return "число";
-    case Tok::String: return "строка";
-    case Tok::And: return "and";
-    case Tok::Array: return "array";
-    case Tok::Begin: return "begin";
-    case Tok::Div: return "div";
-    case Tok::Do: return "do";
-    case Tok::Downto: return "downto";
-    case Tok::Else: return "else";
-    case Tok::End_: return "end";
-    case Tok::For: return "for";
-    case Tok::If: return "if";
-    case Tok::Mod: return "mod";
-    case Tok::Not: return "not";
-    case Tok::Of: return "of";
-    case Tok::Or: return "or";
-    case Tok::Program: return "program";
-    case Tok::Repeat: return "repeat";
-    case Tok::Then: return "then";
-    case Tok::To: return "to";
-    case Tok::Until: return "until";
-    case Tok::Var: return "var";
-    case Tok::While: return "while";
-    case Tok::Xor: return "xor";
-    case Tok::Const: return "const";
-    case Tok::Unsupported: return "слово";
-    case Tok::Plus: return "+";
-    case Tok::Minus: return "-";
-    case Tok::Star: return "*";
-    case Tok::Slash: return "/";
-    case Tok::Equal: return "=";
-    case Tok::NotEqual: return "<>";
-    case Tok::Less: return "<";
-    case Tok::LessEqual: return "<=";
-    case Tok::Greater: return ">";
-    case Tok::GreaterEqual: return ">=";
-    case Tok::Assign: return ":=";
-    case Tok::Colon: return ":";
-    case Tok::Semicolon: return ";";
-    case Tok::Comma: return ",";
-    case Tok::Dot: return ".";
-    case Tok::DotDot: return "..";
-    case Tok::LParen: return "(";
-    case Tok::RParen: return ")";
-    case Tok::LBracket: return "[";
-    case Tok::RBracket: return "]";
+    case Tok::End:
+        return "конец текста";
+    case Tok::Identifier:
+        return "имя";
+    case Tok::Integer:
+        return "число";
+    case Tok::Real:
+        return "число";
+    case Tok::String:
+        return "строка";
+    case Tok::And:
+        return "and";
+    case Tok::Array:
+        return "array";
+    case Tok::Begin:
+        return "begin";
+    case Tok::Div:
+        return "div";
+    case Tok::Do:
+        return "do";
+    case Tok::Downto:
+        return "downto";
+    case Tok::Else:
+        return "else";
+    case Tok::End_:
+        return "end";
+    case Tok::For:
+        return "for";
+    case Tok::If:
+        return "if";
+    case Tok::Mod:
+        return "mod";
+    case Tok::Not:
+        return "not";
+    case Tok::Of:
+        return "of";
+    case Tok::Or:
+        return "or";
+    case Tok::Program:
+        return "program";
+    case Tok::Repeat:
+        return "repeat";
+    case Tok::Then:
+        return "then";
+    case Tok::To:
+        return "to";
+    case Tok::Until:
+        return "until";
+    case Tok::Var:
+        return "var";
+    case Tok::While:
+        return "while";
+    case Tok::Xor:
+        return "xor";
+    case Tok::Const:
+        return "const";
+    case Tok::Unsupported:
+        return "слово";
+    case Tok::Plus:
+        return "+";
+    case Tok::Minus:
+        return "-";
+    case Tok::Star:
+        return "*";
+    case Tok::Slash:
+        return "/";
+    case Tok::Equal:
+        return "=";
+    case Tok::NotEqual:
+        return "<>";
+    case Tok::Less:
+        return "<";
+    case Tok::LessEqual:
+        return "<=";
+    case Tok::Greater:
+        return ">";
+    case Tok::GreaterEqual:
+        return ">=";
+    case Tok::Assign:
+        return ":=";
+    case Tok::Colon:
+        return ":";
+    case Tok::Semicolon:
+        return ";";
+    case Tok::Comma:
+        return ",";
+    case Tok::Dot:
+        return ".";
+    case Tok::DotDot:
+        return "..";
+    case Tok::LParen:
+        return "(";
+    case Tok::RParen:
+        return ")";
+    case Tok::LBracket:
+        return "[";
+    case Tok::RBracket:
+        return "]";
     }
     return "?";
 }
 
 std::string Describe(const Token& t) {
     switch (t.kind) {
-    case Tok::End: return "конец текста";
-    case Tok::Identifier: return "имя «" + t.text + "»";
+    case Tok::End:
+        return "конец текста";
+    case Tok::Identifier:
+        return "имя «" + t.text + "»";
     case Tok::Integer:
-    case Tok::Real: return "число " + t.text;
-    case Tok::String: return "строка";
-    case Tok::Unsupported: return "«" + t.text + "»";
-    default: return "«" + Spell(t.kind) + "»";
+    case Tok::Real:
+        return "число " + t.text;
+    case Tok::String:
+        return "строка";
+    case Tok::Unsupported:
+        return "«" + t.text + "»";
+    default:
+        return "«" + Spell(t.kind) + "»";
     }
 }
 

@@ -16,20 +16,59 @@ enum class Tok : std::uint8_t {
     Real,
     String,
     // Keywords.
-    And, Array, Begin, Div, Do, Downto, Else, End_, For, If, Mod, Not, Of, Or, Program, Repeat,
-    Then, To, Until, Var, While, Xor, Const,
+    And,
+    Array,
+    Begin,
+    Div,
+    Do,
+    Downto,
+    Else,
+    End_,
+    For,
+    If,
+    Mod,
+    Not,
+    Of,
+    Or,
+    Program,
+    Repeat,
+    Then,
+    To,
+    Until,
+    Var,
+    While,
+    Xor,
+    Const,
     // Words of Pascal that this subset refuses, each with its own message.
     Unsupported,
     // Symbols.
-    Plus, Minus, Star, Slash, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Assign,
-    Colon, Semicolon, Comma, Dot, DotDot, LParen, RParen, LBracket, RBracket,
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    Equal,
+    NotEqual,
+    Less,
+    LessEqual,
+    Greater,
+    GreaterEqual,
+    Assign,
+    Colon,
+    Semicolon,
+    Comma,
+    Dot,
+    DotDot,
+    LParen,
+    RParen,
+    LBracket,
+    RBracket,
 };
 
 struct Token {
     Tok kind = Tok::End;
     int line = 0;
-    int column = 0;    // from 1, in characters
-    int endLine = 0;   // just past the token
+    int column = 0;  // from 1, in characters
+    int endLine = 0; // just past the token
     int endColumn = 0;
     std::string text;  // as written (identifiers: as written; strings: the value)
     std::string lower; // identifiers and words: in lower case

@@ -7,9 +7,13 @@ namespace rowswap::pascal {
 
 namespace {
 
-[[noreturn]] void Fail(std::string message) { throw OperationError{std::move(message)}; }
+[[noreturn]] void Fail(std::string message) {
+    throw OperationError{std::move(message)};
+}
 
-bool Numeric(ValueType t) { return t == ValueType::Integer || t == ValueType::Real; }
+bool Numeric(ValueType t) {
+    return t == ValueType::Integer || t == ValueType::Real;
+}
 
 Value CheckedReal(double v) {
     if (!std::isfinite(v)) {
@@ -33,9 +37,9 @@ ValueType BinaryType(Op op, ValueType l, ValueType r) {
         if (!num) {
             return ValueType::String;
         }
-        return l == ValueType::Real || r == ValueType::Real ? ValueType::Real
-                                                             : ValueType::Integer;
-    case Op::RealDiv: return num ? ValueType::Real : ValueType::String;
+        return l == ValueType::Real || r == ValueType::Real ? ValueType::Real : ValueType::Integer;
+    case Op::RealDiv:
+        return num ? ValueType::Real : ValueType::String;
     case Op::Div:
     case Op::Mod:
         return l == ValueType::Integer && r == ValueType::Integer ? ValueType::Integer
@@ -56,7 +60,8 @@ ValueType BinaryType(Op op, ValueType l, ValueType r) {
     case Op::Ge:
         return num || (l == ValueType::Boolean && r == ValueType::Boolean) ? ValueType::Boolean
                                                                            : ValueType::String;
-    default: return ValueType::String;
+    default:
+        return ValueType::String;
     }
 }
 
@@ -101,10 +106,14 @@ Value ApplyBinary(Op op, ValueType l, Value a, ValueType r, Value b) {
         }
         return Value::Integer(op == Op::Div ? x / y : x % y);
     }
-    case Op::And: return Value::Integer(a.AsInteger() & b.AsInteger());
-    case Op::Or: return Value::Integer(a.AsInteger() | b.AsInteger());
-    case Op::Xor: return Value::Integer(a.AsInteger() ^ b.AsInteger());
-    default: break;
+    case Op::And:
+        return Value::Integer(a.AsInteger() & b.AsInteger());
+    case Op::Or:
+        return Value::Integer(a.AsInteger() | b.AsInteger());
+    case Op::Xor:
+        return Value::Integer(a.AsInteger() ^ b.AsInteger());
+    default:
+        break;
     }
     int cmp = 0;
     if (integers) {
@@ -115,13 +124,26 @@ Value ApplyBinary(Op op, ValueType l, Value a, ValueType r, Value b) {
     }
     bool result = false;
     switch (op) {
-    case Op::Eq: result = cmp == 0; break;
-    case Op::Ne: result = cmp != 0; break;
-    case Op::Lt: result = cmp < 0; break;
-    case Op::Le: result = cmp <= 0; break;
-    case Op::Gt: result = cmp > 0; break;
-    case Op::Ge: result = cmp >= 0; break;
-    default: break;
+    case Op::Eq:
+        result = cmp == 0;
+        break;
+    case Op::Ne:
+        result = cmp != 0;
+        break;
+    case Op::Lt:
+        result = cmp < 0;
+        break;
+    case Op::Le:
+        result = cmp <= 0;
+        break;
+    case Op::Gt:
+        result = cmp > 0;
+        break;
+    case Op::Ge:
+        result = cmp >= 0;
+        break;
+    default:
+        break;
     }
     return Value::Integer(result ? 1 : 0);
 }
@@ -139,7 +161,8 @@ Value ApplyUnary(Op op, ValueType t, Value a) {
     case Op::Not:
         return t == ValueType::Boolean ? Value::Integer(a.AsInteger() == 0 ? 1 : 0)
                                        : Value::Integer(~a.AsInteger());
-    default: return a;
+    default:
+        return a;
     }
 }
 
@@ -149,12 +172,17 @@ ValueType BuiltinType(Builtin f, ValueType t) {
     }
     switch (f) {
     case Builtin::Abs:
-    case Builtin::Sqr: return t;
-    case Builtin::Sqrt: return ValueType::Real;
-    case Builtin::Odd: return t == ValueType::Integer ? ValueType::Boolean : ValueType::String;
+    case Builtin::Sqr:
+        return t;
+    case Builtin::Sqrt:
+        return ValueType::Real;
+    case Builtin::Odd:
+        return t == ValueType::Integer ? ValueType::Boolean : ValueType::String;
     case Builtin::Trunc:
-    case Builtin::Round: return ValueType::Integer;
-    case Builtin::Random: return t == ValueType::Integer ? ValueType::Integer : ValueType::String;
+    case Builtin::Round:
+        return ValueType::Integer;
+    case Builtin::Random:
+        return t == ValueType::Integer ? ValueType::Integer : ValueType::String;
     }
     return ValueType::String;
 }
@@ -187,7 +215,8 @@ Value ApplyBuiltin(Builtin f, ValueType t, Value a) {
         }
         return Value::Real(std::sqrt(x));
     }
-    case Builtin::Odd: return Value::Integer((a.AsInteger() & 1) != 0 ? 1 : 0);
+    case Builtin::Odd:
+        return Value::Integer((a.AsInteger() & 1) != 0 ? 1 : 0);
     case Builtin::Trunc:
     case Builtin::Round: {
         if (!real) {
@@ -200,21 +229,25 @@ Value ApplyBuiltin(Builtin f, ValueType t, Value a) {
         }
         return Value::Integer(static_cast<std::int64_t>(x));
     }
-    case Builtin::Random: break;
+    case Builtin::Random:
+        break;
     }
     return a;
 }
 
 std::string ValueText(ValueType t, Value v) {
     switch (t) {
-    case ValueType::Integer: return std::to_string(v.AsInteger());
-    case ValueType::Boolean: return v.AsInteger() != 0 ? "TRUE" : "FALSE";
+    case ValueType::Integer:
+        return std::to_string(v.AsInteger());
+    case ValueType::Boolean:
+        return v.AsInteger() != 0 ? "TRUE" : "FALSE";
     case ValueType::Real: {
         char buf[64];
         const auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v.AsReal());
         return std::string(buf, ec == std::errc() ? p : buf);
     }
-    case ValueType::String: break;
+    case ValueType::String:
+        break;
     }
     return {};
 }

@@ -31,7 +31,9 @@ inline double AsReal(ValueType t, Value v) {
 }
 
 // The 32-bit range of integer and longint variables.
-inline bool FitsInteger(std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+inline bool FitsInteger(std::int64_t v) {
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
 
 // How a value reads for the user: 7, -2.5, TRUE. Reals in the shortest form that reads back
 // the same.

@@ -50,9 +50,7 @@ public:
 
 private:
     const Token& Cur() const { return t_[p_]; }
-    const Token& Ahead(std::size_t n = 1) const {
-        return t_[std::min(p_ + n, t_.size() - 1)];
-    }
+    const Token& Ahead(std::size_t n = 1) const { return t_[std::min(p_ + n, t_.size() - 1)]; }
     const Token& Prev() const { return t_[p_ > 0 ? p_ - 1 : 0]; }
     const Token& Take() {
         const Token& t = t_[p_];
@@ -93,8 +91,13 @@ private:
         if (k == Tok::Semicolon) {
             FailAfterPrevious(std::string("Пропущена «;» ") + where + ".");
         }
-        Fail(Cur(), "Ожидается «" + Spell(k) + "» " + where + ", а найдено " + Describe(Cur()) +
-                        ".");
+        const std::string message =
+            "Ожидается «" + Spell(k) + "» " + where + ", а найдено " + Describe(Cur()) + ".";
+        // A word missing at the end of a line is missing there, not where the next line starts.
+        if (Cur().line > Prev().endLine) {
+            FailAfterPrevious(message);
+        }
+        Fail(Cur(), message);
     }
 
     void ProgramHeader(std::string& name) {
@@ -154,8 +157,7 @@ private:
 
     void VarSection() {
         if (Cur().kind != Tok::Identifier) {
-            Fail(Cur(),
-                 "После var ожидается имя переменной, а найдено " + Describe(Cur()) + ".");
+            Fail(Cur(), "После var ожидается имя переменной, а найдено " + Describe(Cur()) + ".");
         }
         while (Cur().kind == Tok::Identifier) {
             VarDecl d;
@@ -211,8 +213,8 @@ private:
             FailUnsupported(Cur());
         }
         if (Cur().kind != Tok::Identifier) {
-            Fail(Cur(), "Ожидается тип (integer, real, boolean), а найдено " + Describe(Cur()) +
-                            ".");
+            Fail(Cur(),
+                 "Ожидается тип (integer, real, boolean), а найдено " + Describe(Cur()) + ".");
         }
         const Token& base = Take();
         type->base = base.lower;
@@ -242,9 +244,8 @@ private:
             }
             if (Cur().kind == Tok::End) {
                 const std::string what = terminator == Tok::End_ ? "end" : "until";
-                FailAt(opener.line, opener.column,
-                       "Не хватает «" + what + "»: «" + opener.text +
-                           "» на строке " + std::to_string(opener.line) + " не закрыт.");
+                FailAfterPrevious("Не хватает «" + what + "»: «" + opener.lower + "» на строке " +
+                                  std::to_string(opener.line) + " не закрыт до конца текста.");
             }
             out.push_back(Statement());
             if (Cur().kind == Tok::Semicolon) {
@@ -277,13 +278,20 @@ private:
 
     std::unique_ptr<Stmt> Statement() {
         switch (Cur().kind) {
-        case Tok::Begin: return Compound();
-        case Tok::If: return If();
-        case Tok::For: return For();
-        case Tok::While: return While();
-        case Tok::Repeat: return Repeat();
-        case Tok::Identifier: return Simple();
-        case Tok::Unsupported: FailUnsupported(Cur());
+        case Tok::Begin:
+            return Compound();
+        case Tok::If:
+            return If();
+        case Tok::For:
+            return For();
+        case Tok::While:
+            return While();
+        case Tok::Repeat:
+            return Repeat();
+        case Tok::Identifier:
+            return Simple();
+        case Tok::Unsupported:
+            FailUnsupported(Cur());
         case Tok::Semicolon:
         case Tok::End_:
         case Tok::Until:
@@ -294,7 +302,8 @@ private:
             s->lastLine = Cur().line;
             return s;
         }
-        default: break;
+        default:
+            break;
         }
         Fail(Cur(), "Ожидается оператор, а найдено " + Describe(Cur()) + ".");
     }
@@ -327,8 +336,8 @@ private:
         auto s = std::make_unique<Stmt>();
         s->kind = Stmt::Kind::For;
         if (Cur().kind != Tok::Identifier) {
-            Fail(Cur(), "После for ожидается имя переменной цикла, а найдено " +
-                            Describe(Cur()) + ".");
+            Fail(Cur(),
+                 "После for ожидается имя переменной цикла, а найдено " + Describe(Cur()) + ".");
         }
         s->target = Primary();
         if (s->target->kind != Expr::Kind::Name) {
@@ -479,10 +488,10 @@ private:
         auto right = SimpleExpression();
         if (IsRelation(Cur().kind)) {
             // a > 0 and b > 0 reads as a > (0 and b) > 0: the classic missing brackets.
-            const Expr* logic = right->kind == Expr::Kind::Binary &&
-                                        (right->op == Op::And || right->op == Op::Or)
-                                    ? right.get()
-                                    : nullptr;
+            const Expr* logic =
+                right->kind == Expr::Kind::Binary && (right->op == Op::And || right->op == Op::Or)
+                    ? right.get()
+                    : nullptr;
             if (logic != nullptr) {
                 const char* word = logic->op == Op::And ? "and" : "or";
                 FailAt(logic->opLine, logic->opColumn,
@@ -518,8 +527,8 @@ private:
             const Token& op = Take();
             left = MakeBinary(op, std::move(left), Factor());
         }
-        if (Cur().kind == Tok::Unsupported && (Cur().lower == "shl" || Cur().lower == "shr" ||
-                                               Cur().lower == "in")) {
+        if (Cur().kind == Tok::Unsupported &&
+            (Cur().lower == "shl" || Cur().lower == "shr" || Cur().lower == "in")) {
             FailUnsupported(Cur());
         }
         return left;
@@ -530,22 +539,53 @@ private:
         auto e = std::make_unique<Expr>();
         e->kind = Expr::Kind::Binary;
         switch (op.kind) {
-        case Tok::Plus: e->op = Op::Add; break;
-        case Tok::Minus: e->op = Op::Sub; break;
-        case Tok::Star: e->op = Op::Mul; break;
-        case Tok::Slash: e->op = Op::RealDiv; break;
-        case Tok::Div: e->op = Op::Div; break;
-        case Tok::Mod: e->op = Op::Mod; break;
-        case Tok::And: e->op = Op::And; break;
-        case Tok::Or: e->op = Op::Or; break;
-        case Tok::Xor: e->op = Op::Xor; break;
-        case Tok::Equal: e->op = Op::Eq; break;
-        case Tok::NotEqual: e->op = Op::Ne; break;
-        case Tok::Less: e->op = Op::Lt; break;
-        case Tok::LessEqual: e->op = Op::Le; break;
-        case Tok::Greater: e->op = Op::Gt; break;
-        case Tok::GreaterEqual: e->op = Op::Ge; break;
-        default: break;
+        case Tok::Plus:
+            e->op = Op::Add;
+            break;
+        case Tok::Minus:
+            e->op = Op::Sub;
+            break;
+        case Tok::Star:
+            e->op = Op::Mul;
+            break;
+        case Tok::Slash:
+            e->op = Op::RealDiv;
+            break;
+        case Tok::Div:
+            e->op = Op::Div;
+            break;
+        case Tok::Mod:
+            e->op = Op::Mod;
+            break;
+        case Tok::And:
+            e->op = Op::And;
+            break;
+        case Tok::Or:
+            e->op = Op::Or;
+            break;
+        case Tok::Xor:
+            e->op = Op::Xor;
+            break;
+        case Tok::Equal:
+            e->op = Op::Eq;
+            break;
+        case Tok::NotEqual:
+            e->op = Op::Ne;
+            break;
+        case Tok::Less:
+            e->op = Op::Lt;
+            break;
+        case Tok::LessEqual:
+            e->op = Op::Le;
+            break;
+        case Tok::Greater:
+            e->op = Op::Gt;
+            break;
+        case Tok::GreaterEqual:
+            e->op = Op::Ge;
+            break;
+        default:
+            break;
         }
         e->opLine = op.line;
         e->opColumn = op.column;
@@ -561,13 +601,13 @@ private:
             Take();
             auto e = std::make_unique<Expr>();
             e->kind = Expr::Kind::Unary;
-            e->op = first.kind == Tok::Minus ? Op::Neg : first.kind == Tok::Plus ? Op::Plus
-                                                                                 : Op::Not;
+            e->op = first.kind == Tok::Minus  ? Op::Neg
+                    : first.kind == Tok::Plus ? Op::Plus
+                                              : Op::Not;
             e->opLine = first.line;
             e->opColumn = first.column;
             auto operand = Factor();
-            e->range = {first.line, first.column, operand->range.endLine,
-                        operand->range.endColumn};
+            e->range = {first.line, first.column, operand->range.endLine, operand->range.endColumn};
             e->args.push_back(std::move(operand));
             return e;
         }
@@ -602,11 +642,14 @@ private:
             e->range.endColumn = Prev().endColumn;
             return e;
         }
-        case Tok::Identifier: return Primary();
-        case Tok::Unsupported: FailUnsupported(first);
+        case Tok::Identifier:
+            return Primary();
+        case Tok::Unsupported:
+            FailUnsupported(first);
         case Tok::LBracket:
             Fail(first, "Множества ([1, 2, 3]) не поддерживаются.");
-        default: break;
+        default:
+            break;
         }
         if (first.kind == Tok::End) {
             FailAfterPrevious("Выражение не закончено.");
@@ -652,24 +695,39 @@ private:
 
 } // namespace
 
-ParseResult Parse(const std::vector<Token>& tokens) { return Parser(tokens).Run(); }
+ParseResult Parse(const std::vector<Token>& tokens) {
+    return Parser(tokens).Run();
+}
 
 std::string UnsupportedFeature(const std::string& w) {
-    if (w == "procedure") return "Процедуры (procedure)";
-    if (w == "function") return "Функции (function)";
-    if (w == "record") return "Записи (record)";
-    if (w == "set" || w == "in") return "Множества (set, in)";
-    if (w == "case") return "Оператор выбора case";
-    if (w == "goto" || w == "label") return "Переходы goto и метки (label)";
-    if (w == "with") return "Оператор with";
-    if (w == "uses") return "Модули (uses)";
-    if (w == "type") return "Объявления типов (type)";
+    if (w == "procedure")
+        return "Процедуры (procedure)";
+    if (w == "function")
+        return "Функции (function)";
+    if (w == "record")
+        return "Записи (record)";
+    if (w == "set" || w == "in")
+        return "Множества (set, in)";
+    if (w == "case")
+        return "Оператор выбора case";
+    if (w == "goto" || w == "label")
+        return "Переходы goto и метки (label)";
+    if (w == "with")
+        return "Оператор with";
+    if (w == "uses")
+        return "Модули (uses)";
+    if (w == "type")
+        return "Объявления типов (type)";
     if (w == "string" || w == "ansistring" || w == "shortstring")
         return "Строковые переменные (string)";
-    if (w == "char") return "Символьный тип (char)";
-    if (w == "file") return "Файлы (file)";
-    if (w == "shl" || w == "shr") return "Сдвиги (shl, shr)";
-    if (w == "nil") return "Указатели (nil)";
+    if (w == "char")
+        return "Символьный тип (char)";
+    if (w == "file")
+        return "Файлы (file)";
+    if (w == "shl" || w == "shr")
+        return "Сдвиги (shl, shr)";
+    if (w == "nil")
+        return "Указатели (nil)";
     return "Конструкции «" + w + "»";
 }
 

@@ -15,9 +15,9 @@ Program::Program(Program&&) noexcept = default;
 Program& Program::operator=(Program&&) noexcept = default;
 
 const Variable& Program::VariableOf(std::uint32_t cell) const {
-    const auto it = std::upper_bound(
-        variables.begin(), variables.end(), cell,
-        [](std::uint32_t c, const Variable& v) { return c < v.firstCell; });
+    const auto it =
+        std::upper_bound(variables.begin(), variables.end(), cell,
+                         [](std::uint32_t c, const Variable& v) { return c < v.firstCell; });
     return *(it - 1);
 }
 

@@ -18,14 +18,14 @@ enum class ValueType : std::uint8_t { Integer, Real, Boolean, String };
 // A declared variable and where its values lie in the program's memory: a scalar has one cell,
 // an array one per element in row order (the last index runs fastest).
 struct Variable {
-    std::string name;   // as declared
+    std::string name; // as declared
     ValueType type = ValueType::Integer;
     int dimensions = 0; // 0 for a scalar, 1 or 2 for an array
     int low[2] = {0, 0};
     int high[2] = {0, 0};
     std::uint32_t firstCell = 0;
     std::uint32_t cellCount = 1;
-    int line = 0;       // where it is declared
+    int line = 0; // where it is declared
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };
@@ -76,13 +76,13 @@ public:
     Program(Program&&) noexcept;
     Program& operator=(Program&&) noexcept;
 
-    std::string name;                  // after `program`, or empty
-    std::vector<std::string> lines;    // the source text, one entry per line
-    std::vector<Variable> variables;   // in the order declared
+    std::string name;                // after `program`, or empty
+    std::vector<std::string> lines;  // the source text, one entry per line
+    std::vector<Variable> variables; // in the order declared
     std::vector<StepSite> sites;
     std::vector<Loop> loops;
     std::uint32_t cellCount = 0;
-    bool readsInput = false;           // whether it has read or readln
+    bool readsInput = false; // whether it has read or readln
 
     // The variable that owns a memory cell, and the cell's indices within it.
     const Variable& VariableOf(std::uint32_t cell) const;

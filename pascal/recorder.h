@@ -21,6 +21,8 @@ public:
     void SetLoop(LoopEvent e) { current_.loop = e; }
     // Closes the open step; `memory` is the memory after it, for the snapshots.
     void Close(const Memory& memory, bool failed);
+    // The run is over: gives back what the growing lists held in reserve.
+    void Finish();
 
     std::size_t StepCount() const { return trace_.steps_.size(); }
     std::size_t ConsoleSize() const { return trace_.console_.size(); }

@@ -16,9 +16,9 @@ struct SourceText {
     enum class Encoding { Utf8, Utf8WithBom, Windows1251 };
 
     bool ok = false;
-    std::string text;    // UTF-8 with LF line ends, no byte order mark (when ok)
+    std::string text; // UTF-8 with LF line ends, no byte order mark (when ok)
     Encoding encoding = Encoding::Utf8;
-    std::string error;   // why the file was refused, in Russian (when not ok)
+    std::string error; // why the file was refused, in Russian (when not ok)
 };
 
 // Refuses, with a message that says why, a file with NUL bytes, one over kMaxSourceBytes or

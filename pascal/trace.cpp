@@ -30,9 +30,9 @@ std::string_view Trace::ConsoleAdded(std::size_t k) const {
 
 void Trace::MemoryAfter(std::size_t k, Memory& out) const {
     std::size_t from = 0; // the first step to replay
-    const auto later = std::upper_bound(
-        snapshots_.begin(), snapshots_.end(), k,
-        [](std::size_t step, const Snapshot& s) { return step < s.afterStep; });
+    const auto later =
+        std::upper_bound(snapshots_.begin(), snapshots_.end(), k,
+                         [](std::size_t step, const Snapshot& s) { return step < s.afterStep; });
     if (k != static_cast<std::size_t>(-1) && later != snapshots_.begin()) {
         const Snapshot& s = *(later - 1);
         out.values = s.memory.values;
@@ -98,8 +98,7 @@ void Recorder::Close(const Memory& memory, bool failed) {
     current_.failed = failed;
     current_.firstAccess = static_cast<std::uint32_t>(trace_.accesses_.size());
     current_.readCount = static_cast<std::uint16_t>(std::min<std::size_t>(reads_.size(), 65535));
-    current_.writeCount =
-        static_cast<std::uint16_t>(std::min<std::size_t>(writes_.size(), 65535));
+    current_.writeCount = static_cast<std::uint16_t>(std::min<std::size_t>(writes_.size(), 65535));
     trace_.accesses_.insert(trace_.accesses_.end(), reads_.begin(),
                             reads_.begin() + current_.readCount);
     trace_.accesses_.insert(trace_.accesses_.end(), writes_.begin(),
@@ -111,6 +110,23 @@ void Recorder::Close(const Memory& memory, bool failed) {
         trace_.snapshots_.push_back(Trace::Snapshot{trace_.steps_.size() - 1, memory});
         writesSinceSnapshot_ = 0;
     }
+}
+
+std::string PrintedOutput(const Program& program, const Trace& trace) {
+    std::string out;
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        if (program.sites[trace.StepAt(k).site].kind != StepKind::Read) {
+            out += trace.ConsoleAdded(k);
+        }
+    }
+    return out;
+}
+
+void Recorder::Finish() {
+    trace_.steps_.shrink_to_fit();
+    trace_.accesses_.shrink_to_fit();
+    trace_.console_.shrink_to_fit();
+    trace_.snapshots_.shrink_to_fit();
 }
 
 FpcRandom::FpcRandom(std::uint32_t seed) : generator_(seed) {}

@@ -47,9 +47,9 @@ enum class LoopEvent : std::uint8_t {
 
 // One step as recorded.
 struct Step {
-    std::uint32_t site = 0;      // into Program::sites
+    std::uint32_t site = 0; // into Program::sites
     LoopEvent loop = LoopEvent::None;
-    bool failed = false;         // the step that met a run-time error (the run's last step)
+    bool failed = false; // the step that met a run-time error (the run's last step)
     std::uint16_t readCount = 0;
     std::uint16_t writeCount = 0;
     std::uint32_t firstAccess = 0; // its reads, then its writes, in Trace's access list
@@ -124,6 +124,9 @@ public:
 private:
     std::mt19937 generator_;
 };
+
+// What the program printed in the whole run, without the input that read and readln took.
+std::string PrintedOutput(const Program& program, const Trace& trace);
 
 // Runs a compiled program to its end, to a run-time error or to kMaxSteps steps, with the
 // given input text for read and readln.

@@ -12,11 +12,21 @@ void Quote(std::string& out, std::string_view s) {
     out += '"';
     for (const char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char buf[8];
@@ -32,25 +42,38 @@ void Quote(std::string& out, std::string_view s) {
 
 const char* KindName(StepKind k) {
     switch (k) {
-    case StepKind::Assign: return "assign";
-    case StepKind::Call: return "call";
-    case StepKind::Write: return "write";
-    case StepKind::Read: return "read";
-    case StepKind::If: return "if";
-    case StepKind::ForHeader: return "for";
-    case StepKind::While: return "while";
-    case StepKind::Until: return "until";
+    case StepKind::Assign:
+        return "assign";
+    case StepKind::Call:
+        return "call";
+    case StepKind::Write:
+        return "write";
+    case StepKind::Read:
+        return "read";
+    case StepKind::If:
+        return "if";
+    case StepKind::ForHeader:
+        return "for";
+    case StepKind::While:
+        return "while";
+    case StepKind::Until:
+        return "until";
     }
     return "";
 }
 
 const char* LoopName(LoopEvent e) {
     switch (e) {
-    case LoopEvent::Enter: return "enter";
-    case LoopEvent::Again: return "again";
-    case LoopEvent::Leave: return "leave";
-    case LoopEvent::Skip: return "skip";
-    case LoopEvent::None: break;
+    case LoopEvent::Enter:
+        return "enter";
+    case LoopEvent::Again:
+        return "again";
+    case LoopEvent::Leave:
+        return "leave";
+    case LoopEvent::Skip:
+        return "skip";
+    case LoopEvent::None:
+        break;
     }
     return nullptr;
 }

@@ -56,6 +56,7 @@ public:
             trace_.outcome = Outcome::StepLimit;
             trace_.error = Diagnostic{site.range.line, site.range.column, message};
         }
+        rec_.Finish();
     }
 
 private:
@@ -82,7 +83,8 @@ private:
     void Execute(const Stmt& s) {
         switch (s.kind) {
         case Stmt::Kind::Empty:
-        case Stmt::Kind::Unsupported: return;
+        case Stmt::Kind::Unsupported:
+            return;
         case Stmt::Kind::Compound:
             for (const auto& b : s.body) {
                 Execute(*b);
@@ -102,8 +104,7 @@ private:
             const Value old = Eval(*s.target, false);
             const Value now = Guard([&] {
                 return ApplyBinary(s.kind == Stmt::Kind::Inc ? Op::Add : Op::Sub,
-                                   ValueType::Integer, old, ValueType::Integer,
-                                   Value::Integer(by));
+                                   ValueType::Integer, old, ValueType::Integer, Value::Integer(by));
             });
             Store(*s.target, ValueType::Integer, now);
             Close();
@@ -113,8 +114,10 @@ private:
             Open(s.site);
             Close();
             return;
-        case Stmt::Kind::Write: return Write(s);
-        case Stmt::Kind::Read: return Read(s);
+        case Stmt::Kind::Write:
+            return Write(s);
+        case Stmt::Kind::Read:
+            return Read(s);
         case Stmt::Kind::If: {
             Open(s.site);
             const bool c = Eval(*s.value, false).AsInteger() != 0;
@@ -154,7 +157,8 @@ private:
                     return;
                 }
             }
-        case Stmt::Kind::For: return For(s);
+        case Stmt::Kind::For:
+            return For(s);
         }
     }
 
@@ -219,10 +223,17 @@ private:
             } else {
                 const Value v = Eval(e, false);
                 switch (e.type) {
-                case ValueType::Integer: text = FormatInteger(v.AsInteger(), width); break;
-                case ValueType::Real: text = FormatReal(v.AsReal(), width, decimals); break;
-                case ValueType::Boolean: text = FormatBoolean(v.AsInteger() != 0, width); break;
-                case ValueType::String: break;
+                case ValueType::Integer:
+                    text = FormatInteger(v.AsInteger(), width);
+                    break;
+                case ValueType::Real:
+                    text = FormatReal(v.AsReal(), width, decimals);
+                    break;
+                case ValueType::Boolean:
+                    text = FormatBoolean(v.AsInteger() != 0, width);
+                    break;
+                case ValueType::String:
+                    break;
                 }
             }
             Print(text);
@@ -270,8 +281,8 @@ private:
                     }
                     const auto [end, ec] = std::from_chars(b, e, n);
                     if (ec != std::errc() || end != e || b == e) {
-                        Fail("Во входных данных ожидалось целое число для «" +
-                             TargetName(*target) + "», а найдено «" + token + "».");
+                        Fail("Во входных данных ожидалось целое число для «" + TargetName(*target) +
+                             "», а найдено «" + token + "».");
                     }
                     v = Value::Integer(n);
                 } else {
@@ -357,9 +368,8 @@ private:
         if (var.type == ValueType::Real && from == ValueType::Integer) {
             v = Value::Real(static_cast<double>(v.AsInteger()));
         } else if (var.type == ValueType::Integer && !FitsInteger(v.AsInteger())) {
-            Fail("Переполнение: значение " + std::to_string(v.AsInteger()) +
-                 " не помещается в «" + p_.CellName(cell) +
-                 "» (integer: от -2147483648 до 2147483647).");
+            Fail("Переполнение: значение " + std::to_string(v.AsInteger()) + " не помещается в «" +
+                 p_.CellName(cell) + "» (integer: от -2147483648 до 2147483647).");
         }
         WriteCell(cell, CellState::Set, v);
     }
@@ -374,12 +384,14 @@ private:
                      "» не определено: присвойте ей значение, прежде чем использовать.");
             }
             if (e.kind == Expr::Kind::Element) {
-                Fail("Элемент «" + name + "» ещё не получил значения: его читают раньше, чем "
-                                          "в него что-то записали.");
+                Fail("Элемент «" + name +
+                     "» ещё не получил значения: его читают раньше, чем "
+                     "в него что-то записали.");
             }
-            Fail("Переменная «" + name + "» ещё не получила значения: присвойте ей начальное "
-                                         "значение (например, " + name +
-                 " := 0), прежде чем использовать.");
+            Fail("Переменная «" + name +
+                 "» ещё не получила значения: присвойте ей начальное "
+                 "значение (например, " +
+                 name + " := 0), прежде чем использовать.");
         }
         const Value v = memory_.values[cell];
         // A scalar that only serves as an index is not marked read; array cells always are.
@@ -391,9 +403,11 @@ private:
 
     Value Eval(const Expr& e, bool inIndex) {
         switch (e.kind) {
-        case Expr::Kind::Literal: return e.value;
+        case Expr::Kind::Literal:
+            return e.value;
         case Expr::Kind::Variable:
-        case Expr::Kind::Element: return Load(e, inIndex);
+        case Expr::Kind::Element:
+            return Load(e, inIndex);
         case Expr::Kind::Unary: {
             const Value a = Eval(*e.args[0], inIndex);
             return Guard([&] { return ApplyUnary(e.op, e.args[0]->type, a); });
@@ -426,7 +440,8 @@ private:
             }
             return Guard([&] { return ApplyBuiltin(e.builtin, e.args[0]->type, a); });
         }
-        case Expr::Kind::Name: break;
+        case Expr::Kind::Name:
+            break;
         }
         return {};
     }

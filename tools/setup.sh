@@ -26,6 +26,12 @@ packages=(
   fonts-liberation fonts-wine           # faces metric-compatible with Courier New and Tahoma
   desktop-file-utils appstream dpkg-dev lintian man-db # checks of the installed files and package
 )
+if [ "$what" = test ]; then
+  packages+=(
+    fp-compiler                           # Free Pascal: what a Pascal program prints
+    clang libclang-rt-14-dev              # the fuzz run of the interpreter
+  )
+fi
 if [ "$what" = windows ]; then
   packages+=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools # the cross compiler
@@ -85,6 +91,7 @@ case "$what" in
     configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DROWSWAP_TESTS=OFF
     reps=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
     ./build-release/bench/engine_bench "${reps[@]}"
+    ./build-release/bench/interpreter_bench "${reps[@]}"
     ./build-release/bench/window_bench "${reps[@]}"
     ./build-release/bench/window_probe bare --run
     ./build-release/bench/window_probe text --run

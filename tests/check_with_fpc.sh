@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Runs the example programs and the test programs that run or fail at run time both through
+# Free Pascal and through the interpreter, and compares: the same bytes on standard output, and
+# both succeed (examples, run_*) or both fail (fail_*). Programs marked "(not in FPC)" fail only
+# here by design and are left out. randomize becomes RandSeed := 1 for Free Pascal, and the
+# interpreter runs with --seed 1, so random programs print the same numbers. Where a program
+# has its expected output in NAME.out, that must match Free Pascal too.
+#   check_with_fpc.sh <rowswap> <repo-root>
+set -u
+if [ $# -ne 2 ]; then
+    echo "usage: $0 <rowswap> <repo-root>" >&2
+    exit 2
+fi
+if ! command -v fpc >/dev/null; then
+    echo "fpc (Free Pascal) not found: install it (Debian: apt-get install fp-compiler)"
+    exit 1
+fi
+rowswap=$(realpath -m "$1")
+root=$(realpath -m "$2")
+if [ ! -x "$rowswap" ]; then
+    echo "$1: no such program"
+    exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One folder per program: its source path in "src", a copy for Free Pascal in prog.pas.
+count=0
+for src in "$root"/examples/*.pas "$root"/tests/pascal/run_*.pas "$root"/tests/pascal/fail_*.pas; do
+    [ -f "$src" ] || continue
+    grep -q '(not in FPC)' "$src" && continue
+    count=$((count + 1))
+    dir=$work/$count
+    mkdir "$dir"
+    printf '%s\n' "$src" >"$dir/src"
+    sed -E 's/\brandomize[[:space:]]*;/RandSeed := 1;/I' "$src" >"$dir/prog.pas"
+    echo "$dir" >>"$work/list"
+done
+if [ "$count" -eq 0 ]; then
+    echo "no programs found in $root/examples or $root/tests/pascal"
+    exit 1
+fi
+
+# Compiles and runs one program both ways; leaves the outputs and exit statuses in its folder.
+run_both() {
+    local dir=$1 src input
+    src=$(cat "$dir/src")
+    input=${src%.pas}.in
+    cd "$dir" || return
+    if ! fpc -Mobjfpc -Cr -Co -O- -v0 prog.pas >compile.log 2>&1 || [ ! -x prog ]; then
+        echo compile >fpc.status
+        return
+    fi
+    local args=(--run "$src")
+    if [ -f "$input" ]; then
+        args+=(--input "$input")
+    else
+        input=/dev/null
+    fi
+    args+=(--seed 1)
+    timeout 10 ./prog <"$input" >fpc.out 2>fpc.err
+    echo $? >fpc.status
+    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} \
+        timeout 10 "$ROWSWAP" "${args[@]}" </dev/null >our.out 2>our.err
+    echo $? >our.status
+}
+export -f run_both
+export ROWSWAP=$rowswap
+# shellcheck disable=SC2016 # expanded by the inner bash
+xargs -P "$(nproc)" -I{} bash -c 'run_both "$1"' _ {} <"$work/list"
+
+# A few lines of difference between two outputs, indented.
+short_diff() {
+    diff "$1" "$2" | head -n 6 | sed 's/^/    /'
+}
+
+passed=0
+failed=0
+while read -r dir; do
+    src=$(cat "$dir/src")
+    name=${src#"$root"/}
+    fpc_status=$(cat "$dir/fpc.status" 2>/dev/null || echo missing)
+    if [ "$fpc_status" = compile ]; then
+        echo "$name: Free Pascal does not compile it"
+        grep -E '^prog\.pas\(' "$dir/compile.log" | head -n 3 | sed 's/^/    /'
+        failed=$((failed + 1))
+        continue
+    fi
+    our_status=$(cat "$dir/our.status")
+    problem=""
+    case $(basename "$src") in
+        fail_*)
+            if [ "$fpc_status" -eq 0 ] || [ "$fpc_status" -eq 124 ]; then
+                problem="Free Pascal does not fail on it (exit $fpc_status)"
+            elif [ "$our_status" -ne 1 ]; then
+                problem="the interpreter exits with $our_status, not 1"
+            fi
+            ;;
+        *)
+            if [ "$fpc_status" -ne 0 ]; then
+                problem="Free Pascal exits with $fpc_status: $(head -n 1 "$dir/fpc.err")"
+            elif [ "$our_status" -ne 0 ]; then
+                problem="the interpreter exits with $our_status: $(head -n 1 "$dir/our.err")"
+            fi
+            ;;
+    esac
+    if [ -n "$problem" ]; then
+        echo "$name: $problem"
+    elif ! cmp -s "$dir/fpc.out" "$dir/our.out"; then
+        problem=output
+        echo "$name: the outputs differ (< Free Pascal, > interpreter)"
+        short_diff "$dir/fpc.out" "$dir/our.out"
+    elif [ -f "${src%.pas}.out" ] && ! cmp -s "$dir/fpc.out" "${src%.pas}.out"; then
+        problem=stored
+        echo "$name: ${name%.pas}.out is not what Free Pascal prints (< Free Pascal, > file)"
+        short_diff "$dir/fpc.out" "${src%.pas}.out"
+    fi
+    if [ -n "$problem" ]; then
+        failed=$((failed + 1))
+    else
+        passed=$((passed + 1))
+    fi
+done <"$work/list"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,5 @@
+// expect error 4:11
+// A string without its closing apostrophe.
+begin
+  writeln('Hello);
+end.

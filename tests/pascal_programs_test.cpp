@@ -1,0 +1,149 @@
+// The table of small programs in tests/pascal and the shipped examples: each program's output,
+// or the error it must stop at, is written beside it.
+//   run_NAME.pas   runs to its end and prints NAME.out (given NAME.in as input);
+//   error_NAME.pas does not compile: "// expect error LINE:COL text" names where and what;
+//   fail_NAME.pas  stops with "// expect runtime error LINE:COL text" after printing NAME.out.
+#include "listing.h"
+#include "program.h"
+#include "source.h"
+#include "trace.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace rowswap::pascal;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::vector<fs::path> Programs(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (e.path().extension() == ".pas") {
+            found.push_back(e.path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+struct Expectation {
+    bool present = false;
+    int line = 0;
+    int column = 0;
+    std::string text; // a part of the message, or empty
+};
+
+Expectation Expected(const std::string& source, const std::string& what) {
+    const std::regex pattern("//[ \\t]*expect " + what + " (\\d+):(\\d+)[ \\t]*([^\\n]*)");
+    std::smatch m;
+    Expectation e;
+    if (!std::regex_search(source, m, pattern)) {
+        return e;
+    }
+    e.present = true;
+    e.line = std::stoi(m[1]);
+    e.column = std::stoi(m[2]);
+    e.text = m[3];
+    const std::string mark = "(not in FPC)";
+    if (const auto at = e.text.find(mark); at != std::string::npos) {
+        e.text.erase(at, mark.size());
+    }
+    while (!e.text.empty() && std::isspace(static_cast<unsigned char>(e.text.back()))) {
+        e.text.pop_back();
+    }
+    return e;
+}
+
+std::string Sibling(const fs::path& p, const char* extension) {
+    fs::path other = p;
+    other.replace_extension(extension);
+    return fs::exists(other) ? Slurp(other) : std::string();
+}
+
+std::string Name(const ::testing::TestParamInfo<fs::path>& info) {
+    std::string n = info.param.stem().string();
+    std::replace_if(
+        n.begin(), n.end(), [](char c) { return !std::isalnum(c); }, '_');
+    return n;
+}
+
+void CheckProgram(const fs::path& path) {
+    const SourceText source = DecodeSource(Slurp(path));
+    ASSERT_TRUE(source.ok) << source.error;
+    const std::string stem = path.stem().string();
+    const CompileResult compiled = Compile(source.text);
+    if (stem.rfind("error_", 0) == 0) {
+        const Expectation e = Expected(source.text, "error");
+        ASSERT_TRUE(e.present) << "no «// expect error LINE:COL» in " << path;
+        ASSERT_FALSE(compiled.ok) << "compiled, but should stop at " << e.line << ":" << e.column;
+        EXPECT_EQ(compiled.error.line, e.line) << compiled.error.message;
+        EXPECT_EQ(compiled.error.column, e.column) << compiled.error.message;
+        EXPECT_NE(compiled.error.message.find(e.text), std::string::npos)
+            << compiled.error.message << "\nshould contain: " << e.text;
+        return;
+    }
+    ASSERT_TRUE(compiled.ok) << compiled.error.line << ":" << compiled.error.column << ": "
+                             << compiled.error.message;
+    FpcRandom random(1);
+    const Trace trace = Run(compiled.program, Sibling(path, ".in"), random);
+    EXPECT_EQ(PrintedOutput(compiled.program, trace), Sibling(path, ".out"));
+    if (stem.rfind("fail_", 0) == 0) {
+        const Expectation e = Expected(source.text, "runtime error");
+        ASSERT_TRUE(e.present) << "no «// expect runtime error LINE:COL» in " << path;
+        ASSERT_EQ(trace.outcome, Outcome::RuntimeError);
+        EXPECT_EQ(trace.error.line, e.line) << trace.error.message;
+        EXPECT_EQ(trace.error.column, e.column) << trace.error.message;
+        EXPECT_NE(trace.error.message.find(e.text), std::string::npos)
+            << trace.error.message << "\nshould contain: " << e.text;
+        EXPECT_TRUE(trace.StepAt(trace.StepCount() - 1).failed);
+    } else {
+        EXPECT_EQ(trace.outcome, Outcome::Finished)
+            << trace.error.line << ":" << trace.error.column << ": " << trace.error.message;
+    }
+}
+
+} // namespace
+
+class TestPrograms : public ::testing::TestWithParam<fs::path> {};
+TEST_P(TestPrograms, BehaveAsWrittenBesideThem) {
+    CheckProgram(GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Table, TestPrograms,
+                         ::testing::ValuesIn(Programs(ROWSWAP_SOURCE_DIR "/tests/pascal")), Name);
+
+class Examples : public ::testing::TestWithParam<fs::path> {};
+TEST_P(Examples, RunAndPrintWhatFreePascalPrints) {
+    CheckProgram(GetParam());
+    if (GetParam().stem() == "rowswap_sample") {
+        return; // the built-in sample, as it is shown: no comment at all
+    }
+    // Every other example says its task in its first comment.
+    const std::string text = Slurp(GetParam());
+    const auto comment = text.find_first_of("{(/");
+    ASSERT_NE(comment, std::string::npos);
+    EXPECT_EQ(text.find("Задание:"), text.find_first_not_of("{(*/ ", comment)) << GetParam();
+}
+INSTANTIATE_TEST_SUITE_P(Shipped, Examples,
+                         ::testing::ValuesIn(Programs(ROWSWAP_SOURCE_DIR "/examples")), Name);
+
+TEST(Examples, TheSampleIsTheBuiltInListing) {
+    std::string listing;
+    for (std::string_view line : rowswap::kListing) {
+        listing += line;
+        listing += '\n';
+    }
+    EXPECT_EQ(Slurp(ROWSWAP_SOURCE_DIR "/examples/rowswap_sample.pas"), listing);
+}

@@ -1,0 +1,210 @@
+// What each step of a run reads, writes and prints, and how the recording of a run behaves:
+// restoring any step, the limits, and the events of loops.
+#include "program.h"
+#include "trace.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace rowswap::pascal;
+
+namespace {
+
+struct Ran {
+    Program program;
+    Trace trace;
+};
+
+Ran RunText(const std::string& text, const std::string& input = "") {
+    CompileResult c = Compile(text);
+    EXPECT_TRUE(c.ok) << c.error.line << ":" << c.error.column << ": " << c.error.message;
+    FpcRandom random(1);
+    Trace t = Run(c.program, input, random);
+    return Ran{std::move(c.program), std::move(t)};
+}
+
+std::string Names(const Program& p, std::span<const Access> list, bool values) {
+    std::string out;
+    for (const Access& a : list) {
+        out += (out.empty() ? "" : " ") + p.CellName(a.cell);
+        if (values) {
+            out += "=" + std::to_string(a.value.AsInteger());
+        }
+    }
+    return out;
+}
+
+// Each step as "line:column kind | reads | writes with values".
+std::vector<std::string> Describe(const Ran& r) {
+    static const char* const kinds[] = {"assign", "call", "write", "read",
+                                        "if",     "for",  "while", "until"};
+    static const char* const loops[] = {"", " enter", " again", " leave", " skip"};
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
+        const Step& s = r.trace.StepAt(k);
+        const StepSite& site = r.program.sites[s.site];
+        out.push_back(std::to_string(site.range.line) + ":" + std::to_string(site.range.column) +
+                      " " + kinds[static_cast<int>(site.kind)] + loops[static_cast<int>(s.loop)] +
+                      " | " + Names(r.program, r.trace.Reads(k), false) + " | " +
+                      Names(r.program, r.trace.Writes(k), true));
+        while (out.back().back() == ' ') {
+            out.back().pop_back();
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Steps, ReadsAndWritesAreMarkedAsTheSampleMarksThem) {
+    const Ran r = RunText("var a: array[1..3] of integer;\n"
+                          "  i, t: integer;\n"
+                          "begin\n"
+                          "  a[1] := 5; a[2] := 7; a[3] := 9;\n"
+                          "  i := 1;\n"
+                          "  t := a[i]; a[i] := a[i + 1]; a[i + 1] := t;\n"
+                          "  while a[i] < 9 do inc(i);\n"
+                          "  if (i = 3) and (t > a[2]) then t := 0 else t := i\n"
+                          "end.\n");
+    EXPECT_EQ(Describe(r), (std::vector<std::string>{
+                               "4:3 assign |  | a[1]=5",
+                               "4:14 assign |  | a[2]=7",
+                               "4:25 assign |  | a[3]=9",
+                               "5:3 assign |  | i=1",
+                               // The swap through t: an index is not a read, the cells are.
+                               "6:3 assign | a[1] | t=5",
+                               "6:14 assign | a[2] | a[1]=7",
+                               "6:32 assign | t | a[2]=5",
+                               // The condition reads the cell it compares, on every visit.
+                               "7:3 while enter | a[1] |",
+                               "7:21 call | i | i=2",
+                               "7:3 while again | a[2] |",
+                               "7:21 call | i | i=3",
+                               "7:3 while leave | a[3] |",
+                               // and stops at the first false operand; here both are needed.
+                               "8:3 if | i t a[2] |",
+                               "8:46 assign | i | t=3",
+                           }));
+}
+
+TEST(Steps, ForHeaderWritesItsVariableOnEntryAndAfterEachPassAndLeavesItPastTheEnd) {
+    const Ran r = RunText("var k, n, s: integer;\n"
+                          "begin\n"
+                          "  n := 2; s := 0;\n"
+                          "  for k := n downto 1 do s := s + k;\n"
+                          "  for k := 5 to n do s := 0;\n"
+                          "  writeln(s)\n"
+                          "end.\n");
+    EXPECT_EQ(Describe(r), (std::vector<std::string>{
+                               "3:3 assign |  | n=2",
+                               "3:11 assign |  | s=0",
+                               "4:3 for enter | n | k=2",
+                               "4:26 assign | s k | s=2",
+                               "4:3 for again |  | k=1",
+                               "4:26 assign | s k | s=3",
+                               "4:3 for leave |  | k=0",
+                               "5:3 for skip | n | k=5",
+                               "6:3 write | s |",
+                           }));
+    Memory m;
+    r.trace.MemoryAfter(6, m);
+    const std::uint32_t k = r.program.variables[0].firstCell;
+    EXPECT_EQ(m.states[k], CellState::AfterLoop); // shown as 0, but not for the program to use
+    EXPECT_EQ(r.trace.ConsoleAdded(8), "3\n");
+}
+
+TEST(Steps, RepeatUntilAndReadTakeTheirInputAsTyped) {
+    const Ran r = RunText("var x, s: integer;\n"
+                          "begin\n"
+                          "  s := 0;\n"
+                          "  repeat\n"
+                          "    read(x); s := s + x\n"
+                          "  until x = 0;\n"
+                          "  readln; writeln('s=', s)\n"
+                          "end.\n",
+                          "4 5\n0 tail\nnext\n");
+    EXPECT_EQ(Describe(r), (std::vector<std::string>{
+                               "3:3 assign |  | s=0",
+                               "5:5 read |  | x=4",
+                               "5:14 assign | s x | s=4",
+                               "6:3 until again | x |",
+                               "5:5 read |  | x=5",
+                               "5:14 assign | s x | s=9",
+                               "6:3 until again | x |",
+                               "5:5 read |  | x=0",
+                               "5:14 assign | s x | s=9",
+                               "6:3 until leave | x |",
+                               "7:3 read |  |",
+                               "7:11 write | s |",
+                           }));
+    // The console shows the input as it was taken, between what the program printed.
+    EXPECT_EQ(r.trace.Console(), "4 5\n0 tail\ns=9\n");
+    EXPECT_EQ(PrintedOutput(r.program, r.trace), "s=9\n");
+}
+
+TEST(Steps, MemoryRestoredAtEveryStepEqualsTheRunAsItHappened) {
+    // Enough writes over a large array that the recording takes several snapshots.
+    const Ran r = RunText("var a: array[0..599] of integer; i, k: integer;\n"
+                          "begin\n"
+                          "  for k := 1 to 3 do\n"
+                          "    for i := 0 to 599 do a[i] := (i * k + random(7)) mod 13;\n"
+                          "end.\n");
+    ASSERT_EQ(r.trace.outcome, Outcome::Finished);
+    Memory live;
+    live.values.assign(r.program.cellCount, Value{});
+    live.states.assign(r.program.cellCount, CellState::Unset);
+    Memory restored;
+    r.trace.MemoryAfter(static_cast<std::size_t>(-1), restored);
+    EXPECT_EQ(restored.states, live.states);
+    for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
+        for (const Access& w : r.trace.Writes(k)) {
+            live.values[w.cell] = w.value;
+            live.states[w.cell] = w.state;
+        }
+        if (k % 97 == 0 || k + 1 == r.trace.StepCount()) {
+            r.trace.MemoryAfter(k, restored);
+            ASSERT_EQ(restored.values, live.values) << "step " << k;
+            ASSERT_EQ(restored.states, live.states) << "step " << k;
+        }
+    }
+    // Changes, not copies: a few dozen bytes a step.
+    EXPECT_LT(r.trace.RecordedBytes() / r.trace.StepCount(), 64u);
+}
+
+TEST(Steps, AnEndlessLoopStopsAtTheStepLimitWithEveryStepKept) {
+    const Ran r = RunText("var k: integer;\n"
+                          "begin\n"
+                          "  k := 0;\n"
+                          "  while k >= 0 do\n"
+                          "    k := (k + 1) mod 10;\n"
+                          "end.\n");
+    EXPECT_EQ(r.trace.outcome, Outcome::StepLimit);
+    EXPECT_EQ(r.trace.StepCount(), static_cast<std::size_t>(kMaxSteps));
+    EXPECT_FALSE(r.trace.StepAt(r.trace.StepCount() - 1).failed);
+    EXPECT_NE(r.trace.error.message.find("цикл на строке 4"), std::string::npos)
+        << r.trace.error.message;
+}
+
+TEST(Steps, OutputIsLimitedToTenThousandLines) {
+    const Ran r = RunText("var k: integer;\n"
+                          "begin\n"
+                          "  for k := 1 to 20000 do writeln(k)\n"
+                          "end.\n");
+    EXPECT_EQ(r.trace.outcome, Outcome::RuntimeError);
+    EXPECT_EQ(r.trace.error.line, 3);
+    EXPECT_NE(r.trace.error.message.find("10000 строк"), std::string::npos);
+}
+
+TEST(Steps, SeveralStatementsOnOneLineAreToldApartByTheirColumns) {
+    const Ran r = RunText("var a, b: integer;\nbegin a := 1; b := a + 1; writeln(a, b) end.\n");
+    ASSERT_EQ(r.trace.StepCount(), 3u);
+    const auto range = [&](std::size_t k) { return r.program.sites[r.trace.StepAt(k).site].range; };
+    EXPECT_EQ(range(0).column, 7);
+    EXPECT_EQ(range(0).endColumn, 13);
+    EXPECT_EQ(range(1).column, 15);
+    EXPECT_EQ(range(1).endColumn, 25);
+    EXPECT_EQ(range(2).column, 27);
+    EXPECT_EQ(range(2).endColumn, 40);
+}
