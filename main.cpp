@@ -49,5 +49,8 @@ int main(int argc, char** argv) {
 
     TForm1 form(random);
     form.show();
+    if (!command.openFile.isEmpty()) {
+        form.OpenProgram(command.openFile);
+    }
     return app.exec();
 }

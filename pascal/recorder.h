@@ -19,6 +19,7 @@ public:
     void Write(std::uint32_t cell, CellState state, Value v);
     void Print(std::string_view text) { trace_.console_.append(text); }
     void SetLoop(LoopEvent e) { current_.loop = e; }
+    void SetCondition(bool c) { current_.condition = c ? 1 : 0; }
     // Closes the open step; `memory` is the memory after it, for the snapshots.
     void Close(const Memory& memory, bool failed);
     // The run is over: gives back what the growing lists held in reserve.

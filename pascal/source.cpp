@@ -214,4 +214,47 @@ std::size_t CountCharacters(std::string_view utf8) {
     return count;
 }
 
+std::string TaskOf(std::string_view text) {
+    std::size_t at = text.find_first_not_of(" \t\n");
+    if (at == std::string_view::npos) {
+        return {};
+    }
+    std::string body;
+    if (text.substr(at, 1) == "{") {
+        const std::size_t end = text.find('}', at);
+        body = std::string(text.substr(at + 1, end == std::string_view::npos ? end : end - at - 1));
+    } else if (text.substr(at, 2) == "(*") {
+        const std::size_t end = text.find("*)", at);
+        body = std::string(text.substr(at + 2, end == std::string_view::npos ? end : end - at - 2));
+    } else {
+        // Consecutive // lines make one comment.
+        while (text.substr(at, 2) == "//") {
+            const std::size_t end = text.find('\n', at);
+            body += std::string(text.substr(at + 2, end == std::string_view::npos ? end : end - at - 2));
+            body += ' ';
+            if (end == std::string_view::npos) {
+                break;
+            }
+            at = text.find_first_not_of(" \t", end + 1);
+            if (at == std::string_view::npos) {
+                break;
+            }
+        }
+    }
+    std::string task;
+    for (const char c : body) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n';
+        if (!blank) {
+            task += c;
+        } else if (!task.empty() && task.back() != ' ') {
+            task += ' ';
+        }
+    }
+    while (!task.empty() && task.back() == ' ') {
+        task.pop_back();
+    }
+    const std::string_view prefix = "Задание:";
+    return task.rfind(prefix, 0) == 0 ? task : std::string();
+}
+
 } // namespace rowswap::pascal

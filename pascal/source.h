@@ -25,6 +25,10 @@ struct SourceText {
 // one over kMaxSourceLines lines.
 SourceText DecodeSource(std::string_view bytes);
 
+// The task a program states in its leading comment, «Задание: ...», with its line breaks and
+// runs of blanks made single spaces; empty when the first comment is not a task.
+std::string TaskOf(std::string_view text);
+
 // The number of characters (code points) in UTF-8 text.
 std::size_t CountCharacters(std::string_view utf8);
 

@@ -50,6 +50,8 @@ struct Step {
     std::uint32_t site = 0; // into Program::sites
     LoopEvent loop = LoopEvent::None;
     bool failed = false; // the step that met a run-time error (the run's last step)
+    // The value of the condition of if, while or until at this step: 1 true, 0 false, -1 none.
+    std::int8_t condition = -1;
     std::uint16_t readCount = 0;
     std::uint16_t writeCount = 0;
     std::uint32_t firstAccess = 0; // its reads, then its writes, in Trace's access list

@@ -123,6 +123,9 @@ std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
         out += loop;
         out += '"';
     }
+    if (s.condition >= 0) {
+        out += s.condition != 0 ? ",\"condition\":true" : ",\"condition\":false";
+    }
     out += ",\"loops\":[";
     // The loops around the step, outermost first.
     std::vector<int> chain;

@@ -121,6 +121,7 @@ private:
         case Stmt::Kind::If: {
             Open(s.site);
             const bool c = Eval(*s.value, false).AsInteger() != 0;
+            rec_.SetCondition(c);
             Close();
             if (c) {
                 Execute(*s.body[0]);
@@ -134,6 +135,7 @@ private:
             while (true) {
                 Open(s.site);
                 const bool c = Eval(*s.value, false).AsInteger() != 0;
+                rec_.SetCondition(c);
                 rec_.SetLoop(c ? (first ? LoopEvent::Enter : LoopEvent::Again)
                                : (first ? LoopEvent::Skip : LoopEvent::Leave));
                 Close();
@@ -151,6 +153,7 @@ private:
                 }
                 Open(s.site);
                 const bool c = Eval(*s.value, false).AsInteger() != 0;
+                rec_.SetCondition(c);
                 rec_.SetLoop(c ? LoopEvent::Leave : LoopEvent::Again);
                 Close();
                 if (c) {

@@ -190,3 +190,15 @@ TEST(CountCharacters, CountsCodePointsNotBytes) {
 }
 
 } // namespace
+
+TEST(TaskOf, TheLeadingCommentWhenItStatesTheTask) {
+    using rowswap::pascal::TaskOf;
+    EXPECT_EQ(TaskOf("{ Задание: найти\n  максимум. }\nbegin end."), "Задание: найти максимум.");
+    EXPECT_EQ(TaskOf("\n(* Задание: сумма *) { другое }"), "Задание: сумма");
+    EXPECT_EQ(TaskOf("// Задание: первая строка\n// и вторая\nvar x: integer;"),
+              "Задание: первая строка и вторая");
+    EXPECT_EQ(TaskOf("program a; { Задание: поздно }"), "");
+    EXPECT_EQ(TaskOf("{ просто комментарий }"), "");
+    EXPECT_EQ(TaskOf("{ Задание: не закрыт"), "Задание: не закрыт");
+    EXPECT_EQ(TaskOf(""), "");
+}

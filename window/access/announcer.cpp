@@ -110,13 +110,16 @@ QString Announcer::Flush() {
         }
         text += part;
     }
-    if (text.isEmpty()) {
-        return text;
+    if (!text.isEmpty()) {
+        Say(text);
     }
+    return text;
+}
+
+void Announcer::Say(const QString& text) {
     box_->setAccessibleName(text);
     // A screen reader speaks a notification when it is shown; Orca, for one, ignores changes of
     // name on an object that does not have the focus.
     QAccessibleEvent shown(box_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-    return text;
 }

@@ -33,6 +33,8 @@ public:
     // The announcement for what was collected since the last flush, if anything: sent to
     // assistive technology and returned.
     QString Flush();
+    // Says a whole sentence at once (a step of a teacher's program, an error).
+    void Say(const QString& text);
     // Forgets what was collected, when the controls were only put back as they were.
     void Discard();
 

@@ -86,6 +86,7 @@ public:
     ProgressAdapter(TextLabel* counter, QSlider* timeline, int steps)
         : counter_(counter), timeline_(timeline), steps_(steps) {}
     void ShowStep(int step) override;
+    void SetSteps(int steps) { steps_ = steps; }
 
 private:
     TextLabel* counter_;

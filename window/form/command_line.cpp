@@ -78,7 +78,7 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
         // The usage line names the program, whatever the process was started as.
         result.text = parser.helpText();
         result.text.replace(0, result.text.indexOf(QLatin1Char('\n')),
-                            QStringLiteral("Usage: rowswap [options]\n"
+                            QStringLiteral("Usage: rowswap [options] [FILE.pas]\n"
                                            "       rowswap --run|--check|--trace FILE "
                                            "[--input FILE] [--seed N]"));
         return result;
@@ -124,15 +124,19 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
             c.seed = n;
         }
         if (!parser.positionalArguments().isEmpty()) {
-            return fail(QStringLiteral("лишний аргумент «%1»")
-                            .arg(parser.positionalArguments().first()));
+            return fail(
+                QStringLiteral("лишний аргумент «%1»").arg(parser.positionalArguments().first()));
         }
         result.action = Action::Interpret;
         return result;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    // One program to open in the window.
+    if (parser.positionalArguments().size() > 1) {
         return fail(
-            QStringLiteral("лишний аргумент «%1»").arg(parser.positionalArguments().first()));
+            QStringLiteral("лишний аргумент «%1»").arg(parser.positionalArguments().at(1)));
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.openFile = parser.positionalArguments().first();
     }
     if (parser.isSet(scale)) {
         bool ok = false;

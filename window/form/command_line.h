@@ -16,6 +16,7 @@ struct CommandLine {
     double scale = 0;        // --scale, 0 when not given
     bool styleGiven = false; // the user chose a widget style (-style or --style)
     rowswap::pascal::ConsoleRequest console; // for Interpret
+    QString openFile;                        // a program to open in the window
 
     static constexpr int kBadUsage = 2;
     static CommandLine Parse(const QStringList& arguments);

@@ -8,6 +8,9 @@
 #include "panel.h"
 #include "pictures.h"
 #include "plain_memo.h"
+#include "player.h"
+#include "program_page.h"
+#include "source.h"
 #include "text_label.h"
 #include "timeline.h"
 #include "version.h"
@@ -15,6 +18,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
+#include <QToolButton>
 #include <QFont>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -59,6 +75,9 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight);
 
     CreateControls();
+    CreateOpeningTools();
+    setAcceptDrops(true);
+    sampleTitle_ = windowTitle();
 
     session_ = std::make_unique<rowswap::Session>(
         rowswap::Controls{*zi_, *zj_, *zk_, *screen_, *start_, *next_, *stop_, *auto_, *pause_,
@@ -123,6 +142,7 @@ void TForm1::CreateControls() {
                                                 "массива."));
     label4->setAlignment(Qt::AlignHCenter);
     (new DockLayout(panel7))->addDocked(label4, DockLayout::Dock::Client);
+    task_ = label4;
 
     Panel6 = new Panel(demoTab, QStringLiteral("Panel6"));
     tabLayout->addDocked(Panel6, DockLayout::Dock::Bottom, 42);
@@ -299,6 +319,9 @@ void TForm1::CreateRunTools() {
     follow_->setObjectName(QStringLiteral("FollowLine"));
     follow_->setGeometry(594, 21, 196, 20);
     connect(follow_, &QCheckBox::toggled, this, [this](bool on) {
+        if (programPage_) {
+            programPage_->SetFollowing(on && programMode_);
+        }
         if (on) {
             FollowCurrentLine();
         }
@@ -504,13 +527,11 @@ void TForm1::DescribeForAssistiveTechnology() {
     }
 }
 
-template <typename Handler, typename... Args> void TForm1::Forward(Handler handler, Args... args) {
-    QWidget* had = QApplication::focusWidget();
+// A button that had the focus and is disabled now hands it to the button that goes on (Next by
+// hand, Pause while running by itself), not to whatever control comes next in the tab order:
+// the keys of a presenter remote keep working.
+void TForm1::KeepFocusOnTheRun(QWidget* had) {
     const QList<QPushButton*> buttons = {bbNext, bbPauseAuto, bbStop, bbStart, bbAuto, bbBack};
-    (session_.get()->*handler)(args...);
-    // A button that had the focus and is disabled now hands it to the button that goes on
-    // (Next by hand, Pause while running by itself), not to whatever control comes next in the
-    // tab order: the keys of a presenter remote keep working.
     if (had && buttons.contains(had) && !had->isEnabled()) {
         for (QPushButton* b : buttons) {
             if (b->isEnabled()) {
@@ -519,43 +540,76 @@ template <typename Handler, typename... Args> void TForm1::Forward(Handler handl
             }
         }
     }
+}
+
+template <typename Handler, typename... Args> void TForm1::Forward(Handler handler, Args... args) {
+    QWidget* had = QApplication::focusWidget();
+    (session_.get()->*handler)(args...);
+    KeepFocusOnTheRun(had);
     FollowCurrentLine();
     announcer_->Flush();
 }
 
+// The program's page follows the line and speaks each step itself.
+template <typename Handler, typename... Args>
+void TForm1::ForwardProgram(Handler handler, Args... args) {
+    QWidget* had = QApplication::focusWidget();
+    (player_.get()->*handler)(args...);
+    KeepFocusOnTheRun(had);
+}
+
+template <typename SessionHandler, typename PlayerHandler, typename... Args>
+void TForm1::Route(SessionHandler s, PlayerHandler p, Args... args) {
+    if (programMode_) {
+        ForwardProgram(p, args...);
+    } else {
+        Forward(s, args...);
+    }
+}
+
 void TForm1::FollowCurrentLine() {
+    if (programMode_) {
+        programPage_->FollowCurrentLine();
+        return;
+    }
     if (follow_->isChecked() && currentLine_) {
         // As little scrolling as shows the whole line.
         ScrollBox1->ensureWidgetVisible(currentLine_, 0, 0);
     }
 }
 
+using rowswap::Session;
+using rowswap::pascal::Player;
+
 void TForm1::bbStartClick() {
-    Forward(&rowswap::Session::bbStartClick);
+    Route(&Session::bbStartClick, &Player::bbStartClick);
 }
 void TForm1::bbNextClick() {
-    Forward(&rowswap::Session::bbNextClick);
+    Route(&Session::bbNextClick, &Player::bbNextClick);
 }
 void TForm1::bbStopClick() {
-    Forward(&rowswap::Session::bbStopClick);
+    Route(&Session::bbStopClick, &Player::bbStopClick);
 }
 void TForm1::bbAutoClick() {
-    Forward(&rowswap::Session::bbAutoClick);
+    Route(&Session::bbAutoClick, &Player::bbAutoClick);
 }
 void TForm1::bbPauseAutoClick() {
-    Forward(&rowswap::Session::bbPauseAutoClick);
+    Route(&Session::bbPauseAutoClick, &Player::bbPauseAutoClick);
 }
 void TForm1::Timer1Timer() {
-    Forward(&rowswap::Session::Timer1Timer);
+    Route(&Session::Timer1Timer, &Player::Timer1Timer);
 }
 void TForm1::bbBackClick() {
-    Forward(&rowswap::Session::bbBackClick);
+    Route(&Session::bbBackClick, &Player::bbBackClick);
 }
 
 void TForm1::TimelineMoved(int step) {
-    Forward(&rowswap::Session::JumpTo, step);
+    Route(&Session::JumpTo, &Player::JumpTo, step);
 }
 
 void TForm1::PaceChosen(int notch) {
     session_->SetPace(notch);
+    if (player_) {
+        player_->SetPace(notch);
+    }
 }

@@ -10,8 +10,17 @@
 #include <memory>
 #include <vector>
 
+namespace rowswap::pascal {
+class FpcRandom;
+class Player;
+} // namespace rowswap::pascal
+
 class Panel;
 class PageControl;
+class ProgramPage;
+class QFileSystemWatcher;
+class QMenu;
+class QToolButton;
 class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
@@ -48,6 +57,22 @@ public:
     void TimelineMoved(int step);
     void PaceChosen(int notch);
 
+    // A teacher's program from a file: shown and stepped like the sample. A file that cannot be
+    // read, or is not a program text at all, leaves what is open as it is and says why (in a
+    // message box when `tell`); a program with an error opens and shows the error.
+    bool OpenProgram(const QString& path, bool tell = true);
+    // Back to the built-in sample, as it was.
+    void OpenBuiltInSample();
+    bool ProgramOpen() const { return programMode_; }
+    QString ProgramPath() const { return path_; }
+    ProgramPage* programPage() const { return programPage_.get(); }
+    rowswap::pascal::Player* player() const { return player_.get(); }
+    QMenu* examplesMenu() const { return examplesMenu_; }
+    // Where the shipped examples are: beside the program, in the installed data, in the sources.
+    static QString ExamplesFolder();
+    // The files opened last, newest first (kept between runs).
+    static QStringList RecentFiles();
+
     static constexpr int kClientWidth = 987;
     static constexpr int kClientHeight = 672;
 
@@ -60,6 +85,9 @@ protected:
     // buttons, as a presenter remote expects.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A .pas file dropped on the window opens.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();   // the window's contents, as the form lays them out
@@ -74,6 +102,21 @@ private:
     // assistive technology what the step did.
     template <typename Handler, typename... Args> void Forward(Handler handler, Args... args);
     void FollowCurrentLine();
+    // A button or the timer: the sample's session, or the opened program's player.
+    template <typename SessionHandler, typename PlayerHandler, typename... Args>
+    void Route(SessionHandler s, PlayerHandler p, Args... args);
+    template <typename Handler, typename... Args> void ForwardProgram(Handler handler, Args... args);
+    void KeepFocusOnTheRun(QWidget* had);
+
+    void CreateOpeningTools(); // «Открыть…» and «Примеры» in the tab row's free corner
+    void FillExamplesMenu();
+    void ChooseFile();
+    void Reload(); // the open file changed on disk
+    void Watch();
+    void RememberRecent(const QString& path);
+    void EnterProgramMode();
+    void ShowSampleIdle();
+    void ProgramRunBegins();
 
     TextLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
                         int w, int h, const QFont& font);
@@ -118,4 +161,21 @@ private:
 
     rowswap::IRandom& random_;
     std::unique_ptr<rowswap::Session> session_;
+
+    // A teacher's program: made when the first one is opened.
+    QToolButton* openButton_ = nullptr;
+    QToolButton* examplesButton_ = nullptr;
+    QMenu* examplesMenu_ = nullptr;
+    TextLabel* task_ = nullptr;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* reloadTimer_ = nullptr;
+    QString path_;
+    QByteArray loadedBytes_;
+    std::unique_ptr<ProgramPage> programPage_;
+    std::unique_ptr<rowswap::pascal::Player> player_;
+    std::unique_ptr<rowswap::pascal::FpcRandom> programRandom_;
+    bool programMode_ = false;
+    bool sampleFollows_ = false;
+    QString sampleTitle_;
+    QString sampleTask_;
 };

@@ -45,10 +45,21 @@ int PageControl::currentIndex() const {
     return bar_->currentIndex();
 }
 
+void PageControl::setCornerWidget(QWidget* w) {
+    corner_ = w;
+    w->setParent(this);
+    w->show();
+    resizeEvent(nullptr);
+}
+
 void PageControl::resizeEvent(QResizeEvent*) {
     const int barHeight = kTabStrip - 2;
     bar_->setGeometry(2, 0, qMin(bar_->sizeHint().width(), width() - 4), barHeight);
     stack_->setGeometry(kSide, kTabStrip, width() - 2 * kSide, height() - kTabStrip - kSide);
+    if (corner_) {
+        const int w = corner_->sizeHint().width();
+        corner_->setGeometry(width() - w - 2, 0, w, barHeight);
+    }
 }
 
 void PageControl::paintEvent(QPaintEvent*) {

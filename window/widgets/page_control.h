@@ -20,6 +20,8 @@ public:
     QWidget* addPage(const QString& name, const QString& caption);
     void setCurrentIndex(int index);
     int currentIndex() const;
+    // A widget in the free corner right of the tabs, as tall as the tab strip.
+    void setCornerWidget(QWidget* w);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -28,4 +30,5 @@ protected:
 private:
     QTabBar* bar_;
     QStackedWidget* stack_;
+    QWidget* corner_ = nullptr;
 };

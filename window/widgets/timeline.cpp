@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QSignalBlocker>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QToolTip>
@@ -29,7 +30,11 @@ public:
 } // namespace
 
 Timeline::Timeline(QWidget* parent, int steps, const std::array<int, 4>& phaseStarts)
-    : QSlider(Qt::Horizontal, parent), phaseStarts_(phaseStarts) {
+    : QSlider(Qt::Horizontal, parent), phaseStarts_(phaseStarts.begin(), phaseStarts.end()),
+      before_(QString::fromUtf8(kPhases[0])) {
+    for (int p = 1; p <= 4; ++p) {
+        phaseNames_ << QString::fromUtf8(kPhases[p]);
+    }
     // On a copy of the application's style, so that it looks like every other control.
     auto* style = new JumpStyle(QStyleFactory::create(QApplication::style()->name()));
     style->setParent(this);
@@ -39,14 +44,23 @@ Timeline::Timeline(QWidget* parent, int steps, const std::array<int, 4>& phaseSt
     setTracking(true);
 }
 
+void Timeline::SetPhases(int steps, std::vector<int> starts, QStringList names, QString before) {
+    phaseStarts_ = std::move(starts);
+    phaseNames_ = std::move(names);
+    before_ = std::move(before);
+    const QSignalBlocker quiet(this);
+    setRange(1, qMax(1, steps));
+    update();
+}
+
 QString Timeline::PhaseOf(int step) const {
-    int phase = 0;
-    for (int p = 0; p < 4; ++p) {
-        if (step >= phaseStarts_[static_cast<std::size_t>(p)]) {
-            phase = p + 1;
+    QString phase = before_;
+    for (std::size_t p = 0; p < phaseStarts_.size(); ++p) {
+        if (step >= phaseStarts_[p] && static_cast<qsizetype>(p) < phaseNames_.size()) {
+            phase = phaseNames_[static_cast<qsizetype>(p)];
         }
     }
-    return QString::fromUtf8(kPhases[phase]);
+    return phase;
 }
 
 int Timeline::XOf(int step) const {

@@ -1,15 +1,22 @@
 #pragma once
 
 #include <QSlider>
+#include <QStringList>
 #include <array>
+#include <vector>
 
-// The run's timeline: one position per step, with a tick where each phase of the sample begins.
-// A click on the groove goes straight to the step under the mouse; hovering names the phase.
+// The run's timeline: one position per step, with a tick where each phase of the run begins
+// (for the sample: filling, printing, swapping, printing again). A click on the groove goes
+// straight to the step under the mouse; hovering names the phase.
 class Timeline : public QSlider {
     Q_OBJECT
 
 public:
     Timeline(QWidget* parent, int steps, const std::array<int, 4>& phaseStarts);
+
+    // Another run: its number of steps, the first step of each phase and the phases' names;
+    // `before` names the steps ahead of the first phase.
+    void SetPhases(int steps, std::vector<int> starts, QStringList names, QString before);
 
     // The phase a step belongs to, in Russian.
     QString PhaseOf(int step) const;
@@ -22,5 +29,7 @@ private:
     int StepAt(int x) const;
     int XOf(int step) const;
 
-    std::array<int, 4> phaseStarts_;
+    std::vector<int> phaseStarts_;
+    QStringList phaseNames_;
+    QString before_;
 };

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "controls.h"
+#include "program.h"
+#include "session.h"
+#include "trace.h"
+
+#include <functional>
+#include <optional>
+
+namespace rowswap::pascal {
+
+// What a window shows of a run of a teacher's program. The player says which step to show; the
+// window decides how (colours, words).
+class IRunView {
+public:
+    virtual ~IRunView() = default;
+    // A new run is about to be shown: its number of steps and where its loops begin.
+    virtual void ShowRun(const Trace& trace) = 0;
+    // Step k (from 0) of the run: the current line, the loops, the marks, the memory and the
+    // screen after it. The run's last step may have failed, or met the step limit: then the
+    // window shows why.
+    virtual void ShowStep(const Trace& trace, std::size_t k) = 0;
+    // The run is over, by its end or by Stop: no line is current, every value is unknown again,
+    // and the screen keeps what was printed, with the end message after it.
+    virtual void ShowEnded() = 0;
+};
+
+// The controls a player drives: the five buttons and the timer, as for the sample, and Back,
+// the timeline, the step counter and the pace.
+struct PlayerControls {
+    ISwitch& bbStart;
+    ISwitch& bbNext;
+    ISwitch& bbStop;
+    ISwitch& bbAuto;
+    ISwitch& bbPauseAuto;
+    ISwitch& Timer1;
+    ISwitch& bbBack;
+    ISwitch& timeline;
+    IProgress& progress;
+    IInterval& interval;
+};
+
+// The run control for a teacher's program: the buttons and the timer behave as they do for the
+// sample (Start performs the first step, Next each further one, Stop ends the run, Auto runs it
+// by itself, Pause switches between the two), and Back and the timeline go to any step while
+// stepping by hand. Each Start or Auto runs the program afresh (new random numbers, the input
+// as it is now) and then shows its recorded steps. A run that fails, or meets the step limit,
+// stays on its last step: Next does nothing more there, Back and the timeline still work.
+class Player {
+public:
+    Player(const PlayerControls& controls, IRunView& view);
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // A program to run (nothing, when it did not compile): the idle state, with Start and Auto
+    // enabled only when there is something to run.
+    void Load(std::function<Trace()> run);
+    bool Loaded() const { return static_cast<bool>(run_); }
+
+    void bbStartClick();
+    void bbNextClick();
+    void bbStopClick();
+    void bbAutoClick();
+    void bbPauseAutoClick();
+    void Timer1Timer();
+    void bbBackClick();
+    void JumpTo(int step); // 1 to Steps()
+
+    void SetPace(int notch);
+    int Pace() const { return pace_; }
+    int IntervalMs() const { return Session::kIntervalsMs[static_cast<std::size_t>(pace_)]; }
+
+    int Step() const { return step_; } // 0 while no run is going
+    int Steps() const { return trace_ ? static_cast<int>(trace_->StepCount()) : 0; }
+    bool IsAuto() const { return auto_; }
+    bool Halted() const; // on the failed or last-before-the-limit step
+    const Trace* CurrentTrace() const { return trace_ ? &*trace_ : nullptr; }
+
+private:
+    void Begin(bool automatic);
+    void Advance();
+    void Show(int step);
+    void End();
+    void Update();
+
+    PlayerControls c_;
+    IRunView& view_;
+    std::function<Trace()> run_;
+    std::optional<Trace> trace_;
+    int step_ = 0;
+    bool auto_ = false;
+    int pace_ = 2;
+};
+
+} // namespace rowswap::pascal

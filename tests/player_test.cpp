@@ -1,0 +1,129 @@
+// The run control of a teacher's program on in-memory controls: the buttons' rows through a run,
+// the end, a run that fails, Back and jumps, the automatic run and its pause.
+#include "fake_controls.h"
+#include "player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace rowswap;
+using namespace rowswap::pascal;
+
+namespace {
+
+struct View : IRunView {
+    void ShowRun(const Trace& t) override { events.push_back("run " + std::to_string(t.StepCount())); }
+    void ShowStep(const Trace&, std::size_t k) override {
+        events.push_back("step " + std::to_string(k + 1));
+    }
+    void ShowEnded() override { events.push_back("end"); }
+    std::vector<std::string> events;
+};
+
+struct Bench {
+    explicit Bench(const std::string& text) : compiled(Compile(text)) {
+        EXPECT_TRUE(compiled.ok) << compiled.error.message;
+        player.Load([this] { return Run(compiled.program, "", random); });
+    }
+    // Start, Next, Stop, Auto, Pause, Back, timeline, timer.
+    std::string Row() const {
+        std::string r;
+        for (const FakeSwitch* s :
+             {&start, &next, &stop, &autoButton, &pause, &back, &timeline, &timer}) {
+            r += s->Enabled() ? '1' : '0';
+        }
+        return r;
+    }
+    CompileResult compiled;
+    FpcRandom random{1};
+    FakeSwitch start, next, stop, autoButton, pause, back, timeline, timer{false};
+    FakeProgress progress;
+    FakeInterval interval;
+    View view;
+    Player player{PlayerControls{start, next, stop, autoButton, pause, timer, back, timeline,
+                                 progress, interval},
+                  view};
+};
+
+const char* const kThreeSteps = "var a: integer;\nbegin a := 1; a := a + 1; writeln(a) end.\n";
+const char* const kFails = "var a: integer;\nbegin a := 0; writeln(1 div a) end.\n";
+
+} // namespace
+
+TEST(Player, ButtonsThroughARunByHandAndItsEnd) {
+    Bench b(kThreeSteps);
+    EXPECT_EQ(b.Row(), "10010000"); // idle: Start and Auto
+    b.player.bbStartClick();
+    EXPECT_EQ(b.Row(), "01101010"); // Next, Stop, Pause, the timeline; no Back on step 1
+    EXPECT_EQ(b.progress.step, 1);
+    b.player.bbNextClick();
+    EXPECT_EQ(b.Row(), "01101110");
+    b.player.bbNextClick();
+    EXPECT_EQ(b.progress.step, 3);
+    b.player.bbNextClick(); // past the last step: the run ends as Stop ends it
+    EXPECT_EQ(b.Row(), "10010000");
+    EXPECT_EQ(b.progress.step, 0);
+    EXPECT_EQ(b.view.events,
+              (std::vector<std::string>{"run 3", "step 1", "step 2", "step 3", "end"}));
+}
+
+TEST(Player, BackAndJumpsOnlyWhileSteppingByHand) {
+    Bench b(kThreeSteps);
+    b.player.bbBackClick();
+    b.player.JumpTo(2);
+    EXPECT_TRUE(b.view.events.empty());
+    b.player.bbStartClick();
+    b.player.JumpTo(99); // clamped to the last step
+    EXPECT_EQ(b.player.Step(), 3);
+    b.player.bbBackClick();
+    EXPECT_EQ(b.player.Step(), 2);
+    b.player.bbPauseAutoClick(); // now running by itself: no going back
+    EXPECT_EQ(b.Row(), "00101001");
+    b.player.bbBackClick();
+    b.player.JumpTo(1);
+    EXPECT_EQ(b.player.Step(), 2);
+    b.player.Timer1Timer();
+    EXPECT_EQ(b.player.Step(), 3);
+    b.player.Timer1Timer();
+    EXPECT_EQ(b.view.events.back(), "end");
+    EXPECT_EQ(b.Row(), "10010000");
+}
+
+TEST(Player, AFailedRunStaysOnItsLastStepAndCanStillGoBack) {
+    Bench b(kFails);
+    b.player.bbAutoClick();
+    EXPECT_EQ(b.Row(), "00101001"); // Stop and Pause, the timer armed
+    b.player.Timer1Timer();
+    // The failing step: the automatic run stops there; Next and Pause have nothing to do.
+    EXPECT_EQ(b.player.Step(), 2);
+    EXPECT_TRUE(b.player.Halted());
+    EXPECT_EQ(b.Row(), "00100110");
+    b.player.bbNextClick();
+    b.player.bbPauseAutoClick();
+    EXPECT_EQ(b.player.Step(), 2);
+    b.player.bbBackClick();
+    EXPECT_EQ(b.Row(), "01101010");
+    b.player.bbNextClick();
+    EXPECT_TRUE(b.player.Halted());
+    b.player.bbStopClick();
+    EXPECT_EQ(b.Row(), "10010000");
+}
+
+TEST(Player, NothingToRunLeavesStartAndAutoOff) {
+    Bench b(kThreeSteps);
+    b.player.Load(nullptr);
+    EXPECT_EQ(b.Row(), "00000000");
+    b.player.bbStartClick();
+    b.player.bbAutoClick();
+    EXPECT_TRUE(b.view.events.empty());
+}
+
+TEST(Player, PaceAppliesToTheTimer) {
+    Bench b(kThreeSteps);
+    b.player.SetPace(0);
+    EXPECT_EQ(b.interval.intervalMs, 250);
+    b.player.SetPace(9);
+    EXPECT_EQ(b.interval.intervalMs, 4000);
+}

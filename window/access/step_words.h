@@ -1,0 +1,21 @@
+#pragma once
+
+#include "program.h"
+#include "trace.h"
+
+#include <QString>
+
+// What a screen reader says about a step of a teacher's program, in Russian: the line and the
+// statement, what happened to a loop or a condition, what was read, what was written, what was
+// printed or typed, and an error when the step met one.
+// «Строка 5: max := a[1]; Прочитано: a[1] = 7. Изменено: max = 7»
+QString StepAnnouncement(const rowswap::pascal::Program& program,
+                         const rowswap::pascal::Trace& trace, std::size_t k);
+
+// A cell's value as the memory view shows it: 7, TRUE, 3.25 (every digit a double keeps).
+QString CellText(const rowswap::pascal::Program& program, std::uint32_t cell,
+                 rowswap::pascal::CellState state, rowswap::pascal::Value value);
+
+// The text of a source range: the statement, header or condition a step stands for.
+QString SourceText(const rowswap::pascal::Program& program,
+                   const rowswap::pascal::SourceRange& range);

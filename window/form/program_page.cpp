@@ -1,0 +1,353 @@
+#include "program_page.h"
+
+#include "adapters.h"
+#include "announcer.h"
+#include "demonstration.h"
+#include "memory_view.h"
+#include "plain_memo.h"
+#include "program_listing.h"
+#include "step_words.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextCursor>
+
+using namespace rowswap::pascal;
+
+namespace {
+
+// The part of the screen's width the input box takes when a program reads.
+constexpr double kInputShare = 0.38;
+
+QString Where(int line, int column) {
+    return QStringLiteral("Строка %1, столбец %2: ").arg(line).arg(column);
+}
+
+} // namespace
+
+ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget* memoryCaption,
+                         QPlainTextEdit* screenArea, Announcer* announcer)
+    : listingArea_(listingArea), memoryArea_(memoryArea), memoryCaption_(memoryCaption),
+      screenArea_(screenArea), announcer_(announcer) {
+    QWidget* tab = listingArea_->parentWidget();
+    listing_ = new ProgramListing(tab, QStringLiteral("ProgramListing"));
+
+    message_ = new QLabel(tab);
+    message_->setObjectName(QStringLiteral("ProgramMessage"));
+    message_->setWordWrap(true);
+    message_->setMargin(4);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    message_->setStyleSheet(QStringLiteral(
+        "QLabel { background: rgb(255, 236, 236); color: rgb(150, 0, 0); "
+        "border: 1px solid rgb(200, 80, 80); font-weight: bold; }"));
+    message_->hide();
+
+    memory_ = new MemoryView(memoryArea_, QStringLiteral("ProgramMemory"));
+    memory_->setAccessibleName(QStringLiteral("Память"));
+
+    QWidget* screenPanel = screenArea_->parentWidget();
+    screen_ = new PlainMemo(screenPanel, QStringLiteral("ProgramScreen"));
+    screen_->setFont(screenArea_->font());
+    screen_->setPalette(screenArea_->palette());
+    screen_->setReadOnly(true);
+    screen_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    screen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    screen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    screen_->setAccessibleName(QStringLiteral("Экран"));
+    screen_->setAccessibleDescription(QStringLiteral("То, что напечатала программа, и введённые "
+                                                     "данные"));
+
+    inputCaption_ = new QLabel(QStringLiteral("Входные данные:"), screenPanel);
+    inputCaption_->setObjectName(QStringLiteral("InputCaption"));
+    QFont captionFont = memoryCaption_->font();
+    captionFont.setPixelSize(15);
+    inputCaption_->setFont(captionFont);
+    input_ = new QPlainTextEdit(screenPanel);
+    input_->setObjectName(QStringLiteral("InputData"));
+    QFont inputFont = screenArea_->font();
+    inputFont.setPixelSize(18);
+    input_->setFont(inputFont);
+    input_->setTabChangesFocus(true);
+    input_->setAccessibleName(QStringLiteral("Входные данные"));
+    input_->setAccessibleDescription(
+        QStringLiteral("Числа, которые программа прочитает через read и readln; вводятся до "
+                       "старта"));
+    input_->setToolTip(input_->accessibleDescription());
+    input_->setPlaceholderText(QStringLiteral("например: 3 5 7"));
+    inputCaption_->setBuddy(input_);
+
+    for (QWidget* w : {static_cast<QWidget*>(listingArea_), memoryArea_, memoryCaption_,
+                       static_cast<QWidget*>(screenArea_)}) {
+        w->installEventFilter(this);
+    }
+    SetVisible(false);
+}
+
+ProgramPage::~ProgramPage() = default;
+
+bool ProgramPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+        Place();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// Over the sample's controls, in their places.
+void ProgramPage::Place() {
+    QRect listing = listingArea_->geometry();
+    if (message_->isVisibleTo(message_->parentWidget())) {
+        const int h = qMin(listing.height() / 2, message_->heightForWidth(listing.width()));
+        message_->setGeometry(listing.left(), listing.bottom() - h + 1, listing.width(), h);
+        listing.setBottom(listing.bottom() - h);
+    }
+    listing_->setGeometry(listing);
+
+    const QWidget* screenPanel = screenArea_->parentWidget();
+    const int top = memoryCaption_->geometry().bottom() + 1;
+    memory_->setGeometry(0, top, memoryArea_->width(), screenPanel->geometry().top() - top);
+
+    QRect screen = screenArea_->geometry();
+    const bool reads = compiled_ && program_.readsInput;
+    inputCaption_->setVisible(visible_ && reads);
+    input_->setVisible(visible_ && reads);
+    if (reads) {
+        const int inputWidth = static_cast<int>(screen.width() * kInputShare);
+        const QRect area(screen.right() - inputWidth + 1, screen.top(), inputWidth,
+                         screen.height());
+        const int captionHeight = inputCaption_->sizeHint().height();
+        inputCaption_->setGeometry(area.left() + 4, area.top(), area.width() - 4, captionHeight);
+        input_->setGeometry(area.left() + 4, area.top() + captionHeight, area.width() - 4,
+                            area.height() - captionHeight);
+        screen.setRight(area.left() - 1);
+    }
+    screen_->setGeometry(screen);
+}
+
+void ProgramPage::SetVisible(bool on) {
+    visible_ = on;
+    for (QWidget* w : {static_cast<QWidget*>(listing_), static_cast<QWidget*>(memory_),
+                       static_cast<QWidget*>(screen_)}) {
+        w->setVisible(on);
+    }
+    message_->setVisible(on && !message_->text().isEmpty());
+    listingArea_->setVisible(!on);
+    screenArea_->setVisible(!on);
+    // The sample's cells, variables and their labels make way for the program's memory.
+    for (QObject* child : memoryArea_->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && w != memory_ && w != memoryCaption_ && w != screenArea_->parentWidget()) {
+            w->setVisible(!on);
+        }
+    }
+    Place();
+}
+
+void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload) {
+    const QString keptInput = reload ? input_->toPlainText() : QString();
+    compiled_ = compiled.ok;
+    error_ = compiled.error;
+    program_ = std::move(compiled.program);
+    listing_->setLines(text.split(QLatin1Char('\n')));
+    QList<MemoryView::Variable> vars;
+    for (const Variable& v : program_.variables) {
+        MemoryView::Variable m;
+        m.name = QString::fromStdString(v.name);
+        m.dimensions = v.dimensions;
+        for (int d = 0; d < 2; ++d) {
+            m.low[d] = v.low[d];
+            m.high[d] = v.high[d];
+        }
+        m.firstCell = static_cast<int>(v.firstCell);
+        vars << m;
+    }
+    memory_->setVariables(compiled_ ? vars : QList<MemoryView::Variable>{},
+                          compiled_ ? static_cast<int>(program_.cellCount) : 0);
+    if (reload) {
+        input_->setPlainText(keptInput);
+    }
+    screenText_.clear();
+    screen_->clear();
+    ShowIdle();
+    Place();
+}
+
+void ProgramPage::ShowIdle() {
+    currentLine_ = 0;
+    listing_->setCurrent(0, 0, 0, 0);
+    listing_->setBlocks(0, 0, 0, 0);
+    listing_->setError(0, 0);
+    SetMessage(QString());
+    if (!compiled_) {
+        ShowCompileError();
+    }
+}
+
+void ProgramPage::ShowCompileError() {
+    listing_->setError(error_.line, error_.column);
+    if (error_.line > 0) {
+        listing_->ensureLineVisible(error_.line);
+    }
+    const QString text = (error_.line > 0 ? Where(error_.line, error_.column) : QString()) +
+                         QStringLiteral("ошибка: ") + QString::fromStdString(error_.message);
+    SetMessage(text);
+    announcer_->Say(QStringLiteral("Программа не запускается. ") + text);
+}
+
+QString ProgramPage::Input() const {
+    return input_->toPlainText();
+}
+
+void ProgramPage::SetInput(const QString& text) {
+    input_->setPlainText(text);
+}
+
+void ProgramPage::SetMessage(const QString& text) {
+    if (text == message_->text() && message_->isVisible() == (visible_ && !text.isEmpty())) {
+        return;
+    }
+    message_->setText(text);
+    message_->setAccessibleName(text);
+    message_->setVisible(visible_ && !text.isEmpty());
+    Place();
+}
+
+QString ProgramPage::Message() const {
+    return message_->text();
+}
+
+void ProgramPage::ShowRun(const Trace& trace) {
+    // The timeline's marks: where each loop of the main program begins.
+    phaseStarts.clear();
+    phaseNames.clear();
+    int previous = -1;
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        int outer = program_.sites[trace.StepAt(k).site].loop;
+        while (outer >= 0 && program_.loops[static_cast<std::size_t>(outer)].parent >= 0) {
+            outer = program_.loops[static_cast<std::size_t>(outer)].parent;
+        }
+        if (outer >= 0 && outer != previous) {
+            phaseStarts.push_back(static_cast<int>(k) + 1);
+            phaseNames << QStringLiteral("цикл на строке %1")
+                              .arg(program_.loops[static_cast<std::size_t>(outer)].firstLine);
+        }
+        previous = outer;
+    }
+    input_->setReadOnly(true);
+    SetMessage(QString());
+    listing_->setError(0, 0);
+    screenText_.clear();
+    screen_->clear();
+    if (onRun) {
+        onRun();
+    }
+}
+
+void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
+    const Step& step = trace.StepAt(k);
+    const StepSite& site = program_.sites[step.site];
+    const SourceRange& r = site.range;
+    currentLine_ = r.line;
+    listing_->setCurrent(r.line, r.column, r.endLine, r.endColumn);
+    int outer = -1;
+    int inner = -1;
+    int depth = 0;
+    for (int l = site.loop; l >= 0; l = program_.loops[static_cast<std::size_t>(l)].parent) {
+        if (depth++ == 0) {
+            inner = l;
+        }
+        outer = l;
+    }
+    const auto first = [&](int l) {
+        return l >= 0 ? program_.loops[static_cast<std::size_t>(l)].firstLine : 0;
+    };
+    const auto last = [&](int l) {
+        return l >= 0 ? program_.loops[static_cast<std::size_t>(l)].lastLine : 0;
+    };
+    if (depth < 2) {
+        inner = -1;
+    }
+    listing_->setBlocks(first(outer), last(outer), first(inner), last(inner));
+
+    const bool stopped = k + 1 == trace.StepCount() && trace.outcome != Outcome::Finished;
+    if (stopped) {
+        listing_->setError(trace.error.line, trace.error.column);
+        SetMessage(Where(trace.error.line, trace.error.column) +
+                   (trace.outcome == Outcome::RuntimeError ? QStringLiteral("ошибка выполнения: ")
+                                                           : QString()) +
+                   QString::fromStdString(trace.error.message));
+    } else {
+        listing_->setError(0, 0);
+        SetMessage(QString());
+    }
+
+    trace.MemoryAfter(k, memory_scratch_);
+    const std::size_t cells = memory_scratch_.values.size();
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(cells));
+    QList<MemoryView::Mark> marks(static_cast<qsizetype>(cells), MemoryView::Mark::Idle);
+    for (std::size_t c = 0; c < cells; ++c) {
+        texts << CellText(program_, static_cast<std::uint32_t>(c), memory_scratch_.states[c],
+                          memory_scratch_.values[c]);
+    }
+    int follow = -1;
+    for (const Access& a : trace.Reads(k)) {
+        marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Read;
+        follow = static_cast<int>(a.cell);
+    }
+    for (const Access& a : trace.Writes(k)) {
+        marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Written;
+        follow = static_cast<int>(a.cell);
+    }
+    memory_->setCells(texts, marks);
+    if (following_ && follow >= 0) {
+        memory_->ensureCellVisible(follow);
+    }
+    SetScreen(QString::fromUtf8(trace.ConsoleAfter(k).data(),
+                                static_cast<qsizetype>(trace.ConsoleAfter(k).size())));
+    FollowCurrentLine();
+    announcer_->Say(StepAnnouncement(program_, trace, k));
+}
+
+void ProgramPage::FollowCurrentLine() {
+    if (following_ && currentLine_ > 0) {
+        listing_->ensureLineVisible(currentLine_);
+    }
+}
+
+void ProgramPage::ShowEnded() {
+    currentLine_ = 0;
+    listing_->setCurrent(0, 0, 0, 0);
+    listing_->setBlocks(0, 0, 0, 0);
+    listing_->setError(0, 0);
+    SetMessage(QString());
+    const QString unknown = QString::fromLatin1(rowswap::Demonstration::kUndefined);
+    QStringList texts;
+    for (int c = 0; c < static_cast<int>(program_.cellCount); ++c) {
+        texts << unknown;
+    }
+    memory_->setCells(texts, QList<MemoryView::Mark>(texts.size(), MemoryView::Mark::Idle));
+    input_->setReadOnly(false);
+    // As a console would: the end message on a line of its own after what was printed.
+    const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);
+    SetScreen(screenText_ + QLatin1Char('\n') + end);
+    announcer_->Say(QStringLiteral("Экран: ") + end);
+}
+
+// Only what was added is appended, as a console does; going back rewrites the text.
+void ProgramPage::SetScreen(const QString& text) {
+    if (text == screenText_) {
+        return;
+    }
+    if (text.startsWith(screenText_) && !screenText_.isEmpty()) {
+        QTextCursor end(screen_->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(text.mid(screenText_.size()));
+    } else {
+        screen_->setPlainText(text);
+    }
+    screenText_ = text;
+    screen_->verticalScrollBar()->setValue(screen_->verticalScrollBar()->maximum());
+}

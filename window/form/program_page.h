@@ -1,0 +1,97 @@
+#pragma once
+
+#include "player.h"
+#include "program.h"
+#include "trace.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class Announcer;
+class MemoryView;
+class ProgramListing;
+class QLabel;
+class QPlainTextEdit;
+class QScrollArea;
+class QWidget;
+
+// A teacher's program on the demonstration tab: its listing in place of the sample's, its
+// memory laid out from its declarations, its own screen and, when it reads, a box for its input
+// data. These lie over the sample's controls, in the same places, and exist only once a program
+// has been opened. The page shows whatever step the player asks for; the step itself says what
+// to show, and the page decides the colours and the words.
+class ProgramPage : public QObject, public rowswap::pascal::IRunView {
+    Q_OBJECT
+
+public:
+    // `listingArea`, `memoryArea` and `screenArea` are the sample's listing scroll box, memory
+    // panel and screen memo: the page's widgets take their places.
+    ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget* memoryCaption,
+                QPlainTextEdit* screenArea, Announcer* announcer);
+    ~ProgramPage() override;
+
+    // A program text, compiled or not. The input box keeps what was typed when the program
+    // is only reloaded.
+    void Load(const QString& text, rowswap::pascal::CompileResult compiled, bool reload);
+    void SetVisible(bool on);
+    void SetFollowing(bool on) { following_ = on; }
+    void FollowCurrentLine();
+
+    bool Compiled() const { return compiled_; }
+    const rowswap::pascal::Program& program() const { return program_; }
+    QString Input() const;
+    void SetInput(const QString& text);
+    // The message line: an error of the program or a word about its file; empty hides it.
+    void SetMessage(const QString& text);
+    QString Message() const;
+
+    // IRunView.
+    void ShowRun(const rowswap::pascal::Trace& trace) override;
+    void ShowStep(const rowswap::pascal::Trace& trace, std::size_t k) override;
+    void ShowEnded() override;
+
+    // Called when a run begins, once its phases are known.
+    std::function<void()> onRun;
+    // The timeline's phases of the last run shown: where each top-level loop begins.
+    std::vector<int> phaseStarts;
+    QStringList phaseNames;
+
+    ProgramListing* listing() const { return listing_; }
+    MemoryView* memory() const { return memory_; }
+    QPlainTextEdit* screen() const { return screen_; }
+    QPlainTextEdit* inputBox() const { return input_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Place();
+    void ShowIdle();
+    void SetScreen(const QString& text);
+    void ShowCompileError();
+
+    QScrollArea* listingArea_;
+    QWidget* memoryArea_;
+    QWidget* memoryCaption_;
+    QPlainTextEdit* screenArea_;
+    Announcer* announcer_;
+
+    ProgramListing* listing_ = nullptr;
+    MemoryView* memory_ = nullptr;
+    QPlainTextEdit* screen_ = nullptr;
+    QLabel* inputCaption_ = nullptr;
+    QPlainTextEdit* input_ = nullptr;
+    QLabel* message_ = nullptr;
+
+    rowswap::pascal::Program program_;
+    rowswap::pascal::Diagnostic error_;
+    bool compiled_ = false;
+    bool following_ = true;
+    bool visible_ = false;
+    int currentLine_ = 0;
+    QString screenText_;
+    rowswap::pascal::Memory memory_scratch_;
+};
