@@ -48,7 +48,6 @@ struct Expr {
     };
     Kind kind = Kind::Literal;
     ValueType type = ValueType::Integer;
-    bool wide = false; // an integer that may exceed 32 bits (trunc, round and what follows)
     Op op = Op::Add;
     Builtin builtin = Builtin::Abs;
     SourceRange range;
@@ -123,6 +122,8 @@ struct VarDecl {
 struct ProgramTree {
     std::vector<ConstDecl> constants;
     std::vector<VarDecl> variables;
+    // Both kinds in the order written: a constant (true) or a variable declaration, by index.
+    std::vector<std::pair<bool, std::size_t>> order;
     std::unique_ptr<Stmt> body; // the main begin ... end
     int endLine = 0;
 };

@@ -38,7 +38,7 @@ const char* TypeName(ValueType t) {
     return "";
 }
 
-struct Constant {
+struct ConstantValue {
     ValueType type;
     Value value;
     std::string text;
@@ -50,8 +50,15 @@ public:
     Checker(ProgramTree& tree, Program& program) : tree_(tree), p_(program) {}
 
     void Run() {
-        Constants();
-        Variables();
+        // Declarations in the order written: a name can be used only after it is declared.
+        for (const auto& [constant, index] : tree_.order) {
+            if (constant) {
+                Constant(tree_.constants[index]);
+            } else {
+                VariableDeclaration(tree_.variables[index]);
+            }
+        }
+        p_.cellCount = static_cast<std::uint32_t>(cells_);
         Statement(*tree_.body, -1);
     }
 
@@ -83,20 +90,19 @@ private:
                      "другое имя.");
         }
         declared_[lower] = line;
+        names_.push_back(name);
     }
 
-    void Constants() {
-        for (ConstDecl& c : tree_.constants) {
-            Declare(c.name, c.line, c.column);
-            Expression(*c.value, true);
-            std::optional<Value> v = Fold(*c.value);
-            if (!v) {
-                Fail(c.value->range.line, c.value->range.column,
-                     "Значение константы должно вычисляться до запуска: в нём можно "
-                     "использовать только числа, строки и другие константы.");
-            }
-            constants_[c.lower] = Constant{c.value->type, *v, c.value->text, c.line};
+    void Constant(ConstDecl& c) {
+        Expression(*c.value, true);
+        std::optional<Value> v = Fold(*c.value);
+        if (!v) {
+            Fail(c.value->range.line, c.value->range.column,
+                 "Значение константы должно вычисляться до запуска: в нём можно "
+                 "использовать только числа, строки и другие константы.");
         }
+        Declare(c.name, c.line, c.column);
+        constants_[c.lower] = ConstantValue{c.value->type, *v, c.value->text, c.line};
     }
 
     // The value of a constant expression, or nothing when it uses a variable.
@@ -161,9 +167,9 @@ private:
         return static_cast<int>(v->AsInteger());
     }
 
-    void Variables() {
-        std::uint64_t cells = 0;
-        for (VarDecl& d : tree_.variables) {
+    void VariableDeclaration(VarDecl& d) {
+        std::uint64_t& cells = cells_;
+        {
             TypeSpec& t = *d.type;
             Variable v;
             if (t.base == "integer" || t.base == "longint") {
@@ -224,26 +230,19 @@ private:
                 p_.variables.push_back(std::move(one));
             }
         }
-        p_.cellCount = static_cast<std::uint32_t>(cells);
     }
 
+    // The declared name closest to a misspelt one, if one is close enough.
     std::string Suggestion(const std::string& name) const {
         std::string best;
-        int bestDistance = 3;
-        const auto consider = [&](const std::string& candidate) {
+        int bestDistance = 1 << 20;
+        const int allowed = std::max<int>(1, static_cast<int>(name.size()) / 3);
+        for (const std::string& candidate : names_) {
             const int d = NameDistance(name, candidate);
-            if (d < bestDistance || (d == bestDistance && best.empty())) {
-                if (d <= std::max<int>(1, static_cast<int>(name.size()) / 3)) {
-                    bestDistance = d;
-                    best = candidate;
-                }
+            if (d > 0 && d <= allowed && d < static_cast<int>(name.size()) && d < bestDistance) {
+                bestDistance = d;
+                best = candidate;
             }
-        };
-        for (const Variable& v : p_.variables) {
-            consider(v.name);
-        }
-        for (const ConstDecl& c : tree_.constants) {
-            consider(c.name);
         }
         return best;
     }
@@ -582,7 +581,7 @@ private:
         case Stmt::Kind::Read:
             p_.readsInput = true;
             for (auto& a : s.readArgs) {
-                Target(*a, "читать");
+                Target(*a, "вводить через read");
                 if (a->type == ValueType::Boolean) {
                     Fail(a->range.line, a->range.column,
                          "Логическую переменную нельзя прочитать: read читает числа.");
@@ -645,11 +644,17 @@ private:
     [[noreturn]] void UnknownCall(const Stmt& s) {
         const Expr& e = *s.target;
         const std::string lower = Lower(e.name);
-        if (lower == "break" || lower == "continue" || lower == "exit" || lower == "halt") {
+        if (lower == "break" || lower == "continue") {
             Fail(e.range.line, e.range.column,
                  "«" + e.name +
                      "» не поддерживается: выход из цикла пишется через его "
                      "условие (while или repeat).");
+        }
+        if (lower == "exit" || lower == "halt") {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name +
+                     "» не поддерживается: программа заканчивается на последнем «end.»; "
+                     "обойдите ненужные операторы с помощью if.");
         }
         if (variables_.count(lower) != 0 || constants_.count(lower) != 0) {
             Fail(e.range.endLine, e.range.endColumn,
@@ -687,29 +692,35 @@ private:
     ProgramTree& tree_;
     Program& p_;
     std::map<std::string, int> declared_;
-    std::map<std::string, Constant> constants_;
+    std::map<std::string, ConstantValue> constants_;
     std::map<std::string, int> variables_;
     std::vector<int> forVariables_;
+    std::vector<std::string> names_; // declared so far, as written
+    std::uint64_t cells_ = 0;
 };
 
 } // namespace
 
+// Edits between two names, a swap of two neighbouring letters counting as one (summa, sumam).
 int NameDistance(std::string_view a, std::string_view b) {
     const std::string x = Lower(a), y = Lower(b);
-    std::vector<int> row(y.size() + 1);
+    std::vector<std::vector<int>> d(x.size() + 1, std::vector<int>(y.size() + 1));
+    for (std::size_t i = 0; i <= x.size(); ++i) {
+        d[i][0] = static_cast<int>(i);
+    }
     for (std::size_t j = 0; j <= y.size(); ++j) {
-        row[j] = static_cast<int>(j);
+        d[0][j] = static_cast<int>(j);
     }
     for (std::size_t i = 1; i <= x.size(); ++i) {
-        int diagonal = row[0];
-        row[0] = static_cast<int>(i);
         for (std::size_t j = 1; j <= y.size(); ++j) {
-            const int up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] != y[j - 1])});
-            diagonal = up;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                                d[i - 1][j - 1] + (x[i - 1] != y[j - 1] ? 1 : 0)});
+            if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
         }
     }
-    return row[y.size()];
+    return d[x.size()][y.size()];
 }
 
 bool Check(std::unique_ptr<ProgramTree> tree, Program& program, Diagnostic& error) {

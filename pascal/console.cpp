@@ -6,6 +6,7 @@
 #include "trace_json.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -18,6 +19,11 @@ namespace {
 constexpr std::size_t kMaxInputBytes = 1 << 20;
 
 bool ReadFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "это папка, а не файл";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         why = "не удаётся открыть файл";

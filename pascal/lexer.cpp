@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace rowswap::pascal {
 
@@ -25,52 +26,47 @@ const std::unordered_map<std::string_view, Tok>& Keywords() {
 
 // Reserved words of Pascal outside the subset. The parser names the feature when it meets one.
 bool IsUnsupportedWord(std::string_view w) {
-    static const char* const words[] = {"procedure",
-                                        "function",
-                                        "record",
-                                        "set",
-                                        "case",
-                                        "goto",
-                                        "label",
-                                        "with",
-                                        "uses",
-                                        "type",
-                                        "string",
-                                        "file",
-                                        "packed",
-                                        "object",
-                                        "class",
-                                        "nil",
-                                        "in",
-                                        "shl",
-                                        "shr",
-                                        "unit",
-                                        "interface",
-                                        "implementation",
-                                        "library",
-                                        "asm",
-                                        "try",
-                                        "except",
-                                        "finally",
-                                        "raise",
-                                        "inherited",
-                                        "constructor",
-                                        "destructor",
-                                        "forward",
-                                        "external",
-                                        "operator",
-                                        "property",
-                                        "threadvar",
-                                        "resourcestring",
-                                        "ansistring",
-                                        "shortstring",
-                                        "char"};
-    for (const char* u : words) {
-        if (w == u) {
-            return true;
-        }
-    }
-    return false;
+    static const std::unordered_set<std::string_view> words = {"procedure",
+                                                               "function",
+                                                               "record",
+                                                               "set",
+                                                               "case",
+                                                               "goto",
+                                                               "label",
+                                                               "with",
+                                                               "uses",
+                                                               "type",
+                                                               "string",
+                                                               "file",
+                                                               "packed",
+                                                               "object",
+                                                               "class",
+                                                               "nil",
+                                                               "in",
+                                                               "shl",
+                                                               "shr",
+                                                               "unit",
+                                                               "interface",
+                                                               "implementation",
+                                                               "library",
+                                                               "asm",
+                                                               "try",
+                                                               "except",
+                                                               "finally",
+                                                               "raise",
+                                                               "inherited",
+                                                               "constructor",
+                                                               "destructor",
+                                                               "forward",
+                                                               "external",
+                                                               "operator",
+                                                               "property",
+                                                               "threadvar",
+                                                               "resourcestring",
+                                                               "ansistring",
+                                                               "shortstring",
+                                                               "char"};
+    return words.count(w) != 0;
 }
 
 bool IsLetter(char c) {

@@ -77,9 +77,7 @@ private:
     [[noreturn]] void FailAfterPrevious(std::string message) {
         FailAt(Prev().endLine, Prev().endColumn, std::move(message));
     }
-    [[noreturn]] void FailUnsupported(const Token& at) {
-        Fail(at, UnsupportedFeature(at.lower) + " в этой программе не поддерживаются.");
-    }
+    [[noreturn]] void FailUnsupported(const Token& at) { Fail(at, UnsupportedFeature(at.lower)); }
 
     const Token& Expect(Tok k, const char* where) {
         if (Cur().kind == k) {
@@ -151,6 +149,7 @@ private:
             Expect(Tok::Equal, "после имени константы");
             c.value = Expression();
             Expect(Tok::Semicolon, "после объявления константы");
+            tree_->order.emplace_back(true, tree_->constants.size());
             tree_->constants.push_back(std::move(c));
         }
     }
@@ -179,6 +178,7 @@ private:
                             "поддерживаются: присвойте значение в программе.");
             }
             Expect(Tok::Semicolon, "после объявления переменных");
+            tree_->order.emplace_back(false, tree_->variables.size());
             tree_->variables.push_back(std::move(d));
         }
     }
@@ -267,6 +267,14 @@ private:
             }
             if (Cur().kind == Tok::End) {
                 continue; // reported at the top of the loop
+            }
+            if (terminator == Tok::Until && Cur().kind == Tok::End_) {
+                FailAfterPrevious("Не хватает «until»: «repeat» на строке " +
+                                  std::to_string(opener.line) + " не закрыт.");
+            }
+            if (terminator == Tok::End_ && Cur().kind == Tok::Dot) {
+                FailAfterPrevious("Не хватает «end»: «" + opener.lower + "» на строке " +
+                                  std::to_string(opener.line) + " не закрыт.");
             }
             if (Cur().kind == Tok::End_ || Cur().kind == Tok::Until) {
                 Fail(Cur(), "Лишнее «" + Spell(Cur().kind) + "»: ему нет пары.");
@@ -621,7 +629,6 @@ private:
             if (first.kind == Tok::Integer) {
                 e->type = ValueType::Integer;
                 e->value = Value::Integer(first.integer);
-                e->wide = first.integer < INT32_MIN || first.integer > INT32_MAX;
             } else if (first.kind == Tok::Real) {
                 e->type = ValueType::Real;
                 e->value = Value::Real(first.real);
@@ -701,34 +708,34 @@ ParseResult Parse(const std::vector<Token>& tokens) {
 
 std::string UnsupportedFeature(const std::string& w) {
     if (w == "procedure")
-        return "Процедуры (procedure)";
+        return "Процедуры (procedure) не поддерживаются.";
     if (w == "function")
-        return "Функции (function)";
+        return "Функции (function) не поддерживаются.";
     if (w == "record")
-        return "Записи (record)";
+        return "Записи (record) не поддерживаются.";
     if (w == "set" || w == "in")
-        return "Множества (set, in)";
+        return "Множества (set, in) не поддерживаются.";
     if (w == "case")
-        return "Оператор выбора case";
+        return "Оператор выбора case не поддерживается: пишите if ... else if.";
     if (w == "goto" || w == "label")
-        return "Переходы goto и метки (label)";
+        return "Переходы goto и метки (label) не поддерживаются.";
     if (w == "with")
-        return "Оператор with";
+        return "Оператор with не поддерживается.";
     if (w == "uses")
-        return "Модули (uses)";
+        return "Модули (uses) не нужны и не поддерживаются: уберите эту строку.";
     if (w == "type")
-        return "Объявления типов (type)";
+        return "Объявления типов (type) не поддерживаются.";
     if (w == "string" || w == "ansistring" || w == "shortstring")
-        return "Строковые переменные (string)";
+        return "Строковые переменные (string) не поддерживаются: строки можно только выводить.";
     if (w == "char")
-        return "Символьный тип (char)";
+        return "Символьный тип (char) не поддерживается.";
     if (w == "file")
-        return "Файлы (file)";
+        return "Файлы (file) не поддерживаются.";
     if (w == "shl" || w == "shr")
-        return "Сдвиги (shl, shr)";
+        return "Сдвиги (shl, shr) не поддерживаются.";
     if (w == "nil")
-        return "Указатели (nil)";
-    return "Конструкции «" + w + "»";
+        return "Указатели (nil) не поддерживаются.";
+    return "Слово «" + w + "» здесь не поддерживается.";
 }
 
 } // namespace rowswap::pascal

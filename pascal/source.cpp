@@ -230,7 +230,8 @@ std::string TaskOf(std::string_view text) {
         // Consecutive // lines make one comment.
         while (text.substr(at, 2) == "//") {
             const std::size_t end = text.find('\n', at);
-            body += std::string(text.substr(at + 2, end == std::string_view::npos ? end : end - at - 2));
+            body += std::string(
+                text.substr(at + 2, end == std::string_view::npos ? end : end - at - 2));
             body += ' ';
             if (end == std::string_view::npos) {
                 break;

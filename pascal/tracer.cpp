@@ -46,12 +46,18 @@ public:
             std::string message = "Программа сделала " + std::to_string(kMaxSteps) +
                                   " шагов и остановлена на строке " +
                                   std::to_string(site.range.line) + ".";
-            if (site.loop >= 0) {
-                int outer = site.loop;
+            // A for loop always ends; the innermost while or repeat around the step may not.
+            int loop = site.loop;
+            while (loop >= 0 && p_.loops[loop].kind == Loop::Kind::For) {
+                loop = p_.loops[loop].parent;
+            }
+            if (loop >= 0) {
                 message += " Возможно, цикл на строке " +
-                           std::to_string(p_.loops[outer].headerLine) +
+                           std::to_string(p_.loops[loop].headerLine) +
                            " никогда не заканчивается: проверьте его условие и то, меняется ли "
-                           "в нём переменная этого условия.";
+                           "в цикле то, от чего условие зависит.";
+            } else {
+                message += " Столько шагов не показать: уменьшите число повторений циклов.";
             }
             trace_.outcome = Outcome::StepLimit;
             trace_.error = Diagnostic{site.range.line, site.range.column, message};
@@ -249,8 +255,8 @@ private:
 
     int Narrow(std::int64_t v, const char* what) {
         if (v > 255 || v < -255) {
-            Fail(std::string(what) + " " + std::to_string(v) +
-                 " слишком велика: можно от -255 до 255.");
+            Fail(std::string(what) + " (" + std::to_string(v) +
+                 ") не подходит: можно от -255 до 255.");
         }
         return static_cast<int>(v);
     }
@@ -322,7 +328,8 @@ private:
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-    std::string TargetName(const Expr& e) { return e.name; }
+    // The variable or element being read: «x», «m[2]».
+    std::string TargetName(const Expr& e) { return p_.CellName(Cell(e)); }
 
     // The memory cell an element or variable names, its indices checked against the bounds.
     std::uint32_t Cell(const Expr& e) {
@@ -383,7 +390,7 @@ private:
         if (state != CellState::Set) {
             const std::string name = p_.CellName(cell);
             if (state == CellState::AfterLoop) {
-                Fail("После цикла for значение «" + name +
+                Fail("После цикла for значение переменной «" + name +
                      "» не определено: присвойте ей значение, прежде чем использовать.");
             }
             if (e.kind == Expr::Kind::Element) {

@@ -60,6 +60,9 @@ done < <(find "$stage" -name '*.exe' -o -name '*.dll' | xargs $triple-objdump -p
 # Notepad shows the Cyrillic.
 windows_text() { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$1"; }
 windows_text packaging/windows/README.txt >"$stage/README.txt"
+# The example programs, which «Примеры» lists, as they are (UTF-8; the program reads LF and CRLF).
+mkdir -p "$stage/examples"
+cp examples/*.pas examples/*.in "$stage/examples/"
 windows_text LICENSE >"$stage/licenses/rowswap.txt"
 for f in LGPL-3.0-only GPL-2.0-only GPL-3.0-only Qt-GPL-exception-1.0 BSD-3-Clause MIT; do
   windows_text "$qt/licenses/$f.txt" >"$stage/licenses/Qt-$f.txt"

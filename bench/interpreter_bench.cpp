@@ -1,0 +1,402 @@
+// The interpreter's cost: compiling, tracing, the size of a recording, restoring a step's memory,
+// and the built-in sample through the interpreter beside the hand-laid step engine.
+#include "fake_controls.h"
+#include "listing.h"
+#include "program.h"
+#include "trace.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+
+using namespace rowswap;
+using namespace rowswap::pascal;
+
+namespace {
+
+int LineCount(std::string_view text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A program that a teacher might write, about `minLines` long: constants, scalars and arrays of
+// every type, and repeated blocks that use every kind of statement, loops nested two deep,
+// if/else, expressions with the standard functions, and output with field widths.
+std::string GeneratedProgram(int minLines) {
+    std::string text = "program generated;\n"
+                       "const\n"
+                       "  N = 12;\n"
+                       "  M = 8;\n"
+                       "  LIMIT = 1000;\n"
+                       "  SCALE = 2.5;\n"
+                       "  TITLE = 'Report';\n"
+                       "var\n"
+                       "  i, j, k, s, t, count: integer;\n"
+                       "  x, y: real;\n"
+                       "  found, done: boolean;\n"
+                       "  a: array[1..N] of integer;\n"
+                       "  b: array[1..N, 1..M] of integer;\n"
+                       "  r: array[0..N] of real;\n"
+                       "begin\n"
+                       "  count := 0;\n"
+                       "  t := LIMIT;\n"
+                       "  y := 0;\n"
+                       "  done := false;\n"
+                       "  writeln(TITLE, ' ', N, 'x', M);\n";
+    for (int n = 1; LineCount(text) < minLines - 2; ++n) {
+        const std::string c = std::to_string(n);
+        const std::string block = "  { block " + c +
+                                  " }\n"
+                                  "  s := 0;\n"
+                                  "  for i := 1 to N do\n"
+                                  "  begin\n"
+                                  "    a[i] := (i * " +
+                                  std::to_string(n + 3) +
+                                  " + 7) mod 50 - 10;\n"
+                                  "    if a[i] > 0 then\n"
+                                  "      s := s + a[i]\n"
+                                  "    else\n"
+                                  "    begin\n"
+                                  "      s := s - a[i] div 2;\n"
+                                  "      inc(count);\n"
+                                  "    end;\n"
+                                  "  end;\n"
+                                  "  for i := 1 to N do\n"
+                                  "    for j := 1 to M do\n"
+                                  "      b[i, j] := a[i] * j + i mod " +
+                                  std::to_string(n + 2) +
+                                  ";\n"
+                                  "  k := 0;\n"
+                                  "  while (k < N) and (a[k + 1] <> " +
+                                  c +
+                                  ") do\n"
+                                  "    k := k + 1;\n"
+                                  "  repeat\n"
+                                  "    t := t div 2 + 1;\n"
+                                  "    dec(t, 3);\n"
+                                  "  until t < 5;\n"
+                                  "  t := LIMIT - " +
+                                  c +
+                                  ";\n"
+                                  "  x := s / N + sqrt(abs(s)) * SCALE;\n"
+                                  "  r[" +
+                                  std::to_string(n % 13) +
+                                  "] := x - trunc(x) + round(y);\n"
+                                  "  y := y + sqr(x) / (count + 1);\n"
+                                  "  found := odd(s) or (x > 10.5) and not done;\n"
+                                  "  writeln('Block ', " +
+                                  c +
+                                  ", ': s = ', s:5, ' x = ', x:0:3, ' ', found);\n"
+                                  "  for j := M downto 1 do\n"
+                                  "    write(b[N div 2, j]:4);\n"
+                                  "  writeln;\n";
+        text += block;
+    }
+    text += "  writeln('Total ', count, ' ', y:0:2);\n"
+            "end.\n";
+    return text;
+}
+
+constexpr std::string_view kBubbleSort = R"(program bubble;
+const
+  N = 200;
+var
+  a: array[1..N] of integer;
+  i, j, t: integer;
+begin
+  for i := 1 to N do
+    a[i] := (i * 73 + 19) mod 211;
+  for i := 1 to N - 1 do
+    for j := 1 to N - i do
+      if a[j] > a[j + 1] then
+      begin
+        t := a[j];
+        a[j] := a[j + 1];
+        a[j + 1] := t;
+      end;
+  for i := 1 to N do
+    write(a[i]:4);
+  writeln;
+end.
+)";
+
+// Never ends; k stays small however long it runs.
+constexpr std::string_view kEndlessLoop = R"(program endless;
+var
+  k: integer;
+begin
+  k := 0;
+  while k >= 0 do
+    k := (k + 1) mod 10;
+end.
+)";
+
+// Works over a 10 x 10 array again and again, never ending.
+constexpr std::string_view kEndlessGrid = R"(program grid;
+const
+  N = 10;
+var
+  a: array[1..N, 1..N] of integer;
+  i, j, pass: integer;
+begin
+  for i := 1 to N do
+    for j := 1 to N do
+      a[i, j] := i * N + j;
+  pass := 0;
+  while pass >= 0 do
+  begin
+    for i := 1 to N do
+      for j := 1 to N do
+        a[i, j] := (a[i, j] + a[N + 1 - i, j] + pass) mod 1000;
+    pass := (pass + 1) mod 7;
+  end;
+end.
+)";
+
+// As large a memory as a program may have (100 x 99 cells and three more, under kMaxCells):
+// filled, then its rows swapped through a temporary again and again, never ending.
+constexpr std::string_view kEndlessLargeGrid = R"(program large;
+const
+  N = 100;
+  M = 99;
+var
+  a: array[1..N, 1..M] of integer;
+  i, j, t: integer;
+begin
+  for i := 1 to N do
+    for j := 1 to M do
+      a[i, j] := (i * M + j) mod 1000;
+  while true do
+    for i := 1 to N div 2 do
+      for j := 1 to M do
+      begin
+        t := a[i, j];
+        a[i, j] := a[N + 1 - i, j];
+        a[N + 1 - i, j] := (t + 1) mod 1000;
+      end;
+end.
+)";
+
+std::string SampleText() {
+    std::string text;
+    for (std::string_view line : kListing) {
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+// Compiles `text` into `out`, or stops the benchmark with the compiler's message.
+bool CompileOrSkip(benchmark::State& state, std::string_view text, Program& out) {
+    CompileResult r = Compile(text);
+    if (!r.ok) {
+        const std::string message =
+            "does not compile: line " + std::to_string(r.error.line) + ": " + r.error.message;
+        state.SkipWithError(message.c_str());
+        return false;
+    }
+    out = std::move(r.program);
+    return true;
+}
+
+// Whether a run ended as the benchmark expects; if not, the benchmark stops with the reason.
+bool EndedAs(benchmark::State& state, const Trace& t, Outcome expected) {
+    if (t.outcome == expected) {
+        return true;
+    }
+    const std::string message = "the run ended otherwise than expected after " +
+                                std::to_string(t.StepCount()) + " steps: " + t.error.message;
+    state.SkipWithError(message.c_str());
+    return false;
+}
+
+// A run to the step limit, made once and kept for the benchmarks that only read it.
+struct LimitRun {
+    Program program;
+    Trace trace;
+    std::string error; // why there is no such run
+};
+
+const LimitRun& RecordedLimitRun(std::string_view text) {
+    static std::map<std::string_view, LimitRun> runs;
+    auto [it, made] = runs.try_emplace(text);
+    LimitRun& run = it->second;
+    if (made) {
+        CompileResult r = Compile(text);
+        if (!r.ok) {
+            run.error = "does not compile: " + r.error.message;
+            return run;
+        }
+        run.program = std::move(r.program);
+        FpcRandom random(1);
+        run.trace = Run(run.program, "", random);
+        if (run.trace.outcome != Outcome::StepLimit) {
+            run.error = "did not reach the step limit: " + run.trace.error.message;
+        }
+    }
+    return run;
+}
+
+// Bytes per step and steps, shown with every run-to-the-limit benchmark.
+void ReportRecording(benchmark::State& state, const Trace& t) {
+    state.counters["steps"] = static_cast<double>(t.StepCount());
+    state.counters["bytes_per_step"] =
+        static_cast<double>(t.RecordedBytes()) / static_cast<double>(t.StepCount());
+}
+
+// Time per recorded step: the iteration's time divided by its steps (shown in seconds, so
+// "250ns" is 250 ns per step).
+benchmark::Counter PerStep(std::size_t stepsPerIteration) {
+    return benchmark::Counter(static_cast<double>(stepsPerIteration),
+                              benchmark::Counter::kIsIterationInvariantRate |
+                                  benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+// Compiling a 300-line program, as when a teacher opens a file. Goal: at most 1 ms (median).
+static void BM_Compile300Lines(benchmark::State& state) {
+    const std::string text = GeneratedProgram(300);
+    Program program;
+    if (!CompileOrSkip(state, text, program)) {
+        return;
+    }
+    for (auto _ : state) {
+        CompileResult r = Compile(text);
+        benchmark::DoNotOptimize(r.ok);
+    }
+    state.counters["lines"] = LineCount(text);
+    state.counters["sites"] = static_cast<double>(program.sites.size());
+}
+BENCHMARK(BM_Compile300Lines)->Unit(benchmark::kMicrosecond);
+
+// Tracing a bubble sort of 200 numbers (about 70,000 steps). Goal: at most 500 ns per step.
+static void BM_TraceBubbleSort200(benchmark::State& state) {
+    Program program;
+    if (!CompileOrSkip(state, kBubbleSort, program)) {
+        return;
+    }
+    std::size_t steps = 0;
+    for (auto _ : state) {
+        FpcRandom random(1);
+        Trace t = Run(program, "", random);
+        if (!EndedAs(state, t, Outcome::Finished)) {
+            break;
+        }
+        steps = t.StepCount();
+        benchmark::DoNotOptimize(t.Console().data());
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+    state.counters["per_step"] = PerStep(steps);
+}
+BENCHMARK(BM_TraceBubbleSort200)->Unit(benchmark::kMillisecond);
+
+// An endless loop stopped by the step limit: how long the user waits before being told.
+// Goal: at most 50 ms for the 100,000 steps.
+static void BM_EndlessLoopToLimit(benchmark::State& state) {
+    Program program;
+    if (!CompileOrSkip(state, kEndlessLoop, program)) {
+        return;
+    }
+    for (auto _ : state) {
+        FpcRandom random(1);
+        Trace t = Run(program, "", random);
+        if (!EndedAs(state, t, Outcome::StepLimit)) {
+            break;
+        }
+        benchmark::DoNotOptimize(t.StepCount());
+    }
+    state.counters["per_step"] = PerStep(kMaxSteps);
+}
+BENCHMARK(BM_EndlessLoopToLimit)->Unit(benchmark::kMillisecond);
+
+// The memory a 100,000-step recording holds, per step (the time is that of the whole run).
+// Goal: at most 64 bytes per step.
+static void BM_RecordedBytes(benchmark::State& state, std::string_view text) {
+    Program program;
+    if (!CompileOrSkip(state, text, program)) {
+        return;
+    }
+    Trace last;
+    for (auto _ : state) {
+        FpcRandom random(1);
+        Trace t = Run(program, "", random);
+        if (!EndedAs(state, t, Outcome::StepLimit)) {
+            return;
+        }
+        benchmark::DoNotOptimize(t.StepCount());
+        last = std::move(t);
+    }
+    ReportRecording(state, last);
+    state.counters["cells"] = program.cellCount;
+}
+BENCHMARK_CAPTURE(BM_RecordedBytes, endless_loop, kEndlessLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RecordedBytes, grid_10x10, kEndlessGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RecordedBytes, grid_100x99, kEndlessLargeGrid)->Unit(benchmark::kMillisecond);
+
+// Restoring the memory at a random step of a 100,000-step recording, as when the user drags the
+// timeline. Goal: at most 1 ms, also for the largest memory.
+static void BM_MemoryAfterRandomStep(benchmark::State& state, std::string_view text) {
+    const LimitRun& run = RecordedLimitRun(text);
+    if (!run.error.empty()) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    std::mt19937 generator(7);
+    std::uniform_int_distribution<std::size_t> anyStep(0, run.trace.StepCount() - 1);
+    Memory memory;
+    for (auto _ : state) {
+        run.trace.MemoryAfter(anyStep(generator), memory);
+        benchmark::DoNotOptimize(memory.values.data());
+    }
+    state.counters["cells"] = run.program.cellCount;
+    ReportRecording(state, run.trace);
+}
+BENCHMARK_CAPTURE(BM_MemoryAfterRandomStep, endless_loop, kEndlessLoop)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MemoryAfterRandomStep, grid_10x10, kEndlessGrid)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MemoryAfterRandomStep, grid_100x99, kEndlessLargeGrid)
+    ->Unit(benchmark::kMicrosecond);
+
+// The built-in sample's whole run through the interpreter (compiled once, as when it is
+// opened), to set beside the same run through the step engine below.
+static void BM_SampleRunInterpreter(benchmark::State& state) {
+    Program program;
+    if (!CompileOrSkip(state, SampleText(), program)) {
+        return;
+    }
+    std::size_t steps = 0;
+    for (auto _ : state) {
+        FpcRandom random(1);
+        Trace t = Run(program, "", random);
+        if (!EndedAs(state, t, Outcome::Finished)) {
+            return;
+        }
+        steps = t.StepCount();
+        benchmark::DoNotOptimize(t.Console().data());
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+    state.counters["per_step"] = PerStep(steps);
+}
+BENCHMARK(BM_SampleRunInterpreter)->Unit(benchmark::kMicrosecond);
+
+// The sample's whole run through the hand-laid step engine on in-memory controls: Start, then
+// Next for each of its 141 steps.
+static void BM_SampleRunStepEngine(benchmark::State& state) {
+    FakeForm f;
+    for (auto _ : state) {
+        f.demo.bbStartClick();
+        for (int k = 0; k < 141; ++k) {
+            f.demo.bbNextClick();
+        }
+        benchmark::DoNotOptimize(f.mOut.lines.size());
+    }
+    state.counters["steps"] = 141;
+    state.counters["per_step"] = PerStep(141);
+}
+BENCHMARK(BM_SampleRunStepEngine)->Unit(benchmark::kMicrosecond);
