@@ -14,7 +14,9 @@ using namespace rowswap::pascal;
 namespace {
 
 struct View : IRunView {
-    void ShowRun(const Trace& t) override { events.push_back("run " + std::to_string(t.StepCount())); }
+    void ShowRun(const Trace& t) override {
+        events.push_back("run " + std::to_string(t.StepCount()));
+    }
     void ShowStep(const Trace&, std::size_t k) override {
         events.push_back("step " + std::to_string(k + 1));
     }

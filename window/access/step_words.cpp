@@ -20,7 +20,8 @@ QString SourceText(const Program& program, const SourceRange& range) {
         if (line < 1 || line > static_cast<int>(program.lines.size())) {
             break;
         }
-        const QString text = QString::fromStdString(program.lines[static_cast<std::size_t>(line - 1)]);
+        const QString text =
+            QString::fromStdString(program.lines[static_cast<std::size_t>(line - 1)]);
         // Columns count characters (code points); a QString counts UTF-16 units.
         const QList<uint> chars = text.toUcs4();
         const int from = line == range.line ? range.column - 1 : 0;
@@ -48,23 +49,31 @@ QString Values(const Program& p, std::span<const Access> list) {
 
 QString LoopNote(const Program& p, const StepSite& site, LoopEvent e) {
     if (site.kind == StepKind::ForHeader) {
-        const QString var =
-            QString::fromStdString(p.variables[static_cast<std::size_t>(p.loops[site.loop].variable)].name);
+        const QString var = QString::fromStdString(
+            p.variables[static_cast<std::size_t>(p.loops[site.loop].variable)].name);
         switch (e) {
-        case LoopEvent::Enter: return QStringLiteral("Начало цикла по %1").arg(var);
-        case LoopEvent::Leave: return QStringLiteral("Выход из цикла по %1").arg(var);
-        case LoopEvent::Skip: return QStringLiteral("Цикл по %1 не выполняется ни разу").arg(var);
-        default: return {};
+        case LoopEvent::Enter:
+            return QStringLiteral("Начало цикла по %1").arg(var);
+        case LoopEvent::Leave:
+            return QStringLiteral("Выход из цикла по %1").arg(var);
+        case LoopEvent::Skip:
+            return QStringLiteral("Цикл по %1 не выполняется ни разу").arg(var);
+        default:
+            return {};
         }
     }
     if (site.kind == StepKind::While) {
         switch (e) {
-        case LoopEvent::Enter: return QStringLiteral("Условие верно: начало цикла");
-        case LoopEvent::Again: return QStringLiteral("Условие верно: цикл продолжается");
-        case LoopEvent::Leave: return QStringLiteral("Условие неверно: выход из цикла");
+        case LoopEvent::Enter:
+            return QStringLiteral("Условие верно: начало цикла");
+        case LoopEvent::Again:
+            return QStringLiteral("Условие верно: цикл продолжается");
+        case LoopEvent::Leave:
+            return QStringLiteral("Условие неверно: выход из цикла");
         case LoopEvent::Skip:
             return QStringLiteral("Условие неверно: цикл не выполняется ни разу");
-        default: return {};
+        default:
+            return {};
         }
     }
     if (site.kind == StepKind::Until) {
@@ -97,7 +106,8 @@ QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
                      added;
     }
     if (step.failed) {
-        parts << QStringLiteral("Ошибка выполнения: ") + QString::fromStdString(trace.error.message);
+        parts << QStringLiteral("Ошибка выполнения: ") +
+                     QString::fromStdString(trace.error.message);
     } else if (k + 1 == trace.StepCount() && trace.outcome == Outcome::StepLimit) {
         parts << QString::fromStdString(trace.error.message);
     }

@@ -132,8 +132,7 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
     }
     // One program to open in the window.
     if (parser.positionalArguments().size() > 1) {
-        return fail(
-            QStringLiteral("лишний аргумент «%1»").arg(parser.positionalArguments().at(1)));
+        return fail(QStringLiteral("лишний аргумент «%1»").arg(parser.positionalArguments().at(1)));
     }
     if (!parser.positionalArguments().isEmpty()) {
         result.openFile = parser.positionalArguments().first();

@@ -248,7 +248,8 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
     bool ok = ReadBytes(path, bytes, why);
     SourceText source;
     if (ok) {
-        source = DecodeSource(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        source =
+            DecodeSource(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
         if (!source.ok) {
             why = QString::fromStdString(source.error);
             ok = false;
@@ -258,8 +259,8 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
         if (!IsProgramFile(path) && why.isEmpty()) {
             why = QStringLiteral("это не программа на Паскале");
         }
-        const QString message = QStringLiteral("Не удаётся открыть «%1»: %2")
-                                    .arg(QDir::toNativeSeparators(path), why);
+        const QString message =
+            QStringLiteral("Не удаётся открыть «%1»: %2").arg(QDir::toNativeSeparators(path), why);
         if (tell) {
             QMessageBox::warning(this, QStringLiteral("Открытие программы"), message);
         }
@@ -271,15 +272,15 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
 
     const bool first = !programPage_;
     if (first) {
-        programPage_ = std::make_unique<ProgramPage>(
-            ScrollBox1, Panel2, findChild<QWidget*>(QStringLiteral("Label3")), mOut,
-            announcer_.get());
+        programPage_ = std::make_unique<ProgramPage>(ScrollBox1, Panel2,
+                                                     findChild<QWidget*>(QStringLiteral("Label3")),
+                                                     mOut, announcer_.get());
         programRandom_ = std::make_unique<FpcRandom>(static_cast<std::uint32_t>(
             QDateTime::currentMSecsSinceEpoch() ^ QCoreApplication::applicationPid()));
-        player_ = std::make_unique<Player>(
-            PlayerControls{*start_, *next_, *stop_, *auto_, *pause_, *timer_, *back_,
-                           *timelineSwitch_, *progress_, *timer_},
-            *programPage_);
+        player_ = std::make_unique<Player>(PlayerControls{*start_, *next_, *stop_, *auto_, *pause_,
+                                                          *timer_, *back_, *timelineSwitch_,
+                                                          *progress_, *timer_},
+                                           *programPage_);
         player_->SetPace(pace_->currentIndex());
         programPage_->onRun = [this] { ProgramRunBegins(); };
     }
@@ -334,7 +335,8 @@ void TForm1::EnterProgramMode() {
 }
 
 void TForm1::ProgramRunBegins() {
-    const int steps = player_->CurrentTrace() ? static_cast<int>(player_->CurrentTrace()->StepCount()) : 1;
+    const int steps =
+        player_->CurrentTrace() ? static_cast<int>(player_->CurrentTrace()->StepCount()) : 1;
     timeline_->SetPhases(steps, programPage_->phaseStarts, programPage_->phaseNames,
                          QStringLiteral("начало"));
     progress_->SetSteps(steps);
@@ -369,12 +371,11 @@ void TForm1::OpenBuiltInSample() {
 // The sample stands idle whenever a program was open: its buttons, timeline and counter as its
 // Stop leaves them.
 void TForm1::ShowSampleIdle() {
-    timeline_->SetPhases(Session::StepsPerRun(),
-                         {Session::PhaseStarts().begin(), Session::PhaseStarts().end()},
-                         {QStringLiteral("заполнение массива"),
-                          QStringLiteral("печать исходного массива"), QStringLiteral("обмен строк"),
-                          QStringLiteral("печать нового массива")},
-                         QStringLiteral("начало"));
+    timeline_->SetPhases(
+        Session::StepsPerRun(), {Session::PhaseStarts().begin(), Session::PhaseStarts().end()},
+        {QStringLiteral("заполнение массива"), QStringLiteral("печать исходного массива"),
+         QStringLiteral("обмен строк"), QStringLiteral("печать нового массива")},
+        QStringLiteral("начало"));
     progress_->SetSteps(Session::StepsPerRun());
     start_->SetEnabled(true);
     next_->SetEnabled(false);
@@ -428,10 +429,10 @@ void TForm1::Reload() {
     const SourceText source =
         DecodeSource(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (!source.ok) {
-        programPage_->SetMessage(QStringLiteral("«%1»: %2 На экране — последняя прочитанная "
-                                                "версия.")
-                                     .arg(QFileInfo(path_).fileName(),
-                                          QString::fromStdString(source.error)));
+        programPage_->SetMessage(
+            QStringLiteral("«%1»: %2 На экране — последняя прочитанная "
+                           "версия.")
+                .arg(QFileInfo(path_).fileName(), QString::fromStdString(source.error)));
         return;
     }
     OpenProgram(path_, false);

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTimer>
 
 using namespace rowswap::pascal;
 
@@ -40,9 +41,9 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     message_->setWordWrap(true);
     message_->setMargin(4);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    message_->setStyleSheet(QStringLiteral(
-        "QLabel { background: rgb(255, 236, 236); color: rgb(150, 0, 0); "
-        "border: 1px solid rgb(200, 80, 80); font-weight: bold; }"));
+    message_->setStyleSheet(
+        QStringLiteral("QLabel { background: rgb(255, 236, 236); color: rgb(150, 0, 0); "
+                       "border: 1px solid rgb(200, 80, 80); font-weight: bold; }"));
     message_->hide();
 
     memory_ = new MemoryView(memoryArea_, QStringLiteral("ProgramMemory"));
@@ -188,7 +189,9 @@ void ProgramPage::ShowIdle() {
 void ProgramPage::ShowCompileError() {
     listing_->setError(error_.line, error_.column);
     if (error_.line > 0) {
-        listing_->ensureLineVisible(error_.line);
+        // Once the listing has its place and size.
+        QTimer::singleShot(0, listing_,
+                           [this, line = error_.line] { listing_->ensureLineVisible(line); });
     }
     const QString text = (error_.line > 0 ? Where(error_.line, error_.column) : QString()) +
                          QStringLiteral("ошибка: ") + QString::fromStdString(error_.message);

@@ -105,7 +105,8 @@ private:
     // A button or the timer: the sample's session, or the opened program's player.
     template <typename SessionHandler, typename PlayerHandler, typename... Args>
     void Route(SessionHandler s, PlayerHandler p, Args... args);
-    template <typename Handler, typename... Args> void ForwardProgram(Handler handler, Args... args);
+    template <typename Handler, typename... Args>
+    void ForwardProgram(Handler handler, Args... args);
     void KeepFocusOnTheRun(QWidget* had);
 
     void CreateOpeningTools(); // «Открыть…» and «Примеры» in the tab row's free corner
