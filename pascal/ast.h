@@ -52,6 +52,7 @@ struct Expr {
     Builtin builtin = Builtin::Abs;
     SourceRange range;
     int opLine = 0, opColumn = 0; // where the operator stands (Unary, Binary)
+    int depth = 1;                // of the tree of binary operators below it
     std::string name;             // Name, Variable, Element, Call: as written
     int variable = -1;            // Variable, Element
     Value value;                  // Literal

@@ -495,7 +495,15 @@ private:
             Fail(e.range.line, e.range.column,
                  "«" + e.name + "» — константа, её нельзя " + verb + ".");
         }
+        const std::string lowerName = Lower(e.name);
+        if (e.kind == Expr::Kind::Name && (lowerName == "true" || lowerName == "false")) {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name + "» — логическое значение, его нельзя " + verb + ".");
+        }
         Expression(e);
+        if (e.kind != Expr::Kind::Variable && e.kind != Expr::Kind::Element) {
+            Fail(e.range.line, e.range.column, "Здесь нужна переменная или элемент массива.");
+        }
         if (e.kind == Expr::Kind::Variable && std::find(forVariables_.begin(), forVariables_.end(),
                                                         e.variable) != forVariables_.end()) {
             Fail(e.range.line, e.range.column,
@@ -584,7 +592,7 @@ private:
                 Target(*a, "вводить через read");
                 if (a->type == ValueType::Boolean) {
                     Fail(a->range.line, a->range.column,
-                         "Логическую переменную нельзя прочитать: read читает числа.");
+                         "Логическое значение нельзя прочитать: read читает только числа.");
                 }
             }
             AddSite(s, StepKind::Read, loop);

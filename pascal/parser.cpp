@@ -284,7 +284,24 @@ private:
         }
     }
 
+    // Nesting has a limit, so that no program text can exhaust the stack of the parser, the
+    // checker or the tracer, which all walk the tree recursively.
+    static constexpr int kMaxNesting = 100;
+    static constexpr int kMaxExpressionDepth = 200;
+
+    struct Nested {
+        Nested(Parser& p, int& depth, int limit, const char* what) : depth_(depth) {
+            if (++depth_ > limit) {
+                p.Fail(p.Cur(), std::string("Слишком глубокая вложенность ") + what +
+                                    ": упростите программу.");
+            }
+        }
+        ~Nested() { --depth_; }
+        int& depth_;
+    };
+
     std::unique_ptr<Stmt> Statement() {
+        const Nested nested(*this, statementDepth_, kMaxNesting, "операторов");
         switch (Cur().kind) {
         case Tok::Begin:
             return Compound();
@@ -546,6 +563,11 @@ private:
                                      std::unique_ptr<Expr> r) {
         auto e = std::make_unique<Expr>();
         e->kind = Expr::Kind::Binary;
+        // A long chain a + b + c + ... makes a deep tree too.
+        e->depth = 1 + std::max(l->depth, r->depth);
+        if (e->depth > kMaxExpressionDepth) {
+            Fail(op, "Выражение слишком длинное: разбейте его на несколько присваиваний.");
+        }
         switch (op.kind) {
         case Tok::Plus:
             e->op = Op::Add;
@@ -604,6 +626,7 @@ private:
     }
 
     std::unique_ptr<Expr> Factor() {
+        const Nested nested(*this, expressionDepth_, kMaxExpressionDepth, "скобок и знаков");
         const Token& first = Cur();
         if (first.kind == Tok::Minus || first.kind == Tok::Plus || first.kind == Tok::Not) {
             Take();
@@ -697,6 +720,8 @@ private:
 
     const std::vector<Token>& t_;
     std::size_t p_ = 0;
+    int statementDepth_ = 0;
+    int expressionDepth_ = 0;
     ProgramTree* tree_ = nullptr;
 };
 

@@ -42,7 +42,18 @@ private slots:
         row("--scale nan", {"--scale", "nan"}, fail, 2, 0, false, "не подходит");
         row("--scale without a value", {"--scale"}, fail, 2, 0, false, "--scale");
         row("unknown option", {"--frobnicate"}, fail, 2, 0, false, "frobnicate");
-        row("stray argument", {"file.txt"}, fail, 2, 0, false, "file.txt");
+        row("a program to open", {"task.pas"}, run, 0, 0, false, "");
+        row("a second file", {"task.pas", "other.pas"}, fail, 2, 0, false, "other.pas");
+        const int interpret = int(CommandLine::Action::Interpret);
+        row("--run", {"--run", "a.pas", "--seed", "5"}, interpret, 0, 0, false, "");
+        row("--trace with input", {"--trace", "a.pas", "--input", "a.in"}, interpret, 0, 0, false,
+            "");
+        row("--check with a seed", {"--check", "a.pas", "--seed", "1"}, fail, 2, 0, false,
+            "--check");
+        row("two modes", {"--run", "a.pas", "--check", "a.pas"}, fail, 2, 0, false, "только одно");
+        row("a negative seed", {"--run", "a.pas", "--seed", "-1"}, fail, 2, 0, false, "«-1»");
+        row("--input alone", {"--input", "a.in"}, fail, 2, 0, false, "--input");
+        row("--run and a file", {"--run", "a.pas", "b.pas"}, fail, 2, 0, false, "b.pas");
         row("Qt's -style", {"-style", "fusion"}, run, 0, 0, true, "");
         row("Qt's -style=", {"-style=fusion"}, run, 0, 0, true, "");
         row("Qt's --style", {"--style", "fusion"}, run, 0, 0, true, "");
@@ -63,6 +74,10 @@ private slots:
         QCOMPARE(c.scale, scale);
         QCOMPARE(c.styleGiven, style);
         QVERIFY2(c.text.contains(says), qPrintable(c.text));
+        if (c.action == CommandLine::Action::Run && arguments.size() == 2 &&
+            arguments[1].endsWith(QLatin1String(".pas"))) {
+            QCOMPARE(c.openFile, arguments[1]);
+        }
         if (c.action == CommandLine::Action::Fail) {
             QVERIFY(c.text.startsWith(QStringLiteral("rowswap: ")));
         }

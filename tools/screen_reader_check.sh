@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real window under Xvfb with the Orca screen reader on the accessibility bus and checks,
 # in Orca's debug log, that Orca presented each step's announcement: Start, a few Next (real key
-# presses), a few steps of an automatic run, one step back, and Stop. Speech goes to the log, so no sound device
+# presses), a few steps of an automatic run, one step back, and Stop; then the same for an
+# example program opened from its file, and for a program with an error. Speech goes to the log, so no sound device
 # is needed. Not part of the normal tests: Orca is heavy.
 #   tools/screen_reader_check.sh [program] [log file]
 set -euo pipefail
@@ -52,6 +53,12 @@ sleep 2
 
 # Each key press, then time for Orca to speak.
 press() { xdotool key "$1"; sleep 1.5; }
+# Ends a process and waits for it, but not for ever.
+stop() { # pid [seconds]
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq $((${2:-5} * 10))); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+  kill -9 "$1" 2>/dev/null || true
+}
 press F5          # Start: line 6
 press F8          # line 7
 press F8          # line 8
@@ -62,10 +69,37 @@ sleep 3.5
 press F6          # and back to stepping by hand
 press Prior       # Back (Page Up): the step before is announced again
 press Escape      # Stop
+sleep 1
+stop "$app"
+
+# A teacher's program, opened from its file.
+open_program() { # file, words in the window's title
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" "$1" >/dev/null 2>&1 &
+  app=$!
+  win=""
+  for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n1) && [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { echo "the window for $1 did not appear" >&2; exit 1; }
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  sleep 2
+}
+open_program examples/count_even.pas 'count_even.pas'
+press F5          # line 10: the loop begins
+press F8          # line 11: a[1] written
+press F8          # line 10 again
+press End         # the last step: the count printed
+press Prior       # one back
+press Escape      # Stop
+stop "$app"
+printf 'var a: integer;\nbegin\n  a := 1\n  writeln(a)\nend.\n' >"$work/broken.pas"
+open_program "$work/broken.pas" 'broken.pas'
 sleep 2
+stop "$app"
+sleep 1
 # Orca writes its log through a buffer; it is complete once Orca has shut down.
-kill "$orca"
-wait "$orca" 2>/dev/null || true
+stop "$orca" 20
 orca=""
 
 spoken=$(sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)'{.*$/\1/p" "$log")
@@ -81,6 +115,13 @@ expect=(
   "Строка 9: A[i, j] := random(10)+1; Изменено: A[1, 3] = #"
   "Строка 8: for j := 1 to 5 do. Изменено: j = 3"
   "Экран: Программа закончена..."
+  "Строка 10: for i := 1 to N do. Начало цикла по i. Изменено: i = 1"
+  "Строка 11: a[i] := (i * 7) mod 10 - 3. Прочитано: i = 1. Изменено: a[1] = 4"
+  "Строка 10: for i := 1 to N do. Изменено: i = 2"
+  "Строка 19: writeln('Чётных элементов: ', k). Прочитано: k = 4. Экран: Чётных элементов: 4"
+  "Строка 16: for i := 1 to N do. Выход из цикла по i. Изменено: i = 9"
+  "Экран: Программа закончена..."
+  "Программа не запускается. Строка 3, столбец 9: ошибка: Пропущена «;» в конце оператора."
 )
 # Orca speaks a notification as its role and its name, and may end the sentence with a full stop.
 rest=$spoken

@@ -352,7 +352,7 @@ void TForm1::OpenBuiltInSample() {
     player_->Load(nullptr);
     programPage_->SetVisible(false);
     programMode_ = false;
-    if (watcher_) {
+    if (watcher_ && !(watcher_->files() + watcher_->directories()).isEmpty()) {
         watcher_->removePaths(watcher_->files() + watcher_->directories());
     }
     path_.clear();
@@ -371,11 +371,12 @@ void TForm1::OpenBuiltInSample() {
 // The sample stands idle whenever a program was open: its buttons, timeline and counter as its
 // Stop leaves them.
 void TForm1::ShowSampleIdle() {
-    timeline_->SetPhases(
-        Session::StepsPerRun(), {Session::PhaseStarts().begin(), Session::PhaseStarts().end()},
-        {QStringLiteral("заполнение массива"), QStringLiteral("печать исходного массива"),
-         QStringLiteral("обмен строк"), QStringLiteral("печать нового массива")},
-        QStringLiteral("начало"));
+    const std::array<int, 4> starts = Session::PhaseStarts(); // one array, not two temporaries
+    timeline_->SetPhases(Session::StepsPerRun(), {starts.begin(), starts.end()},
+                         {QStringLiteral("заполнение массива"),
+                          QStringLiteral("печать исходного массива"), QStringLiteral("обмен строк"),
+                          QStringLiteral("печать нового массива")},
+                         QStringLiteral("начало"));
     progress_->SetSteps(Session::StepsPerRun());
     start_->SetEnabled(true);
     next_->SetEnabled(false);
@@ -401,7 +402,9 @@ void TForm1::Watch() {
         connect(watcher_, &QFileSystemWatcher::directoryChanged, reloadTimer_,
                 qOverload<>(&QTimer::start));
     }
-    watcher_->removePaths(watcher_->files() + watcher_->directories());
+    if (!(watcher_->files() + watcher_->directories()).isEmpty()) {
+        watcher_->removePaths(watcher_->files() + watcher_->directories());
+    }
     watcher_->addPath(QFileInfo(path_).absolutePath());
     if (QFileInfo::exists(path_)) {
         watcher_->addPath(path_);

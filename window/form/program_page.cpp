@@ -46,17 +46,23 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
                        "border: 1px solid rgb(200, 80, 80); font-weight: bold; }"));
     message_->hide();
 
+    InstallMemoryViewAccessibility();
     memory_ = new MemoryView(memoryArea_, QStringLiteral("ProgramMemory"));
     memory_->setAccessibleName(QStringLiteral("Память"));
 
     QWidget* screenPanel = screenArea_->parentWidget();
     screen_ = new PlainMemo(screenPanel, QStringLiteral("ProgramScreen"));
-    screen_->setFont(screenArea_->font());
+    // The sample's screen face, smaller: a teacher's program prints longer lines, and a console
+    // does not break them.
+    QFont screenFont = screenArea_->font();
+    screenFont.setPixelSize(20);
+    screen_->setFont(screenFont);
     screen_->setPalette(screenArea_->palette());
     screen_->setReadOnly(true);
     screen_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    screen_->setLineWrapMode(QPlainTextEdit::NoWrap);
     screen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    screen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    screen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     screen_->setAccessibleName(QStringLiteral("Экран"));
     screen_->setAccessibleDescription(QStringLiteral("То, что напечатала программа, и введённые "
                                                      "данные"));
@@ -196,7 +202,14 @@ void ProgramPage::ShowCompileError() {
     const QString text = (error_.line > 0 ? Where(error_.line, error_.column) : QString()) +
                          QStringLiteral("ошибка: ") + QString::fromStdString(error_.message);
     SetMessage(text);
-    announcer_->Say(QStringLiteral("Программа не запускается. ") + text);
+    // A window just opened is not yet listened to: the error is said once it is.
+    const QString said = QStringLiteral("Программа не запускается. ") + text;
+    QWidget* window = listing_->window();
+    if (window->isActiveWindow()) {
+        announcer_->Say(said);
+    } else {
+        QTimer::singleShot(1500, listing_, [this, said] { announcer_->Say(said); });
+    }
 }
 
 QString ProgramPage::Input() const {

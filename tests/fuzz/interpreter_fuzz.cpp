@@ -1,0 +1,647 @@
+// Arbitrary bytes as a program file, optionally followed by "\n%%\n" and the input that read and
+// readln take. Whatever compiles is run, and the recorded run is checked against what every
+// consumer of a trace relies on: valid indices, memory that replays to the same state, a console
+// that only grows, an error only at the end, loop events in a sensible order, and JSON lines that
+// parse. Any violation aborts, so libFuzzer (or the replay program) reports it.
+#include "program.h"
+#include "source.h"
+#include "trace.h"
+#include "trace_json.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace rowswap::pascal;
+
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::string_view kInputMarker = "\n%%\n";
+
+// The step being checked, for the message; kNone outside the steps.
+std::size_t checkedStep = kNone;
+
+[[noreturn]] void Violation(const char* condition, int line) {
+    if (checkedStep == kNone) {
+        std::fprintf(stderr, "interpreter_fuzz.cpp:%d: invariant failed: %s\n", line, condition);
+    } else {
+        std::fprintf(stderr, "interpreter_fuzz.cpp:%d: invariant failed at step %zu: %s\n", line,
+                     checkedStep + 1, condition);
+    }
+    std::abort();
+}
+
+#define REQUIRE(condition)                                                                         \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            Violation(#condition, __LINE__);                                                       \
+        }                                                                                          \
+    } while (false)
+
+// Strict UTF-8: no overlong forms, surrogates, code points past U+10FFFF or cut-off sequences.
+bool IsUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        std::uint32_t c = 0;
+        if ((b & 0xE0) == 0xC0) {
+            length = 2;
+            c = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            length = 3;
+            c = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            length = 4;
+            c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > s.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) {
+                return false;
+            }
+            c = (c << 6) | (t & 0x3F);
+        }
+        const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::size_t Characters(std::string_view utf8) {
+    std::size_t n = 0;
+    for (const char c : utf8) {
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return n;
+}
+
+// A recursive-descent check of one JSON value (RFC 8259), enough to tell a consumer's parser
+// would accept the line.
+class JsonChecker {
+public:
+    explicit JsonChecker(std::string_view s) : s_(s) {}
+
+    bool Valid() {
+        if (!Value(0)) {
+            return false;
+        }
+        Blanks();
+        return i_ == s_.size();
+    }
+
+private:
+    bool Value(int depth) {
+        if (depth > 64) {
+            return false;
+        }
+        Blanks();
+        if (i_ >= s_.size()) {
+            return false;
+        }
+        switch (s_[i_]) {
+        case '{':
+            return Object(depth);
+        case '[':
+            return Array(depth);
+        case '"':
+            return String();
+        case 't':
+            return Word("true");
+        case 'f':
+            return Word("false");
+        case 'n':
+            return Word("null");
+        default:
+            return Number();
+        }
+    }
+
+    bool Object(int depth) {
+        ++i_;
+        Blanks();
+        if (Take('}')) {
+            return true;
+        }
+        do {
+            Blanks();
+            if (i_ >= s_.size() || s_[i_] != '"' || !String()) {
+                return false;
+            }
+            Blanks();
+            if (!Take(':') || !Value(depth + 1)) {
+                return false;
+            }
+            Blanks();
+        } while (Take(','));
+        return Take('}');
+    }
+
+    bool Array(int depth) {
+        ++i_;
+        Blanks();
+        if (Take(']')) {
+            return true;
+        }
+        do {
+            if (!Value(depth + 1)) {
+                return false;
+            }
+            Blanks();
+        } while (Take(','));
+        return Take(']');
+    }
+
+    bool String() {
+        ++i_;
+        while (i_ < s_.size()) {
+            const auto c = static_cast<unsigned char>(s_[i_++]);
+            if (c == '"') {
+                return true;
+            }
+            if (c < 0x20) {
+                return false;
+            }
+            if (c != '\\') {
+                continue;
+            }
+            if (i_ >= s_.size()) {
+                return false;
+            }
+            const char e = s_[i_++];
+            if (e == 'u') {
+                for (int k = 0; k < 4; ++k) {
+                    if (i_ >= s_.size() || !IsHex(s_[i_++])) {
+                        return false;
+                    }
+                }
+            } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    bool Number() {
+        Take('-');
+        if (Take('0')) {
+        } else if (!Digits()) {
+            return false;
+        }
+        if (Take('.') && !Digits()) {
+            return false;
+        }
+        if (Take('e') || Take('E')) {
+            if (!Take('+')) {
+                Take('-');
+            }
+            if (!Digits()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Digits() {
+        const std::size_t from = i_;
+        while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') {
+            ++i_;
+        }
+        return i_ > from;
+    }
+
+    bool Word(std::string_view w) {
+        if (s_.substr(i_, w.size()) != w) {
+            return false;
+        }
+        i_ += w.size();
+        return true;
+    }
+
+    bool Take(char c) {
+        if (i_ < s_.size() && s_[i_] == c) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+
+    void Blanks() {
+        while (i_ < s_.size() &&
+               (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) {
+            ++i_;
+        }
+    }
+
+    static bool IsHex(char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
+
+    std::string_view s_;
+    std::size_t i_ = 0;
+};
+
+void CheckDecoded(std::string_view bytes, const SourceText& source) {
+    if (!source.ok) {
+        REQUIRE(!source.error.empty());
+        return;
+    }
+    REQUIRE(IsUtf8(source.text));
+    REQUIRE(source.text.find('\r') == std::string::npos);
+    REQUIRE(source.text.find('\0') == std::string::npos);
+    // A UTF-8 file with LF line ends is taken as it is, without its byte order mark.
+    const bool bom = bytes.starts_with("\xEF\xBB\xBF");
+    const std::string_view body = bom ? bytes.substr(3) : bytes;
+    if (IsUtf8(body) && body.find('\r') == std::string_view::npos) {
+        REQUIRE(source.encoding ==
+                (bom ? SourceText::Encoding::Utf8WithBom : SourceText::Encoding::Utf8));
+        REQUIRE(source.text == body);
+    }
+}
+
+// The place is within the source: (line, column) from 1, a column at most one past the end of
+// its line.
+bool InSource(const Program& p, int line, int column) {
+    if (line < 1 || line > static_cast<int>(p.lines.size()) || column < 1) {
+        return false;
+    }
+    return static_cast<std::size_t>(column) <= Characters(p.lines[line - 1]) + 1;
+}
+
+void CheckCompileError(const CompileResult& r) {
+    REQUIRE(!r.error.message.empty());
+    REQUIRE(IsUtf8(r.error.message));
+    // Also allowed: the start of the empty line after the last, where an empty file's error or
+    // a missing end stands.
+    const Diagnostic& e = r.error;
+    if (e.line != 0 && !(e.line == static_cast<int>(r.program.lines.size()) + 1 && e.column == 1)) {
+        REQUIRE(InSource(r.program, e.line, e.column));
+    }
+}
+
+void CheckProgram(const Program& p) {
+    REQUIRE(!p.lines.empty());
+    REQUIRE(p.cellCount <= kMaxCells);
+    std::uint32_t cells = 0;
+    for (std::size_t k = 0; k < p.variables.size(); ++k) {
+        const Variable& v = p.variables[k];
+        REQUIRE(v.dimensions >= 0 && v.dimensions <= 2);
+        std::uint64_t count = 1;
+        for (int d = 0; d < v.dimensions; ++d) {
+            REQUIRE(v.low[d] <= v.high[d]);
+            count *= static_cast<std::uint64_t>(v.Extent(d));
+        }
+        REQUIRE(v.cellCount == count);
+        REQUIRE(v.firstCell == cells);
+        cells += v.cellCount;
+        REQUIRE(p.FindVariable(v.name) == static_cast<int>(k));
+        REQUIRE(&p.VariableOf(v.firstCell) == &v);
+        REQUIRE(&p.VariableOf(v.firstCell + v.cellCount - 1) == &v);
+    }
+    REQUIRE(cells == p.cellCount);
+
+    const int loopCount = static_cast<int>(p.loops.size());
+    for (int l = 0; l < loopCount; ++l) {
+        const Loop& loop = p.loops[l];
+        REQUIRE(loop.firstLine >= 1 && loop.firstLine <= loop.headerLine);
+        REQUIRE(loop.headerLine <= loop.lastLine);
+        REQUIRE(loop.lastLine <= static_cast<int>(p.lines.size()));
+        // Parents come first, so the chain of parents always ends.
+        REQUIRE(loop.parent >= -1 && loop.parent < l);
+        if (loop.parent >= 0) {
+            const Loop& outer = p.loops[loop.parent];
+            REQUIRE(outer.firstLine <= loop.firstLine && loop.lastLine <= outer.lastLine);
+        }
+        if (loop.kind == Loop::Kind::For) {
+            REQUIRE(loop.variable >= 0 && loop.variable < static_cast<int>(p.variables.size()));
+            const Variable& v = p.variables[loop.variable];
+            REQUIRE(v.dimensions == 0 && v.type == ValueType::Integer);
+        }
+    }
+
+    std::vector<int> headers(p.loops.size(), 0);
+    for (const StepSite& site : p.sites) {
+        const SourceRange& r = site.range;
+        REQUIRE(InSource(p, r.line, r.column));
+        REQUIRE(InSource(p, r.endLine, r.endColumn));
+        REQUIRE(r.endLine > r.line || (r.endLine == r.line && r.endColumn > r.column));
+        REQUIRE(site.loop >= -1 && site.loop < loopCount);
+        if (site.loop >= 0) {
+            const Loop& loop = p.loops[site.loop];
+            REQUIRE(loop.firstLine <= r.line && r.endLine <= loop.lastLine);
+        }
+        const bool header = site.kind == StepKind::ForHeader || site.kind == StepKind::While ||
+                            site.kind == StepKind::Until;
+        if (header) {
+            REQUIRE(site.loop >= 0);
+            const Loop::Kind kind = p.loops[site.loop].kind;
+            REQUIRE((site.kind == StepKind::ForHeader) == (kind == Loop::Kind::For));
+            REQUIRE((site.kind == StepKind::While) == (kind == Loop::Kind::While));
+            REQUIRE((site.kind == StepKind::Until) == (kind == Loop::Kind::Repeat));
+            ++headers[site.loop];
+        }
+    }
+    for (const int h : headers) {
+        REQUIRE(h == 1);
+    }
+}
+
+// A value as a cell of that type can hold it.
+void CheckValue(const Program& p, const Access& a) {
+    const Variable& v = p.VariableOf(a.cell);
+    if (a.state != CellState::Set) {
+        return;
+    }
+    switch (v.type) {
+    case ValueType::Integer:
+        REQUIRE(a.value.AsInteger() >= INT32_MIN && a.value.AsInteger() <= INT32_MAX);
+        break;
+    case ValueType::Boolean:
+        REQUIRE(a.value.AsInteger() == 0 || a.value.AsInteger() == 1);
+        break;
+    case ValueType::Real:
+        REQUIRE(std::isfinite(a.value.AsReal()));
+        break;
+    case ValueType::String:
+        REQUIRE(false);
+        break;
+    }
+}
+
+bool SameMemory(const Memory& a, const Memory& b) {
+    return a.values == b.values && a.states == b.states;
+}
+
+void CheckJson(const Program& p, const Trace& t, std::size_t k, bool utf8) {
+    const std::string line = StepJson(p, t, k);
+    REQUIRE(JsonChecker(line).Valid());
+    REQUIRE(line.starts_with("{\"step\":" + std::to_string(k + 1) + ","));
+    REQUIRE(line.find('\n') == std::string::npos);
+    REQUIRE((line.find(",\"error\":") != std::string::npos) == t.StepAt(k).failed);
+    if (utf8) {
+        REQUIRE(IsUtf8(line));
+    }
+}
+
+void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
+    const std::size_t n = t.StepCount();
+    REQUIRE(n <= static_cast<std::size_t>(kMaxSteps));
+
+    // How the run ended, and the error that goes with it.
+    const bool lastFailed = n > 0 && t.StepAt(n - 1).failed;
+    switch (t.outcome) {
+    case Outcome::Finished:
+        REQUIRE(!lastFailed);
+        REQUIRE(t.error.message.empty());
+        break;
+    case Outcome::RuntimeError: {
+        REQUIRE(lastFailed);
+        REQUIRE(!t.error.message.empty());
+        const SourceRange& r = p.sites[t.StepAt(n - 1).site].range;
+        REQUIRE(t.error.line == r.line && t.error.column == r.column);
+        break;
+    }
+    case Outcome::StepLimit:
+        REQUIRE(n == static_cast<std::size_t>(kMaxSteps));
+        REQUIRE(!lastFailed);
+        REQUIRE(!t.error.message.empty());
+        REQUIRE(InSource(p, t.error.line, t.error.column));
+        break;
+    }
+    if (!IsUtf8(input)) {
+        // Input that is not UTF-8 reaches the messages that quote it.
+    } else {
+        REQUIRE(IsUtf8(t.error.message));
+        REQUIRE(IsUtf8(t.Console()));
+    }
+
+    Memory before;
+    t.MemoryAfter(kNone, before);
+    REQUIRE(before.values.size() == p.cellCount && before.states.size() == p.cellCount);
+    for (const CellState s : before.states) {
+        REQUIRE(s == CellState::Unset);
+    }
+    REQUIRE(t.ConsoleAfter(kNone).empty());
+
+    // Where MemoryAfter and StepJson are checked: every step of a small run, about a hundred
+    // spread over a large one, always the first and the last.
+    // A step's JSON lists the loops around it, so deep nests make each line long.
+    const std::size_t cost = n * (p.cellCount + 256 + 16 * p.loops.size());
+    const std::size_t stride = cost <= 4'000'000 ? 1 : n / 100 + 1;
+    const bool utf8 = IsUtf8(input);
+
+    std::vector<bool> active(p.loops.size(), false);
+    std::string echoed; // what the reads took, in order
+    std::size_t printedLines = 0;
+    Memory memory = before;
+    Memory restored;
+    std::size_t console = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        checkedStep = k;
+        const Step& s = t.StepAt(k);
+        REQUIRE(s.site < p.sites.size());
+        REQUIRE(!s.failed || k == n - 1);
+        const StepSite& site = p.sites[s.site];
+
+        // The console only grows, and what a step added is the difference.
+        REQUIRE(s.consoleEnd >= console);
+        REQUIRE(s.consoleEnd <= t.Console().size());
+        REQUIRE(t.ConsoleAfter(k).size() == s.consoleEnd);
+        REQUIRE(t.ConsoleAdded(k) == t.Console().substr(console, s.consoleEnd - console));
+        if (site.kind == StepKind::Read) {
+            echoed += t.ConsoleAdded(k);
+        } else {
+            for (const char c : t.ConsoleAdded(k)) {
+                printedLines += c == '\n' ? 1 : 0;
+            }
+        }
+        console = s.consoleEnd;
+
+        const auto reads = t.Reads(k);
+        const auto writes = t.Writes(k);
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            const Access& a = reads[i];
+            REQUIRE(a.cell < p.cellCount);
+            REQUIRE(a.state == CellState::Set);
+            CheckValue(p, a);
+            for (std::size_t j = 0; j < i; ++j) {
+                REQUIRE(reads[j].cell != a.cell);
+            }
+            // A read sees the memory before the step; read(a[1], a[a[1]]) may also see what
+            // the same step wrote.
+            bool seen = memory.states[a.cell] == CellState::Set && memory.values[a.cell] == a.value;
+            if (!seen && site.kind == StepKind::Read) {
+                for (const Access& w : writes) {
+                    seen = seen || (w.cell == a.cell && w.value == a.value);
+                }
+            }
+            REQUIRE(seen);
+        }
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            const Access& a = writes[i];
+            REQUIRE(a.cell < p.cellCount);
+            CheckValue(p, a);
+            for (std::size_t j = 0; j < i; ++j) {
+                REQUIRE(writes[j].cell != a.cell);
+            }
+            if (a.state == CellState::AfterLoop) {
+                REQUIRE(site.kind == StepKind::ForHeader);
+            }
+        }
+
+        // Loop events: only loop headers have them, in the order a loop can go through.
+        const bool header = site.kind == StepKind::ForHeader || site.kind == StepKind::While ||
+                            site.kind == StepKind::Until;
+        if (!header) {
+            REQUIRE(s.loop == LoopEvent::None);
+        } else if (s.failed) {
+            REQUIRE(s.loop == LoopEvent::None);
+        } else {
+            const int l = site.loop;
+            switch (s.loop) {
+            case LoopEvent::None:
+                REQUIRE(false);
+                break;
+            case LoopEvent::Enter:
+                REQUIRE(site.kind != StepKind::Until && !active[l]);
+                active[l] = true;
+                break;
+            case LoopEvent::Skip:
+                REQUIRE(site.kind != StepKind::Until && !active[l]);
+                break;
+            case LoopEvent::Again:
+                REQUIRE(site.kind == StepKind::Until || active[l]);
+                active[l] = true;
+                break;
+            case LoopEvent::Leave:
+                REQUIRE(site.kind == StepKind::Until || active[l]);
+                active[l] = false;
+                break;
+            }
+        }
+        // A for or while loop around the step is running (a repeat loop is only known to run
+        // from its first until).
+        for (int l = site.loop; l >= 0; l = p.loops[l].parent) {
+            const bool own = header && l == site.loop;
+            if (!own && p.loops[l].kind != Loop::Kind::Repeat) {
+                REQUIRE(active[l]);
+            }
+        }
+        // A for header writes its variable alone: set while the loop runs, one step further
+        // on each pass, marked after the loop once it ends.
+        if (site.kind == StepKind::ForHeader && !s.failed) {
+            const std::uint32_t cell = p.variables[p.loops[site.loop].variable].firstCell;
+            REQUIRE(writes.size() == 1 && writes[0].cell == cell);
+            const bool running = s.loop == LoopEvent::Enter || s.loop == LoopEvent::Again;
+            REQUIRE(writes[0].state == (running ? CellState::Set : CellState::AfterLoop));
+            if (s.loop == LoopEvent::Again || s.loop == LoopEvent::Leave) {
+                REQUIRE(memory.states[cell] == CellState::Set);
+                const std::int64_t delta =
+                    writes[0].value.AsInteger() - memory.values[cell].AsInteger();
+                REQUIRE(delta == 1 || delta == -1);
+            }
+        }
+
+        for (const Access& w : writes) {
+            memory.values[w.cell] = w.value;
+            memory.states[w.cell] = w.state;
+        }
+        if (k % stride == 0 || k + 1 == n) {
+            t.MemoryAfter(k, restored);
+            REQUIRE(SameMemory(restored, memory));
+            CheckJson(p, t, k, utf8);
+        }
+    }
+    checkedStep = kNone;
+    REQUIRE(console == t.Console().size());
+    REQUIRE(printedLines <= static_cast<std::size_t>(kMaxOutputLines));
+    // The reads took the input from its start, in order.
+    REQUIRE(input.starts_with(echoed));
+    if (t.outcome == Outcome::Finished) {
+        for (const bool a : active) {
+            REQUIRE(!a);
+        }
+    }
+}
+
+// The same program, input and seed give the same run.
+void CheckSameRun(const Trace& a, const Trace& b) {
+    REQUIRE(a.outcome == b.outcome);
+    REQUIRE(a.error.message == b.error.message);
+    REQUIRE(a.error.line == b.error.line && a.error.column == b.error.column);
+    REQUIRE(a.Console() == b.Console());
+    REQUIRE(a.StepCount() == b.StepCount());
+    for (std::size_t k = 0; k < a.StepCount(); ++k) {
+        const Step& x = a.StepAt(k);
+        const Step& y = b.StepAt(k);
+        REQUIRE(x.site == y.site && x.loop == y.loop && x.failed == y.failed);
+        REQUIRE(x.consoleEnd == y.consoleEnd);
+        const auto same = [](std::span<const Access> p, std::span<const Access> q) {
+            if (p.size() != q.size()) {
+                return false;
+            }
+            for (std::size_t i = 0; i < p.size(); ++i) {
+                if (p[i].cell != q[i].cell || p[i].state != q[i].state ||
+                    p[i].value != q[i].value) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        REQUIRE(same(a.Reads(k), b.Reads(k)));
+        REQUIRE(same(a.Writes(k), b.Writes(k)));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string_view input;
+    if (const std::size_t marker = bytes.find(kInputMarker); marker != std::string_view::npos) {
+        input = bytes.substr(marker + kInputMarker.size());
+        bytes = bytes.substr(0, marker + 1); // the program keeps its last line end
+    }
+
+    const SourceText source = DecodeSource(bytes);
+    CheckDecoded(bytes, source);
+    if (!source.ok) {
+        return 0;
+    }
+    const CompileResult compiled = Compile(source.text);
+    if (!compiled.ok) {
+        CheckCompileError(compiled);
+        return 0;
+    }
+    const Program& program = compiled.program;
+    CheckProgram(program);
+
+    FpcRandom random(1);
+    const Trace trace = Run(program, input, random);
+    CheckTrace(program, input, trace);
+
+    // Short runs again: anything left uninitialised or kept between runs shows as a difference.
+    if (trace.StepCount() <= 2000) {
+        FpcRandom again(1);
+        CheckSameRun(trace, Run(program, input, again));
+    }
+    return 0;
+}
