@@ -9,6 +9,8 @@
 #include <iostream>
 #ifdef _WIN32
 #include <windows.h>
+// windows.h still defines the old calling convention keyword, which is our namespace's name.
+#undef pascal
 #endif
 
 int main(int argc, char** argv) {

@@ -262,10 +262,24 @@ private:
     }
 
     // Input: numbers separated by blanks and line ends, as the console would give them.
+    // The console shows input as a person types it: a whole line, with its line end, as soon as
+    // a read takes something from it.
+    void Echo() {
+        if (inPos_ <= echoed_) {
+            return;
+        }
+        std::size_t end = input_[inPos_ - 1] == '\n' ? inPos_ : input_.find('\n', inPos_);
+        end = end == std::string_view::npos ? input_.size() : std::min(end + 1, input_.size());
+        rec_.Print(input_.substr(echoed_, end - echoed_));
+        if (end == input_.size() && input_.back() != '\n') {
+            rec_.Print("\n"); // the last line, too, was typed with Enter
+        }
+        echoed_ = end;
+    }
+
     void Read(const Stmt& s) {
         Open(s.site);
-        const std::size_t echoFrom = inPos_;
-        const auto echo = [&] { rec_.Print(input_.substr(echoFrom, inPos_ - echoFrom)); };
+        const auto echo = [&] { Echo(); };
         try {
             for (const auto& target : s.readArgs) {
                 while (inPos_ < input_.size() && IsBlank(input_[inPos_])) {
@@ -459,6 +473,7 @@ private:
     const Program& p_;
     std::string_view input_;
     std::size_t inPos_ = 0;
+    std::size_t echoed_ = 0; // the input shown on the console so far
     RandomSource& random_;
     Trace& trace_;
     Recorder rec_;

@@ -51,7 +51,8 @@ std::vector<std::string> ScreenLines(std::string_view console) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = console.find('\n', start);
-        lines.emplace_back(console.substr(start, end == std::string_view::npos ? end : end - start));
+        lines.emplace_back(
+            console.substr(start, end == std::string_view::npos ? end : end - start));
         if (end == std::string_view::npos) {
             return lines;
         }

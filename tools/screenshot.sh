@@ -54,3 +54,20 @@ click "${stop[@]}"
 shot window-stopped
 click 190 11   # the copy tab
 shot window-copy
+
+# A teacher's program: an example opened from its file, in the middle of its run.
+kill "$app" 2>/dev/null || true
+sleep 0.3
+QT_QPA_PLATFORM=xcb "$program" examples/bubble_sort.pas &
+app=$!
+win=""
+for _ in $(seq 100); do
+  win=$(xdotool search --onlyvisible --name 'bubble_sort.pas' 2>/dev/null | head -n1) && [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || { echo "the example's window did not appear" >&2; exit 1; }
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$win")"
+click "${start[@]}"
+for _ in $(seq "${PROGRAM_STEPS:-75}"); do click "${next[@]}"; done
+shot window-program

@@ -574,7 +574,9 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
     REQUIRE(console == t.Console().size());
     REQUIRE(printedLines <= static_cast<std::size_t>(kMaxOutputLines));
     // The reads took the input from its start, in order.
-    REQUIRE(input.starts_with(echoed));
+    // The last line of the input shows with a line end even when the input has none.
+    REQUIRE(input.starts_with(echoed) ||
+            (!input.ends_with('\n') && echoed == std::string(input) + "\n"));
     if (t.outcome == Outcome::Finished) {
         for (const bool a : active) {
             REQUIRE(!a);
