@@ -6,8 +6,18 @@
 // - BM_StepWithRepaint: one step (Next) with a synchronous repaint of the whole window;
 // - BM_JumpWithRepaint: from the last step of a run to the first and back, each jump with a
 //   synchronous repaint of the whole window (the figure is for both jumps together).
+// And for a teacher's program opened from a file (long_program.h: 300 lines whose run meets the
+// 100,000-step limit), each with its goal beside it below:
+// - BM_StartToFirstFrame_Program: `window_probe program` against _Form, as `rowswap FILE.pas`;
+// - BM_StartToFirstFrame_FormOverBare: the program's window against a bare one, side by side;
+// - BM_OpenProgramToFrame_*: OpenProgram until the window has painted what it opened;
+// - BM_StartProgramToFrame: Start (the whole run is made then) until the window has painted;
+// - BM_ProgramJumpWithRepaint: the timeline moved to a random step, with a repaint;
+// - BM_ProgramNext, BM_ProgramNextWithRepaint: Next alone, and with a repaint.
 #include "appearance.h"
 #include "first_paint.h"
+#include "long_program.h"
+#include "player.h"
 #include "random.h"
 #include "tform1.h"
 
@@ -15,8 +25,15 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QProcess>
+#include <QSettings>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -106,6 +123,310 @@ void BM_JumpWithRepaint(benchmark::State& state) {
     }
 }
 
+// ---- A teacher's program opened from a file ----
+
+// The generated program's file and the settings that opening writes (the recent files), both in
+// a folder of their own, so that a benchmark leaves the user's settings alone.
+QTemporaryDir* scratch = nullptr;
+
+const QString& LongProgramPath() {
+    static const QString path = WriteLongProgram(scratch->path());
+    return path;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Returns once the shown window has painted again, whichever of its widgets that was: one frame
+// is painted in one go, so the rest of it is done by then too. False after 5 s without one.
+bool WaitForPaint(QWidget* window) {
+    class Watch : public QObject {
+    public:
+        explicit Watch(QWidget* w) : window(w) {}
+        QWidget* window;
+        bool painted = false;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && o->isWidgetType() &&
+                static_cast<QWidget*>(o)->window() == window) {
+                painted = true;
+            }
+            return false;
+        }
+    } watch(window);
+    qApp->installEventFilter(&watch);
+    QElapsedTimer waited;
+    waited.start();
+    while (!watch.painted && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    qApp->removeEventFilter(&watch);
+    return watch.painted;
+}
+
+// Lets the window finish what it has queued (layouts, repaints, timers due now).
+void Settle() {
+    for (int k = 0; k < 3; ++k) {
+        QCoreApplication::processEvents();
+    }
+}
+
+// A shown and painted window with the sample, as the program starts.
+struct ShownForm {
+    rowswap::MersenneRandom random{1};
+    TForm1 form{random};
+    ShownForm() {
+        ShowAndWaitForFirstPaint(&form);
+        Settle();
+    }
+    // Opens the generated program; false, with the reason given to `state`, if that fails.
+    bool Open(benchmark::State& state) {
+        if (LongProgramPath().isEmpty()) {
+            state.SkipWithError("could not write the program's file");
+            return false;
+        }
+        if (!form.OpenProgram(LongProgramPath(), false) || !form.player()->Loaded()) {
+            state.SkipWithError("the program did not open, or did not compile");
+            return false;
+        }
+        return true;
+    }
+    // Start; false unless the run met the step limit as the program is made to.
+    bool Start(benchmark::State& state) {
+        form.bbStartClick();
+        const rowswap::pascal::Trace* t = form.player()->CurrentTrace();
+        if (!t || t->outcome != rowswap::pascal::Outcome::StepLimit) {
+            state.SkipWithError("the run did not meet the step limit");
+            return false;
+        }
+        return true;
+    }
+};
+
+// Opening a 300-line program in a window that has just started, until the window has painted
+// it: OpenProgram reads and compiles the file and builds the program's page (its listing,
+// memory and screen) the first time. Goal: at most 100 ms.
+void BM_OpenProgramToFrame_FirstTime(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<ShownForm>();
+        state.ResumeTiming();
+        if (!shown->Open(state)) {
+            break;
+        }
+        if (!WaitForPaint(&shown->form)) {
+            state.SkipWithError("the window did not paint");
+            break;
+        }
+        state.PauseTiming();
+        shown.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = kLongProgramLines;
+}
+
+// The same program opened again after going back to the sample, the program's page already
+// made. Goal: at most 100 ms.
+void BM_OpenProgramToFrame_Again(benchmark::State& state) {
+    ShownForm shown;
+    if (!shown.Open(state)) {
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.form.OpenBuiltInSample();
+        WaitForPaint(&shown.form);
+        Settle();
+        state.ResumeTiming();
+        shown.form.OpenProgram(LongProgramPath(), false);
+        if (!WaitForPaint(&shown.form)) {
+            state.SkipWithError("the window did not paint");
+            break;
+        }
+    }
+    state.counters["lines"] = kLongProgramLines;
+}
+
+// Start on the opened program until the window has painted its first step: the whole run of
+// 100,000 steps is made and recorded then, and the timeline's phases found in it. No goal of its
+// own: the interpreter's goal for such a run is 50 ms (interpreter_bench), and this shows what
+// the window adds to it.
+void BM_StartProgramToFrame(benchmark::State& state) {
+    ShownForm shown;
+    if (!shown.Open(state)) {
+        return;
+    }
+    for (auto _ : state) {
+        if (!shown.Start(state)) {
+            break;
+        }
+        if (!WaitForPaint(&shown.form)) {
+            state.SkipWithError("the window did not paint");
+            break;
+        }
+        state.PauseTiming();
+        shown.form.bbStopClick();
+        WaitForPaint(&shown.form);
+        Settle();
+        state.ResumeTiming();
+    }
+    state.counters["steps"] = shown.form.player()->Steps();
+}
+
+// Per-iteration times, for the median and the slowest of a set of random cases.
+class Times {
+public:
+    void Add(Clock::duration d) {
+        ms_.push_back(std::chrono::duration<double, std::milli>(d).count());
+    }
+    void Report(benchmark::State& state) {
+        if (ms_.empty()) {
+            return;
+        }
+        std::sort(ms_.begin(), ms_.end());
+        const auto at = [&](double q) {
+            return ms_[static_cast<std::size_t>(q * static_cast<double>(ms_.size() - 1))];
+        };
+        state.counters["median_ms"] = at(0.5);
+        state.counters["p90_ms"] = at(0.9);
+        state.counters["max_ms"] = ms_.back();
+    }
+
+private:
+    std::vector<double> ms_;
+};
+
+// The timeline moved to a random step of the program's 100,000-step run, as a drag or a click
+// on its groove does, with a synchronous repaint of the whole window. Goal: at most 16 ms
+// (median_ms), one frame at 60 Hz.
+void BM_ProgramJumpWithRepaint(benchmark::State& state) {
+    ShownForm shown;
+    if (!shown.Open(state) || !shown.Start(state)) {
+        return;
+    }
+    TForm1& form = shown.form;
+    auto* timeline = form.findChild<QSlider*>(QStringLiteral("Timeline"));
+    if (!timeline) {
+        state.SkipWithError("no Timeline");
+        return;
+    }
+    const int steps = form.player()->Steps();
+    std::mt19937 generator(7);
+    std::uniform_int_distribution<int> anyStep(1, steps);
+    form.repaint();
+    Times times;
+    for (auto _ : state) {
+        int step = anyStep(generator);
+        while (step == form.player()->Step()) {
+            step = anyStep(generator);
+        }
+        const auto began = Clock::now();
+        timeline->setValue(step);
+        form.repaint();
+        const auto took = Clock::now() - began;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        times.Add(took);
+        if (form.player()->Step() != step) {
+            state.SkipWithError("the timeline did not move the run");
+            break;
+        }
+    }
+    times.Report(state);
+    state.counters["steps"] = steps;
+}
+
+// Next on the opened program, from the step given as the argument on (early in the run, or
+// late, with most of what the run prints already on the screen); back there once the run's
+// last step is reached.
+void ProgramNext(benchmark::State& state, bool repaint) {
+    ShownForm shown;
+    if (!shown.Open(state) || !shown.Start(state)) {
+        return;
+    }
+    TForm1& form = shown.form;
+    rowswap::pascal::Player& player = *form.player();
+    const int from = static_cast<int>(state.range(0));
+    form.TimelineMoved(from);
+    form.repaint();
+    for (auto _ : state) {
+        if (player.Step() >= player.Steps()) {
+            state.PauseTiming();
+            form.TimelineMoved(from);
+            form.repaint();
+            state.ResumeTiming();
+        }
+        form.bbNextClick();
+        if (repaint) {
+            form.repaint();
+        }
+    }
+    state.counters["steps"] = player.Steps();
+}
+
+// Next alone. Goal: at most 1 ms.
+void BM_ProgramNext(benchmark::State& state) {
+    ProgramNext(state, false);
+}
+
+// Next with a synchronous repaint of the whole window. Goal: at most 1 ms plus the repaint
+// (BM_StepWithRepaint is the sample's step with its repaint).
+void BM_ProgramNextWithRepaint(benchmark::State& state) {
+    ProgramNext(state, true);
+}
+
+// From starting the process to the first painted frame with the program opened, as
+// `rowswap FILE.pas` does; against BM_StartToFirstFrame_Form.
+void BM_StartToFirstFrame_Program(benchmark::State& state) {
+    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/window_probe");
+    for (auto _ : state) {
+        QProcess p;
+        p.start(probe, {QStringLiteral("program"), LongProgramPath()});
+        if (!p.waitForReadyRead(10000) || !p.readAll().startsWith("painted")) {
+            state.SkipWithError("window_probe did not paint");
+            break;
+        }
+        state.PauseTiming();
+        p.waitForFinished(10000);
+        state.ResumeTiming();
+    }
+}
+
+// Start-up of the program's window (with the sample) against a bare window of its size, each
+// iteration one of each, so that both see the same machine load; the time is the window's.
+// Goal: form_over_bare at most 1.1.
+void BM_StartToFirstFrame_FormOverBare(benchmark::State& state) {
+    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/window_probe");
+    const auto startToFrame = [&](const char* which) -> double {
+        QProcess p;
+        const auto began = Clock::now();
+        p.start(probe, {QString::fromLatin1(which)});
+        if (!p.waitForReadyRead(10000) || !p.readAll().startsWith("painted")) {
+            return -1;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+        p.waitForFinished(10000);
+        return seconds;
+    };
+    double bare = 0;
+    double form = 0;
+    for (auto _ : state) {
+        const double b = startToFrame("bare");
+        const double f = startToFrame("form");
+        if (b < 0 || f < 0) {
+            state.SkipWithError("window_probe did not paint");
+            break;
+        }
+        bare += b;
+        form += f;
+        state.SetIterationTime(f);
+    }
+    if (bare > 0) {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["bare_ms"] = bare * 1000 / n;
+        state.counters["form_ms"] = form * 1000 / n;
+        state.counters["form_over_bare"] = form / bare;
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_StartToFirstFrame_Bare)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -115,6 +436,14 @@ BENCHMARK(BM_FirstFrame_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrame_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepWithRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JumpWithRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartToFirstFrame_Program)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartToFirstFrame_FormOverBare)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_OpenProgramToFrame_FirstTime)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenProgramToFrame_Again)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartProgramToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProgramJumpWithRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProgramNext)->Arg(1)->Arg(90000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProgramNextWithRepaint)->Arg(1)->Arg(90000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -122,6 +451,11 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     ChooseStyle();
+    QTemporaryDir folder;
+    scratch = &folder;
+    for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(f, QSettings::UserScope, folder.path());
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

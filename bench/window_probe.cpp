@@ -4,10 +4,18 @@
 //   window_probe bare|form --run   also, for the program's window, runs the sample to its end
 //                                  with a repaint after every step, then prints the process's
 //                                  peak resident set (VmHWM) in KiB
+//   window_probe program [FILE] [--run]
+//                                  the program's window with a teacher's program opened as
+//                                  `rowswap FILE` opens it (without FILE, long_program.h's 300
+//                                  lines); with --run, also Start (the whole run is made then)
+//                                  and a jump to the run's last step with a repaint, then the
+//                                  peak resident set as above. Goal: at most 40 MiB above `form`.
 // "bare" is a plain QWidget of the program's window size; "text" the same with one line of text
 // on it, which is what it takes to bring in the font system; "form" is the program's window.
 #include "appearance.h"
 #include "first_paint.h"
+#include "long_program.h"
+#include "player.h"
 #include "process_memory.h"
 #include "random.h"
 #include "tform1.h"
@@ -15,6 +23,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -24,10 +34,26 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     const char* mode = argc > 1 ? argv[1] : "bare";
-    const bool form = std::strcmp(mode, "form") == 0;
-    const bool run = argc > 2 && std::strcmp(argv[2], "--run") == 0;
+    const bool program = std::strcmp(mode, "program") == 0;
+    const bool form = program || std::strcmp(mode, "form") == 0;
+    const char* file =
+        program && argc > 2 && std::strcmp(argv[2], "--run") != 0 ? argv[2] : nullptr;
+    const int flag = file ? 3 : 2;
+    const bool run = argc > flag && std::strcmp(argv[flag], "--run") == 0;
     QApplication app(argc, argv);
     ChooseStyle();
+
+    // Opening a file writes the recent files: into a folder of the probe's own, not the user's.
+    QTemporaryDir scratch;
+    QString path = file ? QString::fromLocal8Bit(file) : QString();
+    if (program) {
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            QSettings::setPath(format, QSettings::UserScope, scratch.path());
+        }
+        if (!file) {
+            path = WriteLongProgram(scratch.path());
+        }
+    }
 
     rowswap::MersenneRandom random(1);
     std::unique_ptr<QWidget> w;
@@ -45,11 +71,31 @@ int main(int argc, char** argv) {
             line->move(10, 10);
         }
     }
+    if (program) {
+        // As the program does with a file named on its command line: shown, then opened.
+        f->show();
+        if (!f->OpenProgram(path, false)) {
+            std::fprintf(stderr, "window_probe: %s did not open\n", qPrintable(path));
+            return 1;
+        }
+    }
     ShowAndWaitForFirstPaint(w.get());
     std::printf("painted\n");
     std::fflush(stdout);
 
-    if (run) {
+    if (run && program) {
+        f->bbStartClick();
+        rowswap::pascal::Player* player = f->player();
+        if (player->Steps() == 0) {
+            std::fprintf(stderr, "window_probe: %s does not run\n", qPrintable(path));
+            return 1;
+        }
+        f->TimelineMoved(player->Steps());
+        f->repaint();
+        QCoreApplication::processEvents();
+        std::printf("%s peak_rss_kib=%ld steps=%d\n", mode, ProcessMemoryKiB("VmHWM"),
+                    player->Steps());
+    } else if (run) {
         if (f) {
             f->bbStartClick();
             while (f->demonstration().GetNextStep() != 0) {

@@ -86,6 +86,8 @@ case "$what" in
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DROWSWAP_SANITIZE=ON -DROWSWAP_BENCH=OFF
     (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       LSAN_OPTIONS=suppressions="$PWD/../tools/lsan.supp" ctest --output-on-failure -j "$jobs")
+    # The interpreter fuzzed for a bounded time (clang's libFuzzer, its own build folder).
+    bash tools/fuzz.sh "${ROWSWAP_FUZZ_SECONDS:-60}"
     ;;
   bench)
     configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DROWSWAP_TESTS=OFF
@@ -96,6 +98,7 @@ case "$what" in
     ./build-release/bench/window_probe bare --run
     ./build-release/bench/window_probe text --run
     ./build-release/bench/window_probe form --run
+    ./build-release/bench/window_probe program --run
     ;;
   windows)
     zip=$(bash tools/windows/build.sh)

@@ -4,7 +4,9 @@
 #   - the window appears with its title and a 987 × 672 client area;
 #   - F5 highlights line 6 of the listing, F8 moves the highlight to line 7;
 #   - a whole run by keys ends with the end message on the screen;
-#   - the copy tab's text, selected and copied through the clipboard, equals the listing.
+#   - the copy tab's text, selected and copied through the clipboard, equals the listing;
+#   - an example chosen under «Примеры» (Ctrl+E) opens, and a run of it by keys prints what Free
+#     Pascal prints, then the end message.
 #   tools/windows/wine_check.sh <zip> [screenshot.png]
 set -euo pipefail
 
@@ -122,4 +124,33 @@ if [ "$copied" != "$expected" ]; then
   fail "the copied text differs from the listing"
 fi
 pass "the copy tab's text, copied, equals the listing ($(printf '%s\n' "$copied" | wc -l) lines)"
+
+# An example from the «Примеры» menu: the built-in sample, then the examples by file name; the
+# third of them is count_even.pas.
+xdotool key ctrl+Tab
+sleep 0.5
+xdotool key ctrl+e
+sleep 0.8
+for _ in 1 2 3 4; do xdotool key Down; sleep 0.15; done
+xdotool key Return
+example=""
+for _ in $(seq 50); do
+  example=$(xdotool search --onlyvisible --name '^count_even\.pas' 2>/dev/null | head -1) && [ -n "$example" ] && break
+  sleep 0.1
+done
+[ -n "$example" ] || fail "choosing count_even under «Примеры» did not open it"
+pass "«Примеры» opened «$(xdotool getwindowname "$example")»"
+# Its 58 steps by hand, and one more Next that ends the run.
+press F5
+press F8 58
+screen=$(clipboard_of 700 560)
+# As for the sample, the end message follows the last printed line after an empty one.
+expected="$(cat "$root/examples/count_even.out")
+
+Программа закончена..."
+if [ "$screen" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$screen") >&2 || true
+  fail "the example's screen differs from what Free Pascal prints"
+fi
+pass "the example's run by keys printed what Free Pascal prints, then «Программа закончена...»"
 echo "wine check: passed"

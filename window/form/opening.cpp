@@ -313,7 +313,8 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
         player_->Load(nullptr);
     }
     timeline_->SetPhases(1, {}, {}, QStringLiteral("начало"));
-    RememberRecent(path_);
+    // Writing the settings syncs them to disk: after the first frame, not before it.
+    QTimer::singleShot(0, this, [this, path = path_] { RememberRecent(path); });
     Watch();
     return true;
 }
