@@ -706,11 +706,12 @@ private slots:
             QVERIFY(form_->OpenProgram(path, false));
             opened.prepend(QFileInfo(path).absoluteFilePath());
         }
-        QCOMPARE(TForm1::RecentFiles(), opened.mid(0, 5));
+        // The list is written once the window has shown the program.
+        QTRY_COMPARE(TForm1::RecentFiles(), opened.mid(0, 5));
         // Opened again: to the front, once.
         QVERIFY(form_->OpenProgram(opened[3], false));
         const QStringList expected = {opened[3], opened[0], opened[1], opened[2], opened[4]};
-        QCOMPARE(TForm1::RecentFiles(), expected);
+        QTRY_COMPARE(TForm1::RecentFiles(), expected);
         // A file that cannot be opened is not remembered.
         QVERIFY(!form_->OpenProgram(files_->filePath(QStringLiteral("none.pas")), false));
         QCOMPARE(TForm1::RecentFiles(), expected);

@@ -11,7 +11,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail=0
 for f in bin/rowswap share/applications/org.rowswap.rowswap.desktop \
          share/metainfo/org.rowswap.rowswap.metainfo.xml share/man/man1/rowswap.1.gz \
-         share/doc/rowswap/copyright share/doc/rowswap/changelog.gz; do
+         share/doc/rowswap/copyright share/doc/rowswap/changelog.gz \
+         share/rowswap/examples/rowswap_sample.pas share/rowswap/examples/average_marks.in; do
   [ -e "$prefix/$f" ] || { echo "missing: $f"; fail=1; }
 done
 for s in 16 22 24 32 48 64 128 256; do
@@ -23,5 +24,10 @@ appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.rowswap.ro
 # The manual page renders without a warning.
 man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/rowswap.1.gz" 2>&1 >/dev/null)
 [ -z "$man_warnings" ] || { echo "manual page: $man_warnings"; fail=1; }
+# The installed program finds the installed examples: it runs one without a window.
+out=$(env -u DISPLAY "$prefix/bin/rowswap" --run "$prefix/share/rowswap/examples/count_even.pas") ||
+  { echo "the installed example does not run"; fail=1; }
+[[ $out == *"Чётных элементов"* ]] || { echo "the installed example printed «$out»"; fail=1; }
+[ "$(ls "$prefix"/share/rowswap/examples/*.pas | wc -l)" -ge 10 ] || { echo "examples missing"; fail=1; }
 [ "$fail" -eq 0 ] && echo "installed files: 1 passed, 0 failed"
 exit "$fail"

@@ -55,7 +55,7 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     // The sample's screen face, smaller: a teacher's program prints longer lines, and a console
     // does not break them.
     QFont screenFont = screenArea_->font();
-    screenFont.setPixelSize(20);
+    screenFont.setPixelSize(18);
     screen_->setFont(screenFont);
     screen_->setPalette(screenArea_->palette());
     screen_->setReadOnly(true);
