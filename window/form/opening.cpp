@@ -284,6 +284,8 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
         player_->SetPace(pace_->currentIndex());
         programPage_->onRun = [this] { ProgramRunBegins(); };
     }
+    // A run button that had the focus keeps the keys on the run's buttons, as after a click.
+    QWidget* hadFocus = QApplication::focusWidget();
     if (programMode_ && player_->Step() > 0) {
         player_->bbStopClick();
     }
@@ -316,6 +318,7 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
     // Writing the settings syncs them to disk: after the first frame, not before it.
     QTimer::singleShot(0, this, [this, path = path_] { RememberRecent(path); });
     Watch();
+    KeepFocusOnTheRun(hadFocus);
     return true;
 }
 
