@@ -248,6 +248,26 @@ private:
     }
 
     [[noreturn]] void Undeclared(const Expr& e) {
+        // Declared, but further down than where it is used?
+        const std::string lower = Lower(e.name);
+        int below = 0;
+        for (const ConstDecl& c : tree_.constants) {
+            if (c.lower == lower) {
+                below = c.line;
+            }
+        }
+        for (const VarDecl& d : tree_.variables) {
+            for (const Token& name : d.names) {
+                if (name.lower == lower) {
+                    below = name.line;
+                }
+            }
+        }
+        if (below > 0) {
+            Fail(e.range.line, e.range.column,
+                 "Имя «" + e.name + "» объявлено ниже, на строке " + std::to_string(below) +
+                     ": объявите его раньше, чем используете.");
+        }
         std::string message = "Имя «" + e.name + "» не объявлено.";
         const std::string near = Suggestion(e.name);
         if (!near.empty()) {
@@ -677,11 +697,12 @@ private:
         }
         std::string message = "Неизвестная процедура «" + e.name + "».";
         std::string best;
-        int bestDistance = 3;
+        int bestDistance = 1 << 20;
+        const int allowed = std::max<int>(1, static_cast<int>(e.name.size()) / 3);
         for (const char* known :
              {"write", "writeln", "read", "readln", "inc", "dec", "randomize"}) {
             const int d = NameDistance(e.name, known);
-            if (d < bestDistance) {
+            if (d <= allowed && d < static_cast<int>(e.name.size()) && d < bestDistance) {
                 bestDistance = d;
                 best = known;
             }

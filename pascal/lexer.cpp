@@ -104,7 +104,19 @@ public:
             }
             t.endLine = line_;
             t.endColumn = column_;
+            const bool last =
+                t.kind == Tok::Dot && !r.tokens.empty() && r.tokens.back().kind == Tok::End_;
             r.tokens.push_back(std::move(t));
+            if (last) {
+                // Whatever follows «end.» is not part of the program: notes, old versions.
+                Token end;
+                end.kind = Tok::End;
+                end.line = end.endLine = line_;
+                end.column = end.endColumn = column_;
+                r.tokens.push_back(std::move(end));
+                r.ok = true;
+                return r;
+            }
         }
     }
 

@@ -268,8 +268,11 @@ private:
         if (inPos_ <= echoed_) {
             return;
         }
-        std::size_t end = input_[inPos_ - 1] == '\n' ? inPos_ : input_.find('\n', inPos_);
-        end = end == std::string_view::npos ? input_.size() : std::min(end + 1, input_.size());
+        std::size_t end = inPos_; // a line end just taken ends the line shown
+        if (input_[inPos_ - 1] != '\n') {
+            const std::size_t lineEnd = input_.find('\n', inPos_);
+            end = lineEnd == std::string_view::npos ? input_.size() : lineEnd + 1;
+        }
         rec_.Print(input_.substr(echoed_, end - echoed_));
         if (end == input_.size() && input_.back() != '\n') {
             rec_.Print("\n"); // the last line, too, was typed with Enter

@@ -208,3 +208,17 @@ TEST(Steps, SeveralStatementsOnOneLineAreToldApartByTheirColumns) {
     EXPECT_EQ(range(2).column, 27);
     EXPECT_EQ(range(2).endColumn, 40);
 }
+
+TEST(Steps, InputShowsALineAtATimeWithItsLineEnd) {
+    const Ran r = RunText("var n, a, b: integer;\n"
+                          "begin readln(n); read(a); read(b); writeln(n + a + b) end.\n",
+                          "7\n5 4\n");
+    ASSERT_EQ(r.trace.StepCount(), 4u);
+    EXPECT_EQ(r.trace.ConsoleAdded(0), "7\n");   // readln takes the line and its end
+    EXPECT_EQ(r.trace.ConsoleAdded(1), "5 4\n"); // the next line, typed whole
+    EXPECT_EQ(r.trace.ConsoleAdded(2), "");      // already on the screen
+    EXPECT_EQ(r.trace.Console(), "7\n5 4\n16\n");
+    // The last line is shown with its Enter even when the input has none.
+    const Ran last = RunText("var n: integer;\nbegin readln(n); writeln(n * 3) end.\n", "21");
+    EXPECT_EQ(last.trace.Console(), "21\n63\n");
+}
