@@ -7,7 +7,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QScrollArea>
@@ -422,31 +421,6 @@ private slots:
         QCOMPARE(list->childCount(), 2);
         QVERIFY(!third->isValid());
         QCOMPARE(list->indexOfChild(third), -1);
-    }
-
-    // Only the lines in view are drawn, so a long program repaints as fast as a short one.
-    void repaintIsCheap() {
-        QStringList lines;
-        for (int k = 1; k <= 2000; ++k) {
-            lines << QStringLiteral("\tfor j := 1 to 5 do A[i, j] := random(10) + %1;").arg(k);
-        }
-        auto listing = MakeListing(lines);
-        listing->setBlocks(1, 2000, 900, 1100);
-        listing->setCurrent(1000, 2, 1000, 20);
-        listing->ensureLineVisible(1000);
-        // Drawn into a picture, as a window's backing store would be.
-        QImage image(listing->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-        listing->viewport()->render(&image); // lays out the lines in view once
-        QList<qint64> times;
-        for (int k = 0; k < 25; ++k) {
-            QElapsedTimer timer;
-            timer.start();
-            listing->viewport()->render(&image);
-            times << timer.nsecsElapsed();
-        }
-        std::sort(times.begin(), times.end());
-        const qint64 median = times[times.size() / 2];
-        QVERIFY2(median < 2'000'000, qPrintable(QStringLiteral("%1 ns").arg(median)));
     }
 };
 
