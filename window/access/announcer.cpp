@@ -97,8 +97,16 @@ QString Announcer::Flush() {
     }
     Discard();
 
-    // Parts are sentences; one that already ends in punctuation (a listing line ending in ";")
-    // gets no full stop of its own.
+    const QString text = JoinSentences(parts);
+    if (!text.isEmpty()) {
+        Say(text);
+    }
+    return text;
+}
+
+// Parts are sentences; one that already ends in punctuation (a listing line ending in ";") gets
+// no full stop of its own, and empty parts are left out.
+QString JoinSentences(const QStringList& parts) {
     QString text;
     for (const QString& part : parts) {
         if (part.isEmpty()) {
@@ -109,9 +117,6 @@ QString Announcer::Flush() {
                                                                   : QStringLiteral(". ");
         }
         text += part;
-    }
-    if (!text.isEmpty()) {
-        Say(text);
     }
     return text;
 }

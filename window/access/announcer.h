@@ -15,6 +15,9 @@ public:
     explicit AnnouncementBox(QWidget* parent);
 };
 
+// Sentences joined into one announcement.
+QString JoinSentences(const QStringList& parts);
+
 // Tells assistive technology, after each step, which line is now current, which values it wrote
 // and read, what the sample printed, and when a loop begins or ends. The adapters report what
 // they change while the engine works; the window flushes once the step is done. The text becomes

@@ -1,5 +1,6 @@
 #include "step_words.h"
 
+#include "announcer.h"
 #include "demonstration.h"
 #include "operations.h"
 
@@ -111,16 +112,5 @@ QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
     } else if (k + 1 == trace.StepCount() && trace.outcome == Outcome::StepLimit) {
         parts << QString::fromStdString(trace.error.message);
     }
-    QString text;
-    for (const QString& part : parts) {
-        if (part.isEmpty()) {
-            continue;
-        }
-        if (!text.isEmpty()) {
-            text += QStringLiteral(".;:!?").contains(text.back()) ? QStringLiteral(" ")
-                                                                  : QStringLiteral(". ");
-        }
-        text += part;
-    }
-    return text;
+    return JoinSentences(parts);
 }

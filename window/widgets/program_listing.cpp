@@ -1,5 +1,7 @@
 #include "program_listing.h"
 
+#include "text_label.h"
+
 #include "appearance.h"
 
 #include <QAccessible>
@@ -45,30 +47,6 @@ QFont ListingFont() {
     f.setPixelSize(24);
     f.setBold(true);
     return f;
-}
-
-struct LineMetrics {
-    int ascent;
-    int height;
-};
-
-// A line's height as the sample's labels measure it, the Windows way: the face's Windows ascent
-// plus descent from its OS/2 table where that is at least Qt's height.
-LineMetrics WindowsMetrics(const QFont& font) {
-    const QFontMetrics fm(font);
-    LineMetrics m{fm.ascent(), fm.height()};
-    const QRawFont raw = QRawFont::fromFont(font);
-    const QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
-    if (os2.size() >= 78 && raw.unitsPerEm() > 0) {
-        const auto* d = reinterpret_cast<const uchar*>(os2.constData());
-        const qreal scale = raw.pixelSize() / raw.unitsPerEm();
-        const int winAscent = qRound(qFromBigEndian<quint16>(d + 74) * scale);
-        const int winDescent = qRound(qFromBigEndian<quint16>(d + 76) * scale);
-        if (winAscent > 0 && winAscent + winDescent >= m.height) {
-            m = {winAscent, winAscent + winDescent};
-        }
-    }
-    return m;
 }
 
 QString Expand(const QString& text) {
@@ -371,7 +349,7 @@ QColor ProgramListing::lineTextColor(int line) const {
 }
 
 void ProgramListing::measure() {
-    const LineMetrics m = WindowsMetrics(font());
+    const LineMetrics m = WindowsLineMetrics(font());
     const QFontMetrics fm(font());
     lineHeight_ = m.height;
     baseline_ = m.ascent;

@@ -7,17 +7,10 @@
 #include <QRawFont>
 #include <QtEndian>
 
-namespace {
-
-struct LineMetrics {
-    int ascent;
-    int height;
-};
-
 // The height of a line of text as the desktop toolkits of Windows measure it: the face's Windows
 // ascent plus descent from its OS/2 table. Many faces' typographic metrics, which Qt prefers, are
 // smaller, and the listing and the memory view are laid out for this measure.
-LineMetrics MetricsOf(const QFont& font) {
+LineMetrics WindowsLineMetrics(const QFont& font) {
     static QHash<QString, LineMetrics> cache;
     const QString key = font.key();
     if (auto it = cache.constFind(key); it != cache.constEnd()) {
@@ -39,8 +32,6 @@ LineMetrics MetricsOf(const QFont& font) {
     cache.insert(key, m);
     return m;
 }
-
-} // namespace
 
 TextLabel::TextLabel(QWidget* parent, const QString& name, const QString& text)
     : QWidget(parent), text_(text) {
@@ -84,7 +75,7 @@ void TextLabel::prepare() const {
         return;
     }
     const QFontMetrics fm(font());
-    const LineMetrics m = MetricsOf(font());
+    const LineMetrics m = WindowsLineMetrics(font());
     advance_ = fm.horizontalAdvance(text_);
     lineHeight_ = m.height;
     ascentOffset_ = m.ascent - fm.ascent();

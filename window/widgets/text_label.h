@@ -5,6 +5,15 @@
 #include <QString>
 #include <QWidget>
 
+// The height of a line of text as the desktop toolkits of Windows measure it: the face's Windows
+// ascent plus descent from its OS/2 table, where that is at least Qt's height. The sample's
+// labels and an opened program's listing share it.
+struct LineMetrics {
+    int ascent;
+    int height;
+};
+LineMetrics WindowsLineMetrics(const QFont& font);
+
 // One line of text with its own text colour and, when opaque, its own background. It sizes itself
 // to its text, and it draws in its own colours also while disabled: disabled labels here only
 // mean that they take no input.
