@@ -6,7 +6,8 @@
 #   - a whole run by keys ends with the end message on the screen;
 #   - the copy tab's text, selected and copied through the clipboard, equals the listing;
 #   - an example chosen under «Примеры» (Ctrl+E) opens, and a run of it by keys prints what Free
-#     Pascal prints, then the end message.
+#     Pascal prints, then the end message;
+#   - rowswap.exe --run prints the same without a window.
 #   tools/windows/wine_check.sh <zip> [screenshot.png]
 set -euo pipefail
 
@@ -153,4 +154,10 @@ if [ "$screen" != "$expected" ]; then
   fail "the example's screen differs from what Free Pascal prints"
 fi
 pass "the example's run by keys printed what Free Pascal prints, then «Программа закончена...»"
+
+# Without a window: what the program prints goes to standard output (Windows line ends).
+printed=$(cd "$(dirname "$exe")" && wine rowswap.exe --run examples/count_even.pas 2>/dev/null | tr -d '\r')
+[ "$printed" = "$(cat "$root/examples/count_even.out")" ] ||
+  fail "rowswap.exe --run printed «$printed», not what Free Pascal prints"
+pass "rowswap.exe --run prints what Free Pascal prints"
 echo "wine check: passed"
