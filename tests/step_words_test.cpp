@@ -1,0 +1,67 @@
+// What a screen reader hears for the steps of a teacher's program: the line and the statement,
+// loops and conditions, reads, writes, what was printed or typed, and the error.
+#include "player.h"
+#include "step_words.h"
+
+#include <QtTest>
+
+using namespace rowswap::pascal;
+
+class StepWordsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void announcements() {
+        const CompileResult c = Compile("var a: array[1..3] of integer;\n"
+                                        "  i, s: integer;\n"
+                                        "  ok: boolean;\n"
+                                        "begin\n"
+                                        "  read(s); ok := s > 1;\n"
+                                        "  for i := 1 to 2 do a[i] := i * s;\n"
+                                        "  while s > 0 do s := s - 5;\n"
+                                        "  if ok then writeln('a[1] = ', a[1]);\n"
+                                        "  for i := 3 to 2 do s := 0;\n"
+                                        "  a[i] := 1\n"
+                                        "end.\n");
+        QVERIFY2(c.ok, c.error.message.c_str());
+        FpcRandom random(1);
+        const Trace t = Run(c.program, "7\n", random);
+        QStringList said;
+        for (std::size_t k = 0; k < t.StepCount(); ++k) {
+            said << StepAnnouncement(c.program, t, k);
+        }
+        const QStringList expected = {
+            "Строка 5: read(s). Изменено: s = 7. Введено: 7",
+            "Строка 5: ok := s > 1. Прочитано: s = 7. Изменено: ok = TRUE",
+            "Строка 6: for i := 1 to 2 do. Начало цикла по i. Изменено: i = 1",
+            "Строка 6: a[i] := i * s. Прочитано: i = 1, s = 7. Изменено: a[1] = 7",
+            "Строка 6: for i := 1 to 2 do. Изменено: i = 2",
+            "Строка 6: a[i] := i * s. Прочитано: i = 2, s = 7. Изменено: a[2] = 14",
+            "Строка 6: for i := 1 to 2 do. Выход из цикла по i. Изменено: i = 3",
+            "Строка 7: while s > 0 do. Условие верно: начало цикла. Прочитано: s = 7",
+            "Строка 7: s := s - 5. Прочитано: s = 7. Изменено: s = 2",
+            "Строка 7: while s > 0 do. Условие верно: цикл продолжается. Прочитано: s = 2",
+            "Строка 7: s := s - 5. Прочитано: s = 2. Изменено: s = -3",
+            "Строка 7: while s > 0 do. Условие неверно: выход из цикла. Прочитано: s = -3",
+            "Строка 8: if ok then. Условие верно. Прочитано: ok = TRUE",
+            "Строка 8: writeln('a[1] = ', a[1]). Прочитано: a[1] = 7. Экран: a[1] = 7",
+            "Строка 9: for i := 3 to 2 do. Цикл по i не выполняется ни разу. Изменено: i = 3",
+            "Строка 10: a[i] := 1. Ошибка выполнения: После цикла for значение переменной «i» "
+            "не определено: присвойте ей значение, прежде чем использовать.",
+        };
+        QCOMPARE(said, expected);
+    }
+
+    void statementsSpreadOverLines() {
+        const CompileResult c = Compile("var s: integer;\nbegin\n  s := 1 +\n    2;\n"
+                                        "  writeln(s)\nend.\n");
+        QVERIFY(c.ok);
+        FpcRandom random(1);
+        const Trace t = Run(c.program, "", random);
+        QCOMPARE(StepAnnouncement(c.program, t, 0), QStringLiteral("Строка 3: s := 1 + 2. "
+                                                                   "Изменено: s = 3"));
+    }
+};
+
+QTEST_GUILESS_MAIN(StepWordsTest)
+#include "step_words_test.moc"
