@@ -35,6 +35,13 @@ std::string Program::CellName(std::uint32_t cell) const {
            std::to_string(v.low[1] + static_cast<int>(offset % columns)) + "]";
 }
 
+int Program::OutermostLoop(int loop) const {
+    while (loop >= 0 && loops[static_cast<std::size_t>(loop)].parent >= 0) {
+        loop = loops[static_cast<std::size_t>(loop)].parent;
+    }
+    return loop;
+}
+
 int Program::FindVariable(std::string_view name) const {
     for (std::size_t k = 0; k < variables.size(); ++k) {
         const std::string& v = variables[k].name;

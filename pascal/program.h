@@ -88,6 +88,8 @@ public:
     const Variable& VariableOf(std::uint32_t cell) const;
     // "i", "A[2, 3]", "a[-1]".
     std::string CellName(std::uint32_t cell) const;
+    // The loop of the main program that holds `loop` (itself when it is one), or -1.
+    int OutermostLoop(int loop) const;
     // The variable with that name (any letter case), or -1.
     int FindVariable(std::string_view name) const;
 

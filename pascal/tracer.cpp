@@ -282,7 +282,6 @@ private:
 
     void Read(const Stmt& s) {
         Open(s.site);
-        const auto echo = [&] { Echo(); };
         try {
             for (const auto& target : s.readArgs) {
                 while (inPos_ < input_.size() && IsBlank(input_[inPos_])) {
@@ -336,10 +335,10 @@ private:
                 }
             }
         } catch (const RunFailure&) {
-            echo();
+            Echo();
             throw;
         }
-        echo();
+        Echo();
         Close();
     }
 

@@ -5,6 +5,7 @@
 #include "operations.h"
 
 #include <QStringList>
+#include <algorithm>
 
 using namespace rowswap::pascal;
 
@@ -25,13 +26,13 @@ QString SourceText(const Program& program, const SourceRange& range) {
             QString::fromStdString(program.lines[static_cast<std::size_t>(line - 1)]);
         // Columns count characters (code points); a QString counts UTF-16 units.
         const QList<uint> chars = text.toUcs4();
-        const int from = line == range.line ? range.column - 1 : 0;
-        const int to = line == range.endLine ? range.endColumn - 1 : static_cast<int>(chars.size());
-        QString piece;
-        for (int c = qMax(0, from); c < qMin(to, static_cast<int>(chars.size())); ++c) {
-            const uint u = chars[c];
-            piece += QString::fromUcs4(reinterpret_cast<const char32_t*>(&u), 1);
-        }
+        const qsizetype size = chars.size();
+        const qsizetype from =
+            std::clamp<qsizetype>(line == range.line ? range.column - 1 : 0, 0, size);
+        const qsizetype to =
+            std::clamp<qsizetype>(line == range.endLine ? range.endColumn - 1 : size, from, size);
+        const QString piece = QString::fromUcs4(
+            reinterpret_cast<const char32_t*>(chars.constData() + from), to - from);
         parts << piece.simplified();
     }
     return parts.join(QLatin1Char(' '));

@@ -4,23 +4,11 @@
 
 #include "dock_layout.h"
 #include "panel.h"
+#include "program_listing.h"
 #include "text_label.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
-
-namespace {
-
-QFont ListingFont() {
-    // The face new labels get by default, at 18 points (24 pixels at 96 dots per inch), bold.
-    QFont f(QStringLiteral("Tahoma"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(24);
-    f.setBold(true);
-    return f;
-}
-
-} // namespace
 
 void TForm1::FormCreate() {
     const QTextDocument* text = Memo1->document();

@@ -375,12 +375,7 @@ void TForm1::OpenBuiltInSample() {
 // The sample stands idle whenever a program was open: its buttons, timeline and counter as its
 // Stop leaves them.
 void TForm1::ShowSampleIdle() {
-    const std::array<int, 4> starts = Session::PhaseStarts(); // one array, not two temporaries
-    timeline_->SetPhases(Session::StepsPerRun(), {starts.begin(), starts.end()},
-                         {QStringLiteral("заполнение массива"),
-                          QStringLiteral("печать исходного массива"), QStringLiteral("обмен строк"),
-                          QStringLiteral("печать нового массива")},
-                         QStringLiteral("начало"));
+    timeline_->SetSamplePhases(Session::StepsPerRun(), Session::PhaseStarts());
     progress_->SetSteps(Session::StepsPerRun());
     start_->SetEnabled(true);
     next_->SetEnabled(false);

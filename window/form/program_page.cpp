@@ -177,6 +177,7 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
     }
     screenText_.clear();
     screen_->clear();
+    shown_.reset();
     ShowIdle();
     Place();
 }
@@ -240,10 +241,7 @@ void ProgramPage::ShowRun(const Trace& trace) {
     phaseNames.clear();
     int previous = -1;
     for (std::size_t k = 0; k < trace.StepCount(); ++k) {
-        int outer = program_.sites[trace.StepAt(k).site].loop;
-        while (outer >= 0 && program_.loops[static_cast<std::size_t>(outer)].parent >= 0) {
-            outer = program_.loops[static_cast<std::size_t>(outer)].parent;
-        }
+        const int outer = program_.OutermostLoop(program_.sites[trace.StepAt(k).site].loop);
         if (outer >= 0 && outer != previous) {
             phaseStarts.push_back(static_cast<int>(k) + 1);
             phaseNames << QStringLiteral("цикл на строке %1")
@@ -256,6 +254,7 @@ void ProgramPage::ShowRun(const Trace& trace) {
     listing_->setError(0, 0);
     screenText_.clear();
     screen_->clear();
+    shown_.reset();
     if (onRun) {
         onRun();
     }
@@ -267,24 +266,15 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
     const SourceRange& r = site.range;
     currentLine_ = r.line;
     listing_->setCurrent(r.line, r.column, r.endLine, r.endColumn);
-    int outer = -1;
-    int inner = -1;
-    int depth = 0;
-    for (int l = site.loop; l >= 0; l = program_.loops[static_cast<std::size_t>(l)].parent) {
-        if (depth++ == 0) {
-            inner = l;
-        }
-        outer = l;
-    }
+    // The outermost loop in the block colour; the innermost too when it lies inside another.
+    const int outer = program_.OutermostLoop(site.loop);
+    const int inner = outer != site.loop ? site.loop : -1;
     const auto first = [&](int l) {
         return l >= 0 ? program_.loops[static_cast<std::size_t>(l)].firstLine : 0;
     };
     const auto last = [&](int l) {
         return l >= 0 ? program_.loops[static_cast<std::size_t>(l)].lastLine : 0;
     };
-    if (depth < 2) {
-        inner = -1;
-    }
     listing_->setBlocks(first(outer), last(outer), first(inner), last(inner));
 
     const bool stopped = k + 1 == trace.StepCount() && trace.outcome != Outcome::Finished;
@@ -299,25 +289,14 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
         SetMessage(QString());
     }
 
-    trace.MemoryAfter(k, memory_scratch_);
-    const std::size_t cells = memory_scratch_.values.size();
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(cells));
-    QList<MemoryView::Mark> marks(static_cast<qsizetype>(cells), MemoryView::Mark::Idle);
-    for (std::size_t c = 0; c < cells; ++c) {
-        texts << CellText(program_, static_cast<std::uint32_t>(c), memory_scratch_.states[c],
-                          memory_scratch_.values[c]);
-    }
+    ShowMemory(trace, k);
     int follow = -1;
     for (const Access& a : trace.Reads(k)) {
-        marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Read;
         follow = static_cast<int>(a.cell);
     }
     for (const Access& a : trace.Writes(k)) {
-        marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Written;
         follow = static_cast<int>(a.cell);
     }
-    memory_->setCells(texts, marks);
     if (following_ && follow >= 0) {
         memory_->ensureCellVisible(follow);
     }
@@ -325,6 +304,47 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
                                 static_cast<qsizetype>(trace.ConsoleAfter(k).size())));
     FollowCurrentLine();
     announcer_->Say(StepAnnouncement(program_, trace, k));
+}
+
+// The memory after step k with its marks. One step on from the step shown, only the cells the
+// two steps touched change; otherwise the memory is restored from the recording.
+void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
+    const auto text = [&](std::uint32_t c) {
+        return CellText(program_, c, memory_scratch_.states[c], memory_scratch_.values[c]);
+    };
+    if (shown_ && *shown_ + 1 == k) {
+        for (const Access& w : trace.Writes(k)) {
+            memory_scratch_.values[w.cell] = w.value;
+            memory_scratch_.states[w.cell] = w.state;
+        }
+        for (std::size_t step : {k - 1, k}) {
+            for (const Access& a : trace.Reads(step)) {
+                memory_->setCell(static_cast<int>(a.cell), text(a.cell),
+                                 step == k ? MemoryView::Mark::Read : MemoryView::Mark::Idle);
+            }
+            for (const Access& a : trace.Writes(step)) {
+                memory_->setCell(static_cast<int>(a.cell), text(a.cell),
+                                 step == k ? MemoryView::Mark::Written : MemoryView::Mark::Idle);
+            }
+        }
+    } else {
+        trace.MemoryAfter(k, memory_scratch_);
+        const std::size_t cells = memory_scratch_.values.size();
+        QStringList texts;
+        texts.reserve(static_cast<qsizetype>(cells));
+        QList<MemoryView::Mark> marks(static_cast<qsizetype>(cells), MemoryView::Mark::Idle);
+        for (std::size_t c = 0; c < cells; ++c) {
+            texts << text(static_cast<std::uint32_t>(c));
+        }
+        for (const Access& a : trace.Reads(k)) {
+            marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Read;
+        }
+        for (const Access& a : trace.Writes(k)) {
+            marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Written;
+        }
+        memory_->setCells(texts, marks);
+    }
+    shown_ = k;
 }
 
 void ProgramPage::FollowCurrentLine() {
@@ -335,6 +355,7 @@ void ProgramPage::FollowCurrentLine() {
 
 void ProgramPage::ShowEnded() {
     currentLine_ = 0;
+    shown_.reset();
     listing_->setCurrent(0, 0, 0, 0);
     listing_->setBlocks(0, 0, 0, 0);
     listing_->setError(0, 0);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Announcer;
 class MemoryView;
@@ -71,6 +72,7 @@ private:
     void Place();
     void ShowIdle();
     void SetScreen(const QString& text);
+    void ShowMemory(const rowswap::pascal::Trace& trace, std::size_t k);
     void ShowCompileError();
 
     QScrollArea* listingArea_;
@@ -93,5 +95,6 @@ private:
     bool visible_ = false;
     int currentLine_ = 0;
     QString screenText_;
-    rowswap::pascal::Memory memory_scratch_;
+    rowswap::pascal::Memory memory_scratch_; // the memory after the step shown
+    std::optional<std::size_t> shown_;       // that step, while it stands
 };

@@ -39,16 +39,6 @@ constexpr int kRoomRight = 12; // so that the longest line does not touch the ed
 const QColor kUnderline(40, 40, 40);
 const QColor kErrorMark(220, 0, 0);
 
-// The face new labels get by default, at 18 points (24 pixels at 96 dots per inch), bold: the
-// sample listing's.
-QFont ListingFont() {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(24);
-    f.setBold(true);
-    return f;
-}
-
 QString Expand(const QString& text) {
     if (!text.contains(QLatin1Char('\t'))) {
         return text;
@@ -790,6 +780,14 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 }
 
 } // namespace
+
+QFont ListingFont() {
+    QFont f(QStringLiteral("Tahoma"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(24);
+    f.setBold(true);
+    return f;
+}
 
 void InstallProgramListingAccessibility() {
     static bool installed = false;

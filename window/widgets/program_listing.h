@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QFont>
 #include <QStaticText>
 #include <QStringList>
 #include <vector>
@@ -112,3 +113,7 @@ private:
 // Makes the listing known to assistive technology as a list whose items are its lines. Safe to
 // call more than once; every listing calls it when made.
 void InstallProgramListingAccessibility();
+
+// The listing's face, the sample's and an opened program's: the face new labels get by default,
+// at 18 points (24 pixels at 96 dots per inch), bold.
+QFont ListingFont();

@@ -30,18 +30,23 @@ public:
 } // namespace
 
 Timeline::Timeline(QWidget* parent, int steps, const std::array<int, 4>& phaseStarts)
-    : QSlider(Qt::Horizontal, parent), phaseStarts_(phaseStarts.begin(), phaseStarts.end()),
-      before_(QString::fromUtf8(kPhases[0])) {
-    for (int p = 1; p <= 4; ++p) {
-        phaseNames_ << QString::fromUtf8(kPhases[p]);
-    }
+    : QSlider(Qt::Horizontal, parent) {
+    SetSamplePhases(steps, phaseStarts);
     // On a copy of the application's style, so that it looks like every other control.
     auto* style = new JumpStyle(QStyleFactory::create(QApplication::style()->name()));
     style->setParent(this);
     setStyle(style);
-    setRange(1, steps);
     setPageStep(10);
     setTracking(true);
+}
+
+void Timeline::SetSamplePhases(int steps, const std::array<int, 4>& phaseStarts) {
+    QStringList names;
+    for (int p = 1; p <= 4; ++p) {
+        names << QString::fromUtf8(kPhases[p]);
+    }
+    SetPhases(steps, {phaseStarts.begin(), phaseStarts.end()}, names,
+              QString::fromUtf8(kPhases[0]));
 }
 
 void Timeline::SetPhases(int steps, std::vector<int> starts, QStringList names, QString before) {

@@ -17,6 +17,8 @@ public:
     // Another run: its number of steps, the first step of each phase and the phases' names;
     // `before` names the steps ahead of the first phase.
     void SetPhases(int steps, std::vector<int> starts, QStringList names, QString before);
+    // The sample's run again, with its four phases.
+    void SetSamplePhases(int steps, const std::array<int, 4>& phaseStarts);
 
     // The phase a step belongs to, in Russian.
     QString PhaseOf(int step) const;
