@@ -155,6 +155,7 @@ void Session::BeginRun(void (Demonstration::*start)()) {
     draws_.NewRun();
     frames_.clear();
     step_ = 0;
+    endedAt_ = 0;
     frames_.push_back(Capture());
     frames_.back().nextStep = states::kRandomize; // where every run begins
     (demo_.*start)();
@@ -162,10 +163,10 @@ void Session::BeginRun(void (Demonstration::*start)()) {
 }
 
 // After a step the run either goes on, and the step is recorded, or has ended (by itself, or by
-// Stop): then its record goes.
+// Stop): then its record stays for looking back, until the next run begins.
 void Session::AfterStep() {
     if (bbStart_.Enabled()) {
-        frames_.clear();
+        endedAt_ = step_;
         step_ = 0;
     } else {
         ++step_;
@@ -181,7 +182,11 @@ void Session::AfterStep() {
 void Session::Update() {
     extra_.bbBack.SetEnabled(CanGoBack());
     extra_.timeline.SetEnabled(CanJump());
-    extra_.progress.ShowStep(step_);
+    if (endedAt_ > 0) {
+        extra_.progress.ShowEnded(endedAt_);
+    } else {
+        extra_.progress.ShowStep(step_);
+    }
 }
 
 void Session::bbStartClick() {
@@ -213,7 +218,9 @@ void Session::bbPauseAutoClick() {
 }
 
 void Session::bbBackClick() {
-    if (CanGoBack()) {
+    if (endedAt_ > 0) {
+        JumpTo(endedAt_);
+    } else if (CanGoBack()) {
         JumpTo(step_ - 1);
     }
 }
@@ -221,6 +228,12 @@ void Session::bbBackClick() {
 void Session::JumpTo(int step) {
     if (!CanJump()) {
         return;
+    }
+    if (endedAt_ > 0) {
+        // The run that has ended is taken up again, stepped by hand, as after Start.
+        endedAt_ = 0;
+        demo_.SetButtons(false, true, true, false, true);
+        demo_.Auto = false;
     }
     step = std::clamp(step, 1, StepsPerRun());
     // Show the step before the target: recorded, or reached by performing the steps past the

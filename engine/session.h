@@ -16,6 +16,11 @@ class IProgress {
 public:
     virtual ~IProgress() = default;
     virtual void ShowStep(int step) = 0;
+    // The run has ended after showing step `last`, and can still be looked back on.
+    virtual void ShowEnded(int last) {
+        static_cast<void>(last);
+        ShowStep(0);
+    }
 };
 
 // The pause between two steps of an automatic run. A new interval applies from the next time the
@@ -42,6 +47,8 @@ struct SessionControls {
 // the first time, so that the display, the step engine's state and what assistive technology is
 // told are what they were when step k first came. Numbers are drawn afresh only beyond the
 // furthest step reached. The five buttons and the timer behave exactly as the demonstration's.
+// A run that has ended, by itself or by Stop, keeps its record until Start or Auto begins the
+// next one: Back and the timeline take it up again, stepped by hand, at the step they show.
 class Session {
 public:
     // The pauses an automatic run can take, fastest first; the default is the timer's own.
@@ -64,10 +71,11 @@ public:
     void bbPauseAutoClick();
     void Timer1Timer();
 
-    // One step back; does nothing unless the run is stepped by hand and past its first step.
+    // One step back; does nothing unless the run is stepped by hand and past its first step, or
+    // has ended: then it shows the last step shown before the end.
     void bbBackClick();
-    // Shows step `step` (1 to StepsPerRun()) of the current run; does nothing unless the run is
-    // stepped by hand.
+    // Shows step `step` (1 to StepsPerRun()) of the current run, or of the run that has ended;
+    // does nothing while a run goes by itself or before the first run.
     void JumpTo(int step);
     // Called after going back or jumping, once the earlier display is restored and just before
     // the target step is performed again, so that the host can drop what the restoring told it.
@@ -81,8 +89,10 @@ public:
     int IntervalMs() const { return kIntervalsMs[static_cast<std::size_t>(pace_)]; }
 
     int Step() const { return step_; } // 0 while no run is going
-    bool CanGoBack() const { return CanJump() && step_ > 1; }
-    bool CanJump() const { return step_ > 0 && !demo_.IsAuto(); }
+    // The last step shown of a run that has ended and can still be looked back on; else 0.
+    int EndedAt() const { return endedAt_; }
+    bool CanGoBack() const { return endedAt_ > 0 || (CanJump() && step_ > 1); }
+    bool CanJump() const { return endedAt_ > 0 || (step_ > 0 && !demo_.IsAuto()); }
 
     // The steps of a run that show a line (the end of the run is not one), and the first step of
     // each phase of the sample: filling, first printing, swapping, second printing.
@@ -164,6 +174,7 @@ private:
     // started from.
     std::vector<Frame> frames_;
     int step_ = 0;
+    int endedAt_ = 0;
     int pace_ = 2;
 };
 

@@ -11,6 +11,7 @@ void Player::Load(std::function<Trace()> run) {
     run_ = std::move(run);
     trace_.reset();
     step_ = 0;
+    endedAt_ = 0;
     auto_ = false;
     c_.interval.SetIntervalMs(IntervalMs());
     Update();
@@ -28,6 +29,7 @@ void Player::Begin(bool automatic) {
     trace_ = run_();
     auto_ = automatic;
     step_ = 0;
+    endedAt_ = 0;
     view_.ShowRun(*trace_);
     Advance();
 }
@@ -60,6 +62,7 @@ void Player::Show(int step) {
 void Player::End() {
     c_.Timer1.SetEnabled(false);
     auto_ = false;
+    endedAt_ = step_;
     step_ = 0;
     view_.ShowEnded();
     Update();
@@ -81,9 +84,13 @@ void Player::Update() {
         c_.bbAuto.SetEnabled(false);
         c_.bbPauseAuto.SetEnabled(!halted);
     }
-    c_.bbBack.SetEnabled(step_ > 1 && !auto_);
-    c_.timeline.SetEnabled(step_ > 0 && !auto_);
-    c_.progress.ShowStep(step_);
+    c_.bbBack.SetEnabled(endedAt_ > 0 || (step_ > 1 && !auto_));
+    c_.timeline.SetEnabled(endedAt_ > 0 || (step_ > 0 && !auto_));
+    if (endedAt_ > 0) {
+        c_.progress.ShowEnded(endedAt_);
+    } else {
+        c_.progress.ShowStep(step_);
+    }
 }
 
 void Player::bbStartClick() {
@@ -124,15 +131,18 @@ void Player::bbPauseAutoClick() {
 }
 
 void Player::bbBackClick() {
-    if (step_ > 1 && !auto_) {
+    if (endedAt_ > 0) {
+        JumpTo(endedAt_);
+    } else if (step_ > 1 && !auto_) {
         JumpTo(step_ - 1);
     }
 }
 
 void Player::JumpTo(int step) {
-    if (step_ == 0 || auto_ || !trace_) {
+    if (!trace_ || (endedAt_ == 0 && (step_ == 0 || auto_))) {
         return;
     }
+    endedAt_ = 0; // a run that has ended is taken up again, stepped by hand
     Show(std::clamp(step, 1, Steps()));
     Update();
 }

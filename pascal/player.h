@@ -46,7 +46,9 @@ struct PlayerControls {
 // by itself, Pause switches between the two), and Back and the timeline go to any step while
 // stepping by hand. Each Start or Auto runs the program afresh (new random numbers, the input
 // as it is now) and then shows its recorded steps. A run that fails, or meets the step limit,
-// stays on its last step: Next does nothing more there, Back and the timeline still work.
+// stays on its last step: Next does nothing more there, Back and the timeline still work. A run
+// that has ended, by itself or by Stop, can still be looked back on until the next one begins:
+// Back and the timeline take it up again, stepped by hand, at the step they show.
 class Player {
 public:
     Player(const PlayerControls& controls, IRunView& view);
@@ -72,6 +74,8 @@ public:
     int IntervalMs() const { return Session::kIntervalsMs[static_cast<std::size_t>(pace_)]; }
 
     int Step() const { return step_; } // 0 while no run is going
+    // The last step shown of a run that has ended and can still be looked back on; else 0.
+    int EndedAt() const { return endedAt_; }
     int Steps() const { return trace_ ? static_cast<int>(trace_->StepCount()) : 0; }
     bool IsAuto() const { return auto_; }
     bool Halted() const; // on the failed or last-before-the-limit step
@@ -89,6 +93,7 @@ private:
     std::function<Trace()> run_;
     std::optional<Trace> trace_;
     int step_ = 0;
+    int endedAt_ = 0;
     bool auto_ = false;
     int pace_ = 2;
 };

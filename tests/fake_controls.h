@@ -135,8 +135,16 @@ public:
 
 class FakeProgress : public IProgress {
 public:
-    void ShowStep(int s) override { step = s; }
+    void ShowStep(int s) override {
+        step = s;
+        endedAt = 0;
+    }
+    void ShowEnded(int last) override {
+        step = 0;
+        endedAt = last;
+    }
     int step = -1;
+    int endedAt = 0; // where the handle of a run that has ended stands
 };
 
 class FakeInterval : public IInterval {

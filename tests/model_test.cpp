@@ -344,14 +344,21 @@ public:
         Step();
     }
 
-    // Back and jumps: only while the run is stepped by hand. The display is the frame of the
-    // target step; numbers are drawn only for steps past the furthest one reached.
+    // Back and jumps: while the run is stepped by hand, or after it ended (then they take it up
+    // again by hand; Back shows the last step shown). The display is the frame of the target
+    // step; numbers are drawn only for steps past the furthest one reached.
     void Back() {
-        if (running_ && !auto_ && pos_ >= 1) {
+        if (ended_) {
+            Resume();
+            Show(pos_);
+        } else if (running_ && !auto_ && pos_ >= 1) {
             Show(pos_ - 1);
         }
     }
     void Jump(int step) {
+        if (ended_) {
+            Resume();
+        }
         if (running_ && !auto_) {
             Show(std::clamp(step, 1, static_cast<int>(frames_.size())) - 1);
         }
@@ -366,7 +373,15 @@ private:
         pos_ = -1;
         furthest_ = -1;
         running_ = true;
+        ended_ = false;
         Step();
+    }
+
+    void Resume() {
+        ended_ = false;
+        running_ = true;
+        auto_ = false;
+        shown_.buttons = {false, true, true, false, true};
     }
 
     void Step() {
@@ -396,6 +411,7 @@ private:
         shown_.timer = false;
         auto_ = false;
         running_ = false;
+        ended_ = true;
         shown_.highlight = 0;
         shown_.buttons = {true, false, false, true, false};
         for (ShownPanel* p : {&shown_.zi, &shown_.zj, &shown_.zk}) {
@@ -417,6 +433,7 @@ private:
     int pos_ = -1;
     int furthest_ = -1;
     bool running_ = false;
+    bool ended_ = false; // a run has ended and can be looked back on
     bool auto_ = false;
 };
 

@@ -64,11 +64,37 @@ TEST(Player, ButtonsThroughARunByHandAndItsEnd) {
     EXPECT_EQ(b.Row(), "01101110");
     b.player.bbNextClick();
     EXPECT_EQ(b.progress.step, 3);
-    b.player.bbNextClick(); // past the last step: the run ends as Stop ends it
-    EXPECT_EQ(b.Row(), "10010000");
+    b.player.bbNextClick();         // past the last step: the run ends as Stop ends it
+    EXPECT_EQ(b.Row(), "10010110"); // and Back and the timeline can look back on it
     EXPECT_EQ(b.progress.step, 0);
+    EXPECT_EQ(b.progress.endedAt, 3);
     EXPECT_EQ(b.view.events,
               (std::vector<std::string>{"run 3", "step 1", "step 2", "step 3", "end"}));
+}
+
+TEST(Player, AnEndedRunCanBeLookedBackOnUntilTheNextOne) {
+    Bench b(kThreeSteps);
+    b.player.bbStartClick();
+    b.player.JumpTo(2);
+    b.player.bbStopClick();
+    EXPECT_EQ(b.player.EndedAt(), 2);
+    // Back shows the step shown when Stop came, stepped by hand; Next goes on to the end.
+    b.player.bbBackClick();
+    EXPECT_EQ(b.player.Step(), 2);
+    EXPECT_EQ(b.Row(), "01101110");
+    b.player.bbNextClick();
+    b.player.bbNextClick();
+    EXPECT_EQ(b.player.EndedAt(), 3);
+    b.player.JumpTo(1); // the timeline, after the end
+    EXPECT_EQ(b.player.Step(), 1);
+    EXPECT_EQ(b.view.events, (std::vector<std::string>{"run 3", "step 1", "step 2", "end", "step 2",
+                                                       "step 3", "end", "step 1"}));
+    // The same run all along: Start and Auto run the program afresh.
+    b.player.bbStopClick();
+    b.player.bbAutoClick();
+    EXPECT_EQ(b.player.EndedAt(), 0);
+    EXPECT_EQ(b.view.events.back(), "step 1");
+    EXPECT_EQ(b.view.events[b.view.events.size() - 2], "run 3");
 }
 
 TEST(Player, BackAndJumpsOnlyWhileSteppingByHand) {
@@ -90,7 +116,7 @@ TEST(Player, BackAndJumpsOnlyWhileSteppingByHand) {
     EXPECT_EQ(b.player.Step(), 3);
     b.player.Timer1Timer();
     EXPECT_EQ(b.view.events.back(), "end");
-    EXPECT_EQ(b.Row(), "10010000");
+    EXPECT_EQ(b.Row(), "10010110");
 }
 
 TEST(Player, AFailedRunStaysOnItsLastStepAndCanStillGoBack) {
@@ -110,7 +136,11 @@ TEST(Player, AFailedRunStaysOnItsLastStepAndCanStillGoBack) {
     b.player.bbNextClick();
     EXPECT_TRUE(b.player.Halted());
     b.player.bbStopClick();
-    EXPECT_EQ(b.Row(), "10010000");
+    EXPECT_EQ(b.Row(), "10010110");
+    // Looking back after Stop finds the failing step as it was.
+    b.player.bbBackClick();
+    EXPECT_TRUE(b.player.Halted());
+    EXPECT_EQ(b.Row(), "00100110");
 }
 
 TEST(Player, NothingToRunLeavesStartAndAutoOff) {

@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(hbar->value(), 0);
     }
 
-    // A dotted frame when the listing was reached with Tab, none when clicked.
+    // A dotted frame when the listing was reached with Tab; a click does not take the focus.
     void focusFrameOnlyFromTheKeyboard() {
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
@@ -371,8 +371,9 @@ private slots:
         QVERIFY(frameShown());
         button->setFocus(Qt::OtherFocusReason);
         QVERIFY(!frameShown());
+        // A click leaves the focus where it was (the run's buttons keep their keys).
         QTest::mouseClick(listing->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
-        QVERIFY(listing->hasFocus());
+        QVERIFY(button->hasFocus());
         QVERIFY(!frameShown());
     }
 

@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFocusFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -192,11 +193,12 @@ class ProgramWindowTest : public QObject, public WindowFixture {
         QCOMPARE(timeline()->value(), int(k) + 1);
     }
 
-    // No run: Start and Auto as the program allows, nothing else.
-    void compareIdle(bool runnable) {
+    // No run: Start and Auto as the program allows; Back and the timeline only to look back on
+    // a run that has ended.
+    void compareIdle(bool runnable, bool ended = false) {
         QCOMPARE(buttonRow(), (QList<bool>{runnable, false, false, runnable, false}));
-        QVERIFY(!get<QPushButton>("bbBack")->isEnabled());
-        QVERIFY(!timeline()->isEnabled());
+        QCOMPARE(get<QPushButton>("bbBack")->isEnabled(), ended);
+        QCOMPARE(timeline()->isEnabled(), ended);
         QCOMPARE(counter(), QString());
         QCOMPARE(page()->listing()->currentLine(), 0);
     }
@@ -290,8 +292,23 @@ private slots:
         QVERIFY2(screen.endsWith(u'\n' + kEndMessage), qPrintable(screen));
         QCOMPARE(cellTexts(), QStringList(memory()->cellCount(), QStringLiteral("?!")));
         QCOMPARE(cellMarks(), QString(memory()->cellCount(), u'.'));
-        compareIdle(true);
+        compareIdle(true, true);
         QVERIFY(!page()->inputBox()->isReadOnly());
+        QCOMPARE(timeline()->value(), steps);
+
+        // Looking back after the end: Back shows the last step, the timeline any other, each as
+        // it was shown; the run goes on by hand from there and ends the same way again.
+        click("bbBack");
+        QCOMPARE(player()->Step(), steps);
+        compareShown(shown(), seen[steps - 1]);
+        QCOMPARE(buttonRow(), (QList<bool>{false, true, true, false, true}));
+        click("bbNext");
+        QCOMPARE(page()->screen()->toPlainText(), screen);
+        QTest::mouseClick(timeline(), Qt::LeftButton, {}, QPoint(2, timeline()->height() / 2));
+        QCOMPARE(player()->Step(), 1);
+        compareShown(shown(), seen[0]);
+        click("bbStop");
+        compareIdle(true, true);
     }
 
     void sampleRunsAsBeforeAfterAProgram() {
@@ -643,7 +660,7 @@ private slots:
         };
         QHash<QWidget*, Where> before;
         for (QWidget* w : form_->findChildren<QWidget*>()) {
-            if (!w->objectName().isEmpty()) {
+            if (!w->objectName().isEmpty() && !qobject_cast<QFocusFrame*>(w)) { // follows focus
                 before.insert(w, {w->geometry(), w->isVisibleTo(form_.get())});
             }
         }

@@ -98,11 +98,14 @@ private slots:
         click("bbPauseAuto");
         QVERIFY(back->isEnabled());
         click("bbStop");
+        // The run that has ended can be looked back on; the five buttons keep their own rules.
+        QVERIFY(back->isEnabled());
+        QVERIFY(timeline()->isEnabled());
+        QCOMPARE(get<TextLabel>("StepCounter")->text(), QString());
+        QCOMPARE(buttonRow(), (QList<bool>{true, false, false, true, false}));
+        click("bbAuto"); // a new run: the old one is gone
         QVERIFY(!back->isEnabled());
         QVERIFY(!timeline()->isEnabled());
-        QCOMPARE(get<TextLabel>("StepCounter")->text(), QString());
-        // The five buttons keep their own rules throughout.
-        QCOMPARE(buttonRow(), (QList<bool>{true, false, false, true, false}));
     }
 
     void timelineJumpsAndFollowsTheRun() {

@@ -70,8 +70,60 @@ TEST(Session, BackFromEveryStepShowsWhatTheStepBeforeShowed) {
     EXPECT_EQ(f.session.Step(), 0);
     EXPECT_EQ(f.mOut.lines.back(), Demonstration::kEndMessage);
     EXPECT_TRUE(f.bbStart.Enabled());
-    EXPECT_FALSE(f.timeline.Enabled());
     EXPECT_EQ(f.progress.step, 0);
+    EXPECT_EQ(f.progress.endedAt, 141);
+}
+
+// After the end, by itself or by Stop, the run can still be looked back on: Back and the
+// timeline take it up again, stepped by hand, with every step as it was shown and no new
+// numbers; only Start or Auto begin a new run.
+TEST(Session, AnEndedRunCanBeLookedBackOn) {
+    CountingRandom random(11);
+    FakeSessionForm f(random);
+    const std::vector<Snapshot> first = StepThrough(f);
+    f.session.bbNextClick(); // the end
+    const Snapshot ended = f.Snap();
+    EXPECT_EQ(ended.switches, (std::vector<bool>{true, false, false, true, false, false}));
+    EXPECT_TRUE(f.bbBack.Enabled());
+    EXPECT_TRUE(f.timeline.Enabled());
+    EXPECT_EQ(f.session.EndedAt(), 141);
+
+    // Back shows the last step again, stepped by hand.
+    f.session.bbBackClick();
+    EXPECT_EQ(f.session.Step(), 141);
+    EXPECT_EQ(f.Snap(), first[140]);
+    EXPECT_EQ(f.progress.step, 141);
+    // Next ends the run once more, exactly as the first time.
+    f.session.bbNextClick();
+    EXPECT_EQ(f.Snap(), ended);
+    // Any step through the timeline, and on from there by hand.
+    for (int k : {1, 37, 100, 141}) {
+        f.session.JumpTo(k);
+        ASSERT_EQ(f.Snap(), first[static_cast<std::size_t>(k - 1)]) << "step " << k;
+        f.session.bbStopClick();
+    }
+    EXPECT_EQ(random.drawn, 15);
+
+    // Stopped half-way: Back returns to the step shown when Stop came.
+    f.session.JumpTo(60);
+    f.session.bbStopClick();
+    EXPECT_EQ(f.progress.endedAt, 60);
+    f.session.bbBackClick();
+    EXPECT_EQ(f.Snap(), first[59]);
+    f.session.bbNextClick();
+    EXPECT_EQ(f.Snap(), first[60]);
+
+    // Auto while looking back is off, as in any run stepped by hand; after Stop, Auto begins a
+    // new run with new numbers, and the old one is gone.
+    EXPECT_FALSE(f.bbAuto.Enabled());
+    f.session.bbStopClick();
+    f.session.bbAutoClick();
+    EXPECT_EQ(f.session.EndedAt(), 0);
+    EXPECT_FALSE(f.bbBack.Enabled());
+    EXPECT_FALSE(f.timeline.Enabled());
+    f.session.bbPauseAutoClick();
+    f.session.JumpTo(20);
+    EXPECT_GT(random.drawn, 15);
 }
 
 TEST(Session, JumpsRestoreEarlierStepsAndPerformLaterOnes) {
@@ -112,9 +164,9 @@ TEST(Session, NewRunDrawsNewNumbersAndForgetsTheOldRun) {
     f.session.JumpTo(20);
     f.session.bbStopClick();
     EXPECT_EQ(f.session.Step(), 0);
-    EXPECT_FALSE(f.timeline.Enabled());
     const int before = random.drawn;
     f.session.bbStartClick();
+    EXPECT_FALSE(f.bbBack.Enabled()); // the old run is gone
     f.session.JumpTo(20);
     EXPECT_GT(random.drawn, before); // a fresh run draws its own numbers
 }

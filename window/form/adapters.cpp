@@ -145,6 +145,12 @@ void ProgressAdapter::ShowStep(int step) {
     timeline_->setValue(step > 0 ? step : timeline_->minimum());
 }
 
+void ProgressAdapter::ShowEnded(int last) {
+    ShowStep(0);
+    const QSignalBlocker quiet(timeline_);
+    timeline_->setValue(last);
+}
+
 void ScreenAdapter::Clear() {
     lines_.clear();
     memo_->clear();

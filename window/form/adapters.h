@@ -86,6 +86,8 @@ public:
     ProgressAdapter(TextLabel* counter, QSlider* timeline, int steps)
         : counter_(counter), timeline_(timeline), steps_(steps) {}
     void ShowStep(int step) override;
+    // No step counted, the timeline's handle where the run ended.
+    void ShowEnded(int last) override;
     void SetSteps(int steps) { steps_ = steps; }
 
 private:

@@ -3,6 +3,7 @@
 #include "accessible_widgets.h"
 #include "appearance.h"
 #include "dock_layout.h"
+#include "focus_ring.h"
 #include "listing.h"
 #include "page_control.h"
 #include "panel.h"
@@ -88,7 +89,9 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
     session_->onRestored = [this] { announcer_->Discard(); };
     FormCreate();
     DescribeForAssistiveTechnology();
-    // The keys work from the start, as they do after any click on a button.
+    // The keys work from the start, as they do after any click on a button; a ring shows where
+    // they go.
+    new FocusRing(this);
     bbStart->setFocus(Qt::OtherFocusReason);
 
     PlaceOnScreen();
@@ -161,6 +164,8 @@ void TForm1::CreateControls() {
     ScrollBox1->setLineWidth(2);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setWidgetResizable(true);
+    // Reached by Tab to scroll with the keys; a click leaves the focus on the run's buttons.
+    ScrollBox1->setFocusPolicy(Qt::TabFocus);
     tabLayout->addDocked(ScrollBox1, DockLayout::Dock::Left, 463);
 
     Panel8 = new Panel(nullptr, QStringLiteral("Panel8"));
@@ -297,6 +302,13 @@ void TForm1::CreateRunTools() {
     timeline_->setObjectName(QStringLiteral("Timeline"));
     timeline_->setGeometry(516, 1, 274, 20);
     connect(timeline_, &QSlider::valueChanged, this, &TForm1::TimelineMoved);
+    // After the end of a run the handle stands on its last step: a click there, which moves
+    // nothing, still shows that step again.
+    connect(timeline_, &QSlider::sliderPressed, this, [this] {
+        if (RunEnded()) {
+            TimelineMoved(timeline_->value());
+        }
+    });
 
     pace_ = new QComboBox(Panel6);
     pace_->setObjectName(QStringLiteral("Pace"));
@@ -435,6 +447,11 @@ void TForm1::CreateShortcuts() {
         }
         n.control->setAccessibleDescription(QString::fromUtf8(n.tip));
     }
+    // A click on these leaves the keyboard focus where it was, on the run's buttons, so that a
+    // presenter remote's keys keep stepping the run; Tab still reaches them.
+    for (QWidget* w : std::initializer_list<QWidget*>{timeline_, pace_, follow_}) {
+        w->setFocusPolicy(Qt::TabFocus);
+    }
     // Ctrl+Tab switches between the two tabs.
     auto* nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
     connect(nextTab, &QShortcut::activated, this,
@@ -489,8 +506,13 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Home:
     case Qt::Key_End:
         if (timeline_->isEnabled()) {
-            timeline_->setValue(event->key() == Qt::Key_Home ? timeline_->minimum()
-                                                             : timeline_->maximum());
+            const int target =
+                event->key() == Qt::Key_Home ? timeline_->minimum() : timeline_->maximum();
+            if (target == timeline_->value() && RunEnded()) {
+                TimelineMoved(target); // the handle is there already, after the end
+            } else {
+                timeline_->setValue(target);
+            }
         }
         return;
     case Qt::Key_Plus:
@@ -605,6 +627,10 @@ void TForm1::bbBackClick() {
 
 void TForm1::TimelineMoved(int step) {
     Route(&Session::JumpTo, &Player::JumpTo, step);
+}
+
+bool TForm1::RunEnded() const {
+    return programMode_ ? player_ && player_->EndedAt() > 0 : session_->EndedAt() > 0;
 }
 
 void TForm1::PaceChosen(int notch) {

@@ -108,6 +108,7 @@ private:
     template <typename Handler, typename... Args>
     void ForwardProgram(Handler handler, Args... args);
     void KeepFocusOnTheRun(QWidget* had);
+    bool RunEnded() const; // a run has ended and can be looked back on
 
     void CreateOpeningTools(); // «Открыть…» and «Примеры» in the tab row's free corner
     void FillExamplesMenu();

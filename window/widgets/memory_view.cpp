@@ -499,7 +499,8 @@ void MemoryView::relayout() {
     scrolling_ = !found;
     layout_ = std::move(chosen);
     digitHeight_ = layout_.m.digitHeight;
-    setFocusPolicy(scrolling_ ? Qt::StrongFocus : Qt::NoFocus);
+    // Reached by Tab when it scrolls; a click leaves the focus on the run's buttons.
+    setFocusPolicy(scrolling_ ? Qt::TabFocus : Qt::NoFocus);
     updateScrollBars();
     viewport()->update();
 }

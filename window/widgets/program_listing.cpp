@@ -182,7 +182,9 @@ ProgramListing::ProgramListing(QWidget* parent, const QString& objectName)
     // The sample's scroll box: a sunken frame two pixels wide.
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab to scroll with the keys; a click leaves the focus where it was, so that a
+    // presenter remote's keys keep stepping the run.
+    setFocusPolicy(Qt::TabFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);

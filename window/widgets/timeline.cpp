@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QSignalBlocker>
@@ -95,6 +96,21 @@ void Timeline::paintEvent(QPaintEvent* event) {
     for (int start : phaseStarts_) {
         const int x = XOf(start);
         p.drawLine(x, height() - 4, x, height() - 1);
+    }
+}
+
+void Timeline::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        event->ignore(); // on to the window
+        return;
+    default:
+        QSlider::keyPressEvent(event);
     }
 }
 

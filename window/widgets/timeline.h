@@ -7,7 +7,9 @@
 
 // The run's timeline: one position per step, with a tick where each phase of the run begins
 // (for the sample: filling, printing, swapping, printing again). A click on the groove goes
-// straight to the step under the mouse; hovering names the phase.
+// straight to the step under the mouse; hovering names the phase. Page Up, Page Down, the left
+// and right arrows, Home and End are the window's run keys even here (a presenter remote sends
+// them); the up and down arrows move one step.
 class Timeline : public QSlider {
     Q_OBJECT
 
@@ -25,6 +27,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
