@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusFrame>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -199,6 +200,175 @@ private slots:
         QCOMPARE(step(), 1);
         key(QApplication::focusWidget(), Qt::Key_F7); // nothing before the first step
         QCOMPARE(step(), 1);
+    }
+
+    // A presenter remote sends Page Down: a mouse click on any of these leaves the keys with the
+    // run, and the next Page Down is the next step.
+    void clicksLeaveTheRemoteItsKeys_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QPoint>("at"); // where to click, from the control's top left
+        QTest::newRow("timeline") << QStringLiteral("Timeline") << QPoint(60, 10);
+        QTest::newRow("pace box") << QStringLiteral("Pace") << QPoint(20, 10);
+        QTest::newRow("follow the line") << QStringLiteral("FollowLine") << QPoint(8, 10);
+        QTest::newRow("listing") << QStringLiteral("CodePanel") << QPoint(100, 200);
+        QTest::newRow("line numbers") << QStringLiteral("NPanel") << QPoint(10, 100);
+        QTest::newRow("listing's scroll bar") << QStringLiteral("ScrollBox1") << QPoint(455, 560);
+    }
+    void clicksLeaveTheRemoteItsKeys() {
+        QFETCH(QString, control);
+        QFETCH(QPoint, at);
+        click("bbStart");
+        click("bbNext");
+        auto* target = form_->findChild<QWidget*>(control);
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            QTest::keyClick(popup, Qt::Key_Escape); // the pace box's list, closed again
+        }
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(qobject_cast<QPushButton*>(focus), focus ? qPrintable(focus->objectName()) : "");
+        const int before = step();
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        QCOMPARE(step(), before + 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(step(), before);
+    }
+
+    // Reached by Tab, the timeline keeps its own up and down arrows, but Page Down, Page Up and
+    // the left and right arrows step the run, as everywhere on the tab.
+    void theTimelineTakesTheRemotesKeysToo() {
+        click("bbStart");
+        timeline()->setFocus(Qt::TabFocusReason);
+        for (Qt::Key k : {Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Up}) {
+            key(timeline(), k);
+        }
+        QCOMPARE(step(), 4);
+        for (Qt::Key k : {Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Down}) {
+            key(timeline(), k);
+        }
+        QCOMPARE(step(), 1);
+        key(timeline(), Qt::Key_End);
+        QCOMPARE(step(), 141);
+        QVERIFY(timeline()->hasFocus());
+    }
+
+    // Start, Auto and Stop grey themselves out when pressed: the focus goes on to a run button
+    // that is still enabled, whether the button was clicked or its key pressed, and the remote
+    // goes on from there.
+    void theFocusStaysOnTheRun_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QString>("focused");
+        for (bool byKey : {false, true}) {
+            const char* how = byKey ? "key" : "click";
+            QTest::addRow("Start, %s", how) << QStringLiteral("bbStart") << byKey << "bbNext";
+            QTest::addRow("Auto, %s", how) << QStringLiteral("bbAuto") << byKey << "bbPauseAuto";
+            QTest::addRow("Stop, %s", how) << QStringLiteral("bbStop") << byKey << "bbStart";
+        }
+    }
+    void theFocusStaysOnTheRun() {
+        QFETCH(QString, button);
+        QFETCH(bool, byKey);
+        QFETCH(QString, focused);
+        auto* pressed = get<QPushButton>(qPrintable(button));
+        if (button == QLatin1String("bbStop")) {
+            click("bbStart");
+        }
+        pressed->setFocus(Qt::TabFocusReason);
+        if (byKey) {
+            const Qt::Key k = button == QLatin1String("bbStart")  ? Qt::Key_F5
+                              : button == QLatin1String("bbAuto") ? Qt::Key_F9
+                                                                  : Qt::Key_Escape;
+            QTest::keyClick(pressed, k);
+        } else {
+            QTest::mouseClick(pressed, Qt::LeftButton);
+        }
+        QVERIFY(!pressed->isEnabled());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+        // On from there with the remote's keys (and Space, which presses the focused button).
+        if (button == QLatin1String("bbAuto")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // Pause: by hand now
+        } else if (button == QLatin1String("bbStop")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // Start again
+        }
+        const int before = step();
+        QVERIFY(before >= 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(step(), before + 1);
+    }
+
+    // The control with the keyboard focus has a thick ring around it, outside its edges, and
+    // the ring follows the focus.
+    void aRingShowsWhereTheKeysGo() {
+        auto* ring = form_->findChild<QFocusFrame*>(QStringLiteral("FocusRing"));
+        QVERIFY(ring);
+        const auto ringAround = [&](QWidget* w) {
+            const QRect r(w->mapTo(form_.get(), QPoint(0, 0)), w->size());
+            return ring->isVisible() && ring->geometry() == r.adjusted(-3, -3, 3, 3);
+        };
+        QVERIFY(ringAround(get<QPushButton>("bbStart")));
+        // Drawn on top of the window: the band just left of Start's neighbour is the ring's.
+        click("bbStart");
+        QVERIFY(ringAround(get<QPushButton>("bbNext")));
+        const QImage window = form_->grab().toImage();
+        const QPoint edge = get<QPushButton>("bbNext")->mapTo(form_.get(), QPoint(-2, 20));
+        QCOMPARE(window.pixelColor(edge * window.devicePixelRatio()), QColor(0, 84, 227));
+        timeline()->setFocus(Qt::TabFocusReason);
+        QVERIFY(ringAround(timeline()));
+        get<QTabBar>("PageControl1_tabs")->setCurrentIndex(1);
+        QVERIFY(!ring->isVisible() || !ringAround(timeline()));
+    }
+
+    // After the end, by itself or by Stop, Back and the timeline show the run just ended again,
+    // pixel for pixel as it was shown; left alone, the end looks as it always did.
+    void lookingBackAfterTheEnd() {
+        QList<QImage> shown;
+        click("bbStart");
+        shown << shot();
+        for (int k = 2; k <= 141; ++k) {
+            click("bbNext");
+            shown << shot();
+        }
+        click("bbNext"); // the end
+        QCOMPARE(buttonRow(), (QList<bool>{true, false, false, true, false}));
+        const QImage ended = shot();
+        QCOMPARE(get<TextLabel>("StepCounter")->text(), QString());
+        QCOMPARE(timeline()->value(), 141);
+        // Page Up, as a remote sends it, from the Start button that has the focus now.
+        QCOMPARE(QApplication::focusWidget(), get<QPushButton>("bbStart"));
+        key(QApplication::focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(step(), 141);
+        QVERIFY(shot() == shown[140]);
+        QCOMPARE(buttonRow(), (QList<bool>{false, true, true, false, true}));
+        QCOMPARE(get<TextLabel>("StepCounter")->text(), QStringLiteral("Шаг 141 из 141"));
+        key(QApplication::focusWidget(), Qt::Key_PageDown);
+        QVERIFY(shot() == ended);
+        // A click on the timeline where its handle stands, and anywhere else.
+        const int handleX = timeline()->width() - 6;
+        QTest::mouseClick(timeline(), Qt::LeftButton, {}, QPoint(handleX, 10));
+        QCOMPARE(step(), 141);
+        QVERIFY(shot() == shown[140]);
+        click("bbStop");
+        QTest::mouseClick(timeline(), Qt::LeftButton, {}, QPoint(2, 10));
+        QCOMPARE(step(), 1);
+        QVERIFY(shot() == shown[0]);
+        for (int k : {40, 80, 101}) {
+            timeline()->setValue(k);
+            QVERIFY(shot() == shown[k - 1]);
+        }
+        // Stopped at step 101: Home and End reach the first and the last step again.
+        click("bbStop");
+        key(QApplication::focusWidget(), Qt::Key_End);
+        QVERIFY(shot() == shown[140]);
+        click("bbStop");
+        key(QApplication::focusWidget(), Qt::Key_Home);
+        QVERIFY(shot() == shown[0]);
+        // Start begins a new run, with new numbers, and the old one is gone.
+        click("bbStop");
+        click("bbStart");
+        QVERIFY(!get<QPushButton>("bbBack")->isEnabled());
+        form_->session().JumpTo(38);
+        QVERIFY(shot() != shown[37]);
     }
 
     void paceAppliesFromTheNextInterval() {
