@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -79,6 +80,23 @@ private slots:
             QCOMPARE(DescriptionOf(b), b->toolTip());
             QVERIFY(b->focusPolicy() & Qt::TabFocus);
         }
+        // Auto's tooltip names the pace an automatic run takes.
+        auto* pace = get<QComboBox>("Pace");
+        QCOMPARE(get<QPushButton>("bbAuto")->toolTip(),
+                 QStringLiteral("Выполнять автоматически, по шагу в секунду (F9)"));
+        pace->setCurrentIndex(0);
+        QCOMPARE(get<QPushButton>("bbAuto")->toolTip(),
+                 QStringLiteral("Выполнять автоматически, по шагу каждые 0,25 с (F9)"));
+        QCOMPARE(DescriptionOf(get<QPushButton>("bbAuto")), get<QPushButton>("bbAuto")->toolTip());
+        pace->setCurrentIndex(4);
+        QVERIFY(get<QPushButton>("bbAuto")->toolTip().contains(QStringLiteral("каждые 4 с")));
+        // The key to the marks says what each means; the ring round the focus is no control.
+        QCOMPARE(NameOf(get<QWidget>("MarkLegend")), QStringLiteral("Обозначения"));
+        QVERIFY(DescriptionOf(get<QWidget>("MarkLegend")).contains(QStringLiteral("оранжевым")));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+        for (int k = 0; k < window->childCount(); ++k) {
+            QVERIFY(window->child(k)->object() != get<QObject>("FocusRing"));
+        }
         QCOMPARE(NameOf(get<Panel>("za23")), QStringLiteral("A[2, 3]: не определено"));
         QCOMPARE(NameOf(get<Panel>("z_k")), QStringLiteral("t: не определено"));
         QCOMPARE(NameOf(get<QWidget>("CodePanel")), QStringLiteral("Текст программы"));
@@ -124,14 +142,19 @@ private slots:
             QStringLiteral("Строка 9: A[i, j] := random(10)+1; Изменено: A[1, 1] = %1").arg(first));
         // The cell itself now says its value and that it was just written.
         QCOMPARE(NameOf(get<Panel>("za11")), QStringLiteral("A[1, 1]: %1").arg(first));
-        QCOMPARE(DescriptionOf(get<Panel>("za11")), QStringLiteral("записано"));
+        QCOMPARE(DescriptionOf(get<Panel>("za11")),
+                 QStringLiteral("A[1, 1] = %1, записано на этом шаге").arg(first));
+        QCOMPARE(get<Panel>("za11")->toolTip(), DescriptionOf(get<Panel>("za11")));
+        QCOMPARE(get<Panel>("za12")->toolTip(), QStringLiteral("A[1, 2] = ?!: значения ещё нет"));
+        QCOMPARE(DescriptionOf(get<Panel>("z_j")), QStringLiteral("j = 1"));
 
         RunUntil(rowswap::states::kFirstWrite);
         form_->bbNextClick(); // line 14 prints A[1, 1]
         QCOMPARE(spoken(), QStringLiteral("Строка 14: write(A[i, j]:3); Прочитано: A[1, 1] = %1. "
                                           "Экран: %1")
                                .arg(first));
-        QCOMPARE(DescriptionOf(get<Panel>("za11")), QStringLiteral("прочитано"));
+        QCOMPARE(DescriptionOf(get<Panel>("za11")),
+                 QStringLiteral("A[1, 1] = %1, прочитано на этом шаге").arg(first));
 
         form_->bbStopClick();
         QCOMPARE(spoken(), QStringLiteral("Экран: Программа закончена..."));

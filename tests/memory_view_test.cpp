@@ -19,6 +19,7 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -582,7 +583,7 @@ private slots:
                         view_->viewport()->mapToGlobal(box.center()));
         QApplication::sendEvent(view_->viewport(), &help);
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), "B[2]: " + pi);
+        QCOMPARE(QToolTip::text(), "B[2] = " + pi + ", записано на этом шаге");
         QToolTip::hideText();
     }
 
@@ -593,17 +594,19 @@ private slots:
         QCOMPARE(iface->childCount(), 1 + 3 + 12);
         view_->setCell(cell("A", 2, 3), QStringLiteral("7"), Mark::Written);
         view_->setCell(cell("B", -1), QStringLiteral("TRUE"), Mark::Read);
-        const QList<std::pair<int, const char*>> names = {
-            {cell("x"), "x: ?!"},
-            {cell("B", -1), "B[-1]: TRUE, прочитано"},
-            {cell("B", 1), "B[1]: ?!"},
-            {cell("A", 2, 3), "A[2, 3]: 7, записано"},
-            {cell("A", 3, 4), "A[3, 4]: ?!"},
+        // The name, and the description with the mark in words (also the tooltip's text).
+        const QList<std::tuple<int, const char*, const char*>> names = {
+            {cell("x"), "x: ?!", "x = ?!: значения ещё нет"},
+            {cell("B", -1), "B[-1]: TRUE, прочитано", "B[-1] = TRUE, прочитано на этом шаге"},
+            {cell("B", 1), "B[1]: ?!", "B[1] = ?!: значения ещё нет"},
+            {cell("A", 2, 3), "A[2, 3]: 7, записано", "A[2, 3] = 7, записано на этом шаге"},
+            {cell("A", 3, 4), "A[3, 4]: ?!", "A[3, 4] = ?!: значения ещё нет"},
         };
-        for (auto [k, name] : names) {
+        for (auto [k, name, description] : names) {
             QAccessibleInterface* child = iface->child(k);
             QVERIFY(child && child->isValid());
             QCOMPARE(child->text(QAccessible::Name), QString::fromUtf8(name));
+            QCOMPARE(child->text(QAccessible::Description), QString::fromUtf8(description));
             QCOMPARE(child->role(), QAccessible::StaticText);
             QCOMPARE(iface->indexOfChild(child), k);
             QCOMPARE(child->parent(), iface);

@@ -66,19 +66,19 @@ PanelAdapter::PanelAdapter(Panel* panel, const QString& who, Announcer* announce
 
 void PanelAdapter::SetColor(TColor c) {
     panel_->setOwnBackground(ToQColor(c, panel_->palette()));
-    QString mark;
+    mark_ = ValueMark::Idle;
     if (c == rowswap::clYellow) {
-        mark = QStringLiteral("записано");
+        mark_ = ValueMark::Written;
         if (announcer_) {
             announcer_->Written(who_, panel_);
         }
     } else if (c == rowswap::kReadColour) {
-        mark = QStringLiteral("прочитано");
+        mark_ = ValueMark::Read;
         if (announcer_) {
             announcer_->Read(who_, panel_);
         }
     }
-    SetDescription(panel_, mark);
+    Describe();
 }
 
 void PanelAdapter::SetCaption(const std::string& text) {
@@ -93,11 +93,20 @@ void PanelAdapter::SetCaption(const std::string& text) {
     }
 }
 
+// The name says the value; the description and the tooltip the value with its mark.
 void PanelAdapter::Describe() {
     const QString value = panel_->caption() == QLatin1String(rowswap::Demonstration::kUndefined)
                               ? QStringLiteral("не определено")
                               : panel_->caption();
-    panel_->setAccessibleName(QStringLiteral("%1: %2").arg(who_, value));
+    const QString name = QStringLiteral("%1: %2").arg(who_, value);
+    if (panel_->accessibleName() != name) {
+        panel_->setAccessibleName(name);
+    }
+    const QString described = ValueDescription(who_, panel_->caption(), mark_);
+    SetDescription(panel_, described);
+    if (panel_->toolTip() != described) {
+        panel_->setToolTip(described);
+    }
 }
 
 void ButtonAdapter::SetEnabled(bool on) {

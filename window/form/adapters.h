@@ -3,6 +3,7 @@
 // The engine's control interfaces put onto the window's widgets.
 
 #include "controls.h"
+#include "mark_words.h"
 #include "session.h"
 
 #include <QColor>
@@ -53,6 +54,7 @@ private:
     Panel* panel_;
     QString who_;
     Announcer* announcer_;
+    ValueMark mark_ = ValueMark::Idle;
 };
 
 // A button, or any control that is only switched on and off.

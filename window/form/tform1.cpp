@@ -5,6 +5,7 @@
 #include "dock_layout.h"
 #include "focus_ring.h"
 #include "listing.h"
+#include "mark_legend.h"
 #include "page_control.h"
 #include "panel.h"
 #include "pictures.h"
@@ -408,6 +409,13 @@ void TForm1::CreateMemoryView() {
     AddLabel(Panel2, QStringLiteral("Label6"), QStringLiteral("T:"), 329, 206, 24, 29, big);
     z_k = AddValuePanel(Panel2, QStringLiteral("z_k"), 356, 186);
 
+    // A key to the marks, in the free right-hand part of the «Память:» caption's strip.
+    auto* legend = new MarkLegend(Panel2, QStringLiteral("MarkLegend"));
+    legend->setFont(Face(kTahoma, 14, false));
+    const QSize legendSize = legend->sizeHint();
+    legend->setGeometry(516 - 6 - legendSize.width(), 4, legendSize.width(), legendSize.height());
+    legend->raise();
+
     zi_ = std::make_unique<PanelAdapter>(z_i, QStringLiteral("i"), announcer_.get());
     zj_ = std::make_unique<PanelAdapter>(z_j, QStringLiteral("j"), announcer_.get());
     zk_ = std::make_unique<PanelAdapter>(z_k, QStringLiteral("t"), announcer_.get());
@@ -424,7 +432,7 @@ void TForm1::CreateShortcuts() {
         {bbStart, "Старт", "Начать пошаговое выполнение (F5)"},
         {bbNext, "Следующий шаг", "Выполнить следующий шаг (F8, Page Down, стрелка вправо)"},
         {bbStop, "Стоп", "Остановить выполнение (Esc)"},
-        {bbAuto, "Авто", "Выполнять автоматически, по шагу в секунду (F9)"},
+        {bbAuto, "Авто", ""}, // names the pace chosen: DescribeAuto
         {bbPauseAuto, "Пауза", "Переключить: автоматически или вручную (F6, Pause)"},
         {bbBack, "Шаг назад", "Вернуться на шаг назад (F7, Page Up, стрелка влево)"},
         {timeline_, "Шаг выполнения",
@@ -447,6 +455,7 @@ void TForm1::CreateShortcuts() {
         }
         n.control->setAccessibleDescription(QString::fromUtf8(n.tip));
     }
+    DescribeAuto();
     // A click on these leaves the keyboard focus where it was, on the run's buttons, so that a
     // presenter remote's keys keep stepping the run; Tab still reaches them.
     for (QWidget* w : std::initializer_list<QWidget*>{timeline_, pace_, follow_}) {
@@ -638,4 +647,17 @@ void TForm1::PaceChosen(int notch) {
     if (player_) {
         player_->SetPace(notch);
     }
+    DescribeAuto();
+}
+
+// Auto's tooltip names the pace an automatic run will take.
+void TForm1::DescribeAuto() {
+    const int ms = Session::kIntervalsMs[static_cast<std::size_t>(pace_->currentIndex())];
+    const QString pace = ms == 1000
+                             ? QStringLiteral("по шагу в секунду")
+                             : QStringLiteral("по шагу каждые %1 с")
+                                   .arg(QString::number(ms / 1000.0, 'g').replace(u'.', u','));
+    const QString tip = QStringLiteral("Выполнять автоматически, %1 (F9)").arg(pace);
+    bbAuto->setToolTip(tip);
+    bbAuto->setAccessibleDescription(tip);
 }

@@ -109,6 +109,7 @@ private:
     void ForwardProgram(Handler handler, Args... args);
     void KeepFocusOnTheRun(QWidget* had);
     bool RunEnded() const; // a run has ended and can be looked back on
+    void DescribeAuto();
 
     void CreateOpeningTools(); // «Открыть…» and «Примеры» in the tab row's free corner
     void FillExamplesMenu();

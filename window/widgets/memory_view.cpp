@@ -1,5 +1,7 @@
 #include "memory_view.h"
 
+#include "mark_words.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
@@ -812,6 +814,17 @@ QString MemoryView::cellName(int cell) const {
     return s;
 }
 
+QString MemoryView::cellDescription(int cell) const {
+    const QString who = indexText(cell);
+    if (who.isEmpty()) {
+        return QString();
+    }
+    const ValueMark mark = marks_[cell] == Mark::Written ? ValueMark::Written
+                           : marks_[cell] == Mark::Read  ? ValueMark::Read
+                                                         : ValueMark::Idle;
+    return ValueDescription(who, texts_[cell], mark);
+}
+
 // ---- Scrolling ------------------------------------------------------------------------------
 
 void MemoryView::ensureCellVisible(int cell) {
@@ -866,8 +879,7 @@ bool MemoryView::viewportEvent(QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int cell = cellAt(help->pos());
         if (cell >= 0) {
-            QToolTip::showText(help->globalPos(),
-                               indexText(cell) + QStringLiteral(": ") + texts_[cell], viewport(),
+            QToolTip::showText(help->globalPos(), cellDescription(cell), viewport(),
                                cellRect(cell));
         } else {
             QToolTip::hideText();
@@ -977,7 +989,12 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && isValid() ? view_->cellName(cell_) : QString();
+        if (!isValid()) {
+            return QString();
+        }
+        return t == QAccessible::Name          ? view_->cellName(cell_)
+               : t == QAccessible::Description ? view_->cellDescription(cell_)
+                                               : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {

@@ -57,6 +57,9 @@ public:
     Mark cellMark(int cell) const { return marks_.value(cell, Mark::Idle); }
     // «A[2, 3]: 7», «x: ?!», with «, записано» or «, прочитано» while marked.
     QString cellName(int cell) const;
+    // The value with its mark, for the tooltip and assistive technology:
+    // «A[2, 3] = 7, записано на этом шаге».
+    QString cellDescription(int cell) const;
     // The cell's box in viewport coordinates (it may lie out of view); null for no such cell.
     QRect cellRect(int cell) const;
     // The cell under a point of the viewport, -1 for none.
