@@ -13,6 +13,23 @@
 #undef pascal
 #endif
 
+namespace {
+
+// A window program on Windows has no console of its own: what it prints goes into the console it
+// was started from, unless the output already goes to a file or a pipe.
+void PrintIntoTheStartingConsole() {
+#ifdef _WIN32
+    if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_UNKNOWN &&
+        AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
+    SetConsoleOutputCP(CP_UTF8);
+#endif
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     // The command line is read before the application object exists: --scale has to be in place
     // by then, and --help, --version and mistakes need no display.
@@ -22,28 +39,26 @@ int main(int argc, char** argv) {
     }
     const CommandLine command = CommandLine::Parse(arguments);
     if (command.action == CommandLine::Action::Interpret) {
-#ifdef _WIN32
-        // A window program has no console of its own: print into the one it was started from,
-        // unless the output is already going to a file or a pipe.
-        if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_UNKNOWN &&
-            AttachConsole(ATTACH_PARENT_PROCESS)) {
-            std::freopen("CONOUT$", "w", stdout);
-            std::freopen("CONOUT$", "w", stderr);
-        }
-        SetConsoleOutputCP(CP_UTF8);
-#endif
+        PrintIntoTheStartingConsole();
         return rowswap::pascal::RunConsole(command.console, std::cout, std::cerr);
     }
     if (command.action != CommandLine::Action::Run) {
+        PrintIntoTheStartingConsole();
         const bool failed = command.action == CommandLine::Action::Fail;
-        std::fputs(command.text.toLocal8Bit().constData(), failed ? stderr : stdout);
+        std::fputs(command.text.toUtf8().constData(), failed ? stderr : stdout);
         return failed ? CommandLine::kBadUsage : 0;
     }
-    command.ApplyScale();
+    // The scale asked for, no larger than the screen allows.
+    const QString scaleWarning = command.PrepareScale(argc, argv);
+    if (!scaleWarning.isEmpty()) {
+        PrintIntoTheStartingConsole();
+        std::fputs(scaleWarning.toUtf8().constData(), stderr);
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rowswap"));
     QApplication::setApplicationVersion(QString::fromLatin1(kRowswapVersion));
+    InstallRussianTranslation();
     ChooseStyle(command.styleGiven);
 
     // The one random generator, seeded from the clock once; runs continue its sequence.

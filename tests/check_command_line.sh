@@ -31,11 +31,12 @@ expect() { # status, stream (out|err), text, arguments...
 }
 expect 0 out "rowswap $version" --version
 expect 0 out "--scale <F>" --help
+expect 0 out "Использование: rowswap" --help
 expect 2 err "«0»" --scale 0
 expect 2 err "«abc»" --scale abc
 expect 2 err "«10»" --scale 10
 expect 2 err "--scale" --scale
-expect 2 err "frobnicate" --frobnicate
+expect 2 err "неизвестный параметр «--frobnicate»" --frobnicate
 
 printf 'var a: integer;\nbegin\n  a := 1\n  writeln(a)\nend.\n' >"$work/broken.pas"
 printf 'var a: array[1..3] of integer;\nbegin\n  write(1);\n  a[4] := 1\nend.\n' >"$work/fails.pas"

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -414,6 +416,22 @@ private slots:
         QCOMPARE(ScreenLines(get<QPlainTextEdit>("mOut")),
                  printed + QStringList{"Программа закончена..."});
         QCOMPARE(buttonRow(), (QList<bool>{true, false, false, true, false}));
+    }
+
+    // Qt's own texts are Russian too: the memos' context menus, the message boxes' buttons.
+    void qtsOwnTextsAreRussian() {
+        QVERIFY(InstallRussianTranslation());
+        std::unique_ptr<QMenu> menu(get<QPlainTextEdit>("mOut")->createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* a : menu->actions()) {
+            texts << a->text();
+        }
+        const QString all = texts.join(u'|'); // each with its shortcut after a tab
+        QVERIFY2(all.contains(QStringLiteral("&Копировать")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("Выделить всё")), qPrintable(all));
+        QMessageBox box(QMessageBox::Warning, QString(), QString(),
+                        QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));
     }
 
     void copyTabIsReadOnlyAndCopyable() {

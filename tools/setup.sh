@@ -24,6 +24,7 @@ packages=(
   libgtest-dev libbenchmark-dev         # tests and benchmarks
   qt6-base-private-dev                  # the accessibility test stands in for the platform bridge
   fonts-liberation fonts-wine           # faces metric-compatible with Courier New and Tahoma
+  qt6-translations-l10n                 # Qt's own texts (menus, dialogs) in Russian
   desktop-file-utils appstream dpkg-dev lintian man-db # checks of the installed files and package
 )
 if [ "$what" = test ]; then

@@ -28,6 +28,9 @@ cp "$build/rowswap.exe" "$stage/"
 for lib in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt/bin/$lib.dll" "$stage/"; done
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+# Qt's own texts in Russian (context menus, dialog buttons): Debian's translation of the same Qt.
+mkdir -p "$stage/translations"
+cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
   path=$($triple-g++-posix -print-file-name="$dll")
   [ -f "$path" ] || { echo "the compiler's $dll was not found" >&2; exit 1; }
@@ -76,6 +79,8 @@ windows_text /usr/share/doc/mingw-w64-common/copyright >"$stage/licenses/mingw-w
   echo "  (Qt-LGPL-3.0-only.txt); the bundled third-party code under the licences beside it."
   echo "  Source: Debian's source package qt6-base, version ${qt_version}"
   echo "  (apt-get source qt6-base=${qt_version} on Debian 12), which this build was made from."
+  echo "translations/qtbase_ru.qm: Qt's Russian translation, under the same licence; from"
+  echo "  Debian's package qt6-translations-l10n (source package qt6-translations)."
   echo "libstdc++-6.dll, libgcc_s_seh-1.dll: GCC's run-time libraries, GPL 3 with the GCC Runtime"
   echo "  Library Exception (gcc-runtime.txt). Source: Debian's source package gcc-mingw-w64."
   echo "libwinpthread-1.dll: mingw-w64's winpthreads, MIT-style licence (mingw-w64.txt)."

@@ -3,11 +3,15 @@
 # a person would, with real key presses and the clipboard:
 #   - the window appears with its title and a 987 × 672 client area;
 #   - F5 highlights line 6 of the listing, F8 moves the highlight to line 7;
-#   - a whole run by keys ends with the end message on the screen;
+#   - a whole run by keys ends with the end message on the screen, and Home after the end shows
+#     the run's first step again (looking back), Esc ends it once more;
 #   - the copy tab's text, selected and copied through the clipboard, equals the listing;
 #   - an example chosen under «Примеры» (Ctrl+E) opens, and a run of it by keys prints what Free
 #     Pascal prints, then the end message;
-#   - rowswap.exe --run prints the same without a window.
+#   - rowswap.exe --run prints the same without a window;
+#   - the package carries Qt's Russian translation;
+#   - rowswap.exe --scale fit opens at 1.25 on the 1280 × 1024 screen, and --scale 2, too large,
+#     at the same scale with a word about it on standard error.
 #   tools/windows/wine_check.sh <zip> [screenshot.png]
 set -euo pipefail
 
@@ -114,6 +118,12 @@ last=$(printf '%s\n' "$screen" | tail -n 1)
 [ "$last" = "Программа закончена..." ] || fail "the screen ends with «$last», not the end message"
 [ "$(highlighted_line)" = 0 ] || fail "a line is still highlighted after the run"
 pass "a whole run by keys ends with «$last»"
+press Home
+line=$(highlighted_line)
+[ "$line" = 6 ] || fail "Home after the end highlights line $line, not the first step's 6"
+press Escape
+[ "$(highlighted_line)" = 0 ] || fail "Esc did not end the run looked back on"
+pass "after the end, Home shows the first step again; Esc ends the run once more"
 
 # The copy tab: its text, copied through the clipboard, is the listing.
 xdotool mousemove $((X + 190)) $((Y + 11)) click 1
@@ -160,4 +170,31 @@ printed=$(cd "$(dirname "$exe")" && wine rowswap.exe --run examples/count_even.p
 [ "$printed" = "$(cat "$root/examples/count_even.out")" ] ||
   fail "rowswap.exe --run printed «$printed», not what Free Pascal prints"
 pass "rowswap.exe --run prints what Free Pascal prints"
+[ -f "$(dirname "$exe")/translations/qtbase_ru.qm" ] || fail "no translations/qtbase_ru.qm in the package"
+pass "the package carries Qt's Russian translation"
+
+# The projector's scale: on this 1280 × 1024 screen "fit" is 1.25, a client area of 1234 × 840;
+# --scale 2 does not fit and opens at the same scale, saying so.
+kill "$app" 2>/dev/null; wineserver -w 2>/dev/null || true
+for asked in fit 2; do
+  (cd "$(dirname "$exe")" && exec wine rowswap.exe --scale "$asked") >"$work/scale.log" 2>&1 &
+  app=$!
+  big=""
+  for _ in $(seq 300); do
+    big=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1) && [ -n "$big" ] && break
+    sleep 0.1
+  done
+  [ -n "$big" ] || { cat "$work/scale.log" >&2; fail "no window with --scale $asked"; }
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$big")"
+  [ "${WIDTH}x${HEIGHT}" = 1234x840 ] || fail "--scale $asked: client area ${WIDTH}x${HEIGHT}, not 1234x840"
+  if [ "$asked" = 2 ]; then
+    grep -q "не помещается на экране 1280 × 1024; оно открыто в масштабе 1,25" "$work/scale.log" ||
+      { cat "$work/scale.log" >&2; fail "--scale 2 said nothing about not fitting"; }
+  fi
+  pass "--scale $asked: client area ${WIDTH}x${HEIGHT}"
+  kill "$app" 2>/dev/null; wineserver -k 2>/dev/null || true
+  sleep 0.5
+done
+app=""
 echo "wine check: passed"

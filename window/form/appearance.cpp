@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 void EnsureFaces() {
 #ifndef Q_OS_WIN
@@ -76,4 +79,19 @@ void ChooseStyle(bool userStyle) {
         QApplication::setStyle(style);
     }
 #endif
+}
+
+bool InstallRussianTranslation() {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    const QStringList places = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                QCoreApplication::applicationDirPath() +
+                                    QStringLiteral("/translations")};
+    for (const QString& place : places) {
+        if (translator->load(QStringLiteral("qtbase_ru"), place)) {
+            return QCoreApplication::installTranslator(translator);
+        }
+    }
+    delete translator;
+    return false;
 }

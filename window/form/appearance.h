@@ -28,3 +28,9 @@ QString FallbackForTahoma(const QStringList& candidates, int room);
 // command line (`userStyle`: -style, which the application object has taken out of the
 // arguments by now) or with QT_STYLE_OVERRIDE is always kept.
 void ChooseStyle(bool userStyle = false);
+
+// Qt's own texts (a memo's context menu, the buttons of a message box, the file dialog) in
+// Russian, as every other text of the window: Qt's translation from where Qt keeps its
+// translations, or from "translations" beside the program (the Windows package). Returns
+// whether one was found.
+bool InstallRussianTranslation();

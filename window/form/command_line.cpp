@@ -3,6 +3,70 @@
 #include "version.h"
 
 #include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The window's client area at scale 1.
+constexpr int kClientWidth = 987;
+constexpr int kClientHeight = 672;
+
+// A scale as the user writes it, with a decimal point or a decimal comma.
+QString ScaleText(double scale) {
+    return QString::number(scale, 'g', 4).replace(u'.', u',');
+}
+
+// The help, in Russian: Qt's own words ("Usage:", "Options:") come from its translations, which
+// need an application object that does not exist yet.
+QString HelpText(const QList<QCommandLineOption>& options) {
+    QString text = QStringLiteral(
+        "Использование: rowswap [параметры] [ФАЙЛ.pas]\n"
+        "               rowswap --run|--check|--trace ФАЙЛ [--input ФАЙЛ] [--seed N]\n\n"
+        "Учебная программа: по шагам показывает, как выполняется программа на Паскале —\n"
+        "встроенный пример (обмен первой и третьей строк массива 3 × 5) или своя программа.\n\n"
+        "Параметры:\n");
+    QStringList heads;
+    int width = 0;
+    for (const QCommandLineOption& o : options) {
+        QStringList names;
+        for (const QString& n : o.names()) {
+            names << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+        }
+        QString head = names.join(QStringLiteral(", "));
+        if (!o.valueName().isEmpty()) {
+            head += QStringLiteral(" <%1>").arg(o.valueName());
+        }
+        heads << head;
+        width = qMax(width, int(head.size()));
+    }
+    // Each description wrapped to the width of a terminal, beside its option.
+    const int room = qMax(30, 79 - width - 4);
+    for (qsizetype k = 0; k < options.size(); ++k) {
+        QString line;
+        QStringList lines;
+        for (const QString& word : options[k].description().split(u' ', Qt::SkipEmptyParts)) {
+            if (!line.isEmpty() && line.size() + 1 + word.size() > room) {
+                lines << line;
+                line.clear();
+            }
+            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+        }
+        lines << line;
+        text +=
+            QStringLiteral("  %1  %2\n")
+                .arg(heads[k].leftJustified(width), lines.join(u'\n' + QString(width + 4, u' ')));
+    }
+    text += QStringLiteral("\nАргументы:\n  %1  Программа на Паскале, которую открыть в окне.\n")
+                .arg(QStringLiteral("ФАЙЛ.pas").leftJustified(width));
+    return text;
+}
+
+} // namespace
 
 CommandLine CommandLine::Parse(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -17,24 +81,25 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
                                      QStringLiteral("Показать версию программы и выйти."));
     const QCommandLineOption scale(
         QStringLiteral("scale"),
-        QStringLiteral("Нарисовать всё окно в F раз крупнее, F от 1 до 3 (например, 1.5 для "
-                       "проектора)."),
+        QStringLiteral("Нарисовать всё окно в F раз крупнее, F от 1 до 3 (например, 1,5 или 1.5). "
+                       "fit — самый крупный масштаб, при котором окно целиком помещается на "
+                       "экране (для проектора)."),
         QStringLiteral("F"));
     const QCommandLineOption run(
         QStringLiteral("run"),
         QStringLiteral("Выполнить программу на Паскале без окна и вывести то, что она печатает."),
-        QStringLiteral("FILE"));
+        QStringLiteral("ФАЙЛ"));
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Только проверить (скомпилировать) программу."),
-                                   QStringLiteral("FILE"));
+                                   QStringLiteral("ФАЙЛ"));
     const QCommandLineOption trace(
         QStringLiteral("trace"),
         QStringLiteral("Выполнить программу и вывести её шаги, по строке JSON на шаг."),
-        QStringLiteral("FILE"));
+        QStringLiteral("ФАЙЛ"));
     const QCommandLineOption input(
         QStringLiteral("input"),
         QStringLiteral("Входные данные для read и readln (с --run и --trace)."),
-        QStringLiteral("FILE"));
+        QStringLiteral("ФАЙЛ"));
     const QCommandLineOption seed(
         QStringLiteral("seed"),
         QStringLiteral("Начальное значение генератора random, как RandSeed := N (с --run и "
@@ -71,16 +136,23 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
         return result;
     };
     if (!parser.parse(arguments)) {
-        return fail(parser.errorText());
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString& name = unknown.first();
+            return fail(
+                QStringLiteral("неизвестный параметр «%1%2»")
+                    .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
+        }
+        // The one other mistake the parser finds: an option without its value.
+        const QRegularExpressionMatch quoted =
+            QRegularExpression(QStringLiteral("'([^']*)'")).match(parser.errorText());
+        return fail(quoted.hasMatch()
+                        ? QStringLiteral("после «%1» нужно значение").arg(quoted.captured(1))
+                        : parser.errorText());
     }
     if (parser.isSet(help)) {
         result.action = Action::Print;
-        // The usage line names the program, whatever the process was started as.
-        result.text = parser.helpText();
-        result.text.replace(0, result.text.indexOf(QLatin1Char('\n')),
-                            QStringLiteral("Usage: rowswap [options] [FILE.pas]\n"
-                                           "       rowswap --run|--check|--trace FILE "
-                                           "[--input FILE] [--seed N]"));
+        result.text = HelpText({help, version, scale, run, check, trace, input, seed});
         return result;
     }
     if (parser.isSet(version)) {
@@ -138,22 +210,86 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
         result.openFile = parser.positionalArguments().first();
     }
     if (parser.isSet(scale)) {
-        bool ok = false;
-        const QString given = parser.value(scale);
-        const double f = given.toDouble(&ok);
-        if (!ok || !(f >= 1.0 && f <= 3.0)) {
-            return fail(QStringLiteral("масштаб «%1» не подходит: нужно число от 1 до 3, "
-                                       "например 1.5")
-                            .arg(given));
+        const QString given = parser.value(scale).trimmed();
+        if (given.compare(QLatin1String("fit"), Qt::CaseInsensitive) == 0) {
+            result.fitScale = true;
+        } else {
+            bool ok = false;
+            const double f = QString(given).replace(u',', u'.').toDouble(&ok);
+            if (!ok || !(f >= 1.0 && f <= kLargestScale)) {
+                return fail(QStringLiteral("масштаб «%1» не подходит: нужно число от 1 до 3, "
+                                           "например 1,5, или fit")
+                                .arg(given));
+            }
+            result.scale = f;
         }
-        result.scale = f;
     }
     result.styleGiven = parser.isSet(QStringLiteral("style"));
     return result;
+}
+
+QMargins CommandLine::FrameAllowance() {
+    return {8, 40, 8, 8};
+}
+
+CommandLine::ScaleChoice CommandLine::ChooseScale(const QSize& freeArea) const {
+    ScaleChoice choice;
+    if (!fitScale && scale <= 0) {
+        return choice;
+    }
+    const double asked = fitScale ? kLargestScale : scale;
+    if (freeArea.isEmpty()) {
+        choice.scale = fitScale ? 1.0 : scale;
+        return choice;
+    }
+    const QMargins frame = FrameAllowance();
+    const double room =
+        std::min(double(freeArea.width() - frame.left() - frame.right()) / kClientWidth,
+                 double(freeArea.height() - frame.top() - frame.bottom()) / kClientHeight);
+    if (asked <= room) {
+        choice.scale = asked;
+        return choice;
+    }
+    // The largest whole number of steps that fits, and never below the smallest readable scale.
+    const double steps = std::floor(room / kScaleStep + 1e-9);
+    choice.scale = std::max(kSmallestFitScale, steps * kScaleStep);
+    if (!fitScale) {
+        choice.warning =
+            QStringLiteral("rowswap: окно в масштабе %1 (%2 × %3 без рамки) не помещается на "
+                           "экране %4 × %5; оно открыто в масштабе %6.\n")
+                .arg(ScaleText(scale))
+                .arg(std::lround(kClientWidth * scale))
+                .arg(std::lround(kClientHeight * scale))
+                .arg(freeArea.width())
+                .arg(freeArea.height())
+                .arg(ScaleText(choice.scale));
+    }
+    return choice;
 }
 
 void CommandLine::ApplyScale() const {
     if (scale > 0) {
         qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
     }
+}
+
+QString CommandLine::PrepareScale(int argc, char** argv) const {
+    if (!fitScale && scale <= 0) {
+        return QString();
+    }
+    // The screen as it is without any scale of ours: --scale wins over QT_SCALE_FACTOR.
+    qunsetenv("QT_SCALE_FACTOR");
+    QSize freeArea;
+    {
+        std::vector<char*> copy(argv, argv + argc);
+        copy.push_back(nullptr);
+        int count = argc;
+        const QGuiApplication probe(count, copy.data());
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            freeArea = screen->availableGeometry().size();
+        }
+    }
+    const ScaleChoice choice = ChooseScale(freeArea);
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(choice.scale));
+    return choice.warning;
 }

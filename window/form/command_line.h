@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -13,14 +15,40 @@ struct CommandLine {
     enum class Action { Run, Print, Fail, Interpret };
     Action action = Action::Run;
     QString text;            // for Print (standard output) and Fail (standard error)
-    double scale = 0;        // --scale, 0 when not given
+    double scale = 0;        // --scale F, 0 when not given
+    bool fitScale = false;   // --scale fit
     bool styleGiven = false; // the user chose a widget style (-style or --style)
     rowswap::pascal::ConsoleRequest console; // for Interpret
     QString openFile;                        // a program to open in the window
 
     static constexpr int kBadUsage = 2;
+    // The scales --scale takes, and the smallest one "fit" goes down to on a small screen (the
+    // smallest texts, 11 pixels high at scale 1, stay about 9 pixels high there).
+    static constexpr double kLargestScale = 3.0;
+    static constexpr double kSmallestFitScale = 0.8;
+    static constexpr double kScaleStep = 0.05; // "fit" chooses a whole number of these
+
     static CommandLine Parse(const QStringList& arguments);
+
+    // The scale for a screen whose free area (without panels and task bars) is `freeArea`, in
+    // the screen's own pixels: for "fit", the largest up to kLargestScale at which the window
+    // with its frame fits; for an explicit scale, that scale, or the largest that fits when it
+    // does not, with a message saying so. An empty area (no screen known) changes nothing.
+    struct ScaleChoice {
+        double scale = 0; // 0: none asked for
+        QString warning;  // for standard error, or empty
+    };
+    ScaleChoice ChooseScale(const QSize& freeArea) const;
+
     // Puts --scale in place for the application object about to be made; it wins over a
-    // QT_SCALE_FACTOR from the environment.
+    // QT_SCALE_FACTOR from the environment. ApplyScale takes the scale as given; PrepareScale
+    // first asks the primary screen for its free area (with a short-lived application object of
+    // its own, made from a copy of the arguments) and applies ChooseScale's answer, returning
+    // its warning.
     void ApplyScale() const;
+    QString PrepareScale(int argc, char** argv) const;
+
+    // The room the window's frame takes around its client area, in screen pixels, where the
+    // window manager does not say before the window is shown: a title bar and thin borders.
+    static QMargins FrameAllowance();
 };
