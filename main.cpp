@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     if (!scaleWarning.isEmpty()) {
         PrintIntoTheStartingConsole();
         std::fputs(scaleWarning.toUtf8().constData(), stderr);
+        std::fflush(stderr); // a window program's stream may be buffered, and it runs on
     }
 
     QApplication app(argc, argv);

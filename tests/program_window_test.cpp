@@ -666,6 +666,10 @@ private slots:
         }
         QVERIFY(form_->OpenProgram(TForm1::ExamplesFolder() + QStringLiteral("/average_marks.pas"),
                                    false));
+        // The key to the marks stays for a program, clear of its memory.
+        auto* legend = get<QWidget>("MarkLegend");
+        QVERIFY(legend->isVisible());
+        QVERIFY(!legend->geometry().intersects(memory()->geometry()));
         click("bbStart");
         click("bbNext");
         QVERIFY(form_->OpenProgram(write(QStringLiteral("bad.pas"), "program p;\nbegin\n  x\n"),

@@ -234,6 +234,26 @@ private slots:
         QCOMPARE(step(), before);
     }
 
+    // Tab still reaches every control a click no longer focuses, and the run's buttons.
+    void tabReachesEveryControl() {
+        click("bbStart");
+        QSet<QString> reached;
+        QWidget* first = QApplication::focusWidget();
+        for (int k = 0; k < 40; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            reached << now->objectName();
+            if (now == first) {
+                break;
+            }
+        }
+        for (const char* name : {"bbNext", "bbStop", "bbPauseAuto", "Timeline", "Pace",
+                                 "FollowLine", "ScrollBox1", "mOut"}) {
+            QVERIFY2(reached.contains(QLatin1String(name)),
+                     qPrintable(QStringList(reached.begin(), reached.end()).join(u' ')));
+        }
+    }
+
     // Reached by Tab, the timeline keeps its own up and down arrows, but Page Down, Page Up and
     // the left and right arrows step the run, as everywhere on the tab.
     void theTimelineTakesTheRemotesKeysToo() {

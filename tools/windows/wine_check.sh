@@ -3,8 +3,8 @@
 # a person would, with real key presses and the clipboard:
 #   - the window appears with its title and a 987 × 672 client area;
 #   - F5 highlights line 6 of the listing, F8 moves the highlight to line 7;
-#   - a whole run by keys ends with the end message on the screen, and Home after the end shows
-#     the run's first step again (looking back), Esc ends it once more;
+#   - a whole run by keys ends with the end message on the screen; after the end, Back and Home
+#     show the run's first step again (looking back), Esc ends it once more;
 #   - the copy tab's text, selected and copied through the clipboard, equals the listing;
 #   - an example chosen under «Примеры» (Ctrl+E) opens, and a run of it by keys prints what Free
 #     Pascal prints, then the end message;
@@ -22,8 +22,8 @@ title='Обработка двумерных массивов. Обмен стр
 
 work=$(mktemp -d)
 cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  WINEPREFIX=$work/prefix wineserver -k 2>/dev/null
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
@@ -118,12 +118,16 @@ last=$(printf '%s\n' "$screen" | tail -n 1)
 [ "$last" = "Программа закончена..." ] || fail "the screen ends with «$last», not the end message"
 [ "$(highlighted_line)" = 0 ] || fail "a line is still highlighted after the run"
 pass "a whole run by keys ends with «$last»"
+# Looking back: a click on Back (which takes the keys from the screen memo clicked into above),
+# then Home, the first step.
+xdotool mousemove $((X + 473)) $((Y + 647)) click 1
+sleep 0.4
 press Home
 line=$(highlighted_line)
-[ "$line" = 6 ] || fail "Home after the end highlights line $line, not the first step's 6"
+[ "$line" = 6 ] || fail "Back and Home after the end highlight line $line, not the first step's 6"
 press Escape
 [ "$(highlighted_line)" = 0 ] || fail "Esc did not end the run looked back on"
-pass "after the end, Home shows the first step again; Esc ends the run once more"
+pass "after the end, Back and Home show the first step again; Esc ends the run once more"
 
 # The copy tab: its text, copied through the clipboard, is the listing.
 xdotool mousemove $((X + 190)) $((Y + 11)) click 1

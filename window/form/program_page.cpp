@@ -3,6 +3,7 @@
 #include "adapters.h"
 #include "announcer.h"
 #include "demonstration.h"
+#include "mark_legend.h"
 #include "memory_view.h"
 #include "plain_memo.h"
 #include "program_listing.h"
@@ -142,10 +143,12 @@ void ProgramPage::SetVisible(bool on) {
     message_->setVisible(on && !message_->text().isEmpty());
     listingArea_->setVisible(!on);
     screenArea_->setVisible(!on);
-    // The sample's cells, variables and their labels make way for the program's memory.
+    // The sample's cells, variables and their labels make way for the program's memory; the
+    // caption and the key to the marks stay for both.
     for (QObject* child : memoryArea_->children()) {
         auto* w = qobject_cast<QWidget*>(child);
-        if (w && w != memory_ && w != memoryCaption_ && w != screenArea_->parentWidget()) {
+        if (w && w != memory_ && w != memoryCaption_ && w != screenArea_->parentWidget() &&
+            !qobject_cast<MarkLegend*>(w)) {
             w->setVisible(!on);
         }
     }
