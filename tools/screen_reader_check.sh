@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the real window under Xvfb with the Orca screen reader on the accessibility bus and checks,
 # in Orca's debug log, that Orca presented each step's announcement: Start, a few Next (real key
-# presses), a few steps of an automatic run, one step back, and Stop; then the same for an
-# example program opened from its file, and for a program with an error. Speech goes to the log, so no sound device
-# is needed. Not part of the normal tests: Orca is heavy.
+# presses), a few steps of an automatic run, one step back, Stop, Back after the end and Stop
+# again; then the same for an example program opened from its file, and for a program with an
+# error. Speech goes to the log, so no sound device is needed. Not part of the normal tests: Orca
+# is heavy.
 #   tools/screen_reader_check.sh [program] [log file]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -69,6 +70,8 @@ sleep 3.5
 press F6          # and back to stepping by hand
 press Prior       # Back (Page Up): the step before is announced again
 press Escape      # Stop
+press Prior       # after the end, Back shows the last step shown again
+press Escape      # and Stop ends the run once more
 sleep 1
 stop "$app"
 
@@ -113,6 +116,8 @@ expect=(
   "Строка 9: A[i, j] := random(10)+1; Изменено: A[1, 2] = #"
   "Строка 8: for j := 1 to 5 do. Изменено: j = 3"
   "Строка 9: A[i, j] := random(10)+1; Изменено: A[1, 3] = #"
+  "Строка 8: for j := 1 to 5 do. Изменено: j = 3"
+  "Экран: Программа закончена..."
   "Строка 8: for j := 1 to 5 do. Изменено: j = 3"
   "Экран: Программа закончена..."
   "Строка 10: for i := 1 to N do. Начало цикла по i. Изменено: i = 1"
