@@ -85,6 +85,10 @@ void BM_StartToFirstFrame_Text(benchmark::State& state) {
 void BM_StartToFirstFrame_Form(benchmark::State& state) {
     StartToFirstFrame(state, "form");
 }
+// With --scale fit: the screen is asked for its size by an application object of its own first.
+void BM_StartToFirstFrame_FormScaleFit(benchmark::State& state) {
+    StartToFirstFrame(state, "fit");
+}
 
 // A shown window on a fixed generator, with a run started.
 struct StartedForm {
@@ -432,6 +436,7 @@ void BM_StartToFirstFrame_FormOverBare(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstFrame_Bare)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartToFirstFrame_Text)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartToFirstFrame_Form)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartToFirstFrame_FormScaleFit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstFrame_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrame_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepWithRepaint)->Unit(benchmark::kMicrosecond);

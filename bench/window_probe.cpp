@@ -10,9 +10,13 @@
 //                                  lines); with --run, also Start (the whole run is made then)
 //                                  and a jump to the run's last step with a repaint, then the
 //                                  peak resident set as above. Goal: at most 40 MiB above `form`.
+//   window_probe fit               the program's window as `rowswap --scale fit` opens it: the
+//                                  screen asked for its size first, then the window at the
+//                                  largest scale that fits
 // "bare" is a plain QWidget of the program's window size; "text" the same with one line of text
 // on it, which is what it takes to bring in the font system; "form" is the program's window.
 #include "appearance.h"
+#include "command_line.h"
 #include "first_paint.h"
 #include "long_program.h"
 #include "player.h"
@@ -35,11 +39,17 @@ int main(int argc, char** argv) {
     }
     const char* mode = argc > 1 ? argv[1] : "bare";
     const bool program = std::strcmp(mode, "program") == 0;
-    const bool form = program || std::strcmp(mode, "form") == 0;
+    const bool fit = std::strcmp(mode, "fit") == 0;
+    const bool form = program || fit || std::strcmp(mode, "form") == 0;
     const char* file =
         program && argc > 2 && std::strcmp(argv[2], "--run") != 0 ? argv[2] : nullptr;
     const int flag = file ? 3 : 2;
     const bool run = argc > flag && std::strcmp(argv[flag], "--run") == 0;
+    if (fit) {
+        CommandLine::Parse({QStringLiteral("rowswap"), QStringLiteral("--scale"),
+                            QStringLiteral("fit")})
+            .PrepareScale(argc, argv);
+    }
     QApplication app(argc, argv);
     ChooseStyle();
 
