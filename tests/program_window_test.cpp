@@ -357,6 +357,19 @@ private slots:
         // The program drew its numbers from its own generator, not from the sample's.
         QCOMPARE(highlighted(), 9);
         QCOMPARE(get<Panel>("za11")->caption(), QString::number(first));
+
+        // Opening a program ends the sample's run as Stop does; back at the sample, that run can
+        // still be looked back on.
+        QVERIFY(form_->OpenProgram(TForm1::ExamplesFolder() + QStringLiteral("/bubble_sort.pas"),
+                                   false));
+        form_->OpenBuiltInSample();
+        QCOMPARE(buttonRow(), (QList<bool>{true, false, false, true, false}));
+        QVERIFY(get<QPushButton>("bbBack")->isEnabled());
+        QCOMPARE(timeline()->value(), 4);
+        click("bbBack");
+        QCOMPARE(highlighted(), 9);
+        QCOMPARE(counter(), QStringLiteral("Шаг 4 из 141"));
+        QCOMPARE(get<Panel>("za11")->caption(), QString::number(first));
     }
 
     void loading_data() {

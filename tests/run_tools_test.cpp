@@ -45,6 +45,17 @@ class RunToolsTest : public QObject, public WindowFixture {
         return get<QWidget>("Демонстрация")->grab(shown).toImage();
     }
     void key(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
+    // Start and Next to the last step, with what the demonstration showed after each.
+    QList<QImage> clickThroughARun() {
+        QList<QImage> shown;
+        click("bbStart");
+        shown << shot();
+        for (int k = 2; k <= 141; ++k) {
+            click("bbNext");
+            shown << shot();
+        }
+        return shown;
+    }
 
 private slots:
     void initTestCase() { ChooseStyle(); }
@@ -56,13 +67,7 @@ private slots:
     void cleanup() { form_.reset(); }
 
     void backShowsExactlyWhatTheWindowShowedAStepEarlier() {
-        QList<QImage> shown;
-        click("bbStart");
-        shown << shot();
-        for (int k = 2; k <= 141; ++k) {
-            click("bbNext");
-            shown << shot();
-        }
+        const QList<QImage> shown = clickThroughARun();
         QVERIFY(get<QPushButton>("bbBack")->isEnabled());
         // Back from every step: pixel for pixel what the step before showed.
         for (int k = 141; k >= 2; --k) {
@@ -342,13 +347,7 @@ private slots:
     // After the end, by itself or by Stop, Back and the timeline show the run just ended again,
     // pixel for pixel as it was shown; left alone, the end looks as it always did.
     void lookingBackAfterTheEnd() {
-        QList<QImage> shown;
-        click("bbStart");
-        shown << shot();
-        for (int k = 2; k <= 141; ++k) {
-            click("bbNext");
-            shown << shot();
-        }
+        const QList<QImage> shown = clickThroughARun();
         click("bbNext"); // the end
         QCOMPARE(buttonRow(), (QList<bool>{true, false, false, true, false}));
         const QImage ended = shot();

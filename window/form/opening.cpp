@@ -373,7 +373,7 @@ void TForm1::OpenBuiltInSample() {
 }
 
 // The sample stands idle whenever a program was open: its buttons, timeline and counter as its
-// Stop leaves them.
+// Stop leaves them, so that its last run can still be looked back on.
 void TForm1::ShowSampleIdle() {
     timeline_->SetSamplePhases(Session::StepsPerRun(), Session::PhaseStarts());
     progress_->SetSteps(Session::StepsPerRun());
@@ -382,9 +382,13 @@ void TForm1::ShowSampleIdle() {
     stop_->SetEnabled(false);
     auto_->SetEnabled(true);
     pause_->SetEnabled(false);
-    back_->SetEnabled(false);
-    timelineSwitch_->SetEnabled(false);
-    progress_->ShowStep(0);
+    back_->SetEnabled(session_->CanGoBack());
+    timelineSwitch_->SetEnabled(session_->CanJump());
+    if (session_->EndedAt() > 0) {
+        progress_->ShowEnded(session_->EndedAt());
+    } else {
+        progress_->ShowStep(0);
+    }
 }
 
 // Editors save by writing the file anew, or by writing another and renaming it over the first:
