@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     const int flag = file ? 3 : 2;
     const bool run = argc > flag && std::strcmp(argv[flag], "--run") == 0;
     if (fit) {
-        CommandLine::Parse({QStringLiteral("rowswap"), QStringLiteral("--scale"),
-                            QStringLiteral("fit")})
+        CommandLine::Parse(
+            {QStringLiteral("rowswap"), QStringLiteral("--scale"), QStringLiteral("fit")})
             .PrepareScale(argc, argv);
     }
     QApplication app(argc, argv);
