@@ -95,7 +95,7 @@ private slots:
     }
 
     // The scale chosen for a screen's free area: "fit" takes the largest whole number of 0.05
-    // steps at which the window and a frame's allowance (16 across, 48 down) fit, from 0.8 up to
+    // steps at which the window and a frame's allowance (16 across, 48 down) fit, from 1 up to
     // 3; an explicit scale stays unless it does not fit, and then says so.
     void chooseScale_data() {
         QTest::addColumn<QString>("asked");
@@ -111,18 +111,19 @@ private slots:
         row("fit, 1920 x 1080", "fit", {1920, 1080}, 1.5, "");
         row("fit, 1920 x 1040 (a task bar)", "fit", {1920, 1040}, 1.45, "");
         row("fit, 1366 x 728", "fit", {1366, 728}, 1.0, "");
-        row("fit, 1024 x 600: below 1", "fit", {1024, 600}, 0.8, "");
-        row("fit, 800 x 480: no smaller than 0.8", "fit", {800, 480}, 0.8, "");
+        row("fit, 1024 x 600: no smaller than 1, and says so", "fit", {1024, 600}, 1.0,
+            "окно в масштабе 1 (987 × 672 без рамки) не помещается на экране 1024 × 600; меньше "
+            "масштаба 1 окно не бывает, оно открыто в нём и видно не целиком.");
         row("fit, 3840 x 2160: no larger than 3", "fit", {3840, 2160}, 3.0, "");
         row("fit, exactly 1 fits", "fit", {987 + 16, 672 + 48}, 1.0, "");
-        row("fit, a pixel short of 1", "fit", {987 + 15, 672 + 48}, 0.95, "");
+        row("fit, a pixel short of 1", "fit", {987 + 15, 672 + 48}, 1.0, "видно не целиком");
         row("fit, no screen known", "fit", {}, 1.0, "");
         row("1.5 on 1920 x 1080", "1.5", {1920, 1080}, 1.5, "");
         row("2 on 1920 x 1080", "2", {1920, 1080}, 1.5,
             "окно в масштабе 2 (1974 × 1344 без рамки) не помещается на экране 1920 × 1080; оно "
             "открыто в масштабе 1,5.");
         row("1.5 on 1280 x 1024", "1,5", {1280, 1024}, 1.25, "в масштабе 1,5 (1481 × 1008");
-        row("3 on 1024 x 600", "3", {1024, 600}, 0.8, "открыто в масштабе 0,8.");
+        row("3 on 1024 x 600", "3", {1024, 600}, 1.0, "окно в масштабе 3 (2961 × 2016");
         row("2, no screen known", "2", {}, 2.0, "");
         row("none asked for", "", {1024, 600}, 0.0, "");
     }
@@ -146,8 +147,9 @@ private slots:
                      qPrintable(choice.warning));
             QVERIFY2(choice.warning.contains(warning), qPrintable(choice.warning));
         }
-        // Whatever was chosen fits, unless even the smallest scale does not.
-        if (!freeArea.isEmpty() && choice.scale > CommandLine::kSmallestFitScale) {
+        // Whatever was chosen fits, unless even the smallest scale does not (which is said).
+        if (!freeArea.isEmpty() && choice.scale > 0 &&
+            !choice.warning.contains(QStringLiteral("видно не целиком"))) {
             const QMargins frame = CommandLine::FrameAllowance();
             QVERIFY(987 * choice.scale + frame.left() + frame.right() <= freeArea.width());
             QVERIFY(672 * choice.scale + frame.top() + frame.bottom() <= freeArea.height());

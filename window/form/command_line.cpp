@@ -250,19 +250,24 @@ CommandLine::ScaleChoice CommandLine::ChooseScale(const QSize& freeArea) const {
         choice.scale = asked;
         return choice;
     }
-    // The largest whole number of steps that fits, and never below the smallest readable scale.
+    // The largest whole number of steps that fits, and never below the smallest scale.
     const double steps = std::floor(room / kScaleStep + 1e-9);
     choice.scale = std::max(kSmallestFitScale, steps * kScaleStep);
-    if (!fitScale) {
+    const bool fits = choice.scale <= room;
+    if (!fitScale || !fits) {
+        const double shown = fitScale ? choice.scale : scale;
         choice.warning =
             QStringLiteral("rowswap: окно в масштабе %1 (%2 × %3 без рамки) не помещается на "
-                           "экране %4 × %5; оно открыто в масштабе %6.\n")
-                .arg(ScaleText(scale))
-                .arg(std::lround(kClientWidth * scale))
-                .arg(std::lround(kClientHeight * scale))
+                           "экране %4 × %5; %6.\n")
+                .arg(ScaleText(shown))
+                .arg(std::lround(kClientWidth * shown))
+                .arg(std::lround(kClientHeight * shown))
                 .arg(freeArea.width())
                 .arg(freeArea.height())
-                .arg(ScaleText(choice.scale));
+                .arg(fits ? QStringLiteral("оно открыто в масштабе %1").arg(ScaleText(choice.scale))
+                          : QStringLiteral("меньше масштаба %1 окно не бывает, оно открыто в нём "
+                                           "и видно не целиком")
+                                .arg(ScaleText(choice.scale)));
     }
     return choice;
 }

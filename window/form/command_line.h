@@ -22,10 +22,11 @@ struct CommandLine {
     QString openFile;                        // a program to open in the window
 
     static constexpr int kBadUsage = 2;
-    // The scales --scale takes, and the smallest one "fit" goes down to on a small screen (the
-    // smallest texts, 11 pixels high at scale 1, stay about 9 pixels high there).
+    // The scales --scale takes, and the smallest one it ever chooses. Not below 1: Qt 6.4 on X11
+    // draws a window scaled below 1 only in part (at 0.8 and 0.95 most of it stays blank), so on
+    // a screen too small for scale 1 the window opens at 1 with a word about it.
     static constexpr double kLargestScale = 3.0;
-    static constexpr double kSmallestFitScale = 0.8;
+    static constexpr double kSmallestFitScale = 1.0;
     static constexpr double kScaleStep = 0.05; // "fit" chooses a whole number of these
 
     static CommandLine Parse(const QStringList& arguments);
@@ -33,7 +34,8 @@ struct CommandLine {
     // The scale for a screen whose free area (without panels and task bars) is `freeArea`, in
     // the screen's own pixels: for "fit", the largest up to kLargestScale at which the window
     // with its frame fits; for an explicit scale, that scale, or the largest that fits when it
-    // does not, with a message saying so. An empty area (no screen known) changes nothing.
+    // does not, with a message saying so. Never below kSmallestFitScale: where even that does
+    // not fit, a message says so. An empty area (no screen known) changes nothing.
     struct ScaleChoice {
         double scale = 0; // 0: none asked for
         QString warning;  // for standard error, or empty
