@@ -311,6 +311,27 @@ private slots:
         compareIdle(true, true);
     }
 
+    // The data typed into the input box before Start, or a click on the program's screen, leave
+    // a presenter remote's Page Down stepping the run.
+    void theRemoteAfterTypingTheInput() {
+        QVERIFY(form_->OpenProgram(TForm1::ExamplesFolder() + QStringLiteral("/average_marks.pas"),
+                                   false));
+        QPlainTextEdit* input = page()->inputBox();
+        QTest::mouseClick(input->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(input->hasFocus());
+        QTest::keyClick(input, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(input, " 5");
+        QTest::keyClick(input, Qt::Key_F5); // Start, from the box
+        QCOMPARE(player()->Step(), 1);
+        QVERIFY(input->isReadOnly());
+        QCOMPARE(QApplication::focusWidget(), get<QPushButton>("bbNext"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(player()->Step(), 2);
+        QTest::mouseClick(page()->screen()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(player()->Step(), 3);
+    }
+
     void sampleRunsAsBeforeAfterAProgram() {
         rowswap::MersenneRandom same(4242);
         const int first = same.Random(10) + 1;

@@ -218,6 +218,8 @@ private slots:
         QTest::newRow("listing") << QStringLiteral("CodePanel") << QPoint(100, 200);
         QTest::newRow("line numbers") << QStringLiteral("NPanel") << QPoint(10, 100);
         QTest::newRow("listing's scroll bar") << QStringLiteral("ScrollBox1") << QPoint(455, 560);
+        // The screen takes the focus, for selecting and copying, but not the run's keys.
+        QTest::newRow("screen") << QStringLiteral("mOut") << QPoint(100, 100);
     }
     void clicksLeaveTheRemoteItsKeys() {
         QFETCH(QString, control);
@@ -231,12 +233,15 @@ private slots:
             QTest::keyClick(popup, Qt::Key_Escape); // the pace box's list, closed again
         }
         QWidget* focus = QApplication::focusWidget();
-        QVERIFY2(qobject_cast<QPushButton*>(focus), focus ? qPrintable(focus->objectName()) : "");
+        QVERIFY2(qobject_cast<QPushButton*>(focus) || control == QLatin1String("mOut"),
+                 focus ? qPrintable(focus->objectName()) : "");
         const int before = step();
         QTest::keyClick(focus, Qt::Key_PageDown);
         QCOMPARE(step(), before + 1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
         QCOMPARE(step(), before);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(step(), before + 1);
     }
 
     // Tab still reaches every control a click no longer focuses, and the run's buttons.
@@ -428,6 +433,13 @@ private slots:
         QCOMPARE(highlighted(), 21);
         QCOMPARE(box->verticalScrollBar()->value(), 0); // off: the listing never scrolls
         QTest::keyClick(get<QPushButton>("bbNext"), Qt::Key_L);
+        QVERIFY(follow->isChecked());
+        // The same key with the Russian layout on: «Д».
+        QTest::sendKeyEvent(QTest::Click, get<QPushButton>("bbNext"), Qt::Key(0x0414),
+                            QStringLiteral("д"), Qt::NoModifier);
+        QVERIFY(!follow->isChecked());
+        QTest::sendKeyEvent(QTest::Click, get<QPushButton>("bbNext"), Qt::Key(0x0414),
+                            QStringLiteral("д"), Qt::NoModifier);
         QVERIFY(follow->isChecked());
         const auto lineInView = [&] {
             TextLabel* line = codeLabels()[highlighted() - 1];

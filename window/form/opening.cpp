@@ -275,6 +275,7 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
         programPage_ = std::make_unique<ProgramPage>(ScrollBox1, Panel2,
                                                      findChild<QWidget*>(QStringLiteral("Label3")),
                                                      mOut, announcer_.get());
+        programPage_->screen()->installEventFilter(this); // the run's keys, as on the sample's
         programRandom_ = std::make_unique<FpcRandom>(static_cast<std::uint32_t>(
             QDateTime::currentMSecsSinceEpoch() ^ QCoreApplication::applicationPid()));
         player_ = std::make_unique<Player>(PlayerControls{*start_, *next_, *stop_, *auto_, *pause_,

@@ -62,6 +62,9 @@ QFont Face(const QString& family, int pixels, bool bold) {
 
 const QString kTahoma = QStringLiteral("Tahoma");
 
+// Qt names a letter key outside Latin by the letter's capital: «Д» lies where L is.
+constexpr int kKeyCyrillicDe = 0x0414;
+
 } // namespace
 
 TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
@@ -445,8 +448,9 @@ void TForm1::CreateShortcuts() {
         // The counter is named by what it shows («Шаг 12 из 141»).
         {counter_, nullptr, "Номер текущего шага из всех шагов выполнения"},
     };
-    for (QPushButton* b : {bbStart, bbNext, bbStop, bbAuto, bbPauseAuto, bbBack}) {
-        b->installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{bbStart, bbNext, bbStop, bbAuto, bbPauseAuto,
+                                                      bbBack, mOut}) {
+        w->installEventFilter(this);
     }
     for (const Names& n : table) {
         n.control->setToolTip(QString::fromUtf8(n.tip));
@@ -468,10 +472,23 @@ void TForm1::CreateShortcuts() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    const bool screen = watched == mOut || (programPage_ && watched == programPage_->screen());
+    if (screen && event->type() == QEvent::FocusIn) {
+        // A screen clicked into, to point at a line or to copy it, leaves the run's keys to the
+        // run; reached by Tab, it keeps them for scrolling. A context menu closing, or the
+        // window coming back, leaves it as it was.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            screenClicked_ = reason == Qt::MouseFocusReason;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) &&
-            key->modifiers() == Qt::NoModifier) {
+        const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+        const bool runKey = arrow || key->key() == Qt::Key_PageUp ||
+                            key->key() == Qt::Key_PageDown || key->key() == Qt::Key_Home ||
+                            key->key() == Qt::Key_End;
+        if (key->modifiers() == Qt::NoModifier && (screen ? screenClicked_ && runKey : arrow)) {
             keyPressEvent(key);
             return true;
         }
@@ -532,6 +549,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         pace_->setCurrentIndex(qMin(pace_->count() - 1, pace_->currentIndex() + 1));
         return;
     case Qt::Key_L:
+    case kKeyCyrillicDe: // the same key in the Russian layout
         follow_->toggle();
         return;
     default:
@@ -560,10 +578,13 @@ void TForm1::DescribeForAssistiveTechnology() {
 
 // A button that had the focus and is disabled now hands it to the button that goes on (Next by
 // hand, Pause while running by itself), not to whatever control comes next in the tab order:
-// the keys of a presenter remote keep working.
+// the keys of a presenter remote keep working. So does the input box when a run locks it.
 void TForm1::KeepFocusOnTheRun(QWidget* had) {
     const QList<QPushButton*> buttons = {bbNext, bbPauseAuto, bbStop, bbStart, bbAuto, bbBack};
-    if (had && buttons.contains(had) && !had->isEnabled()) {
+    // The input typed before Start is the run's now and is locked: the keys go to the run too.
+    const bool inputLocked = had && programPage_ && had == programPage_->inputBox() &&
+                             programPage_->inputBox()->isReadOnly();
+    if (had && ((buttons.contains(had) && !had->isEnabled()) || inputLocked)) {
         for (QPushButton* b : buttons) {
             if (b->isEnabled()) {
                 b->setFocus(Qt::OtherFocusReason);

@@ -146,6 +146,7 @@ private:
     TextLabel* counter_ = nullptr;
     TextLabel* currentLine_ = nullptr; // the highlighted listing line, if any
     bool placed_ = false;
+    bool screenClicked_ = false; // the screen with the focus got it from a click
     Panel* z_i = nullptr;
     Panel* z_j = nullptr;
     Panel* z_k = nullptr;
