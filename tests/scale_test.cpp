@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     const bool scaleRight = qAbs(form.devicePixelRatioF() - expected) < 1e-3;
     const bool fits =
         expected <= CommandLine::kSmallestFitScale || free.contains(form.frameGeometry());
-    // Too small a screen: the top left corner stays on it, so the title bar and Start are there.
+    // Too small a screen: the top left corner stays on it, so the title bar can be reached.
     const bool reachable = free.contains(form.frameGeometry().topLeft());
     return scaleRight && fits && reachable ? 0 : 1;
 }
