@@ -61,11 +61,12 @@ void BM_FirstFrame_Form(benchmark::State& state) {
     FirstFrame(state, [&] { return std::make_unique<TForm1>(random); });
 }
 
-void StartToFirstFrame(benchmark::State& state, const char* which) {
+// `window_probe` with these arguments, from starting the process to its first painted frame.
+void StartToFirstFrame(benchmark::State& state, const QStringList& arguments) {
     const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/window_probe");
     for (auto _ : state) {
         QProcess p;
-        p.start(probe, {QString::fromLatin1(which)});
+        p.start(probe, arguments);
         if (!p.waitForReadyRead(10000) || !p.readAll().startsWith("painted")) {
             state.SkipWithError("window_probe did not paint");
             break;
@@ -77,17 +78,17 @@ void StartToFirstFrame(benchmark::State& state, const char* which) {
 }
 
 void BM_StartToFirstFrame_Bare(benchmark::State& state) {
-    StartToFirstFrame(state, "bare");
+    StartToFirstFrame(state, {QStringLiteral("bare")});
 }
 void BM_StartToFirstFrame_Text(benchmark::State& state) {
-    StartToFirstFrame(state, "text");
+    StartToFirstFrame(state, {QStringLiteral("text")});
 }
 void BM_StartToFirstFrame_Form(benchmark::State& state) {
-    StartToFirstFrame(state, "form");
+    StartToFirstFrame(state, {QStringLiteral("form")});
 }
 // With --scale fit: the screen is asked for its size by an application object of its own first.
 void BM_StartToFirstFrame_FormScaleFit(benchmark::State& state) {
-    StartToFirstFrame(state, "fit");
+    StartToFirstFrame(state, {QStringLiteral("fit")});
 }
 
 // A shown window on a fixed generator, with a run started.
@@ -380,18 +381,7 @@ void BM_ProgramNextWithRepaint(benchmark::State& state) {
 // From starting the process to the first painted frame with the program opened, as
 // `rowswap FILE.pas` does; against BM_StartToFirstFrame_Form.
 void BM_StartToFirstFrame_Program(benchmark::State& state) {
-    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/window_probe");
-    for (auto _ : state) {
-        QProcess p;
-        p.start(probe, {QStringLiteral("program"), LongProgramPath()});
-        if (!p.waitForReadyRead(10000) || !p.readAll().startsWith("painted")) {
-            state.SkipWithError("window_probe did not paint");
-            break;
-        }
-        state.PauseTiming();
-        p.waitForFinished(10000);
-        state.ResumeTiming();
-    }
+    StartToFirstFrame(state, {QStringLiteral("program"), LongProgramPath()});
 }
 
 // Start-up of the program's window (with the sample) against a bare window of its size, each

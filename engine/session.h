@@ -88,6 +88,10 @@ public:
     int Pace() const { return pace_; }
     int IntervalMs() const { return kIntervalsMs[static_cast<std::size_t>(pace_)]; }
 
+    // Back, the timeline and the progress as the session stands, for a host whose controls
+    // showed something else meanwhile.
+    void Update();
+
     int Step() const { return step_; } // 0 while no run is going
     // The last step shown of a run that has ended and can still be looked back on; else 0.
     int EndedAt() const { return endedAt_; }
@@ -158,7 +162,6 @@ private:
     // A new run, begun by the demonstration's Start or Auto.
     void BeginRun(void (Demonstration::*start)());
     void AfterStep();
-    void Update();
 
     SessionControls extra_;
     ISwitch& bbStart_;

@@ -1,5 +1,12 @@
 #include "mark_words.h"
 
+#include "colour.h"
+
+QColor MarkColour(ValueMark mark) {
+    const rowswap::TColor c = mark == ValueMark::Written ? rowswap::clYellow : rowswap::kReadColour;
+    return QColor(c.R(), c.G(), c.B());
+}
+
 QString MarkWords(ValueMark mark) {
     switch (mark) {
     case ValueMark::Written:

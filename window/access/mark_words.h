@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 // What the marks of the memory view mean, in the words the window uses for them everywhere:
 // in the legend, in a value's tooltip and in what assistive technology reads of it.
 enum class ValueMark { Idle, Read, Written };
+
+// The background a marked value has: the sample's colours (yellow written, orange read).
+QColor MarkColour(ValueMark mark);
 
 // «записано на этом шаге», «прочитано на этом шаге», or nothing for an idle value.
 QString MarkWords(ValueMark mark);

@@ -66,19 +66,23 @@ PanelAdapter::PanelAdapter(Panel* panel, const QString& who, Announcer* announce
 
 void PanelAdapter::SetColor(TColor c) {
     panel_->setOwnBackground(ToQColor(c, panel_->palette()));
-    mark_ = ValueMark::Idle;
+    ValueMark mark = ValueMark::Idle;
     if (c == rowswap::clYellow) {
-        mark_ = ValueMark::Written;
+        mark = ValueMark::Written;
         if (announcer_) {
             announcer_->Written(who_, panel_);
         }
     } else if (c == rowswap::kReadColour) {
-        mark_ = ValueMark::Read;
+        mark = ValueMark::Read;
         if (announcer_) {
             announcer_->Read(who_, panel_);
         }
     }
-    Describe();
+    // Most steps set most panels back to the colour they have: nothing to describe anew then.
+    if (mark != mark_) {
+        mark_ = mark;
+        Describe();
+    }
 }
 
 void PanelAdapter::SetCaption(const std::string& text) {

@@ -383,13 +383,7 @@ void TForm1::ShowSampleIdle() {
     stop_->SetEnabled(false);
     auto_->SetEnabled(true);
     pause_->SetEnabled(false);
-    back_->SetEnabled(session_->CanGoBack());
-    timelineSwitch_->SetEnabled(session_->CanJump());
-    if (session_->EndedAt() > 0) {
-        progress_->ShowEnded(session_->EndedAt());
-    } else {
-        progress_->ShowStep(0);
-    }
+    session_->Update(); // Back, the timeline and the counter
 }
 
 // Editors save by writing the file anew, or by writing another and renaming it over the first:

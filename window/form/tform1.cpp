@@ -674,10 +674,9 @@ void TForm1::PaceChosen(int notch) {
 // Auto's tooltip names the pace an automatic run will take.
 void TForm1::DescribeAuto() {
     const int ms = Session::kIntervalsMs[static_cast<std::size_t>(pace_->currentIndex())];
-    const QString pace = ms == 1000
-                             ? QStringLiteral("по шагу в секунду")
-                             : QStringLiteral("по шагу каждые %1 с")
-                                   .arg(QString::number(ms / 1000.0, 'g').replace(u'.', u','));
+    // The pace box writes the pause as it is read aloud: «0,25 с».
+    const QString pace = ms == 1000 ? QStringLiteral("по шагу в секунду")
+                                    : QStringLiteral("по шагу каждые %1").arg(pace_->currentText());
     const QString tip = QStringLiteral("Выполнять автоматически, %1 (F9)").arg(pace);
     bbAuto->setToolTip(tip);
     bbAuto->setAccessibleDescription(tip);

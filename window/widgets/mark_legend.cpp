@@ -19,9 +19,8 @@ MarkLegend::MarkLegend(QWidget* parent, const QString& objectName) : QWidget(par
 }
 
 QList<MarkLegend::Entry> MarkLegend::entries() const {
-    // The colours of the value panels' marks.
-    return {{QColor(255, 255, 0), QString(), QStringLiteral("записано")},
-            {QColor(255, 194, 128), QString(), QStringLiteral("прочитано")},
+    return {{MarkColour(ValueMark::Written), QString(), QStringLiteral("записано")},
+            {MarkColour(ValueMark::Read), QString(), QStringLiteral("прочитано")},
             {palette().color(QPalette::ToolTipBase), QStringLiteral("?!"),
              QStringLiteral("нет значения")}};
 }

@@ -23,8 +23,12 @@ constexpr int kSmallestDigit = 14; // below this digits are hard to read from th
 const QString kUndefined = QStringLiteral("?!");
 
 const QColor kValueColour(128, 0, 0);
-const QColor kReadColour(255, 194, 128);
-const QColor kWrittenColour(255, 255, 0);
+
+ValueMark AsValueMark(MemoryView::Mark mark) {
+    return mark == MemoryView::Mark::Written ? ValueMark::Written
+           : mark == MemoryView::Mark::Read  ? ValueMark::Read
+                                             : ValueMark::Idle;
+}
 
 QFont Face(int pixels) {
     QFont f(QStringLiteral("Tahoma"));
@@ -819,10 +823,7 @@ QString MemoryView::cellDescription(int cell) const {
     if (who.isEmpty()) {
         return QString();
     }
-    const ValueMark mark = marks_[cell] == Mark::Written ? ValueMark::Written
-                           : marks_[cell] == Mark::Read  ? ValueMark::Read
-                                                         : ValueMark::Idle;
-    return ValueDescription(who, texts_[cell], mark);
+    return ValueDescription(who, texts_[cell], AsValueMark(marks_[cell]));
 }
 
 // ---- Scrolling ------------------------------------------------------------------------------
@@ -915,10 +916,8 @@ void MemoryView::paintEvent(QPaintEvent* event) {
             p.setClipRect(clip);
             clipped = clip;
         }
-        const Mark mark = marks_[cell];
-        const QColor fill = mark == Mark::Written ? kWrittenColour
-                            : mark == Mark::Read  ? kReadColour
-                                                  : idle;
+        const QColor fill =
+            marks_[cell] == Mark::Idle ? idle : MarkColour(AsValueMark(marks_[cell]));
         px.box(p, box, fill, line);
         QString text = texts_[cell];
         int width = fm.horizontalAdvance(text);
