@@ -731,25 +731,34 @@ private:
 } // namespace
 
 // Edits between two names, a swap of two neighbouring letters counting as one (summa, sumam).
+// Names are at most 127 characters, but the cost is bounded here too, whatever the caller
+// passes: names whose lengths differ by more than a third of the longer one are never near, so
+// they are not compared, and only three rows of the table are kept.
 int NameDistance(std::string_view a, std::string_view b) {
-    const std::string x = Lower(a), y = Lower(b);
-    std::vector<std::vector<int>> d(x.size() + 1, std::vector<int>(y.size() + 1));
-    for (std::size_t i = 0; i <= x.size(); ++i) {
-        d[i][0] = static_cast<int>(i);
+    constexpr std::size_t kLongest = 256;
+    const std::size_t longer = std::max(a.size(), b.size());
+    const std::size_t gap = longer - std::min(a.size(), b.size());
+    if (longer > kLongest || gap > std::max<std::size_t>(1, longer / 3)) {
+        return static_cast<int>(longer > kLongest ? longer : gap); // too far to be a near miss
     }
+    const std::string x = Lower(a), y = Lower(b);
+    std::vector<int> before(y.size() + 1), previous(y.size() + 1), row(y.size() + 1);
     for (std::size_t j = 0; j <= y.size(); ++j) {
-        d[0][j] = static_cast<int>(j);
+        previous[j] = static_cast<int>(j);
     }
     for (std::size_t i = 1; i <= x.size(); ++i) {
+        row[0] = static_cast<int>(i);
         for (std::size_t j = 1; j <= y.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
-                                d[i - 1][j - 1] + (x[i - 1] != y[j - 1] ? 1 : 0)});
+            row[j] = std::min({previous[j] + 1, row[j - 1] + 1,
+                               previous[j - 1] + (x[i - 1] != y[j - 1] ? 1 : 0)});
             if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1]) {
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+                row[j] = std::min(row[j], before[j - 2] + 1);
             }
         }
+        std::swap(before, previous);
+        std::swap(previous, row);
     }
-    return d[x.size()][y.size()];
+    return previous[y.size()];
 }
 
 bool Check(std::unique_ptr<ProgramTree> tree, Program& program, Diagnostic& error) {

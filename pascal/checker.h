@@ -12,6 +12,8 @@ namespace rowswap::pascal {
 bool Check(std::unique_ptr<ProgramTree> tree, Program& program, Diagnostic& error);
 
 // The distance between two names (letter case ignored), to suggest the closest declared one.
+// Exact for names that could be a near miss; for names too different in length to be one, only
+// a number too large to count as near.
 int NameDistance(std::string_view a, std::string_view b);
 
 } // namespace rowswap::pascal

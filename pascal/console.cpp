@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include "file_read.h"
 #include "program.h"
 #include "source.h"
 #include "trace.h"
@@ -16,31 +17,9 @@ namespace rowswap::pascal {
 
 namespace {
 
-constexpr std::size_t kMaxInputBytes = 1 << 20;
-
-bool ReadFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& why) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        why = "это папка, а не файл";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "не удаётся открыть файл";
-        return false;
-    }
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad()) {
-        why = "не удаётся прочитать файл";
-        return false;
-    }
-    bytes = all.str();
-    if (bytes.size() > limit) {
-        why = "файл слишком большой";
-        return false;
-    }
-    return true;
+// A file's name in a message: an empty one is named as such.
+std::string Shown(const std::string& path) {
+    return path.empty() ? std::string("«»") : path;
 }
 
 std::uint32_t ClockSeed() {
@@ -51,25 +30,40 @@ std::uint32_t ClockSeed() {
 } // namespace
 
 int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& err) {
-    std::string bytes, why;
-    // The source limit is checked by DecodeSource with its own message; read a little more.
-    if (!ReadFile(request.file, kMaxSourceBytes * 16, bytes, why)) {
-        err << "rowswap: " << request.file << ": " << why << "\n";
+    // A program or its data may come from a pipe (a shell's <(...)): read up to the limit.
+    const FileRead program = ReadBounded(request.file, kMaxSourceBytes, Streams::Read);
+    if (program.status == FileRead::Status::Failed) {
+        err << "rowswap: " << Shown(request.file) << ": " << program.error << "\n";
         return kConsoleBadFile;
+    }
+    if (program.status == FileRead::Status::TooLarge) {
+        // Said as DecodeSource says it of a file that was read whole.
+        err << Shown(request.file) << ": ошибка: Файл"
+            << program.error.substr(std::string_view("файл").size()) << ".\n";
+        return kConsoleProgramError;
     }
     std::string input;
-    if (!request.input.empty() && !ReadFile(request.input, kMaxInputBytes, input, why)) {
-        err << "rowswap: " << request.input << ": " << why << "\n";
-        return kConsoleBadFile;
+    if (!request.input.empty()) {
+        const FileRead data = ReadBounded(request.input, kMaxInputBytes, Streams::Read);
+        SourceText decoded;
+        if (data.status == FileRead::Status::Ok) {
+            decoded = DecodeInput(data.bytes);
+        }
+        if (data.status != FileRead::Status::Ok || !decoded.ok) {
+            err << "rowswap: " << Shown(request.input) << ": "
+                << (data.status != FileRead::Status::Ok ? data.error : decoded.error) << "\n";
+            return kConsoleBadFile;
+        }
+        input = std::move(decoded.text);
     }
-    const SourceText source = DecodeSource(bytes);
+    const SourceText source = DecodeSource(program.bytes);
     if (!source.ok) {
-        err << request.file << ": ошибка: " << source.error << "\n";
+        err << Shown(request.file) << ": ошибка: " << source.error << "\n";
         return kConsoleProgramError;
     }
     CompileResult compiled = Compile(source.text);
     if (!compiled.ok) {
-        err << request.file << ":" << compiled.error.line << ":" << compiled.error.column
+        err << Shown(request.file) << ":" << compiled.error.line << ":" << compiled.error.column
             << ": ошибка: " << compiled.error.message << "\n";
         return kConsoleProgramError;
     }
@@ -87,7 +81,7 @@ int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& e
     }
     out.flush();
     if (trace.outcome != Outcome::Finished) {
-        err << request.file << ":" << trace.error.line << ":" << trace.error.column
+        err << Shown(request.file) << ":" << trace.error.line << ":" << trace.error.column
             << ": ошибка выполнения: " << trace.error.message << "\n";
         return kConsoleProgramError;
     }

@@ -1,5 +1,7 @@
 #include "lexer.h"
 
+#include "source.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +11,14 @@
 namespace rowswap::pascal {
 
 namespace {
+
+// The longest name Free Pascal accepts.
+constexpr std::size_t kMaxNameLength = 127;
+
+// A number as a message shows it: whole, or its start and its length when very long.
+std::string ShownNumber(const std::string& digits) {
+    return digits.size() <= 60 ? digits : Quoted(digits);
+}
 
 const std::unordered_map<std::string_view, Tok>& Keywords() {
     static const std::unordered_map<std::string_view, Tok> words = {
@@ -214,6 +224,11 @@ private:
             return Foreign(t);
         }
         t.text = std::string(s_.substr(start, pos_ - start));
+        if (t.text.size() > kMaxNameLength) {
+            return Fail(t.line, t.column,
+                        "Слишком длинное имя " + Quoted(t.text) + ": можно не больше " +
+                            std::to_string(kMaxNameLength) + " символов.");
+        }
         t.lower = t.text;
         for (char& ch : t.lower) {
             if (ch >= 'A' && ch <= 'Z') {
@@ -251,7 +266,9 @@ private:
                             "(проверьте раскладку клавиатуры).");
         }
         (void)t;
-        return Fail(line_, column_, "Недопустимый символ «" + ch + "» в тексте программы.");
+        return Fail(line_, column_,
+                    "Недопустимый символ " + ShownCharacter(FirstCodePoint(ch).first) +
+                        " в тексте программы.");
     }
 
     bool Number(Token& t) {
@@ -288,7 +305,7 @@ private:
             t.kind = Tok::Real;
             t.real = std::strtod(t.text.c_str(), nullptr);
             if (!std::isfinite(t.real)) {
-                return Fail(l, col, "Число " + t.text + " слишком велико.");
+                return Fail(l, col, "Число " + ShownNumber(t.text) + " слишком велико.");
             }
             return true;
         }
@@ -296,7 +313,8 @@ private:
         const auto [p, ec] =
             std::from_chars(t.text.data(), t.text.data() + t.text.size(), t.integer);
         if (ec != std::errc()) {
-            return Fail(l, col, "Число " + t.text + " слишком велико для целого типа.");
+            return Fail(l, col,
+                        "Число " + ShownNumber(t.text) + " слишком велико для целого типа.");
         }
         return true;
     }
@@ -315,7 +333,8 @@ private:
         t.kind = Tok::Integer;
         const auto [p, ec] = std::from_chars(s_.data() + start, s_.data() + pos_, t.integer, 16);
         if (ec != std::errc()) {
-            return Fail(l, col, "Число " + t.text + " слишком велико для целого типа.");
+            return Fail(l, col,
+                        "Число " + ShownNumber(t.text) + " слишком велико для целого типа.");
         }
         return true;
     }
@@ -408,11 +427,11 @@ private:
         default:
             break;
         }
-        std::string shown(1, c);
-        if (static_cast<unsigned char>(c) < 0x20) {
-            shown = "код " + std::to_string(static_cast<int>(c));
+        std::string shown = "«" + std::string(1, c) + "»";
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            shown = "«код " + std::to_string(static_cast<int>(c)) + "»";
         }
-        return Fail(line_, column_, "Недопустимый символ «" + shown + "» в тексте программы.");
+        return Fail(line_, column_, "Недопустимый символ " + shown + " в тексте программы.");
     }
 
     std::string_view s_;
@@ -537,10 +556,10 @@ std::string Describe(const Token& t) {
     case Tok::End:
         return "конец текста";
     case Tok::Identifier:
-        return "имя «" + t.text + "»";
+        return "имя " + Quoted(t.text);
     case Tok::Integer:
     case Tok::Real:
-        return "число " + t.text;
+        return "число " + ShownNumber(t.text);
     case Tok::String:
         return "строка";
     case Tok::Unsupported:

@@ -37,6 +37,9 @@ public:
                 if (Cur().kind == Tok::Semicolon) {
                     Fail(Cur(), "В конце программы после «end» ставится точка, а не «;».");
                 }
+                if (Cur().kind == Tok::DotDot) {
+                    Fail(Cur(), "После «end» программы ставится одна точка, а здесь две: «end..».");
+                }
                 FailAfterPrevious("После последнего «end» программы нужна точка: «end.».");
             }
             tree_->endLine = Cur().line;

@@ -1,7 +1,9 @@
 // Turning the bytes of a program file into the text the compiler reads.
 #include "source.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 namespace rowswap::pascal {
@@ -79,9 +81,13 @@ void AppendUtf8(std::string& out, char32_t c) {
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        // Every Windows-1251 character lies in the Basic Multilingual Plane.
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
@@ -162,24 +168,54 @@ SourceText Refusal(std::string message) {
     return result;
 }
 
-} // namespace
-
-SourceText DecodeSource(std::string_view bytes) {
-    if (bytes.size() > kMaxSourceBytes) {
-        // Rounded up, so a file just over the limit never reads as "64 KiB" too.
-        const std::size_t kib = (bytes.size() + 1023) / 1024;
-        return Refusal("Файл слишком большой: " + std::to_string(kib) + " КиБ, можно не больше " +
-                       std::to_string(kMaxSourceBytes / 1024) + " КиБ.");
+// The mark of a UTF-16 or UTF-32 text, or a text without one whose Latin letters each come with
+// zero bytes: its name, else empty.
+std::string WideEncoding(std::string_view bytes) {
+    if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+        bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
+        return "UTF-32";
     }
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        return "UTF-16";
+    }
+    // Without a mark: most pairs of the first bytes hold one zero on the same side.
+    const std::size_t n = std::min<std::size_t>(bytes.size(), 256) / 4 * 4;
+    std::size_t zeroPairs[2] = {0, 0}, zeroQuads = 0;
+    for (std::size_t i = 0; i < n; i += 2) {
+        if ((bytes[i] == 0) != (bytes[i + 1] == 0)) {
+            ++zeroPairs[bytes[i] == 0 ? 0 : 1];
+        }
+    }
+    for (std::size_t i = 0; i < n; i += 4) {
+        const int zeros =
+            (bytes[i] == 0) + (bytes[i + 1] == 0) + (bytes[i + 2] == 0) + (bytes[i + 3] == 0);
+        zeroQuads += zeros == 3 ? 1 : 0;
+    }
+    if (n >= 8 && zeroQuads * 4 >= n / 4 * 3) {
+        return "UTF-32";
+    }
+    if (n >= 4 && std::max(zeroPairs[0], zeroPairs[1]) * 4 >= n / 2 * 3) {
+        return "UTF-16";
+    }
+    return {};
+}
 
+// The rules every file from outside is read by: a wide encoding named, NUL bytes refused, a
+// byte order mark dropped, UTF-8 if valid else Windows-1251, every line end LF.
+SourceText DecodeText(std::string_view bytes) {
     if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
         // Notepad's "Unicode" is UTF-16: every Latin letter comes with a zero byte.
-        if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-            return Refusal("Файл сохранён в кодировке UTF-16: сохраните его в UTF-8 или "
-                           "Windows-1251.");
+        if (const std::string wide = WideEncoding(bytes); !wide.empty()) {
+            return Refusal("Файл сохранён в кодировке " + wide +
+                           ": сохраните его в UTF-8 или Windows-1251.");
         }
-        return Refusal("Файл похож на двоичный, а не на текст программы: в строке " +
+        return Refusal("Файл похож на двоичный, а не на текст: в строке " +
                        std::to_string(LineOfOffset(bytes, nul)) + " нулевой байт.");
+    }
+    if (const std::string wide = WideEncoding(bytes); !wide.empty()) {
+        // A UTF-16 mark before text without zero bytes (Cyrillic only, say).
+        return Refusal("Файл сохранён в кодировке " + wide +
+                       ": сохраните его в UTF-8 или Windows-1251.");
     }
 
     SourceText result;
@@ -190,19 +226,155 @@ SourceText DecodeSource(std::string_view bytes) {
         result.text = WithLfLineEnds(body);
     } else {
         // A mark followed by bytes that are not UTF-8 is still a mark an editor wrote, never
-        // "п»ї" at the start of a program, so it is dropped here too.
+        // "п»ї" at the start of a text, so it is dropped here too.
         result.encoding = SourceText::Encoding::Windows1251;
         result.text = WithLfLineEnds(FromWindows1251(body));
     }
+    result.ok = true;
+    return result;
+}
 
+std::string TooLarge(std::size_t size, std::size_t limit) {
+    return "Файл слишком большой: " + SizeInRussian(size) + ", можно не больше " +
+           SizeInRussian(limit) + ".";
+}
+
+// "1 символ", "3 символа", "11 символов": the noun agrees with the number.
+std::string Counted(std::size_t n, const char* one, const char* few, const char* many) {
+    const std::size_t last = n % 10;
+    const std::size_t lastTwo = n % 100;
+    const char* noun = many;
+    if (last == 1 && lastTwo != 11) {
+        noun = one;
+    } else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) {
+        noun = few;
+    }
+    return std::to_string(n) + " " + noun;
+}
+
+} // namespace
+
+SourceText DecodeSource(std::string_view bytes) {
+    if (bytes.size() > kMaxSourceBytes) {
+        return Refusal(TooLarge(bytes.size(), kMaxSourceBytes));
+    }
+    SourceText result = DecodeText(bytes);
+    if (!result.ok) {
+        return result;
+    }
     const std::size_t lines = CountLines(result.text);
     if (lines > static_cast<std::size_t>(kMaxSourceLines)) {
         return Refusal("Файл слишком длинный: " + LinesInRussian(lines) + ", можно не больше " +
                        std::to_string(kMaxSourceLines) + ".");
     }
-
-    result.ok = true;
     return result;
+}
+
+SourceText DecodeInput(std::string_view bytes) {
+    if (bytes.size() > kMaxInputBytes) {
+        return Refusal(TooLarge(bytes.size(), kMaxInputBytes));
+    }
+    return DecodeText(bytes);
+}
+
+std::string SizeInRussian(std::uint64_t bytes) {
+    constexpr std::uint64_t kKib = 1024;
+    if (bytes < kKib) {
+        return std::to_string(bytes) + " Б";
+    }
+    const char* const units[] = {"КиБ", "МиБ", "ГиБ", "ТиБ"};
+    std::uint64_t unit = kKib;
+    int k = 0;
+    while (k < 3 && bytes >= unit * kKib) {
+        unit *= kKib;
+        ++k;
+    }
+    // Rounded up, so a file just over a limit never reads as the limit itself.
+    return std::to_string((bytes + unit - 1) / unit) + " " + units[k];
+}
+
+std::pair<char32_t, std::size_t> FirstCodePoint(std::string_view s) {
+    if (s.empty()) {
+        return {0, 0};
+    }
+    const std::uint8_t b = Byte(s, 0);
+    std::size_t n = 1;
+    char32_t c = b;
+    if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        c = b & 0x07;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        c = b & 0x0F;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+        c = b & 0x1F;
+    } else {
+        return {b, 1};
+    }
+    if (s.size() < n) {
+        return {b, 1};
+    }
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((Byte(s, k) & 0xC0) != 0x80) {
+            return {b, 1};
+        }
+        c = (c << 6) | (Byte(s, k) & 0x3F);
+    }
+    return {c, n};
+}
+
+std::string ShownCharacter(char32_t c) {
+    struct Named {
+        char32_t first, last;
+        const char* what;
+    };
+    static const Named kInvisible[] = {
+        {0x00A0, 0x00A0, "неразрывный пробел"},       {0x00AD, 0x00AD, "мягкий перенос"},
+        {0x034F, 0x034F, "невидимый символ"},         {0x061C, 0x061C, "знак направления текста"},
+        {0x115F, 0x1160, "невидимый символ"},         {0x180E, 0x180E, "невидимый символ"},
+        {0x2000, 0x200A, "пробел особой ширины"},     {0x200B, 0x200B, "пробел нулевой ширины"},
+        {0x200C, 0x200D, "невидимый соединитель"},    {0x200E, 0x200F, "знак направления текста"},
+        {0x2028, 0x2029, "разделитель строк"},        {0x202A, 0x202E, "знак направления текста"},
+        {0x202F, 0x202F, "узкий неразрывный пробел"}, {0x205F, 0x205F, "пробел особой ширины"},
+        {0x2060, 0x2064, "невидимый символ"},         {0x2066, 0x2069, "знак направления текста"},
+        {0x206A, 0x206F, "невидимый символ"},         {0x3000, 0x3000, "широкий пробел"},
+        {0x3164, 0x3164, "невидимый символ"},         {0xFE00, 0xFE0F, "невидимый символ"},
+        {0xFEFF, 0xFEFF, "метка порядка байтов"},     {0xFFA0, 0xFFA0, "невидимый символ"},
+        {0xFFF9, 0xFFFB, "невидимый символ"},         {0x1D173, 0x1D17A, "невидимый символ"},
+        {0xE0000, 0xE007F, "невидимый символ"},
+    };
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+        return std::string(code) + " (управляющий символ)";
+    }
+    // Combining marks sit on the character before them: alone they show nothing.
+    if ((c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+        (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F)) {
+        return std::string(code) + " (надстрочный знак)";
+    }
+    for (const Named& n : kInvisible) {
+        if (c >= n.first && c <= n.last) {
+            return std::string(code) + " (" + n.what + ")";
+        }
+    }
+    std::string shown;
+    AppendUtf8(shown, c);
+    return "«" + shown + "»";
+}
+
+std::string Quoted(std::string_view utf8, std::size_t keep) {
+    const std::size_t total = CountCharacters(utf8);
+    if (total <= keep + keep / 2) {
+        return "«" + std::string(utf8) + "»";
+    }
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < keep && at < utf8.size(); ++k) {
+        at += FirstCodePoint(utf8.substr(at)).second;
+    }
+    return "«" + std::string(utf8.substr(0, at)) + "…» (" +
+           Counted(total, "символ", "символа", "символов") + ")";
 }
 
 std::size_t CountCharacters(std::string_view utf8) {

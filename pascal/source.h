@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace rowswap::pascal {
 
-// The limits on a program file.
+// The limits on a program file and on a file of input data.
 inline constexpr std::size_t kMaxSourceBytes = 64 * 1024;
 inline constexpr int kMaxSourceLines = 2000;
+inline constexpr std::size_t kMaxInputBytes = 1024 * 1024;
 
 // A program file's bytes turned into text: UTF-8 with or without a byte order mark, else
 // Windows-1251 (files from Windows editors); CRLF and lone CR line ends become LF; tabs stay.
@@ -24,6 +27,24 @@ struct SourceText {
 // Refuses, with a message that says why, a file with NUL bytes, one over kMaxSourceBytes or
 // one over kMaxSourceLines lines.
 SourceText DecodeSource(std::string_view bytes);
+
+// A file of input data, by the same rules as a program file (the mark dropped, UTF-16 and UTF-32
+// named, NUL bytes refused, Windows-1251 understood, every line end made LF), up to kMaxInputBytes.
+SourceText DecodeInput(std::string_view bytes);
+
+// «900 Б», «70 КиБ», «3 ГиБ»: a size rounded up, as a person would read it.
+std::string SizeInRussian(std::uint64_t bytes);
+
+// A piece of text quoted in a message: «whole» when short, else «its first `keep` characters…»
+// and how long it is, so that a 50,000-digit number does not make a 50 KB message.
+std::string Quoted(std::string_view utf8, std::size_t keep = 40);
+
+// One character for a message: itself when it can be seen, else its code and what it is
+// («U+200B (пробел нулевой ширины)»), so that an invisible character is not quoted as «».
+std::string ShownCharacter(char32_t c);
+
+// The code point at the start of UTF-8 text and how many bytes it takes (1 for a stray byte).
+std::pair<char32_t, std::size_t> FirstCodePoint(std::string_view utf8);
 
 // The task a program states in its leading comment, «Задание: ...», with its line breaks and
 // runs of blanks made single spaces; empty when the first comment is not a task.

@@ -2,6 +2,7 @@
 #include "format.h"
 #include "operations.h"
 #include "recorder.h"
+#include "source.h"
 #include "trace.h"
 
 #include <charconv>
@@ -202,9 +203,12 @@ private:
     }
 
     void Print(std::string_view text) {
-        if (rec_.ConsoleSize() + text.size() > kMaxConsoleBytes) {
+        // Only what the program prints counts: the input shown on the console is bounded by
+        // the input's own limit.
+        if (printed_ + text.size() > kMaxConsoleBytes) {
             Fail("Программа вывела слишком много текста (больше 1 МиБ).");
         }
+        printed_ += text.size();
         for (char c : text) {
             if (c == '\n' && ++outputLines_ > kMaxOutputLines) {
                 Fail("Программа вывела больше " + std::to_string(kMaxOutputLines) +
@@ -307,7 +311,7 @@ private:
                     const auto [end, ec] = std::from_chars(b, e, n);
                     if (ec != std::errc() || end != e || b == e) {
                         Fail("Во входных данных ожидалось целое число для «" + TargetName(*target) +
-                             "», а найдено «" + token + "».");
+                             "», а найдено " + Quoted(token) + ".");
                     }
                     v = Value::Integer(n);
                 } else {
@@ -320,7 +324,7 @@ private:
                     const auto [end, ec] = std::from_chars(b, e, d);
                     if (ec != std::errc() || end != e || b == e || !std::isfinite(d)) {
                         Fail("Во входных данных ожидалось число для «" + TargetName(*target) +
-                             "», а найдено «" + token + "».");
+                             "», а найдено " + Quoted(token) + ".");
                     }
                     v = Value::Real(d);
                 }
@@ -475,7 +479,8 @@ private:
     const Program& p_;
     std::string_view input_;
     std::size_t inPos_ = 0;
-    std::size_t echoed_ = 0; // the input shown on the console so far
+    std::size_t echoed_ = 0;  // the input shown on the console so far
+    std::size_t printed_ = 0; // the bytes the program printed so far
     RandomSource& random_;
     Trace& trace_;
     Recorder rec_;

@@ -16,7 +16,8 @@ expect() { # status, stream (out|err), text, arguments...
   local status=$1 stream=$2 text=$3
   shift 3
   local out err got
-  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@" 2>/tmp/rowswap-err.$$)
+  # A hang ends at the timeout, with status 124, never as the status expected.
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$program" "$@" 2>/tmp/rowswap-err.$$)
   got=$?
   err=$(cat /tmp/rowswap-err.$$)
   rm -f /tmp/rowswap-err.$$
@@ -51,12 +52,61 @@ expect 1 err "broken.pas:3:9: ошибка:" --run "$work/broken.pas"
 expect 1 out "1" --run "$work/fails.pas"
 expect 1 err "fails.pas:4:3: ошибка выполнения: Индекс вне границ" --run "$work/fails.pas"
 expect 1 err "ошибка выполнения: Входные данные закончились" --run "$work/reads.pas"
-expect 2 err "не удаётся открыть" --run "$work/missing.pas"
-expect 2 err "не удаётся открыть" --run "$work/reads.pas" --input "$work/missing.in"
+expect 2 err "файл не найден" --run "$work/missing.pas"
+expect 2 err "файл не найден" --run "$work/reads.pas" --input "$work/missing.in"
 expect 2 err "только одно из" --run "$work/reads.pas" --check "$work/reads.pas"
 expect 2 err "«x»" --run "$work/reads.pas" --seed x
 expect 2 err "--input и --seed" --seed 1
 expect 2 err "лишний аргумент" one.pas two.pas
+# Hostile files: each gets its message at once, whatever its size or kind; nothing is read past
+# the limits.
+python3 - "$work" <<'PY'
+import sys
+w = sys.argv[1]
+def put(name, data):
+    open(f"{w}/{name}", "wb").write(data if isinstance(data, bytes) else data.encode())
+put("names.pas", "var " + "a" * 32000 + ": integer; begin " + "b" * 32000 + " := 1; end.\n")
+put("near.pas", "var " + "a" * 127 + ": integer; begin " + "a" * 126 + "b := 1; end.\n")
+put("dots.pas", "begin writeln(1) end..\n")
+put("zwsp.pas", "begin writeln(1);\u200b end.\n")
+put("rtl.pas", "begin writeln(1);\u202e end.\n")
+put("bom2.pas", "\ufeffbegin \ufeff end.\n")
+put("digits.pas", "begin writeln(" + "9" * 50000 + ") end.\n")
+put("utf32.pas", "begin end.\n".encode("utf-32"))
+put("bom.in", b"\xef\xbb\xbf2 40\n")
+put("utf16.in", "2 40\n".encode("utf-16"))
+put("token.in", "x" * 100000)
+put("cr.in", b"2\r40\r")
+put("lines.pas", "var i: integer; begin for i := 1 to 30000 do readln; writeln('hello') end.\n")
+put("lines.in", (" " * 33 + "\n") * 30000)
+PY
+truncate -s 3G "$work/sparse.pas"
+ln -s loop2 "$work/loop1"; ln -s loop1 "$work/loop2"
+expect 1 err "Слишком длинное имя «aaaaaaaaaa" --check "$work/names.pas"
+expect 1 err "(32000 символов): можно не больше 127 символов." --check "$work/names.pas"
+expect 1 err "Может быть, имелось в виду" --check "$work/near.pas"
+expect 1 err "ставится одна точка, а здесь две" --check "$work/dots.pas"
+expect 1 err "Недопустимый символ U+200B (пробел нулевой ширины)" --check "$work/zwsp.pas"
+expect 1 err "Недопустимый символ U+202E (знак направления текста)" --check "$work/rtl.pas"
+expect 1 err "Недопустимый символ U+FEFF (метка порядка байтов)" --check "$work/bom2.pas"
+expect 1 err "Число «99999" --check "$work/digits.pas"
+expect 1 err "…» (50000 символов) слишком велико" --check "$work/digits.pas"
+expect 1 err "в кодировке UTF-32" --check "$work/utf32.pas"
+expect 1 err "Файл слишком большой: 3 ГиБ, можно не больше 64 КиБ." --run "$work/sparse.pas"
+expect 1 err "Файл слишком большой: можно не больше 64 КиБ." --run /dev/zero
+expect 2 err "файл слишком большой: можно не больше 1 МиБ" --run "$work/reads.pas" --input /dev/zero
+expect 2 err "символическая ссылка указывает сама на себя или по кругу" --run "$work/loop1"
+expect 2 err "это папка, а не файл" --run "$work"
+expect 2 err "после --run нужно имя файла, а оно пустое" --run ''
+expect 2 err "после --input нужно имя файла, а оно пустое" --run "$work/reads.pas" --input ''
+expect 0 out "42" --run "$work/reads.pas" --input "$work/bom.in"
+expect 0 out "42" --run "$work/reads.pas" --input "$work/cr.in"
+expect 0 out "42" --run "$work/reads.pas" --input <(printf '2 40')
+expect 0 out "42" --run <(cat "$work/reads.pas") --input <(printf '2 40')
+expect 2 err "Файл сохранён в кодировке UTF-16" --run "$work/reads.pas" --input "$work/utf16.in"
+expect 1 err "а найдено «xxxxxxxxxx" --run "$work/reads.pas" --input "$work/token.in"
+expect 1 err "…» (100000 символов)." --run "$work/reads.pas" --input "$work/token.in"
+expect 0 out "hello" --run "$work/lines.pas" --input "$work/lines.in"
 # The same runs print the same steps; the seed decides the numbers.
 a=$("$program" --run "$examples/rowswap_sample.pas" --seed 3)
 b=$("$program" --run "$examples/rowswap_sample.pas" --seed 3)

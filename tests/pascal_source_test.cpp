@@ -153,7 +153,7 @@ TEST(DecodeSource, RefusalMessagesAreOneShortSentence) {
     EXPECT_EQ(DecodeSource(Repeat("\n", 2500)).error,
               "Файл слишком длинный: 2500 строк, можно не больше 2000.");
     EXPECT_EQ(DecodeSource("begin\n\0\n"s).error,
-              "Файл похож на двоичный, а не на текст программы: в строке 2 нулевой байт.");
+              "Файл похож на двоичный, а не на текст: в строке 2 нулевой байт.");
 }
 
 TEST(DecodeSource, LimitsAreInclusive) {

@@ -10,6 +10,8 @@
 #include "timeline.h"
 #include "window_fixture.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -76,7 +78,10 @@ QRect Own(const QRect& r) {
     return r.adjusted(0, 0, -1, -1);
 }
 
-enum class Place { File, Unreadable, Directory, Missing };
+// Where the file tried is: a file with the bytes, or something else by that name. A FIFO has no
+// writer, so opening it would wait for ever; /dev/zero never ends; a 3 GiB sparse file costs
+// nothing on disk but would cost gigabytes read whole.
+enum class Place { File, Unreadable, Directory, Missing, Fifo, Device, Sparse, LinkLoop };
 
 } // namespace
 
@@ -436,7 +441,41 @@ private slots:
             << refused + QStringLiteral("файл не читается") << 0 << QString();
         QTest::newRow("directory")
             << QByteArray() << Place::Directory << false << 0
-            << refused + QStringLiteral("файл не читается") << 0 << QString();
+            << refused + QStringLiteral("это папка, а не файл$") << 0 << QString();
+        QTest::newRow("FIFO") << QByteArray() << Place::Fifo << false << 0
+                              << refused +
+                                     QStringLiteral("это канал \\(FIFO\\), а не обычный файл$")
+                              << 0 << QString();
+        QTest::newRow("device") << QByteArray() << Place::Device << false << 0
+                                << refused + QStringLiteral("это устройство, а не обычный файл$")
+                                << 0 << QString();
+        QTest::newRow("3 GiB") << QByteArray() << Place::Sparse << false << 0
+                               << refused + QStringLiteral("файл слишком большой: 3 ГиБ, можно "
+                                                           "не больше 64 КиБ$")
+                               << 0 << QString();
+        QTest::newRow("link loop")
+            << QByteArray() << Place::LinkLoop << false << 0
+            << refused + QStringLiteral("символическая ссылка указывает сама на себя или по кругу$")
+            << 0 << QString();
+        QTest::newRow("UTF-16 without a mark")
+            << QByteArray("p\0r\0o\0g\0r\0a\0m\0 \0p\0;\0", 20) << Place::File << false << 0
+            << refused + QStringLiteral("Файл сохранён в кодировке UTF-16") << 0 << QString();
+        QTest::newRow("UTF-32") << QByteArray("\xFF\xFE\0\0b\0\0\0", 8) << Place::File << false << 0
+                                << refused + QStringLiteral("Файл сохранён в кодировке UTF-32") << 0
+                                << QString();
+        QTest::newRow("a 32,000-letter name")
+            << "var " + QByteArray(32000, 'a') + ": integer;\nbegin\n  " + QByteArray(32000, 'b') +
+                   " := 1;\nend.\n"
+            << Place::File << true << -1
+            << QStringLiteral("^Строка 1, столбец 5: ошибка: Слишком длинное имя «a{40}…» "
+                              "\\(32000 символов\\): можно не больше 127 символов\\.$")
+            << 1 << QString();
+        QTest::newRow("a zero-width space")
+            << QByteArray("program p;\nbegin\n  writeln(1);\xE2\x80\x8B\nend.\n") << Place::File
+            << true << -1
+            << QStringLiteral("^Строка 3, столбец 14: ошибка: Недопустимый символ U\\+200B "
+                              "\\(пробел нулевой ширины\\) в тексте программы\\.$")
+            << 3 << QString();
         QTest::newRow("vanished") << QByteArray() << Place::Missing << false << 0
                                   << refused + QStringLiteral("файл не найден") << 0 << QString();
     }
@@ -467,6 +506,15 @@ private slots:
             }
         } else if (place == Place::Directory) {
             QVERIFY(QDir(files_->path()).mkdir(QStringLiteral("tried.pas")));
+        } else if (place == Place::Fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (place == Place::Device) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (place == Place::Sparse) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(3LL << 30));
+        } else if (place == Place::LinkLoop) {
+            QVERIFY(QFile::link(path, path));
         }
         QCOMPARE(form_->OpenProgram(path, false), opens);
         QVERIFY(form_->ProgramOpen());
@@ -621,6 +669,99 @@ private slots:
         click("bbStart");
         click("bbNext");
         QVERIFY(page()->screen()->toPlainText().contains(QStringLiteral("still here")));
+    }
+
+    // Unpacking or syncing a folder deletes it and makes it again; a file may be put back as a
+    // link. Reloading goes on through all of it, at every later save.
+    void reloadAfterTheFolderIsMadeAgain() {
+        QVERIFY(QDir(files_->path()).mkpath(QStringLiteral("d/sub")));
+        const auto version = [&](int n) {
+            return write(QStringLiteral("d/sub/p.pas"),
+                         "program p;\nbegin\n  writeln(" + QByteArray::number(n) + ");\nend.\n");
+        };
+        const QString path = version(1);
+        QVERIFY(form_->OpenProgram(path, false));
+        QVERIFY(QDir(files_->filePath(QStringLiteral("d/sub"))).removeRecursively());
+        QTRY_VERIFY_WITH_TIMEOUT(page()->Message().contains(QStringLiteral("файл не найден")),
+                                 5000);
+        QVERIFY(QDir(files_->path()).mkpath(QStringLiteral("d/sub")));
+        for (int n = 2; n <= 3; ++n) {
+            version(n);
+            QTRY_COMPARE_WITH_TIMEOUT(page()->listing()->lineText(3),
+                                      QStringLiteral("  writeln(%1);").arg(n), 5000);
+        }
+        QVERIFY(page()->Message().isEmpty());
+
+        // The file replaced by a link to another one, which is then edited.
+        const QString other =
+            write(QStringLiteral("other.pas"), "program p;\nbegin\n  writeln(10);\nend.\n");
+        QVERIFY(QFile::link(other, files_->filePath(QStringLiteral("d/sub/link"))));
+        QVERIFY(::rename(QFile::encodeName(files_->filePath(QStringLiteral("d/sub/link"))),
+                         QFile::encodeName(path)) == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(page()->listing()->lineText(3), QStringLiteral("  writeln(10);"),
+                                  5000);
+        write(QStringLiteral("other.pas"), "program p;\nbegin\n  writeln(11);\nend.\n");
+        QTRY_COMPARE_WITH_TIMEOUT(page()->listing()->lineText(3), QStringLiteral("  writeln(11);"),
+                                  5000);
+    }
+
+    // NAME.in beside a program is its input data, read by the program file's rules; what cannot
+    // be read is said, the program opens all the same, and nothing waits on a pipe.
+    void inputBeside_data() {
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("message");
+        const QString refused = QStringLiteral("Входные данные из «p.in» не загружены: ");
+        QTest::newRow("UTF-8 with a mark") << Place::File
+                                           << QByteArray("\xEF\xBB\xBF"
+                                                         "2\r3\r")
+                                           << QStringLiteral("2\n3\n") << QString();
+        QTest::newRow("Windows-1251") << Place::File << QByteArray("7 \xEF\xF0\xE8\n")
+                                      << QStringLiteral("7 при\n") << QString();
+        QTest::newRow("UTF-16") << Place::File
+                                << QByteArray("\xFF\xFE"
+                                              "2\0 \0"
+                                              "3\0",
+                                              8)
+                                << QString()
+                                << refused + QStringLiteral("Файл сохранён в кодировке UTF-16");
+        QTest::newRow("FIFO") << Place::Fifo << QByteArray() << QString()
+                              << refused + QStringLiteral("это канал (FIFO), а не обычный файл.");
+        QTest::newRow("a link to /dev/zero")
+            << Place::Device << QByteArray() << QString()
+            << refused + QStringLiteral("это устройство, а не обычный файл.");
+        QTest::newRow("over 1 MiB") << Place::Sparse << QByteArray() << QString()
+                                    << refused + QStringLiteral("файл слишком большой: 3 ГиБ, "
+                                                                "можно не больше 1 МиБ.");
+    }
+    void inputBeside() {
+        QFETCH(Place, place);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, input);
+        QFETCH(QString, message);
+        const QString in = files_->filePath(QStringLiteral("p.in"));
+        if (place == Place::File) {
+            write(QStringLiteral("p.in"), bytes);
+        } else if (place == Place::Fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(in).constData(), 0600), 0);
+        } else if (place == Place::Device) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), in));
+        } else {
+            QFile f(in);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(3LL << 30));
+        }
+        const QString path = write(QStringLiteral("p.pas"), "program p;\nvar n: integer;\nbegin\n"
+                                                            "  n := 1;\n  writeln(n);\nend.\n");
+        QVERIFY(form_->OpenProgram(path, false));
+        QCOMPARE(page()->inputBox()->toPlainText(), input);
+        QVERIFY2(page()->Message().startsWith(message) &&
+                     message.isEmpty() == page()->Message().isEmpty(),
+                 qPrintable(page()->Message()));
+        // The window answers the run's keys at once.
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : form_.get(), Qt::Key_F5);
+        QTRY_COMPARE(player()->Step(), 1);
     }
 
     void memoryLayout_data() {

@@ -178,6 +178,10 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
         const QCommandLineOption& m = parser.isSet(run) ? run : parser.isSet(check) ? check : trace;
         c.mode = &m == &run ? Mode::Run : &m == &check ? Mode::Check : Mode::Trace;
         c.file = parser.value(m).toLocal8Bit().toStdString();
+        if (c.file.empty() || (parser.isSet(input) && parser.value(input).isEmpty())) {
+            return fail(QStringLiteral("после --%1 нужно имя файла, а оно пустое")
+                            .arg(c.file.empty() ? m.names().first() : QStringLiteral("input")));
+        }
         if (c.mode == Mode::Check && (parser.isSet(input) || parser.isSet(seed))) {
             return fail(QStringLiteral("--check только проверяет программу: --input и --seed "
                                        "ему не нужны"));

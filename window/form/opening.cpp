@@ -2,6 +2,7 @@
 // the window or named on the command line; reloading it when it is saved; back to the sample.
 #include "tform1.h"
 
+#include "file_read.h"
 #include "listing.h"
 #include "page_control.h"
 #include "panel.h"
@@ -36,6 +37,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <filesystem>
+
 using namespace rowswap::pascal;
 using rowswap::Session;
 
@@ -54,23 +57,23 @@ bool IsProgramFile(const QString& path) {
            suffix == QLatin1String("dpr") || suffix == QLatin1String("lpr");
 }
 
-// A file's bytes, or why they cannot be had.
-bool ReadBytes(const QString& path, QByteArray& bytes, QString& why) {
-    QFile f(path);
-    if (!f.exists()) {
-        why = QStringLiteral("файл не найден");
+std::filesystem::path LocalPath(const QString& path) {
+#ifdef _WIN32
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// A file's bytes, or why they cannot be had. Only a regular file is read, and never more than
+// the limit: a pipe or a device would hold the window's thread, a huge file its memory.
+bool ReadBytes(const QString& path, std::size_t limit, QByteArray& bytes, QString& why) {
+    const FileRead r = ReadBounded(LocalPath(path), limit, Streams::Refused);
+    if (r.status != FileRead::Status::Ok) {
+        why = QString::fromStdString(r.error);
         return false;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        why = QStringLiteral("файл не читается (%1)").arg(f.errorString());
-        return false;
-    }
-    // A little over the limit is enough to know that a file is too large.
-    bytes = f.read(static_cast<qint64>(kMaxSourceBytes) + 1);
-    if (f.error() != QFileDevice::NoError) {
-        why = QStringLiteral("файл не читается (%1)").arg(f.errorString());
-        return false;
-    }
+    bytes = QByteArray(r.bytes.data(), static_cast<qsizetype>(r.bytes.size()));
     return true;
 }
 
@@ -176,10 +179,11 @@ void TForm1::FillExamplesMenu() {
                 continue; // the built-in sample above
             }
             const QString path = folder + QLatin1Char('/') + name;
-            QFile f(path);
+            QByteArray bytes;
+            QString why;
             QString task = name;
-            if (f.open(QIODevice::ReadOnly)) {
-                const SourceText source = DecodeSource(f.read(kMaxSourceBytes).toStdString());
+            if (ReadBytes(path, kMaxSourceBytes, bytes, why)) {
+                const SourceText source = DecodeSource(bytes.toStdString());
                 const QString stated = QString::fromStdString(TaskOf(source.text));
                 if (!stated.isEmpty()) {
                     task = stated.mid(QStringLiteral("Задание:").size()).trimmed();
@@ -245,7 +249,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 bool TForm1::OpenProgram(const QString& path, bool tell) {
     QByteArray bytes;
     QString why;
-    bool ok = ReadBytes(path, bytes, why);
+    bool ok = ReadBytes(path, kMaxSourceBytes, bytes, why);
     SourceText source;
     if (ok) {
         source =
@@ -294,11 +298,7 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
     const QString text = QString::fromStdString(source.text);
     programPage_->Load(text, Compile(source.text), reload);
     if (!reload) {
-        // An example's input data comes with it.
-        QFile in(QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
-                 QStringLiteral(".in"));
-        programPage_->SetInput(in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll())
-                                                            : QString());
+        LoadInputBeside(path);
     }
     path_ = QFileInfo(path).absoluteFilePath();
     loadedBytes_ = bytes;
@@ -321,6 +321,33 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
     Watch();
     KeepFocusOnTheRun(hadFocus);
     return true;
+}
+
+// An example's input data comes with it, as NAME.in beside it, read by the program's rules.
+void TForm1::LoadInputBeside(const QString& program) {
+    const QFileInfo in(QFileInfo(program).path() + QLatin1Char('/') +
+                       QFileInfo(program).completeBaseName() + QStringLiteral(".in"));
+    QString text, why;
+    if (in.exists() || in.isSymLink()) {
+        QByteArray bytes;
+        if (ReadBytes(in.filePath(), kMaxInputBytes, bytes, why)) {
+            const SourceText data = DecodeInput(
+                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            if (data.ok) {
+                text = QString::fromStdString(data.text);
+            } else {
+                why = QString::fromStdString(data.error);
+            }
+        }
+    }
+    programPage_->SetInput(text);
+    if (!why.isEmpty() && programPage_->Compiled()) {
+        if (!why.endsWith(QLatin1Char('.'))) {
+            why += QLatin1Char('.');
+        }
+        programPage_->SetMessage(
+            QStringLiteral("Входные данные из «%1» не загружены: %2").arg(in.fileName(), why));
+    }
 }
 
 void TForm1::EnterProgramMode() {
@@ -400,10 +427,22 @@ void TForm1::Watch() {
         connect(watcher_, &QFileSystemWatcher::directoryChanged, reloadTimer_,
                 qOverload<>(&QTimer::start));
     }
-    if (!(watcher_->files() + watcher_->directories()).isEmpty()) {
-        watcher_->removePaths(watcher_->files() + watcher_->directories());
+    // Watched afresh each time: a watch ends with what it watched, and a file renamed over, a
+    // link put in its place or a folder deleted and made again is another thing to watch.
+    const QStringList watched = watcher_->files() + watcher_->directories();
+    if (!watched.isEmpty()) {
+        watcher_->removePaths(watched);
     }
-    watcher_->addPath(QFileInfo(path_).absolutePath());
+    // The program's folder, or while it is gone the nearest folder above it that exists.
+    QString folder = QFileInfo(path_).absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder) {
+            break;
+        }
+        folder = up;
+    }
+    watcher_->addPath(folder);
     if (QFileInfo::exists(path_)) {
         watcher_->addPath(path_);
     }
@@ -413,12 +452,16 @@ void TForm1::Reload() {
     if (!programMode_ || path_.isEmpty()) {
         return;
     }
-    if (QFileInfo::exists(path_) && !watcher_->files().contains(path_)) {
-        watcher_->addPath(path_);
-    }
+    reloadTimer_->setInterval(200);
+    Watch();
     QByteArray bytes;
     QString why;
-    if (!ReadBytes(path_, bytes, why)) {
+    if (!ReadBytes(path_, kMaxSourceBytes, bytes, why)) {
+        // Looked for again every second as well: a watch on a folder that is made again in a
+        // hurry (unpacking, syncing) can miss the file appearing in it.
+        if (!QFileInfo::exists(path_)) {
+            reloadTimer_->start(1000);
+        }
         programPage_->SetMessage(QStringLiteral("«%1»: %2. На экране — последняя прочитанная "
                                                 "версия.")
                                      .arg(QFileInfo(path_).fileName(), why));

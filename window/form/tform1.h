@@ -118,6 +118,7 @@ private:
     void Watch();
     void RememberRecent(const QString& path);
     void EnterProgramMode();
+    void LoadInputBeside(const QString& program);
     void ShowSampleIdle();
     void ProgramRunBegins();
 
