@@ -14,6 +14,8 @@
 // - BM_StartProgramToFrame: Start (the whole run is made then) until the window has painted;
 // - BM_ProgramJumpWithRepaint: the timeline moved to a random step, with a repaint;
 // - BM_ProgramNext, BM_ProgramNextWithRepaint: Next alone, and with a repaint.
+// - BM_LongLineStepWithRepaint: Next and Back late in a run whose one line of output grows to
+//   1 MB, each with a repaint.
 #include "appearance.h"
 #include "first_paint.h"
 #include "long_program.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QSlider>
@@ -378,6 +381,58 @@ void BM_ProgramNextWithRepaint(benchmark::State& state) {
     ProgramNext(state, true);
 }
 
+// A program whose write in a loop makes one line of about 1 MB on the screen. Next and Back by
+// turns at its last steps, each with a synchronous repaint of the whole window: the screen takes
+// one more piece of the line, or gives it back. Goal: at most 16 ms (max_ms), one frame at 60 Hz,
+// however long the line already is.
+void BM_LongLineStepWithRepaint(benchmark::State& state) {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long_line.pas"));
+    {
+        QFile f(path);
+        if (!dir.isValid() || !f.open(QIODevice::WriteOnly) ||
+            f.write("var i: integer;\nbegin\n  for i := 1 to 20000 do\n"
+                    "    write('abcdefghijklmnopqrstuvwxyz 0123456789 abcdefghijkl');\nend.\n") <
+                0) {
+            state.SkipWithError("could not write the program's file");
+            return;
+        }
+    }
+    rowswap::MersenneRandom random{1};
+    TForm1 form{random};
+    ShowAndWaitForFirstPaint(&form);
+    Settle();
+    if (!form.OpenProgram(path, false) || !form.player()->Loaded()) {
+        state.SkipWithError("the program did not open");
+        return;
+    }
+    form.bbStartClick();
+    rowswap::pascal::Player& player = *form.player();
+    // A step before a write, so that Next adds to the line.
+    int from = player.Steps() - 10;
+    while (from > 1 &&
+           player.CurrentTrace()->ConsoleAdded(static_cast<std::size_t>(from - 1)).empty()) {
+        --from;
+    }
+    form.TimelineMoved(from - 1);
+    form.repaint();
+    Times times;
+    bool forward = true;
+    for (auto _ : state) {
+        const auto began = Clock::now();
+        if (forward) {
+            form.bbNextClick();
+        } else {
+            form.bbBackClick();
+        }
+        form.repaint();
+        times.Add(Clock::now() - began);
+        forward = !forward;
+    }
+    times.Report(state);
+    state.counters["screen_bytes"] = static_cast<double>(player.CurrentTrace()->Console().size());
+}
+
 // From starting the process to the first painted frame with the program opened, as
 // `rowswap FILE.pas` does; against BM_StartToFirstFrame_Form.
 void BM_StartToFirstFrame_Program(benchmark::State& state) {
@@ -436,6 +491,7 @@ BENCHMARK(BM_StartToFirstFrame_FormOverBare)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_OpenProgramToFrame_FirstTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenProgramToFrame_Again)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartProgramToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LongLineStepWithRepaint)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_ProgramJumpWithRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ProgramNext)->Arg(1)->Arg(90000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProgramNextWithRepaint)->Arg(1)->Arg(90000)->Unit(benchmark::kMicrosecond);

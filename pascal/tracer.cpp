@@ -286,6 +286,11 @@ private:
 
     void Read(const Stmt& s) {
         Open(s.site);
+        // Input data from a file is bounded when it is read; typed or pasted data is bounded here.
+        if (input_.size() > kMaxInputBytes) {
+            Fail("Входных данных слишком много: " + SizeInRussian(input_.size()) +
+                 ", можно не больше " + SizeInRussian(kMaxInputBytes) + ".");
+        }
         try {
             for (const auto& target : s.readArgs) {
                 while (inPos_ < input_.size() && IsBlank(input_[inPos_])) {

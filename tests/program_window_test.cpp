@@ -2,10 +2,12 @@
 // through by clicks and compared at each step with the recorded run, files that open, fail or
 // change on disk, the memory's layout at the scale the run is given, and the ways to open a file.
 #include "appearance.h"
+#include "demonstration.h"
 #include "memory_view.h"
 #include "player.h"
 #include "program_listing.h"
 #include "program_page.h"
+#include "screen_text.h"
 #include "step_words.h"
 #include "timeline.h"
 #include "window_fixture.h"
@@ -33,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <random>
 
 using rowswap::pascal::CellState;
 using rowswap::pascal::Memory;
@@ -652,6 +655,44 @@ private slots:
         timeline()->setValue(player()->Steps());
         QCOMPARE(player()->Step(), player()->Steps());
         QCOMPARE(page()->screen()->toPlainText(), screen);
+    }
+
+    // The screen follows the run whichever way it goes (Next, Back, jumps both ways, the end and
+    // looking back after it), only adding or taking away what changed: it always holds what the
+    // run had printed by the step shown, with a line too long for one row over several.
+    void screenFollowsTheRun() {
+        const QString path = write(
+            QStringLiteral("lines.pas"),
+            "program p;\nvar i, j: integer;\nbegin\n  for i := 1 to 6 do\n  begin\n"
+            "    for j := 1 to 600 do\n      write('ab');\n    writeln('ё', i);\n  end;\nend.\n");
+        QVERIFY(form_->OpenProgram(path, false));
+        click("bbStart");
+        const rowswap::pascal::Trace& trace = *player()->CurrentTrace();
+        const auto expected = [&](int step) {
+            return ScreenText::Rows(trace.ConsoleAfter(static_cast<std::size_t>(step - 1)));
+        };
+        const QStringList rows = ScreenText::Rows(trace.Console()).split(QLatin1Char('\n'));
+        QCOMPARE(rows.at(0).size(), ScreenText::kRowLength);
+        QCOMPARE(rows.at(1), QStringLiteral("ab").repeated(100) + QStringLiteral("ё1"));
+        std::mt19937 generator(5);
+        std::uniform_int_distribution<int> anyStep(1, player()->Steps());
+        for (int move = 0; move < 60; ++move) {
+            const int kind = move % 4;
+            if (kind == 0) {
+                timeline()->setValue(anyStep(generator));
+            } else if (kind == 1 && player()->Step() < player()->Steps()) {
+                click("bbNext");
+            } else if (kind == 2 && player()->Step() > 1) {
+                click("bbBack");
+            }
+            QCOMPARE(page()->screen()->toPlainText(), expected(player()->Step()));
+        }
+        timeline()->setValue(player()->Steps());
+        click("bbNext"); // past the last step: the run ends, with the end message on the screen
+        const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);
+        QCOMPARE(page()->screen()->toPlainText(), expected(player()->Steps()) + '\n' + end);
+        click("bbBack");
+        QCOMPARE(page()->screen()->toPlainText(), expected(player()->Step()));
     }
 
     void fileDeletedWhileOpen() {

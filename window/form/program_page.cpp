@@ -7,6 +7,7 @@
 #include "memory_view.h"
 #include "plain_memo.h"
 #include "program_listing.h"
+#include "screen_text.h"
 #include "step_words.h"
 
 #include <QEvent>
@@ -66,6 +67,7 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     screen_->setLineWrapMode(QPlainTextEdit::NoWrap);
     screen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     screen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    screenText_ = std::make_unique<ScreenText>(screen_);
     screen_->setAccessibleName(QStringLiteral("Экран"));
     screen_->setAccessibleDescription(QStringLiteral("То, что напечатала программа, и введённые "
                                                      "данные"));
@@ -180,8 +182,7 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
     if (reload) {
         input_->setPlainText(keptInput);
     }
-    screenText_.clear();
-    screen_->clear();
+    screenText_->Clear();
     shown_.reset();
     ShowIdle();
     Place();
@@ -267,8 +268,7 @@ void ProgramPage::ShowRun(const Trace& trace) {
     input_->setReadOnly(true);
     SetMessage(QString());
     listing_->setError(0, 0);
-    screenText_.clear();
-    screen_->clear();
+    screenText_->Clear();
     shown_.reset();
     if (onRun) {
         onRun();
@@ -315,8 +315,7 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
     if (following_ && follow >= 0) {
         memory_->ensureCellVisible(follow);
     }
-    SetScreen(QString::fromUtf8(trace.ConsoleAfter(k).data(),
-                                static_cast<qsizetype>(trace.ConsoleAfter(k).size())));
+    screenText_->ShowStep(trace, k);
     FollowCurrentLine();
     announcer_->Say(StepAnnouncement(program_, trace, k));
 }
@@ -384,22 +383,6 @@ void ProgramPage::ShowEnded() {
     input_->setReadOnly(false);
     // As a console would: the end message on a line of its own after what was printed.
     const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);
-    SetScreen(screenText_ + QLatin1Char('\n') + end);
+    screenText_->ShowEnd(end);
     announcer_->Say(QStringLiteral("Экран: ") + end);
-}
-
-// Only what was added is appended, as a console does; going back rewrites the text.
-void ProgramPage::SetScreen(const QString& text) {
-    if (text == screenText_) {
-        return;
-    }
-    if (text.startsWith(screenText_) && !screenText_.isEmpty()) {
-        QTextCursor end(screen_->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(text.mid(screenText_.size()));
-    } else {
-        screen_->setPlainText(text);
-    }
-    screenText_ = text;
-    screen_->verticalScrollBar()->setValue(screen_->verticalScrollBar()->maximum());
 }

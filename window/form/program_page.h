@@ -14,6 +14,7 @@
 class Announcer;
 class MemoryView;
 class ProgramListing;
+class ScreenText;
 class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
@@ -71,7 +72,6 @@ protected:
 private:
     void Place();
     void ShowIdle();
-    void SetScreen(const QString& text);
     void ShowMemory(const rowswap::pascal::Trace& trace, std::size_t k);
     void ShowCompileError();
 
@@ -94,7 +94,7 @@ private:
     bool following_ = true;
     bool visible_ = false;
     int currentLine_ = 0;
-    QString screenText_;
+    std::unique_ptr<ScreenText> screenText_; // what the screen shows of the run
     rowswap::pascal::Memory memory_scratch_; // the memory after the step shown
     std::optional<std::size_t> shown_;       // that step, while it stands
 };

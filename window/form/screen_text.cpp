@@ -1,0 +1,121 @@
+#include "screen_text.h"
+
+#include "source.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using rowswap::pascal::Trace;
+
+namespace {
+
+// Appends the screen's text for `bytes` to `out`; `column` is the length of the row it goes on.
+void AppendRows(std::string_view bytes, QString& out, int& column) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const auto [c, length] = rowswap::pascal::FirstCodePoint(bytes.substr(at));
+        at += length;
+        if (c == U'\n') {
+            out += QLatin1Char('\n');
+            column = 0;
+            continue;
+        }
+        if (column >= ScreenText::kRowLength) {
+            out += QLatin1Char('\n');
+            column = 0;
+        }
+        const char32_t one[] = {c};
+        out += QString::fromUcs4(one, 1);
+        ++column;
+    }
+}
+
+} // namespace
+
+QString ScreenText::Rows(std::string_view console) {
+    QString out;
+    int column = 0;
+    AppendRows(console, out, column);
+    return out;
+}
+
+void ScreenText::Clear() {
+    trace_ = nullptr;
+    consoleSize_ = 0;
+    text_.clear();
+    ends_.clear();
+    shown_ = 0;
+    tail_ = 0;
+    screen_->clear();
+}
+
+void ScreenText::Build(const Trace& trace) {
+    const std::string& console = trace.Console();
+    text_.clear();
+    text_.reserve(static_cast<qsizetype>(console.size()));
+    ends_.assign(trace.StepCount(), 0);
+    int column = 0;
+    std::size_t done = 0;
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        const std::size_t end = trace.ConsoleAfter(k).size();
+        if (end > done) {
+            AppendRows(std::string_view(console).substr(done, end - done), text_, column);
+            done = end;
+        }
+        ends_[k] = text_.size();
+    }
+    trace_ = &trace;
+    consoleSize_ = console.size();
+    shown_ = 0;
+    tail_ = 0;
+    screen_->clear();
+}
+
+void ScreenText::ShowStep(const Trace& trace, std::size_t k) {
+    if (trace_ != &trace || consoleSize_ != trace.Console().size() ||
+        ends_.size() != trace.StepCount()) {
+        Build(trace);
+    }
+    ShowUpTo(k < ends_.size() ? ends_[k] : 0);
+}
+
+void ScreenText::ShowUpTo(qsizetype end) {
+    if (tail_ > 0) {
+        RemoveFrom(shown_);
+        tail_ = 0;
+    }
+    if (end > shown_) {
+        QTextCursor cursor(screen_->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text_.mid(shown_, end - shown_));
+    } else if (end < shown_) {
+        RemoveFrom(end);
+    }
+    shown_ = end;
+    ScrollToEnd();
+}
+
+void ScreenText::ShowEnd(const QString& message) {
+    if (tail_ > 0) {
+        RemoveFrom(shown_);
+    }
+    const QString tail = QLatin1Char('\n') + message;
+    QTextCursor cursor(screen_->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(tail);
+    tail_ = tail.size();
+    ScrollToEnd();
+}
+
+void ScreenText::RemoveFrom(qsizetype position) {
+    QTextCursor cursor(screen_->document());
+    cursor.setPosition(static_cast<int>(position));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+void ScreenText::ScrollToEnd() {
+    screen_->verticalScrollBar()->setValue(screen_->verticalScrollBar()->maximum());
+}
