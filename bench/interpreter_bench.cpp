@@ -274,6 +274,58 @@ static void BM_Compile300Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_Compile300Lines)->Unit(benchmark::kMicrosecond);
 
+// Hostile programs of up to 64 KB, each refused with its message: the time from the text to the
+// message, as `--check` and opening a file spend it. Goal: at most 100 ms each, whatever the
+// shape (these are the shapes that once cost seconds or gigabytes, and their neighbours).
+std::string Repeated(std::string_view piece, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k) {
+        out += piece;
+    }
+    return out;
+}
+
+std::string HostileProgram(int shape) {
+    switch (shape) {
+    case 0: // two 32,000-letter names, one misspelt
+        return "var " + std::string(32000, 'a') + ": integer;\nbegin\n  " +
+               std::string(32000, 'b') + " := 1;\nend.\n";
+    case 1: { // 400 names of 127 letters that differ only at the end, and a near miss
+        std::string text = "var ";
+        for (int k = 0; k < 400; ++k) {
+            text += (k ? ", " : "") + std::string(120, 'a') + std::to_string(1000000 + k);
+        }
+        return text + ": integer;\nbegin\n  " + std::string(119, 'a') + "b000001 := 1;\nend.\n";
+    }
+    case 2: { // 5,000 short names and a misspelt one
+        std::string text = "var ";
+        for (int k = 0; k < 5000; ++k) {
+            text += (k ? ", v" : "v") + std::to_string(10000 + k);
+        }
+        return text + ": integer;\nbegin\n  v1000x := 1;\nend.\n";
+    }
+    case 3: // a 50,000-digit number
+        return "begin\n  writeln(" + std::string(50000, '9') + ");\nend.\n";
+    default: // parentheses 20,000 deep
+        return "var x: integer;\nbegin\n  x := " + Repeated("(", 20000) + "1" +
+               Repeated(")", 20000) + ";\nend.\n";
+    }
+}
+
+static void BM_CheckHostile(benchmark::State& state) {
+    const std::string text = HostileProgram(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CompileResult r = Compile(text);
+        if (r.ok) {
+            state.SkipWithError("a hostile program compiled");
+            break;
+        }
+        benchmark::DoNotOptimize(r.error.message.data());
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_CheckHostile)->ArgName("shape")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 // Tracing a bubble sort of 200 numbers (about 70,000 steps). Goal: at most 500 ns per step.
 static void BM_TraceBubbleSort200(benchmark::State& state) {
     Program program;

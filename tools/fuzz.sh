@@ -26,13 +26,15 @@ if ! CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DROWSWAP_FUZZ=ON \
 fi
 cmake --build build-fuzz --target interpreter_fuzz
 
-# The seeds: every test program and example, with its input after "\n%%\n" when it has one.
+# The seeds: every test program and example, with its input after "\n%%\n" when it has one, and
+# the hand-made seeds of tests/fuzz/seeds/ (long names and numbers, marks, invisible characters).
 # Not the saved crashes: the replay test runs those, and a known one would stop every run here.
 seeds=$build/fuzz-seeds
 corpus=$build/fuzz-corpus
 artifacts=$build/fuzz-artifacts
 rm -rf "$seeds" "$artifacts"
 mkdir -p "$seeds" "$corpus" "$artifacts"
+cp tests/fuzz/seeds/* "$seeds/"
 for program in tests/pascal/*.pas examples/*.pas; do
     [[ -f $program ]] || continue
     seed=$seeds/$(basename "$(dirname "$program")")_$(basename "$program")
@@ -46,7 +48,7 @@ done
 
 run_log=$build/fuzz-run.log
 set +e
-"$build/tests/fuzz/interpreter_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
+"$build/tests/fuzz/interpreter_fuzz" -max_total_time="$seconds" -max_len=70000 -timeout=10 \
     -rss_limit_mb=2048 -dict=tests/fuzz/pascal.dict -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "$corpus" "$seeds" 2>&1 | tee "$run_log"
 status=${PIPESTATUS[0]}

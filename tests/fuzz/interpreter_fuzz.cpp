@@ -22,6 +22,7 @@ using namespace rowswap::pascal;
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::size_t kLongestMessage = 1024;
 constexpr std::string_view kInputMarker = "\n%%\n";
 
 // The step being checked, for the message; kNone outside the steps.
@@ -289,6 +290,8 @@ bool InSource(const Program& p, int line, int column) {
 void CheckCompileError(const CompileResult& r) {
     REQUIRE(!r.error.message.empty());
     REQUIRE(IsUtf8(r.error.message));
+    // Long names, numbers and characters are quoted by their start: a message stays short.
+    REQUIRE(r.error.message.size() <= kLongestMessage);
     // Also allowed: the start of the empty line after the last, where an empty file's error or
     // a missing end stands.
     const Diagnostic& e = r.error;
@@ -636,6 +639,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Program& program = compiled.program;
     CheckProgram(program);
 
+    // The input data by the rules of an input file, as the command line and the window read it.
+    const SourceText decodedInput = DecodeInput(input);
+    if (!decodedInput.ok) {
+        return 0;
+    }
+    input = decodedInput.text;
     FpcRandom random(1);
     const Trace trace = Run(program, input, random);
     CheckTrace(program, input, trace);

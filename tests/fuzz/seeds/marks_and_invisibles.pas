@@ -1,0 +1,8 @@
+﻿program p;
+var x: integer;
+begin
+  read(x);​
+  writeln(x)‮
+end..
+%%
+﻿1234
