@@ -73,10 +73,28 @@ eval "$(xdotool getwindowgeometry --shell "$win")" # X, Y, WIDTH, HEIGHT
 [ "${WIDTH}x${HEIGHT}" = 987x672 ] || fail "client area ${WIDTH}x${HEIGHT}, not 987x672"
 pass "client area ${WIDTH}x${HEIGHT}"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 0.5
 
+# Every check waits for what it expects, for at most a generous time, and never sleeps a fixed
+# while: a loaded machine makes the check slower, not red.
 shot=$work/shot.png
 snap() { import -window root "$shot"; }
+wait_until() { # seconds command...: polls the command until it succeeds
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    sleep 0.1
+  done
+}
+# The window has done what it was asked: two pictures of the screen a moment apart are the same.
+same_twice() {
+  local a b
+  a=$(import -window root rgb:- | md5sum)
+  sleep 0.2
+  b=$(import -window root rgb:- | md5sum)
+  [ "$a" = "$b" ]
+}
+settle() { wait_until 30 same_twice || fail "the window never came to rest"; }
 # The listing line whose label is highlighted, 0 for none: the yellow rows of a one-pixel column
 # through the right-hand part of the code labels (lines 1 to 19 are in view at the top).
 highlighted_line() {
@@ -86,55 +104,62 @@ highlighted_line() {
     awk -F'[ ,:]+' '/#FFFF00/ { print $2; exit }')
   [ -n "$y" ] && echo $((y / 29 + 1)) || echo 0
 }
-press() { # key [count]
-  local k
-  for ((k = 0; k < ${2:-1}; k++)); do xdotool key "$1"; sleep 0.08; done
-  sleep 0.4
+line=0
+line_is() { # n: the highlight is on line n (0: none)
+  line=$(highlighted_line)
+  [ "$line" = "$1" ]
+}
+press() { # key [count]: the keys, then a window at rest
+  xdotool key --delay 80 $(for ((k = 0; k < ${2:-1}; k++)); do printf '%s ' "$1"; done)
+  settle
 }
 clipboard_of() { # x y (window pixels): click into a memo, select all and copy
   xdotool mousemove $((X + $1)) $((Y + $2)) click 1
-  sleep 0.3
+  settle
   xdotool key ctrl+a ctrl+c
-  sleep 0.5
   xclip -o -selection clipboard 2>/dev/null
 }
+copied_is() { # x y text: what clipboard_of gives is the text
+  copied=$(clipboard_of "$1" "$2")
+  [ "$copied" = "$3" ]
+}
+last_line_is() { # x y text: the last line of what clipboard_of gives is the text
+  copied=$(clipboard_of "$1" "$2")
+  [ "$(printf '%s\n' "$copied" | tail -n 1)" = "$3" ]
+}
 
-[ "$(highlighted_line)" = 0 ] || fail "a line is highlighted before the run"
-press F5
-line=$(highlighted_line)
-[ "$line" = 6 ] || fail "after F5 the highlight is on line $line, not 6"
+wait_until 20 line_is 0 || fail "a line is highlighted before the run"
+xdotool key F5
+wait_until 20 line_is 6 || fail "after F5 the highlight is on line $line, not 6"
 pass "F5: line 6 highlighted"
-press F8
-line=$(highlighted_line)
-[ "$line" = 7 ] || fail "after F8 the highlight is on line $line, not 7"
+xdotool key F8
+wait_until 20 line_is 7 || fail "after F8 the highlight is on line $line, not 7"
 pass "F8: the highlight moves to line 7"
 
 # Into the first printing, for the screenshot; then on to the end of the run.
 press F8 55
 [ -n "$screenshot" ] && { snap; convert "$shot" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$screenshot"; }
 press F8 85
-screen=$(clipboard_of 700 560)
-last=$(printf '%s\n' "$screen" | tail -n 1)
-[ "$last" = "Программа закончена..." ] || fail "the screen ends with «$last», not the end message"
-[ "$(highlighted_line)" = 0 ] || fail "a line is still highlighted after the run"
-pass "a whole run by keys ends with «$last»"
+end="Программа закончена..."
+wait_until 30 last_line_is 700 560 "$end" ||
+  fail "the screen ends with «$(printf '%s\n' "$copied" | tail -n 1)», not the end message"
+wait_until 20 line_is 0 || fail "a line is still highlighted after the run"
+pass "a whole run by keys ends with «$end»"
 # Looking back: a click on Back (which takes the keys from the screen memo clicked into above),
 # then Home, the first step.
 xdotool mousemove $((X + 473)) $((Y + 647)) click 1
-sleep 0.4
-press Home
-line=$(highlighted_line)
-[ "$line" = 6 ] || fail "Back and Home after the end highlight line $line, not the first step's 6"
-press Escape
-[ "$(highlighted_line)" = 0 ] || fail "Esc did not end the run looked back on"
+settle
+xdotool key Home
+wait_until 20 line_is 6 || fail "Back and Home after the end highlight line $line, not the first step's 6"
+xdotool key Escape
+wait_until 20 line_is 0 || fail "Esc did not end the run looked back on"
 pass "after the end, Back and Home show the first step again; Esc ends the run once more"
 
 # The copy tab: its text, copied through the clipboard, is the listing.
 xdotool mousemove $((X + 190)) $((Y + 11)) click 1
-sleep 0.5
-copied=$(clipboard_of 400 300)
+settle
 expected=$(sed -n 's/^    "\(.*\)",$/\1/p' "$root/engine/listing.h")
-if [ "$copied" != "$expected" ]; then
+if ! wait_until 20 copied_is 400 300 "$expected"; then
   diff <(printf '%s\n' "$expected") <(printf '%s\n' "$copied") >&2 || true
   fail "the copied text differs from the listing"
 fi
@@ -143,28 +168,27 @@ pass "the copy tab's text, copied, equals the listing ($(printf '%s\n' "$copied"
 # An example from the «Примеры» menu: the built-in sample, then the examples by file name; the
 # third of them is count_even.pas.
 xdotool key ctrl+Tab
-sleep 0.5
+settle
 xdotool key ctrl+e
-sleep 0.8
-for _ in 1 2 3 4; do xdotool key Down; sleep 0.15; done
+settle
+press Down 4
 xdotool key Return
 example=""
-for _ in $(seq 50); do
-  example=$(xdotool search --onlyvisible --name '^count_even\.pas' 2>/dev/null | head -1) && [ -n "$example" ] && break
-  sleep 0.1
-done
-[ -n "$example" ] || fail "choosing count_even under «Примеры» did not open it"
+found_example() {
+  example=$(xdotool search --onlyvisible --name '^count_even\.pas' 2>/dev/null | head -1)
+  [ -n "$example" ]
+}
+wait_until 30 found_example || fail "choosing count_even under «Примеры» did not open it"
 pass "«Примеры» opened «$(xdotool getwindowname "$example")»"
 # Its 58 steps by hand, and one more Next that ends the run.
 press F5
 press F8 58
-screen=$(clipboard_of 700 560)
 # As for the sample, the end message follows the last printed line after an empty one.
 expected="$(cat "$root/examples/count_even.out")
 
 Программа закончена..."
-if [ "$screen" != "$expected" ]; then
-  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$screen") >&2 || true
+if ! wait_until 30 copied_is 700 560 "$expected"; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$copied") >&2 || true
   fail "the example's screen differs from what Free Pascal prints"
 fi
 pass "the example's run by keys printed what Free Pascal prints, then «Программа закончена...»"
@@ -184,21 +208,25 @@ for asked in fit 2; do
   (cd "$(dirname "$exe")" && exec wine rowswap.exe --scale "$asked") >"$work/scale.log" 2>&1 &
   app=$!
   big=""
-  for _ in $(seq 300); do
-    big=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1) && [ -n "$big" ] && break
-    sleep 0.1
-  done
-  [ -n "$big" ] || { cat "$work/scale.log" >&2; fail "no window with --scale $asked"; }
-  sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$big")"
-  [ "${WIDTH}x${HEIGHT}" = 1234x840 ] || fail "--scale $asked: client area ${WIDTH}x${HEIGHT}, not 1234x840"
+  found_big() {
+    big=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
+    [ -n "$big" ]
+  }
+  wait_until 60 found_big || { cat "$work/scale.log" >&2; fail "no window with --scale $asked"; }
+  big_size_is() {
+    eval "$(xdotool getwindowgeometry --shell "$big")"
+    [ "${WIDTH}x${HEIGHT}" = "$1" ]
+  }
+  wait_until 20 big_size_is 1234x840 ||
+    fail "--scale $asked: client area ${WIDTH}x${HEIGHT}, not 1234x840"
   if [ "$asked" = 2 ]; then
     grep -q "не помещается на экране 1280 × 1024; оно открыто в масштабе 1,25" "$work/scale.log" ||
       { cat "$work/scale.log" >&2; fail "--scale 2 said nothing about not fitting"; }
   fi
   pass "--scale $asked: client area ${WIDTH}x${HEIGHT}"
   kill "$app" 2>/dev/null; wineserver -k 2>/dev/null || true
-  sleep 0.5
+  gone() { [ -z "$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null)" ]; }
+  wait_until 30 gone || fail "the window with --scale $asked did not close"
 done
 app=""
 echo "wine check: passed"
