@@ -286,23 +286,26 @@ private slots:
         face.setBold(true);
         QVERIFY(QFontMetrics(face).tightBoundingRect(QStringLiteral("0")).height() >= 14);
         checkTidy();
-        // Every array's name is shown; the scalars stand in a column right of all arrays.
+        // Every array's name is shown; the scalars stand in a column right of all arrays, or
+        // in a row above them.
         for (const QString& name : arrays.split(QLatin1Char(' '))) {
             QCOMPARE(labelled(name).size(), 1);
         }
-        int arraysRight = 0, scalarsLeft = INT_MAX;
+        int arraysRight = 0, arraysTop = INT_MAX, scalarsLeft = INT_MAX, scalarsBottom = 0;
         for (const Variable& v : vars_) {
             for (int k = v.firstCell; k < v.firstCell + Cells(v); ++k) {
                 const QRect r = view_->cellRect(k);
                 if (v.dimensions == 0) {
                     scalarsLeft = qMin(scalarsLeft, r.left());
+                    scalarsBottom = qMax(scalarsBottom, r.bottom());
                     QCOMPARE(labelled(v.name + QLatin1Char(':')).size(), 1);
                 } else {
                     arraysRight = qMax(arraysRight, r.right());
+                    arraysTop = qMin(arraysTop, r.top());
                 }
             }
         }
-        QVERIFY(scalarsLeft > arraysRight);
+        QVERIFY(scalarsLeft > arraysRight || scalarsBottom < arraysTop);
     }
 
     void fewValuesGetTheSampleSize() {

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -30,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 using rowswap::pascal::CellState;
@@ -173,7 +175,10 @@ class ProgramWindowTest : public QObject, public WindowFixture {
                 values << (v.AsInteger() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
                 break;
             case ValueType::Real:
-                values << CellText(program, c, memory.states[c], v);
+                // Shown short, whole in the tooltip and the accessible name.
+                values << ShortReal(v.AsReal());
+                QCOMPARE(this->memory()->cellFullText(int(c)),
+                         CellText(program, c, memory.states[c], v));
                 break;
             }
         }
@@ -192,6 +197,28 @@ class ProgramWindowTest : public QObject, public WindowFixture {
         QCOMPARE(timeline()->maximum(), int(trace.StepCount()));
         QCOMPARE(timeline()->value(), int(k) + 1);
     }
+
+    // A presenter remote after a program was opened: F5 and three Page Downs reach step 4,
+    // whatever control had the focus before, then Esc stops the run.
+    void remoteReachesStep4(const char* how) {
+        // The window's focus, which it has again once it is active again after a dialog.
+        QWidget* focus = form_->focusWidget();
+        QVERIFY2(focus, how);
+        const int pace = get<QComboBox>("Pace")->currentIndex();
+        QVERIFY2(qobject_cast<QPushButton*>(focus) || focus == form_.get(),
+                 qPrintable(QString::fromUtf8(how) + QStringLiteral(": ") + focus->objectName()));
+        for (Qt::Key key : {Qt::Key_F5, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown}) {
+            QTest::keyClick(form_->focusWidget(), key);
+        }
+        QVERIFY2(player()->Step() == 4,
+                 qPrintable(QStringLiteral("%1: step %2").arg(how).arg(player()->Step())));
+        QCOMPARE(get<QComboBox>("Pace")->currentIndex(), pace);
+        QTest::keyClick(form_->focusWidget(), Qt::Key_Escape);
+        QCOMPARE(player()->Step(), 0);
+    }
+    static constexpr const char* kFourSteps =
+        "program p;\nvar x: integer;\nbegin\n  x := 1;\n  x := x + 1;\n  writeln(x);\n"
+        "  writeln(x * 2);\nend.\n";
 
     // No run: Start and Auto as the program allows; Back and the timeline only to look back on
     // a run that has ended.
@@ -290,7 +317,9 @@ private slots:
         const QString screen = page()->screen()->toPlainText();
         QVERIFY2(screen.startsWith(QString::fromStdString(trace->Console())), qPrintable(screen));
         QVERIFY2(screen.endsWith(u'\n' + kEndMessage), qPrintable(screen));
-        QCOMPARE(cellTexts(), QStringList(memory()->cellCount(), QStringLiteral("?!")));
+        // The memory stays as the run left it, unmarked: the interpreter's last state.
+        const QStringList last = seen.last().cells;
+        QCOMPARE(cellTexts(), last);
         QCOMPARE(cellMarks(), QString(memory()->cellCount(), u'.'));
         compareIdle(true, true);
         QVERIFY(!page()->inputBox()->isReadOnly());
@@ -568,6 +597,51 @@ private slots:
                  qPrintable(page()->screen()->toPlainText()));
     }
 
+    // The keys of a presenter remote after each way of opening a program, even when the focus
+    // was on a control that has keys of its own (the pace box) or the program cannot run.
+    void theRemoteAfterEveryWayOfOpening() {
+        auto* pace = get<QComboBox>("Pace");
+        const QString path = write(QStringLiteral("steps.pas"), kFourSteps);
+        const QString broken =
+            write(QStringLiteral("broken.pas"), "program p;\nbegin\n  x := ;\nend.\n");
+
+        pace->setFocus();
+        QVERIFY(form_->OpenProgram(path, false));
+        remoteReachesStep4("opened");
+
+        // A mistake: nothing can run, and the keys stay with the window...
+        pace->setFocus();
+        QVERIFY(form_->OpenProgram(broken, false));
+        QVERIFY(!page()->Compiled());
+        QCOMPARE(QApplication::focusWidget(), form_.get());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(pace->currentIndex(), 2);
+        // ...until the file is mended and saved, and reloads.
+        write(QStringLiteral("broken.pas"), kFourSteps);
+        QTRY_VERIFY_WITH_TIMEOUT(page()->Compiled(), 2000);
+        QCOMPARE(page()->Message(), QStringLiteral("Файл изменён и загружен заново"));
+        remoteReachesStep4("mended and reloaded");
+
+        // Saved again while the focus is on the pace box.
+        pace->setFocus();
+        write(QStringLiteral("broken.pas"), QByteArray(kFourSteps).replace("x * 2", "x * 3"));
+        QTRY_COMPARE_WITH_TIMEOUT(page()->listing()->lineText(7),
+                                  QStringLiteral("  writeln(x * 3);"), 2000);
+        remoteReachesStep4("reloaded");
+
+        // From the examples' menu, after the menu's button had the focus.
+        QMenu* menu = form_->examplesMenu();
+        emit menu->aboutToShow();
+        form_->findChild<QToolButton*>(QStringLiteral("Examples"))->setFocus();
+        for (QAction* a : menu->actions()) {
+            if (a->toolTip() == QStringLiteral("bubble_sort.pas")) {
+                a->trigger();
+            }
+        }
+        QVERIFY(form_->ProgramPath().endsWith(QStringLiteral("bubble_sort.pas")));
+        remoteReachesStep4("from the examples");
+    }
+
     void inputOnTheScreen_data() {
         QTest::addColumn<QString>("path"); // empty: the program below
         QTest::addColumn<QByteArray>("program");
@@ -793,8 +867,8 @@ private slots:
     }
 
     void dropAFile() {
-        const QString path =
-            write(QStringLiteral("dropped.pas"), "program p;\nbegin\n  writeln(1);\nend.\n");
+        const QString path = write(QStringLiteral("dropped.pas"), kFourSteps);
+        get<QComboBox>("Pace")->setFocus();
         const QPointF at(form_->width() / 2, form_->height() / 2);
         QMimeData two;
         two.setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)});
@@ -812,12 +886,12 @@ private slots:
         QVERIFY(drop.isAccepted());
         QTRY_VERIFY(form_->ProgramOpen());
         QCOMPARE(form_->ProgramPath(), QFileInfo(path).absoluteFilePath());
+        remoteReachesStep4("dropped");
     }
 
     // Ctrl+O asks for a file and opens the one chosen.
     void ctrlOOpens() {
-        const QString path =
-            write(QStringLiteral("chosen.pas"), "program p;\nbegin\n  writeln(1);\nend.\n");
+        const QString path = write(QStringLiteral("chosen.pas"), kFourSteps);
         bool sawShortcut = false;
         for (QShortcut* s : form_->findChildren<QShortcut*>()) {
             sawShortcut |= s->key() == QKeySequence(Qt::CTRL | Qt::Key_O) && s->isEnabled();
@@ -847,10 +921,15 @@ private slots:
             }
         });
         answer.start();
+        get<QComboBox>("Pace")->setFocus();
         QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(asked, QStringLiteral("Открыть программу на Паскале"));
         QVERIFY(form_->ProgramOpen());
         QCOMPARE(form_->ProgramPath(), QFileInfo(path).absoluteFilePath());
+        // As a window manager gives the window back its activation after the dialog.
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        remoteReachesStep4("Ctrl+O");
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 using namespace rowswap::pascal;
 
@@ -14,6 +15,96 @@ QString CellText(const Program& program, std::uint32_t cell, CellState state, Va
         return QString::fromLatin1(rowswap::Demonstration::kUndefined);
     }
     return QString::fromStdString(ValueText(program.VariableOf(cell).type, value));
+}
+
+QString ShortReal(double x) {
+    if (!std::isfinite(x)) {
+        return QString::fromStdString(ValueText(ValueType::Real, Value::Real(x)));
+    }
+    if (x == 0) {
+        return QStringLiteral("0.0");
+    }
+    const double a = std::fabs(x);
+    QString s;
+    if (a >= 0.001 && a < 1e6) {
+        // Four significant digits, at least one after the point, no trailing zeros.
+        const int whole = int(std::floor(std::log10(a))) + 1;
+        s = QString::number(x, 'f', std::clamp(4 - whole, 1, 6));
+        if (s.toDouble() == 0 || std::fabs(s.toDouble()) >= 1e6) {
+            s = QString::number(x, 'E', 3);
+        }
+    } else {
+        s = QString::number(x, 'E', 3);
+    }
+    // 1.500E+12 -> 1.5E+12, 3.250 -> 3.25, 2.000 -> 2.0
+    const qsizetype e = s.indexOf(QLatin1Char('E'));
+    QString mantissa = e < 0 ? s : s.left(e);
+    const QString exponent = e < 0 ? QString() : s.mid(e);
+    while (mantissa.endsWith(QLatin1Char('0')) && !mantissa.endsWith(QLatin1String(".0"))) {
+        mantissa.chop(1);
+    }
+    return mantissa + exponent;
+}
+
+QString CellShortText(const Program& program, std::uint32_t cell, CellState state, Value value) {
+    if (state != CellState::Unset && program.VariableOf(cell).type == ValueType::Real) {
+        return ShortReal(value.AsReal());
+    }
+    return CellText(program, cell, state, value);
+}
+
+QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
+    const std::size_t n = program.variables.size();
+    std::vector<std::int64_t> least(n, 0), most(n, 0);
+    std::vector<bool> seen(n, false), yes(n, false), no(n, false);
+    QList<QStringList> reals(static_cast<qsizetype>(n));
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        for (const Access& w : trace.Writes(k)) {
+            if (w.state == CellState::Unset) {
+                continue;
+            }
+            const Variable& var = program.VariableOf(w.cell);
+            const auto v = static_cast<std::size_t>(&var - program.variables.data());
+            switch (var.type) {
+            case ValueType::Real: {
+                const QString s = ShortReal(w.value.AsReal());
+                QStringList& list = reals[static_cast<qsizetype>(v)];
+                if (list.isEmpty() || s.size() > list.first().size()) {
+                    list = QStringList{s};
+                } else if (s.size() == list.first().size() && list.size() < 8 &&
+                           !list.contains(s)) {
+                    list << s;
+                }
+                break;
+            }
+            case ValueType::Boolean:
+                (w.value.AsInteger() != 0 ? yes : no)[v] = true;
+                break;
+            default: {
+                const std::int64_t i = w.value.AsInteger();
+                least[v] = seen[v] ? std::min(least[v], i) : i;
+                most[v] = seen[v] ? std::max(most[v], i) : i;
+                seen[v] = true;
+                break;
+            }
+            }
+        }
+    }
+    QList<QStringList> out(static_cast<qsizetype>(n));
+    for (std::size_t v = 0; v < n; ++v) {
+        QStringList& list = out[static_cast<qsizetype>(v)];
+        if (seen[v]) {
+            list << QString::number(least[v]) << QString::number(most[v]);
+        }
+        if (yes[v]) {
+            list << QStringLiteral("TRUE");
+        }
+        if (no[v]) {
+            list << QStringLiteral("FALSE");
+        }
+        list << reals[static_cast<qsizetype>(v)];
+    }
+    return out;
 }
 
 QString SourceText(const Program& program, const SourceRange& range) {

@@ -319,7 +319,7 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
     // Writing the settings syncs them to disk: after the first frame, not before it.
     QTimer::singleShot(0, this, [this, path = path_] { RememberRecent(path); });
     Watch();
-    KeepFocusOnTheRun(hadFocus);
+    FocusAfterOpening(hadFocus);
     return true;
 }
 
@@ -437,6 +437,9 @@ void TForm1::Reload() {
         return;
     }
     OpenProgram(path_, false);
+    if (programPage_->Message().isEmpty()) {
+        programPage_->SetMessage(QStringLiteral("Файл изменён и загружен заново"));
+    }
     announcer_->Say(QStringLiteral("Файл %1 изменён: программа загружена заново.")
                         .arg(QFileInfo(path_).fileName()));
 }

@@ -255,6 +255,8 @@ void ProgramPage::ShowRun(const Trace& trace) {
     input_->setReadOnly(true);
     SetMessage(QString());
     listing_->setError(0, 0);
+    // Every cell as wide as the widest value it will hold, for the whole run.
+    memory_->setWidest(WidestTexts(program_, trace));
     screenText_.clear();
     screen_->clear();
     shown_.reset();
@@ -313,6 +315,14 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
 // two steps touched change; otherwise the memory is restored from the recording.
 void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
     const auto text = [&](std::uint32_t c) {
+        return CellShortText(program_, c, memory_scratch_.states[c], memory_scratch_.values[c]);
+    };
+    // The whole value where the cell shows it shorter.
+    const auto full = [&](std::uint32_t c) {
+        if (memory_scratch_.states[c] == CellState::Unset ||
+            program_.VariableOf(c).type != ValueType::Real) {
+            return QString();
+        }
         return CellText(program_, c, memory_scratch_.states[c], memory_scratch_.values[c]);
     };
     if (shown_ && *shown_ + 1 == k) {
@@ -323,21 +333,25 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
         for (std::size_t step : {k - 1, k}) {
             for (const Access& a : trace.Reads(step)) {
                 memory_->setCell(static_cast<int>(a.cell), text(a.cell),
-                                 step == k ? MemoryView::Mark::Read : MemoryView::Mark::Idle);
+                                 step == k ? MemoryView::Mark::Read : MemoryView::Mark::Idle,
+                                 full(a.cell));
             }
             for (const Access& a : trace.Writes(step)) {
                 memory_->setCell(static_cast<int>(a.cell), text(a.cell),
-                                 step == k ? MemoryView::Mark::Written : MemoryView::Mark::Idle);
+                                 step == k ? MemoryView::Mark::Written : MemoryView::Mark::Idle,
+                                 full(a.cell));
             }
         }
     } else {
         trace.MemoryAfter(k, memory_scratch_);
         const std::size_t cells = memory_scratch_.values.size();
-        QStringList texts;
+        QStringList texts, fulls;
         texts.reserve(static_cast<qsizetype>(cells));
+        fulls.reserve(static_cast<qsizetype>(cells));
         QList<MemoryView::Mark> marks(static_cast<qsizetype>(cells), MemoryView::Mark::Idle);
         for (std::size_t c = 0; c < cells; ++c) {
             texts << text(static_cast<std::uint32_t>(c));
+            fulls << full(static_cast<std::uint32_t>(c));
         }
         for (const Access& a : trace.Reads(k)) {
             marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Read;
@@ -345,7 +359,7 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
         for (const Access& a : trace.Writes(k)) {
             marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Written;
         }
-        memory_->setCells(texts, marks);
+        memory_->setCells(texts, marks, fulls);
     }
     shown_ = k;
 }
@@ -363,12 +377,13 @@ void ProgramPage::ShowEnded() {
     listing_->setBlocks(0, 0, 0, 0);
     listing_->setError(0, 0);
     SetMessage(QString());
-    const QString unknown = QString::fromLatin1(rowswap::Demonstration::kUndefined);
-    QStringList texts;
-    for (int c = 0; c < static_cast<int>(program_.cellCount); ++c) {
-        texts << unknown;
+    // The memory as the run left it stays to be looked at, unmarked, until the next Start.
+    for (int c = 0; c < memory_->cellCount(); ++c) {
+        memory_->setCell(c, memory_->cellText(c), MemoryView::Mark::Idle,
+                         memory_->cellFullText(c) == memory_->cellText(c)
+                             ? QString()
+                             : memory_->cellFullText(c));
     }
-    memory_->setCells(texts, QList<MemoryView::Mark>(texts.size(), MemoryView::Mark::Idle));
     input_->setReadOnly(false);
     // As a console would: the end message on a line of its own after what was printed.
     const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);

@@ -584,7 +584,7 @@ void TForm1::KeepFocusOnTheRun(QWidget* had) {
     // The input typed before Start is the run's now and is locked: the keys go to the run too.
     const bool inputLocked = had && programPage_ && had == programPage_->inputBox() &&
                              programPage_->inputBox()->isReadOnly();
-    if (had && ((buttons.contains(had) && !had->isEnabled()) || inputLocked)) {
+    if (had && ((buttons.contains(had) && !had->isEnabled()) || inputLocked || had == this)) {
         for (QPushButton* b : buttons) {
             if (b->isEnabled()) {
                 b->setFocus(Qt::OtherFocusReason);
@@ -592,6 +592,24 @@ void TForm1::KeepFocusOnTheRun(QWidget* had) {
             }
         }
     }
+}
+
+// Whatever opened the program (a file with a mistake, a reload, the examples' menu, Ctrl+O, a
+// drop), the keys go to the run's buttons as after start-up: Start when the program can run, else
+// the window itself, whose keys step a run as the buttons' do. Only input being typed keeps its
+// box.
+void TForm1::FocusAfterOpening(QWidget* had) {
+    if (had && programPage_ && had == programPage_->inputBox() &&
+        !programPage_->inputBox()->isReadOnly()) {
+        return;
+    }
+    for (QPushButton* b : {bbStart, bbNext, bbPauseAuto, bbAuto, bbBack}) {
+        if (b->isEnabled()) {
+            b->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 template <typename Handler, typename... Args> void TForm1::Forward(Handler handler, Args... args) {

@@ -108,6 +108,7 @@ private:
     template <typename Handler, typename... Args>
     void ForwardProgram(Handler handler, Args... args);
     void KeepFocusOnTheRun(QWidget* had);
+    void FocusAfterOpening(QWidget* had);
     bool RunEnded() const; // a run has ended and can be looked back on
     void DescribeAuto();
 
