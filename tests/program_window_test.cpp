@@ -35,9 +35,11 @@
 #include <QUrl>
 
 using rowswap::pascal::CellState;
+using rowswap::pascal::LoopEvent;
 using rowswap::pascal::Memory;
 using rowswap::pascal::Outcome;
 using rowswap::pascal::Program;
+using rowswap::pascal::StepKind;
 using rowswap::pascal::Trace;
 using rowswap::pascal::ValueType;
 using Mark = MemoryView::Mark;
@@ -190,6 +192,28 @@ class ProgramWindowTest : public QObject, public WindowFixture {
         }
         QCOMPARE(cellTexts(), values);
         QCOMPARE(cellMarks(), MarkLetters(marks));
+        // A condition's answer beside its line: if, while and until as the trace recorded it;
+        // a for loop's header true while it goes on.
+        const rowswap::pascal::Step& step = trace.StepAt(k);
+        int answer = -1;
+        switch (program.sites[step.site].kind) {
+        case StepKind::If:
+        case StepKind::While:
+        case StepKind::Until:
+            answer = step.condition;
+            break;
+        case StepKind::ForHeader:
+            answer = step.loop == LoopEvent::Enter || step.loop == LoopEvent::Again;
+            break;
+        default:
+            break;
+        }
+        QCOMPARE(page()->listing()->answerText(), answer < 0   ? QString()
+                                                  : answer > 0 ? QStringLiteral("→ true")
+                                                               : QStringLiteral("→ false"));
+        if (answer >= 0) {
+            QCOMPARE(page()->listing()->answerLine(), page()->listing()->currentLine());
+        }
         const std::string_view console = trace.ConsoleAfter(k);
         QCOMPARE(page()->screen()->toPlainText(),
                  QString::fromUtf8(console.data(), qsizetype(console.size())));
@@ -640,6 +664,25 @@ private slots:
         }
         QVERIFY(form_->ProgramPath().endsWith(QStringLiteral("bubble_sort.pas")));
         remoteReachesStep4("from the examples");
+    }
+
+    // Another program opens at its header, whatever the last one scrolled to; a line followed
+    // keeps three lines in view below it.
+    void theListingStartsAtTheTop() {
+        const QString folder = TForm1::ExamplesFolder();
+        QVERIFY(form_->OpenProgram(folder + QStringLiteral("/bubble_sort.pas"), false));
+        ProgramListing* listing = page()->listing();
+        click("bbStart");
+        while (player()->Step() < player()->Steps() &&
+               listing->currentLine() + 3 < listing->lineCount()) {
+            click("bbNext");
+        }
+        const QRect view = listing->viewport()->rect();
+        QVERIFY(listing->verticalScrollBar()->value() > 0);
+        QVERIFY(listing->lineRect(listing->currentLine() + 3).bottom() <= view.bottom());
+        QVERIFY(form_->OpenProgram(folder + QStringLiteral("/max_index.pas"), false));
+        QCOMPARE(listing->verticalScrollBar()->value(), 0);
+        QCOMPARE(listing->horizontalScrollBar()->value(), 0);
     }
 
     void inputOnTheScreen_data() {

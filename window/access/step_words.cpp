@@ -4,6 +4,7 @@
 #include "demonstration.h"
 #include "operations.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -140,6 +141,18 @@ QString Values(const Program& p, std::span<const Access> list) {
     return out.join(QStringLiteral(", "));
 }
 
+// «Условие a[j] > a[j + 1] истинно»: the condition of an if, while or until as written.
+QString ConditionNote(const Program& p, const StepSite& site, bool answer) {
+    static const QRegularExpression kWords(
+        QStringLiteral("^(?:if|while|until)\\s+(.*?)(?:\\s+(?:then|do))?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QString text = SourceText(p, site.range);
+    const QRegularExpressionMatch m = kWords.match(text);
+    return QStringLiteral("Условие %1 %2")
+        .arg(m.hasMatch() ? m.captured(1) : text,
+             answer ? QStringLiteral("истинно") : QStringLiteral("ложно"));
+}
+
 QString LoopNote(const Program& p, const StepSite& site, LoopEvent e) {
     if (site.kind == StepKind::ForHeader) {
         const QString var = QString::fromStdString(
@@ -156,27 +169,54 @@ QString LoopNote(const Program& p, const StepSite& site, LoopEvent e) {
         }
     }
     if (site.kind == StepKind::While) {
+        const bool on = e == LoopEvent::Enter || e == LoopEvent::Again;
+        const QString condition = ConditionNote(p, site, on);
         switch (e) {
         case LoopEvent::Enter:
-            return QStringLiteral("Условие верно: начало цикла");
+            return condition + QStringLiteral(": начало цикла");
         case LoopEvent::Again:
-            return QStringLiteral("Условие верно: цикл продолжается");
+            return condition + QStringLiteral(": цикл продолжается");
         case LoopEvent::Leave:
-            return QStringLiteral("Условие неверно: выход из цикла");
+            return condition + QStringLiteral(": выход из цикла");
         case LoopEvent::Skip:
-            return QStringLiteral("Условие неверно: цикл не выполняется ни разу");
+            return condition + QStringLiteral(": цикл не выполняется ни разу");
         default:
             return {};
         }
     }
     if (site.kind == StepKind::Until) {
-        return e == LoopEvent::Leave ? QStringLiteral("Условие верно: выход из цикла")
-                                     : QStringLiteral("Условие неверно: цикл повторяется");
+        return e == LoopEvent::Leave
+                   ? ConditionNote(p, site, true) + QStringLiteral(": выход из цикла")
+                   : ConditionNote(p, site, false) + QStringLiteral(": цикл повторяется");
     }
     return {};
 }
 
 } // namespace
+
+std::optional<bool> ConditionAnswer(const Program& p, const Trace& trace, std::size_t k) {
+    const Step& step = trace.StepAt(k);
+    switch (p.sites[step.site].kind) {
+    case StepKind::If:
+    case StepKind::While:
+    case StepKind::Until:
+        if (step.condition >= 0) {
+            return step.condition != 0;
+        }
+        return std::nullopt;
+    case StepKind::ForHeader:
+        // The loop goes on while its variable has not passed the end.
+        if (step.loop == LoopEvent::Enter || step.loop == LoopEvent::Again) {
+            return true;
+        }
+        if (step.loop == LoopEvent::Leave || step.loop == LoopEvent::Skip) {
+            return false;
+        }
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
 
 QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
     const Step& step = trace.StepAt(k);
@@ -185,8 +225,7 @@ QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
     parts << QStringLiteral("Строка %1: %2").arg(site.range.line).arg(SourceText(p, site.range));
     parts << LoopNote(p, site, step.loop);
     if (site.kind == StepKind::If && step.condition >= 0) {
-        parts << (step.condition != 0 ? QStringLiteral("Условие верно")
-                                      : QStringLiteral("Условие неверно"));
+        parts << ConditionNote(p, site, step.condition != 0);
     }
     parts << (trace.Reads(k).empty() ? QString()
                                      : QStringLiteral("Прочитано: ") + Values(p, trace.Reads(k)));

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // What a screen reader says about a step of a teacher's program, in Russian: the line and the
 // statement, what happened to a loop or a condition, what was read, what was written, what was
@@ -13,6 +14,11 @@
 // «Строка 5: max := a[1]; Прочитано: a[1] = 7. Изменено: max = 7»
 QString StepAnnouncement(const rowswap::pascal::Program& program,
                          const rowswap::pascal::Trace& trace, std::size_t k);
+
+// How the condition of an if, while or until step, or the test of a for loop's header, came
+// out; nothing for other steps.
+std::optional<bool> ConditionAnswer(const rowswap::pascal::Program& program,
+                                    const rowswap::pascal::Trace& trace, std::size_t k);
 
 // A cell's value as the memory view shows it: 7, TRUE, 3.25 (every digit a double keeps).
 QString CellText(const rowswap::pascal::Program& program, std::uint32_t cell,

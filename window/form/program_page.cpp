@@ -23,6 +23,8 @@ namespace {
 
 // The part of the screen's width the input box takes when a program reads.
 constexpr double kInputShare = 0.38;
+// Lines kept in view on each side of the current line when the listing follows it.
+constexpr int kFollowContext = 3;
 
 QString Where(int line, int column) {
     return QStringLiteral("Строка %1, столбец %2: ").arg(line).arg(column);
@@ -161,6 +163,9 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
     error_ = compiled.error;
     program_ = std::move(compiled.program);
     listing_->setLines(text.split(QLatin1Char('\n')));
+    if (!reload) {
+        listing_->scrollToTop(); // another program starts at its header
+    }
     QList<MemoryView::Variable> vars;
     for (const Variable& v : program_.variables) {
         MemoryView::Variable m;
@@ -188,6 +193,7 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
 void ProgramPage::ShowIdle() {
     currentLine_ = 0;
     listing_->setCurrent(0, 0, 0, 0);
+    listing_->setAnswer(0, QString());
     listing_->setBlocks(0, 0, 0, 0);
     listing_->setError(0, 0);
     SetMessage(QString());
@@ -281,6 +287,11 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
         return l >= 0 ? program_.loops[static_cast<std::size_t>(l)].lastLine : 0;
     };
     listing_->setBlocks(first(outer), last(outer), first(inner), last(inner));
+    // How the step's condition came out, beside its line.
+    const std::optional<bool> answer = ConditionAnswer(program_, trace, k);
+    listing_->setAnswer(answer ? r.line : 0,
+                        answer ? (*answer ? QStringLiteral("→ true") : QStringLiteral("→ false"))
+                               : QString());
 
     const bool stopped = k + 1 == trace.StepCount() && trace.outcome != Outcome::Finished;
     if (stopped) {
@@ -366,7 +377,8 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
 
 void ProgramPage::FollowCurrentLine() {
     if (following_ && currentLine_ > 0) {
-        listing_->ensureLineVisible(currentLine_);
+        // The lines about to run stay in view below the current one, and above it going back.
+        listing_->ensureLineVisible(currentLine_, kFollowContext);
     }
 }
 
@@ -374,6 +386,7 @@ void ProgramPage::ShowEnded() {
     currentLine_ = 0;
     shown_.reset();
     listing_->setCurrent(0, 0, 0, 0);
+    listing_->setAnswer(0, QString());
     listing_->setBlocks(0, 0, 0, 0);
     listing_->setError(0, 0);
     SetMessage(QString());
