@@ -285,17 +285,26 @@ void ProgramListing::setAnswer(int line, const QString& text) {
     viewport()->update(answerRect());
 }
 
+QFont ProgramListing::answerFont() const {
+    QFont f = font();
+    f.setPixelSize(std::max(8, QFontInfo(font()).pixelSize() * 3 / 4));
+    return f;
+}
+
 QRect ProgramListing::answerRect() const {
     if (answerLine_ < 1) {
         return QRect();
     }
     const Line& l = lines_[static_cast<size_t>(answerLine_ - 1)];
-    const QFontMetrics fm(font());
+    const QFontMetrics fm(answerFont());
     const int pad = std::max(2, lineHeight_ / 8);
     const int top = 1 + (answerLine_ - 1) * lineHeight_ - verticalScrollBar()->value();
-    const int left = codeLeft() - horizontalScrollBar()->value() + l.width + fm.averageCharWidth();
-    return QRect(left, top + pad / 2, fm.horizontalAdvance(answerText_) + 2 * pad,
-                 lineHeight_ - pad);
+    const int width = fm.horizontalAdvance(answerText_) + 2 * pad;
+    // After the line's text; where that is out of view, at the view's right edge, over the
+    // end of the line (then or do, where the condition ends before it).
+    const int after = codeLeft() - horizontalScrollBar()->value() + l.width + pad;
+    const int left = std::max(codeLeft(), std::min(after, viewport()->width() - 2 - width));
+    return QRect(left, top + pad, width, lineHeight_ - 2 * pad);
 }
 
 void ProgramListing::scrollToTop() {
@@ -582,7 +591,9 @@ void ProgramListing::paintEvent(QPaintEvent* event) {
         const QRect r = answerRect();
         p.fillRect(r, MarkColour(ValueMark::Read));
         p.setPen(Qt::black);
+        p.setFont(answerFont());
         p.drawText(r, Qt::AlignCenter, answerText_);
+        p.setFont(font());
     }
     p.setClipping(false);
 

@@ -89,11 +89,12 @@ private:
         int x2;
     };
 
-    void measure();           // after a change of lines or font
-    void updateScrollBars();  // after a change of size, lines or font
-    void updateUnderline();   // after a change of the current step, lines or font
-    void updateErrorMark();   // likewise for the error
-    int numberWidth() const;  // of the line number column
+    void measure();          // after a change of lines or font
+    void updateScrollBars(); // after a change of size, lines or font
+    void updateUnderline();  // after a change of the current step, lines or font
+    void updateErrorMark();  // likewise for the error
+    int numberWidth() const; // of the line number column
+    QFont answerFont() const;
     int codeLeft() const;     // where code starts in the viewport, scrolled or not
     int contentWidth() const; // of everything drawn, at least the viewport's width
     int contentHeight() const;
