@@ -83,6 +83,28 @@ private slots:
         QCOMPARE(answers, (QList<int>{-1, -1, 0, -1, 1, 0, 1, 0}));
     }
 
+    // A real in its cell: four significant digits and its magnitude, whatever its size.
+    void shortReals_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1/6") << 1.0 / 6 << "0.1667";
+        QTest::newRow("-1/3") << -1.0 / 3 << "-0.3333";
+        QTest::newRow("3.25") << 3.25 << "3.25";
+        QTest::newRow("whole") << 2.0 << "2.0";
+        QTest::newRow("zero") << 0.0 << "0.0";
+        QTest::newRow("thousands") << 1234.5678 << "1234.6";
+        QTest::newRow("large") << 123456.789 << "123456.8";
+        QTest::newRow("millions") << 1234567.0 << "1.235E+06";
+        QTest::newRow("small") << 0.0012346 << "0.001235";
+        QTest::newRow("tiny") << -0.000025 << "-2.5E-05";
+        QTest::newRow("rounds up to the next power") << 999999.96 << "1.0E+06";
+    }
+    void shortReals() {
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        QCOMPARE(ShortReal(value), shown);
+    }
+
     void statementsSpreadOverLines() {
         const CompileResult c = Compile("var s: integer;\nbegin\n  s := 1 +\n    2;\n"
                                         "  writeln(s)\nend.\n");

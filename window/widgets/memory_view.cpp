@@ -270,7 +270,7 @@ MemoryView::Metrics MemoryView::measure(int size) const {
     const QFontMetrics cell(m.cellFont);
     const QRectF digit = DigitInk(m.cellFont);
     m.digitHeight = qFloor(digit.height());
-    const int hpad = qMax(1, qRound((size - 12) * 0.12));
+    const int hpad = qMax(3, qRound((size - 12) * 0.12));
     // No cell narrower than two digits, nor than "?!".
     const int narrowest =
         qMax(cell.horizontalAdvance(kUndefined), cell.horizontalAdvance(QStringLiteral("00")));
