@@ -574,6 +574,12 @@ private slots:
         // The run stops on its last step and says why; Next does nothing more, Back still works.
         if (outcome == int(Outcome::StepLimit)) {
             QCOMPARE(steps, rowswap::pascal::kMaxSteps);
+            // The length of an endless run is not given away before its end is reached.
+            QCOMPARE(counter(), QStringLiteral("Шаг 1"));
+            click("bbNext");
+            QCOMPARE(counter(), QStringLiteral("Шаг 2"));
+        } else {
+            QCOMPARE(counter(), QStringLiteral("Шаг 1 из %1").arg(steps));
         }
         timeline()->setValue(steps - 1);
         QCOMPARE(page()->Message(), QString());
@@ -664,6 +670,21 @@ private slots:
         }
         QVERIFY(form_->ProgramPath().endsWith(QStringLiteral("bubble_sort.pas")));
         remoteReachesStep4("from the examples");
+    }
+
+    // F9 while a program is stepped by hand goes on by itself, as Pause does then; again, it
+    // does nothing (Pause goes back to stepping by hand).
+    void f9WhileSteppingRunsByItself() {
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("steps.pas"), kFourSteps), false));
+        QTest::keyClick(form_->focusWidget(), Qt::Key_F5);
+        QVERIFY(!player()->IsAuto());
+        QTest::keyClick(form_->focusWidget(), Qt::Key_F9);
+        QVERIFY(player()->IsAuto());
+        QCOMPARE(buttonRow(), (QList<bool>{false, false, true, false, true}));
+        QTest::keyClick(form_->focusWidget(), Qt::Key_F9);
+        QVERIFY(player()->IsAuto());
+        QTest::keyClick(form_->focusWidget(), Qt::Key_Escape);
+        QCOMPARE(player()->Step(), 0);
     }
 
     // Another program opens at its header, whatever the last one scrolled to; a line followed

@@ -344,7 +344,9 @@ void TForm1::ProgramRunBegins() {
         player_->CurrentTrace() ? static_cast<int>(player_->CurrentTrace()->StepCount()) : 1;
     timeline_->SetPhases(steps, programPage_->phaseStarts, programPage_->phaseNames,
                          QStringLiteral("начало"));
-    progress_->SetSteps(steps);
+    // A run cut off by the step limit keeps its length to itself until its end is reached.
+    progress_->SetSteps(steps, player_->CurrentTrace() &&
+                                   player_->CurrentTrace()->outcome == Outcome::StepLimit);
 }
 
 void TForm1::OpenBuiltInSample() {

@@ -518,7 +518,11 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         button = bbStop;
         break;
     case Qt::Key_F9:
-        button = bbAuto;
+        // While a program is stepped by hand, on to running by itself, as Pause does then.
+        button =
+            programMode_ && !bbAuto->isEnabled() && bbPauseAuto->isEnabled() && !player_->IsAuto()
+                ? bbPauseAuto
+                : bbAuto;
         break;
     case Qt::Key_F6:
     case Qt::Key_Pause:
