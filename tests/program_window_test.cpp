@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFocusFrame>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -685,6 +686,37 @@ private slots:
         QVERIFY(player()->IsAuto());
         QTest::keyClick(form_->focusWidget(), Qt::Key_Escape);
         QCOMPARE(player()->Step(), 0);
+    }
+
+    // The small texts of a program's page are at least half as high as the listing's letters,
+    // whole in their boxes; the sample gets its own back.
+    void smallTextsLegible() {
+        auto* counter = get<TextLabel>("StepCounter");
+        auto* task = get<TextLabel>("Label4");
+        const QFont sampleCounter = counter->font();
+        const QRect sampleCounterBox = counter->geometry();
+        const QFont sampleTask = task->font();
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("broken.pas"), "program p;\nbegin\n"
+                                                                       "  x := ;\nend.\n"),
+                                   false));
+        const int half = (QFontInfo(page()->listing()->font()).pixelSize() + 1) / 2;
+        QVERIFY(messageLine()->isVisible());
+        QVERIFY(QFontInfo(messageLine()->font()).pixelSize() >= half);
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("steps.pas"), kFourSteps), false));
+        click("bbStart");
+        for (QWidget* w : {static_cast<QWidget*>(counter), static_cast<QWidget*>(task)}) {
+            const QFontInfo info(w->font());
+            QVERIFY2(info.pixelSize() >= half, qPrintable(w->objectName()));
+            QVERIFY(QFontMetrics(w->font()).height() <= w->height());
+        }
+        QVERIFY(QFontMetrics(counter->font()).horizontalAdvance(counter->text()) <=
+                counter->width());
+        QVERIFY(QFontMetrics(memory()->labels().first().font).height() >= half);
+        click("bbStop");
+        form_->OpenBuiltInSample();
+        QCOMPARE(counter->font(), sampleCounter);
+        QCOMPARE(counter->geometry(), sampleCounterBox);
+        QCOMPARE(task->font(), sampleTask);
     }
 
     // Another program opens at its header, whatever the last one scrolled to; a line followed

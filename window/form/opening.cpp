@@ -332,6 +332,7 @@ void TForm1::EnterProgramMode() {
         announcer_->Discard();
     }
     programMode_ = true;
+    SmallTextsForAProgram(true);
     sampleFollows_ = follow_->isChecked();
     sampleTask_ = task_->text();
     programPage_->SetVisible(true);
@@ -372,7 +373,35 @@ void TForm1::OpenBuiltInSample() {
     }
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     follow_->setChecked(sampleFollows_);
+    SmallTextsForAProgram(false);
     ShowSampleIdle();
+}
+
+// A program is shown on a projector as often as the sample is: its task line and step counter
+// in letters at least half as high as the listing's (24 pixels), larger than the sample's own.
+void TForm1::SmallTextsForAProgram(bool on) {
+    static constexpr int kLegible = 14;
+    if (on && !sampleSmallFont_) {
+        sampleSmallFont_ = std::make_unique<QFont>(counter_->font());
+        sampleTaskFont_ = std::make_unique<QFont>(task_->font());
+        sampleCounterGeometry_ = counter_->geometry();
+        QFont counter = counter_->font();
+        counter.setPixelSize(kLegible);
+        counter.setBold(true);
+        counter_->setFont(counter);
+        // Taller, up to the credits below it.
+        counter_->setGeometry(sampleCounterGeometry_.adjusted(0, -4, 0, 6));
+        QFont task = task_->font();
+        task.setPixelSize(kLegible);
+        task.setBold(true);
+        task_->setFont(task);
+    } else if (!on && sampleSmallFont_) {
+        counter_->setFont(*sampleSmallFont_);
+        counter_->setGeometry(sampleCounterGeometry_);
+        task_->setFont(*sampleTaskFont_);
+        sampleSmallFont_.reset();
+        sampleTaskFont_.reset();
+    }
 }
 
 // The sample stands idle whenever a program was open: its buttons, timeline and counter as its

@@ -48,6 +48,10 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
         QStringLiteral("QLabel { background: rgb(255, 236, 236); color: rgb(150, 0, 0); "
                        "border: 1px solid rgb(200, 80, 80); font-weight: bold; }"));
     message_->hide();
+    // As legible from the back of a room as the task line and the step counter.
+    QFont messageFont = message_->font();
+    messageFont.setPixelSize(14);
+    message_->setFont(messageFont);
 
     InstallMemoryViewAccessibility();
     memory_ = new MemoryView(memoryArea_, QStringLiteral("ProgramMemory"));

@@ -5,6 +5,8 @@
 #include "demonstration.h"
 #include "session.h"
 
+#include <QFont>
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -109,6 +111,7 @@ private:
     void ForwardProgram(Handler handler, Args... args);
     void KeepFocusOnTheRun(QWidget* had);
     void FocusAfterOpening(QWidget* had);
+    void SmallTextsForAProgram(bool on);
     bool RunEnded() const; // a run has ended and can be looked back on
     void DescribeAuto();
 
@@ -181,6 +184,8 @@ private:
     std::unique_ptr<rowswap::pascal::FpcRandom> programRandom_;
     bool programMode_ = false;
     bool sampleFollows_ = false;
+    std::unique_ptr<QFont> sampleSmallFont_, sampleTaskFont_; // while a program is shown
+    QRect sampleCounterGeometry_;
     QString sampleTitle_;
     QString sampleTask_;
 };
