@@ -719,6 +719,100 @@ private slots:
         QCOMPARE(task->font(), sampleTask);
     }
 
+    // A click on a line's number goes on by hand to the next step on that line, F4 to the next
+    // step on the current line, F10 past the loop being run; Back returns from there.
+    void runToALineAndPastALoop_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("lines"); // clicked in turn
+        QTest::newRow("bubble sort") << "bubble_sort.pas" << QList<int>{19, 22, 26, 21};
+        QTest::newRow("the maximum") << "max_index.pas" << QList<int>{};
+        QTest::newRow("transpose") << "transpose.pas" << QList<int>{};
+    }
+    void runToALineAndPastALoop() {
+        QFETCH(QString, name);
+        QFETCH(QList<int>, lines);
+        QVERIFY(form_->OpenProgram(TForm1::ExamplesFolder() + u'/' + name, false));
+        ProgramListing* listing = page()->listing();
+        const Program& program = page()->program();
+        auto lineOf = [&](int step) {
+            return program.sites[player()->CurrentTrace()->StepAt(std::size_t(step - 1)).site]
+                .range.line;
+        };
+        auto firstOn = [&](int from, auto&& wanted) {
+            for (int k = from + 1; k <= player()->Steps(); ++k) {
+                if (wanted(lineOf(k))) {
+                    return k;
+                }
+            }
+            return 0;
+        };
+        auto backReturns = [&](int to) {
+            click("bbBack");
+            QCOMPARE(player()->Step(), to - 1);
+            click("bbNext");
+            QCOMPARE(player()->Step(), to);
+        };
+        // Every line of the loops, in turn, then the ones given.
+        QList<int> clicked;
+        for (const auto& loop : program.loops) {
+            clicked << loop.firstLine << loop.lastLine;
+        }
+        clicked << lines;
+        for (int line : clicked) {
+            const int from = player()->Step();
+            int expected = firstOn(from, [&](int l) { return l == line; });
+            listing->ensureLineVisible(line);
+            QTest::mouseClick(listing->viewport(), Qt::LeftButton, {},
+                              QPoint(4, listing->lineRect(line).center().y()));
+            if (from == 0) { // the run starts with the click, its first step counts too
+                expected = firstOn(0, [&](int l) { return l == line; });
+            }
+            if (expected == 0 && from > 0) {
+                QCOMPARE(player()->Step(), from);
+                QVERIFY(page()->Message().contains(QString::number(line)));
+                continue;
+            }
+            QVERIFY2(player()->Step() == expected,
+                     qPrintable(QStringLiteral("line %1: step %2, not %3")
+                                    .arg(line)
+                                    .arg(player()->Step())
+                                    .arg(expected)));
+            QCOMPARE(listing->currentLine(), line);
+            if (player()->Step() > 1) {
+                backReturns(player()->Step());
+            }
+        }
+        // F4: the current line again, on its next step.
+        const int here = player()->Step();
+        const int line = listing->currentLine();
+        const int again = firstOn(here, [&](int l) { return l == line; });
+        QTest::keyClick(form_->focusWidget(), Qt::Key_F4);
+        QCOMPARE(player()->Step(), again > 0 ? again : here);
+        // F10 from inside each loop: the first later step outside its lines.
+        timeline()->setValue(1);
+        for (int guard = 0; guard < 50; ++guard) {
+            const int at = player()->Step();
+            const int loop =
+                program.sites[player()->CurrentTrace()->StepAt(std::size_t(at - 1)).site].loop;
+            if (loop < 0) {
+                click("bbNext");
+                if (player()->Step() == 0) {
+                    break;
+                }
+                continue;
+            }
+            const auto& l = program.loops[std::size_t(loop)];
+            const int after = firstOn(at, [&](int x) { return x < l.firstLine || x > l.lastLine; });
+            QTest::keyClick(form_->focusWidget(), Qt::Key_F10);
+            if (after == 0) {
+                QCOMPARE(player()->Step(), at);
+                break;
+            }
+            QCOMPARE(player()->Step(), after);
+            backReturns(after);
+        }
+    }
+
     // Another program opens at its header, whatever the last one scrolled to; a line followed
     // keeps three lines in view below it.
     void theListingStartsAtTheTop() {

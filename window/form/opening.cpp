@@ -7,6 +7,7 @@
 #include "panel.h"
 #include "player.h"
 #include "program.h"
+#include "program_listing.h"
 #include "program_page.h"
 #include "source.h"
 #include "text_label.h"
@@ -284,6 +285,8 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
                                            *programPage_);
         player_->SetPace(pace_->currentIndex());
         programPage_->onRun = [this] { ProgramRunBegins(); };
+        connect(programPage_->listing(), &ProgramListing::lineNumberClicked, this,
+                &TForm1::RunToLine);
     }
     // A run button that had the focus keeps the keys on the run's buttons, as after a click.
     QWidget* hadFocus = QApplication::focusWidget();
@@ -348,6 +351,54 @@ void TForm1::ProgramRunBegins() {
     // A run cut off by the step limit keeps its length to itself until its end is reached.
     progress_->SetSteps(steps, player_->CurrentTrace() &&
                                    player_->CurrentTrace()->outcome == Outcome::StepLimit);
+}
+
+// On by hand to a later step: a run is started first when none is going, a run going by itself
+// goes on by hand. Where there is no such step the run stays and the message line says why.
+void TForm1::GoOnTo(const std::function<int(int from)>& target, const QString& none) {
+    if (!programMode_ || !player_->Loaded()) {
+        return;
+    }
+    QWidget* had = QApplication::focusWidget();
+    const bool fresh = player_->Step() == 0 && player_->EndedAt() == 0;
+    if (fresh) {
+        if (!bbStart->isEnabled()) {
+            return;
+        }
+        player_->bbStartClick();
+    } else if (player_->IsAuto()) {
+        player_->bbPauseAutoClick();
+    }
+    const int from = player_->Step() > 0 ? player_->Step() : player_->EndedAt();
+    // A fresh run counts its first step too.
+    const int step = target(fresh ? from - 1 : from);
+    if (step > 0 && step != player_->Step()) {
+        player_->JumpTo(step);
+    } else if (step == 0) {
+        programPage_->SetMessage(none);
+        announcer_->Say(none);
+    }
+    KeepFocusOnTheRun(had);
+}
+
+void TForm1::RunToLine(int line) {
+    const Program& program = programPage_->program();
+    GoOnTo(
+        [&](int from) {
+            const Trace* trace = player_->CurrentTrace();
+            return trace ? NextStepOnLine(program, *trace, from, line) : 0;
+        },
+        QStringLiteral("Строка %1 больше не выполняется").arg(line));
+}
+
+void TForm1::RunToLoopEnd() {
+    const Program& program = programPage_->program();
+    GoOnTo(
+        [&](int from) {
+            const Trace* trace = player_->CurrentTrace();
+            return trace ? FirstStepAfterLoop(program, *trace, std::max(from, 1)) : 0;
+        },
+        QStringLiteral("Текущая строка не в цикле, или цикл не заканчивается"));
 }
 
 void TForm1::OpenBuiltInSample() {

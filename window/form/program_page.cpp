@@ -32,6 +32,39 @@ QString Where(int line, int column) {
 
 } // namespace
 
+int NextStepOnLine(const Program& program, const Trace& trace, int from, int line) {
+    for (std::size_t k = static_cast<std::size_t>(std::max(0, from)); k < trace.StepCount(); ++k) {
+        if (program.sites[trace.StepAt(k).site].range.line == line) {
+            return static_cast<int>(k) + 1;
+        }
+    }
+    return 0;
+}
+
+int FirstStepAfterLoop(const Program& program, const Trace& trace, int from) {
+    if (from < 1 || static_cast<std::size_t>(from) > trace.StepCount()) {
+        return 0;
+    }
+    const int loop = program.sites[trace.StepAt(static_cast<std::size_t>(from - 1)).site].loop;
+    if (loop < 0) {
+        return 0;
+    }
+    const auto inside = [&](int l) {
+        for (; l >= 0; l = program.loops[static_cast<std::size_t>(l)].parent) {
+            if (l == loop) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t k = static_cast<std::size_t>(from); k < trace.StepCount(); ++k) {
+        if (!inside(program.sites[trace.StepAt(k).site].loop)) {
+            return static_cast<int>(k) + 1;
+        }
+    }
+    return 0;
+}
+
 ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget* memoryCaption,
                          QPlainTextEdit* screenArea, Announcer* announcer)
     : listingArea_(listingArea), memoryArea_(memoryArea), memoryCaption_(memoryCaption),

@@ -19,6 +19,13 @@ class QPlainTextEdit;
 class QScrollArea;
 class QWidget;
 
+// Where a run goes by hand from step `from` (1-based): the first later step on `line`, or the
+// first step after the innermost loop that holds step `from`; 0 for none.
+int NextStepOnLine(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
+                   int from, int line);
+int FirstStepAfterLoop(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
+                       int from);
+
 // A teacher's program on the demonstration tab: its listing in place of the sample's, its
 // memory laid out from its declarations, its own screen and, when it reads, a box for its input
 // data. These lie over the sample's controls, in the same places, and exist only once a program

@@ -11,6 +11,7 @@
 #include "pictures.h"
 #include "plain_memo.h"
 #include "player.h"
+#include "program_listing.h"
 #include "program_page.h"
 #include "source.h"
 #include "text_label.h"
@@ -524,6 +525,16 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
                 ? bbPauseAuto
                 : bbAuto;
         break;
+    case Qt::Key_F4: // the current line's next step
+        if (programMode_ && programPage_->listing()->currentLine() > 0) {
+            RunToLine(programPage_->listing()->currentLine());
+        }
+        return;
+    case Qt::Key_F10: // past the loop being run
+        if (programMode_) {
+            RunToLoopEnd();
+        }
+        return;
     case Qt::Key_F6:
     case Qt::Key_Pause:
         button = bbPauseAuto;

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,10 @@ public:
     // read, or is not a program text at all, leaves what is open as it is and says why (in a
     // message box when `tell`); a program with an error opens and shows the error.
     bool OpenProgram(const QString& path, bool tell = true);
+    // A program's run, by hand, on to the next step on a line (a click on its number; F4: the
+    // current line's next step), or to the first step after the loop being run (F10).
+    void RunToLine(int line);
+    void RunToLoopEnd();
     // Back to the built-in sample, as it was.
     void OpenBuiltInSample();
     bool ProgramOpen() const { return programMode_; }
@@ -112,6 +117,7 @@ private:
     void KeepFocusOnTheRun(QWidget* had);
     void FocusAfterOpening(QWidget* had);
     void SmallTextsForAProgram(bool on);
+    void GoOnTo(const std::function<int(int from)>& target, const QString& none);
     bool RunEnded() const; // a run has ended and can be looked back on
     void DescribeAuto();
 

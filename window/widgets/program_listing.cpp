@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -483,6 +484,25 @@ void ProgramListing::updateErrorMark() {
 
 int ProgramListing::numberWidth() const {
     return numberWidth_;
+}
+
+int ProgramListing::lineNumberAt(const QPoint& pos) const {
+    if (pos.x() < 0 || pos.x() >= codeLeft() || lineHeight_ <= 0) {
+        return 0;
+    }
+    const int line = (pos.y() + verticalScrollBar()->value() - 1) / lineHeight_ + 1;
+    return line >= 1 && line <= lineCount() ? line : 0;
+}
+
+void ProgramListing::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        if (const int line = lineNumberAt(event->position().toPoint()); line > 0) {
+            emit lineNumberClicked(line);
+            event->accept();
+            return;
+        }
+    }
+    QAbstractScrollArea::mousePressEvent(event);
 }
 
 int ProgramListing::codeLeft() const {

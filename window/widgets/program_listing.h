@@ -65,7 +65,15 @@ public:
     static const QColor kInnerText;
     static const QColor kNumberText;
 
+    // The line whose number is at a point of the viewport, 0 for none.
+    int lineNumberAt(const QPoint& pos) const;
+
+signals:
+    // A click on a line's number: the run is to go on to that line.
+    void lineNumberClicked(int line);
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
