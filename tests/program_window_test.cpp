@@ -813,6 +813,33 @@ private slots:
         }
     }
 
+    // A long run: a click near a pass of the outer loop lands on the pass's first step, and
+    // the tooltip names the step a click there would reach.
+    void aLongRunCanBeAimedAt() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("long.pas"),
+                  "program p;\nvar i, j, s: integer;\nbegin\n  s := 0;\n"
+                  "  for i := 1 to 40 do\n    for j := 1 to 100 do\n      s := s + 1;\nend.\n"),
+            false));
+        click("bbStart");
+        auto* line = qobject_cast<Timeline*>(timeline());
+        QVERIFY(line);
+        QVERIFY(player()->Steps() > 4 * line->width());
+        const std::vector<int>& passes = page()->passStarts;
+        QCOMPARE(int(passes.size()), 40);
+        for (int pass : {passes[3], passes[17], passes[39]}) {
+            // Two pixels beside where the pass begins.
+            const int x = line->XOf(pass);
+            for (int dx : {-2, 2}) {
+                const QPoint at(qBound(1, x + dx, line->width() - 2), line->height() / 2);
+                QCOMPARE(line->TargetAt(at.x()), pass);
+                QTest::mouseClick(line, Qt::LeftButton, {}, at);
+                QCOMPARE(player()->Step(), pass);
+                QCOMPARE(page()->listing()->currentLine(), 5);
+            }
+        }
+    }
+
     // Another program opens at its header, whatever the last one scrolled to; a line followed
     // keeps three lines in view below it.
     void theListingStartsAtTheTop() {

@@ -319,6 +319,7 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
         player_->Load(nullptr);
     }
     timeline_->SetPhases(1, {}, {}, QStringLiteral("начало"));
+    timeline_->SetSnapSteps({});
     // Writing the settings syncs them to disk: after the first frame, not before it.
     QTimer::singleShot(0, this, [this, path = path_] { RememberRecent(path); });
     Watch();
@@ -348,6 +349,7 @@ void TForm1::ProgramRunBegins() {
         player_->CurrentTrace() ? static_cast<int>(player_->CurrentTrace()->StepCount()) : 1;
     timeline_->SetPhases(steps, programPage_->phaseStarts, programPage_->phaseNames,
                          QStringLiteral("начало"));
+    timeline_->SetSnapSteps(programPage_->passStarts);
     // A run cut off by the step limit keeps its length to itself until its end is reached.
     progress_->SetSteps(steps, player_->CurrentTrace() &&
                                    player_->CurrentTrace()->outcome == Outcome::StepLimit);
@@ -425,6 +427,7 @@ void TForm1::OpenBuiltInSample() {
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     follow_->setChecked(sampleFollows_);
     SmallTextsForAProgram(false);
+    timeline_->SetSnapSteps({});
     ShowSampleIdle();
 }
 

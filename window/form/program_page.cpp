@@ -285,9 +285,22 @@ void ProgramPage::ShowRun(const Trace& trace) {
     // The timeline's marks: where each loop of the main program begins.
     phaseStarts.clear();
     phaseNames.clear();
+    passStarts.clear();
     int previous = -1;
     for (std::size_t k = 0; k < trace.StepCount(); ++k) {
-        const int outer = program_.OutermostLoop(program_.sites[trace.StepAt(k).site].loop);
+        const Step& step = trace.StepAt(k);
+        const StepSite& site = program_.sites[step.site];
+        // Where a pass of a loop of the main program begins: its header going in, or the step
+        // after until sends it round again.
+        if (site.loop >= 0 && program_.loops[static_cast<std::size_t>(site.loop)].parent < 0) {
+            if (site.kind != StepKind::Until &&
+                (step.loop == LoopEvent::Enter || step.loop == LoopEvent::Again)) {
+                passStarts.push_back(static_cast<int>(k) + 1);
+            } else if (site.kind == StepKind::Until && step.loop == LoopEvent::Again) {
+                passStarts.push_back(static_cast<int>(k) + 2);
+            }
+        }
+        const int outer = program_.OutermostLoop(site.loop);
         if (outer >= 0 && outer != previous) {
             phaseStarts.push_back(static_cast<int>(k) + 1);
             phaseNames << QStringLiteral("цикл на строке %1")

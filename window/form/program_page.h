@@ -66,6 +66,8 @@ public:
     // The timeline's phases of the last run shown: where each top-level loop begins.
     std::vector<int> phaseStarts;
     QStringList phaseNames;
+    // Where each pass of a loop of the main program begins, for aiming at a long run.
+    std::vector<int> passStarts;
 
     ProgramListing* listing() const { return listing_; }
     MemoryView* memory() const { return memory_; }
