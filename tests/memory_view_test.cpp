@@ -403,6 +403,23 @@ private slots:
                 const QRect before = view_->cellRect(v.firstCell + k - 1);
                 QCOMPARE(r.top() == before.top(), k % cols != 0);
             }
+            // Each wrapped row's first index also at its left, level with its values.
+            if (cols < n) {
+                for (int k = 0; k < n; k += cols) {
+                    const QRect first = view_->cellRect(v.firstCell + k);
+                    if (!viewRect().contains(first)) {
+                        continue;
+                    }
+                    const QString index = QString::number(v.low[0] + k);
+                    bool beside = false;
+                    for (const MemoryView::Label& l : labelled(index)) {
+                        beside = beside ||
+                                 (l.rect.right() < first.left() && l.rect.top() >= first.top() &&
+                                  l.rect.bottom() <= first.bottom());
+                    }
+                    QVERIFY2(beside, qPrintable(index));
+                }
+            }
             // Bubble sort's eight numbers of two digits beside three scalars: one row.
             if (QByteArray(QTest::currentDataTag()) == "8 cells") {
                 QCOMPARE(cols, n);

@@ -465,13 +465,21 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room, int wrap, bo
             b.origin = QPoint(x + b.rowHeaderWidth, y + m.nameHeight + m.indexHeight);
         } else {
             b.cols = qMax(1, wrap > 0 ? qMin(b.count, wrap) : b.count);
-            if (x > m.margin && x + b.cols * step + 1 > room2) {
+            const int rows = qMax(1, DivUp(b.count, b.cols));
+            // Wrapped rows have their first index at their left as well.
+            if (rows > 1) {
+                for (int bound : {var.low[0], var.low[0] + (rows - 1) * b.cols}) {
+                    b.rowHeaderWidth = qMax(b.rowHeaderWidth,
+                                            indexMetrics.horizontalAdvance(QString::number(bound)));
+                }
+                b.rowHeaderWidth += indexGap;
+            }
+            if (x > m.margin && x + b.rowHeaderWidth + b.cols * step + 1 > room2) {
                 newLine();
             }
-            const int rows = qMax(1, DivUp(b.count, b.cols));
             b.rowStep = m.indexHeight + m.cellHeight + rowGap;
-            b.origin = QPoint(x, y + m.nameHeight + m.indexHeight);
-            width = qMax(nameWidth, b.cols * step + 1);
+            b.origin = QPoint(x + b.rowHeaderWidth, y + m.nameHeight + m.indexHeight);
+            width = qMax(nameWidth, b.rowHeaderWidth + b.cols * step + 1);
             height = m.nameHeight + rows * b.rowStep - rowGap;
         }
         b.name = QRect(x, y, nameWidth, m.nameHeight);
@@ -544,8 +552,17 @@ void MemoryView::relayout() {
         const Metrics m = measure(minimumSize_);
         int wrap = 0;
         for (int w : {10, 5}) {
-            if (layOut(m, room, w, true).arraysWidth <=
-                room.width() - m.margin - verticalScrollBar()->sizeHint().width()) {
+            // Rows of w cells that fit across the arrays' room; a grid may still scroll sideways.
+            const Layout L = layOut(m, room, w, true);
+            int widest = 0;
+            for (const Block& b : L.arrays) {
+                if (vars_[b.var].dimensions == 1) {
+                    widest = qMax(widest, b.bounds.width());
+                }
+            }
+            const int arraysRoom = room.width() - verticalScrollBar()->sizeHint().width() -
+                                   (L.column ? L.scalarsWidth + m.gapX + m.margin : m.margin);
+            if (widest + m.margin <= arraysRoom) {
                 wrap = w;
                 break;
             }
@@ -750,13 +767,23 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
         }
         if (v.dimensions == 1) {
             // Each cell's index above it.
-            const QRect band = view.adjusted(0, 0, 0, m.indexHeight);
+            const QRect band = view.adjusted(-b.rowHeaderWidth, 0, 0, m.indexHeight);
             forEachCellOf(b, off, band, [&](int k, const QRect& box) {
                 // One pixel in at each side, so that neighbours' indices never overlap.
                 const QRect r(box.left() + 1, box.top() - m.indexHeight, box.width() - 2,
                               m.indexHeight);
                 if (r.intersects(view)) {
                     f(QString::number(v.low[0] + k), r, m.indexFont, Qt::AlignCenter, arrays);
+                }
+                // A wrapped row's first index, at its left on the baseline of its values.
+                if (b.rowHeaderWidth > 0 && k % b.cols == 0) {
+                    const QRect left(box.left() - b.rowHeaderWidth,
+                                     box.top() + m.baseline - m.indexAscent,
+                                     b.rowHeaderWidth - qMax(3, m.size / 8), m.indexHeight);
+                    if (left.intersects(view)) {
+                        f(QString::number(v.low[0] + k), left, m.indexFont,
+                          Qt::AlignRight | Qt::AlignVCenter, arrays);
+                    }
                 }
             });
             continue;
