@@ -671,6 +671,12 @@ private slots:
         }
         QVERIFY(form_->ProgramPath().endsWith(QStringLiteral("bubble_sort.pas")));
         remoteReachesStep4("from the examples");
+
+        // And back to the built-in sample from the same menu: its Start has the keys.
+        form_->findChild<QToolButton*>(QStringLiteral("Examples"))->setFocus();
+        menu->actions().first()->trigger();
+        QVERIFY(!form_->ProgramOpen());
+        QCOMPARE(form_->focusWidget(), get<QPushButton>("bbStart"));
     }
 
     // F9 while a program is stepped by hand goes on by itself, as Pause does then; again, it

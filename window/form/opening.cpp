@@ -429,6 +429,7 @@ void TForm1::OpenBuiltInSample() {
     SmallTextsForAProgram(false);
     timeline_->SetSnapSteps({});
     ShowSampleIdle();
+    FocusAfterOpening(QApplication::focusWidget());
 }
 
 // A program is shown on a projector as often as the sample is: its task line and step counter
