@@ -171,7 +171,8 @@ bool MemoryView::widens(int cell, const QString& text) {
     if (v < 0 || v >= widest_.size()) {
         return false;
     }
-    // Digits are equally wide: only a longer value, or a different one as long, can be wider.
+    // Wider than every value it was made for; a longer one counts as wider, digits being
+    // equally wide.
     const QFontMetrics fm(layout_.m.cellFont);
     const int width = fm.horizontalAdvance(text);
     if (text.size() <= 2 && width <= fm.horizontalAdvance(QStringLiteral("00"))) {
@@ -329,10 +330,10 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room, int wrap, bo
     bool fits = true;
 
     // A scalar: its name, right-aligned against its box, on the box's baseline.
-    const int longestName = 3 * m.widths.value(0, 60);
+    // A name is shortened only past about three boxes' width.
     auto scalarName = [&](int v) {
         return nameMetrics.elidedText(vars_[v].name + QLatin1Char(':'), Qt::ElideRight,
-                                      qMax(longestName, 3 * m.widths[v]));
+                                      qMax(4 * m.size, 3 * m.widths[v]));
     };
     auto placeScalar = [&](int v, int boxLeft, int top, const QString& text) {
         Block b;
