@@ -21,7 +21,7 @@ public:
     // screen after it. The run's last step may have failed, or met the step limit: then the
     // window shows why.
     virtual void ShowStep(const Trace& trace, std::size_t k) = 0;
-    // The run is over, by its end or by Stop: no line is current, every value is unknown again,
+    // The run is over, by its end or by Stop: no line is current, the memory stays as it was,
     // and the screen keeps what was printed, with the end message after it.
     virtual void ShowEnded() = 0;
 };

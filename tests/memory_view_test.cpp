@@ -286,23 +286,145 @@ private slots:
         face.setBold(true);
         QVERIFY(QFontMetrics(face).tightBoundingRect(QStringLiteral("0")).height() >= 14);
         checkTidy();
-        // Every array's name is shown; the scalars stand in a column right of all arrays.
+        // Every array's name is shown; the scalars stand in a column right of all arrays, or
+        // in a row above them.
         for (const QString& name : arrays.split(QLatin1Char(' '))) {
             QCOMPARE(labelled(name).size(), 1);
         }
-        int arraysRight = 0, scalarsLeft = INT_MAX;
+        int arraysRight = 0, arraysTop = INT_MAX, scalarsLeft = INT_MAX, scalarsBottom = 0;
         for (const Variable& v : vars_) {
             for (int k = v.firstCell; k < v.firstCell + Cells(v); ++k) {
                 const QRect r = view_->cellRect(k);
                 if (v.dimensions == 0) {
                     scalarsLeft = qMin(scalarsLeft, r.left());
+                    scalarsBottom = qMax(scalarsBottom, r.bottom());
                     QCOMPARE(labelled(v.name + QLatin1Char(':')).size(), 1);
                 } else {
                     arraysRight = qMax(arraysRight, r.right());
+                    arraysTop = qMin(arraysTop, r.top());
                 }
             }
         }
-        QVERIFY(scalarsLeft > arraysRight);
+        QVERIFY(scalarsLeft > arraysRight || scalarsBottom < arraysTop);
+    }
+
+    // Memories of every kind of value, each filled with the values it holds at its widest: every
+    // value shows whole inside its cell, a one-dimensional array is one row or rows of 10 or 5,
+    // and where the view does not scroll the digits are readable and nothing overlaps.
+    void everyValueWhole_data() {
+        QTest::addColumn<QList<Variable>>("vars");
+        QTest::addColumn<QStringList>("values"); // of every cell, in order
+        auto ints = [](int n, qint64 first, qint64 step) {
+            QStringList v;
+            for (int k = 0; k < n; ++k) {
+                v << QString::number(first + k * step);
+            }
+            return v;
+        };
+        QTest::newRow("ten-digit integers")
+            << QList<Variable>{Array("a", 1, 6), Scalar("x"), Scalar("y"), Scalar("i")}
+            << (ints(6, 1234567890, 111111111)
+                << QStringLiteral("2147483647") << QStringLiteral("-2147483648")
+                << QStringLiteral("6"));
+        QTest::newRow("negatives")
+            << QList<Variable>{Array("a", 1, 6), Scalar("x"), Scalar("i")}
+            << (ints(6, -12345, -12345) << QStringLiteral("-1") << QStringLiteral("-100000"));
+        QTest::newRow("reals") << QList<Variable>{Scalar("r"), Scalar("s"), Array("b", 1, 4)}
+                               << QStringList{"0.1667",    "-2.5E-05", "123456.8",
+                                              "1.235E+12", "-0.001",   "3.0"};
+        QTest::newRow("booleans")
+            << QList<Variable>{Array("ok", 0, 7), Scalar("found")}
+            << (QStringList{"TRUE", "FALSE", "FALSE", "TRUE", "FALSE", "TRUE", "TRUE", "FALSE"}
+                << QStringLiteral("FALSE"));
+        QTest::newRow("8 cells") << QList<Variable>{Array("a", 1, 8), Scalar("i"), Scalar("j"),
+                                                    Scalar("t")}
+                                 << (ints(8, 49, -7) << ints(3, 1, 1));
+        QTest::newRow("20 cells") << QList<Variable>{Array("a", 1, 20), Scalar("i")}
+                                  << (ints(20, -50, 7) << QStringLiteral("20"));
+        QTest::newRow("100 cells")
+            << QList<Variable>{Array("prime", 1, 100), Scalar("i"), Scalar("k")}
+            << (ints(100, 1, 1) << QStringLiteral("100") << QStringLiteral("10"));
+        QTest::newRow("10 x 10 and scalars") << (SixScalars() << Grid("A", 1, 10, 1, 10))
+                                             << (ints(6, -999, 333) << ints(100, -50, 1));
+    }
+    void everyValueWhole() {
+        QFETCH(QList<Variable>, vars);
+        QFETCH(QStringList, values);
+        open(vars);
+        QCOMPARE(values.size(), view_->cellCount());
+        QList<QStringList> widest;
+        for (const Variable& v : vars_) {
+            widest << values.mid(v.firstCell, Cells(v));
+        }
+        view_->setWidest(widest);
+        view_->setCells(values, QList<Mark>(values.size(), Mark::Idle));
+        QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+        QVERIFY(view_->allShownWhole());
+        QFont face(QStringLiteral("Tahoma"));
+        face.setPixelSize(view_->cellFontSize());
+        face.setBold(true);
+        const QFontMetrics fm(face);
+        const Shot shot(view_->viewport());
+        for (int k = 0; k < values.size(); ++k) {
+            const QRect box = view_->cellRect(k);
+            QCOMPARE(view_->cellText(k), values[k]);
+            QVERIFY2(fm.horizontalAdvance(values[k]) <= box.width() - 4,
+                     qPrintable(view_->cellName(k) + " " + Describe(box)));
+            // (Where the view scrolls, the arrays may pass under the scalars' column.)
+            if (!view_->needsScrolling()) {
+                // Painted inside, clear of its borders, and not shortened.
+                QVERIFY2(shot.reddish(box.adjusted(2, 2, -2, -2)) > 5, qPrintable(values[k]));
+                for (const QRect& edge : {QRect(box.left(), box.top(), 2, box.height()),
+                                          QRect(box.right() - 1, box.top(), 2, box.height())}) {
+                    QVERIFY2(shot.reddish(edge) == 0,
+                             qPrintable(view_->cellName(k) + " " + Describe(box) + " font " +
+                                        QString::number(view_->cellFontSize())));
+                }
+            }
+        }
+        if (!view_->needsScrolling()) {
+            QVERIFY2(view_->digitHeight() >= 14, qPrintable(QString::number(view_->digitHeight())));
+            checkTidy();
+        }
+        // A one-dimensional array: one row, or full rows of 10 or 5.
+        for (const Variable& v : vars_) {
+            if (v.dimensions != 1) {
+                continue;
+            }
+            const int n = Cells(v);
+            int cols = 1;
+            while (cols < n && view_->cellRect(v.firstCell + cols).top() ==
+                                   view_->cellRect(v.firstCell).top()) {
+                ++cols;
+            }
+            QVERIFY2(cols == n || cols == 10 || cols == 5, qPrintable(QString::number(cols)));
+            for (int k = 1; k < n; ++k) {
+                const QRect r = view_->cellRect(v.firstCell + k);
+                const QRect before = view_->cellRect(v.firstCell + k - 1);
+                QCOMPARE(r.top() == before.top(), k % cols != 0);
+            }
+            // Each wrapped row's first index also at its left, level with its values.
+            if (cols < n) {
+                for (int k = 0; k < n; k += cols) {
+                    const QRect first = view_->cellRect(v.firstCell + k);
+                    if (!viewRect().contains(first)) {
+                        continue;
+                    }
+                    const QString index = QString::number(v.low[0] + k);
+                    bool beside = false;
+                    for (const MemoryView::Label& l : labelled(index)) {
+                        beside = beside ||
+                                 (l.rect.right() < first.left() && l.rect.top() >= first.top() &&
+                                  l.rect.bottom() <= first.bottom());
+                    }
+                    QVERIFY2(beside, qPrintable(index));
+                }
+            }
+            // Bubble sort's eight numbers of two digits beside three scalars: one row.
+            if (QByteArray(QTest::currentDataTag()) == "8 cells") {
+                QCOMPARE(cols, n);
+            }
+        }
     }
 
     void fewValuesGetTheSampleSize() {
@@ -563,20 +685,27 @@ private slots:
         }
     }
 
-    void longValueIsShortenedWithTheWholeInItsTooltip() {
+    // A value wider than its variable was made for widens its cells at once, and a real shown
+    // short has its whole text in the tooltip and the accessible name.
+    void longValueWidensItsCellsWithTheWholeInItsTooltip() {
         open({Scalar("x"), Array("B", 1, 3)});
+        const int narrow = view_->cellRect(cell("B", 2)).width();
         const QString pi = QStringLiteral("3.14159265358979");
-        view_->setCell(cell("B", 2), pi, Mark::Written);
+        view_->setCell(cell("B", 2), QStringLiteral("3.142"), Mark::Written, pi);
+        view_->setCell(cell("x"), QStringLiteral("-1234567890"), Mark::Idle);
         QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
-        // The text stays inside its box; the neighbours keep their own.
+        QVERIFY(view_->allShownWhole());
         const QRect box = view_->cellRect(cell("B", 2));
+        QVERIFY(box.width() > narrow);
+        // The text stays inside its box; the neighbours keep their own.
         const Shot shot(view_->viewport());
         QVERIFY(shot.reddish(box.adjusted(2, 2, -2, -2)) > 10);
         for (const QRect& edge : {QRect(box.left(), box.top(), 2, box.height()),
                                   QRect(box.right() - 1, box.top(), 2, box.height())}) {
             QCOMPARE(shot.reddish(edge), 0);
         }
-        QCOMPARE(view_->cellText(cell("B", 2)), pi);
+        QCOMPARE(view_->cellText(cell("B", 2)), QStringLiteral("3.142"));
+        QCOMPARE(view_->cellFullText(cell("B", 2)), pi);
         QCOMPARE(view_->cellName(cell("B", 2)), "B[2]: " + pi + ", записано");
 
         QHelpEvent help(QEvent::ToolTip, box.center(),

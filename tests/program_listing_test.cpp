@@ -297,6 +297,19 @@ private slots:
         listing->ensureLineVisible(2000);
         QCOMPARE(listing->lineRect(2000).bottom(), view.bottom());
 
+        // With context: three lines stay in view below a line reached from above, and above
+        // one reached from below; a line already clear of the edges leaves the view alone.
+        listing->ensureLineVisible(1000, 3);
+        QCOMPARE(listing->lineRect(997).top(), 0);
+        listing->ensureLineVisible(1060, 3);
+        QCOMPARE(listing->lineRect(1063).bottom(), view.bottom());
+        const int below = vbar->value();
+        listing->ensureLineVisible(1059, 3);
+        QCOMPARE(vbar->value(), below);
+        // The end of the listing: no lines below, the last one on the bottom edge.
+        listing->ensureLineVisible(lines.size(), 3);
+        QCOMPARE(vbar->value(), vbar->maximum());
+
         // Across: a short line scrolled out of view comes back, the long one shows its start.
         hbar->setValue(hbar->maximum());
         listing->ensureLineVisible(1599);

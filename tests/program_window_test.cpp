@@ -16,11 +16,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFocusFrame>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,13 +36,16 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <random>
 
 using rowswap::pascal::CellState;
+using rowswap::pascal::LoopEvent;
 using rowswap::pascal::Memory;
 using rowswap::pascal::Outcome;
 using rowswap::pascal::Program;
+using rowswap::pascal::StepKind;
 using rowswap::pascal::Trace;
 using rowswap::pascal::ValueType;
 using Mark = MemoryView::Mark;
@@ -181,7 +186,10 @@ class ProgramWindowTest : public QObject, public WindowFixture {
                 values << (v.AsInteger() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
                 break;
             case ValueType::Real:
-                values << CellText(program, c, memory.states[c], v);
+                // Shown short, whole in the tooltip and the accessible name.
+                values << ShortReal(v.AsReal());
+                QCOMPARE(this->memory()->cellFullText(int(c)),
+                         CellText(program, c, memory.states[c], v));
                 break;
             }
         }
@@ -193,6 +201,28 @@ class ProgramWindowTest : public QObject, public WindowFixture {
         }
         QCOMPARE(cellTexts(), values);
         QCOMPARE(cellMarks(), MarkLetters(marks));
+        // A condition's answer beside its line: if, while and until as the trace recorded it;
+        // a for loop's header true while it goes on.
+        const rowswap::pascal::Step& step = trace.StepAt(k);
+        int answer = -1;
+        switch (program.sites[step.site].kind) {
+        case StepKind::If:
+        case StepKind::While:
+        case StepKind::Until:
+            answer = step.condition;
+            break;
+        case StepKind::ForHeader:
+            answer = step.loop == LoopEvent::Enter || step.loop == LoopEvent::Again;
+            break;
+        default:
+            break;
+        }
+        QCOMPARE(page()->listing()->answerText(), answer < 0   ? QString()
+                                                  : answer > 0 ? QStringLiteral("→ true")
+                                                               : QStringLiteral("→ false"));
+        if (answer >= 0) {
+            QCOMPARE(page()->listing()->answerLine(), page()->listing()->currentLine());
+        }
         const std::string_view console = trace.ConsoleAfter(k);
         QCOMPARE(page()->screen()->toPlainText(),
                  QString::fromUtf8(console.data(), qsizetype(console.size())));
@@ -200,6 +230,28 @@ class ProgramWindowTest : public QObject, public WindowFixture {
         QCOMPARE(timeline()->maximum(), int(trace.StepCount()));
         QCOMPARE(timeline()->value(), int(k) + 1);
     }
+
+    // A presenter remote after a program was opened: F5 and three Page Downs reach step 4,
+    // whatever control had the focus before, then Esc stops the run.
+    void remoteReachesStep4(const char* how) {
+        // The window's focus, which it has again once it is active again after a dialog.
+        QWidget* focus = form_->focusWidget();
+        QVERIFY2(focus, how);
+        const int pace = get<QComboBox>("Pace")->currentIndex();
+        QVERIFY2(qobject_cast<QPushButton*>(focus) || focus == form_.get(),
+                 qPrintable(QString::fromUtf8(how) + QStringLiteral(": ") + focus->objectName()));
+        for (Qt::Key key : {Qt::Key_F5, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown}) {
+            QTest::keyClick(form_->focusWidget(), key);
+        }
+        QVERIFY2(player()->Step() == 4,
+                 qPrintable(QStringLiteral("%1: step %2").arg(how).arg(player()->Step())));
+        QCOMPARE(get<QComboBox>("Pace")->currentIndex(), pace);
+        QTest::keyClick(form_->focusWidget(), Qt::Key_Escape);
+        QCOMPARE(player()->Step(), 0);
+    }
+    static constexpr const char* kFourSteps =
+        "program p;\nvar x: integer;\nbegin\n  x := 1;\n  x := x + 1;\n  writeln(x);\n"
+        "  writeln(x * 2);\nend.\n";
 
     // No run: Start and Auto as the program allows; Back and the timeline only to look back on
     // a run that has ended.
@@ -298,7 +350,9 @@ private slots:
         const QString screen = page()->screen()->toPlainText();
         QVERIFY2(screen.startsWith(QString::fromStdString(trace->Console())), qPrintable(screen));
         QVERIFY2(screen.endsWith(u'\n' + kEndMessage), qPrintable(screen));
-        QCOMPARE(cellTexts(), QStringList(memory()->cellCount(), QStringLiteral("?!")));
+        // The memory stays as the run left it, unmarked: the interpreter's last state.
+        const QStringList last = seen.last().cells;
+        QCOMPARE(cellTexts(), last);
         QCOMPARE(cellMarks(), QString(memory()->cellCount(), u'.'));
         compareIdle(true, true);
         QVERIFY(!page()->inputBox()->isReadOnly());
@@ -572,6 +626,12 @@ private slots:
         // The run stops on its last step and says why; Next does nothing more, Back still works.
         if (outcome == int(Outcome::StepLimit)) {
             QCOMPARE(steps, rowswap::pascal::kMaxSteps);
+            // The length of an endless run is not given away before its end is reached.
+            QCOMPARE(counter(), QStringLiteral("Шаг 1"));
+            click("bbNext");
+            QCOMPARE(counter(), QStringLiteral("Шаг 2"));
+        } else {
+            QCOMPARE(counter(), QStringLiteral("Шаг 1 из %1").arg(steps));
         }
         timeline()->setValue(steps - 1);
         QCOMPARE(page()->Message(), QString());
@@ -617,6 +677,243 @@ private slots:
         click("bbNext");
         QVERIFY2(page()->screen()->toPlainText().endsWith(QStringLiteral("63\n")),
                  qPrintable(page()->screen()->toPlainText()));
+    }
+
+    // The keys of a presenter remote after each way of opening a program, even when the focus
+    // was on a control that has keys of its own (the pace box) or the program cannot run.
+    void theRemoteAfterEveryWayOfOpening() {
+        auto* pace = get<QComboBox>("Pace");
+        const QString path = write(QStringLiteral("steps.pas"), kFourSteps);
+        const QString broken =
+            write(QStringLiteral("broken.pas"), "program p;\nbegin\n  x := ;\nend.\n");
+
+        pace->setFocus();
+        QVERIFY(form_->OpenProgram(path, false));
+        remoteReachesStep4("opened");
+
+        // A mistake: nothing can run, and the keys stay with the window...
+        pace->setFocus();
+        QVERIFY(form_->OpenProgram(broken, false));
+        QVERIFY(!page()->Compiled());
+        QCOMPARE(QApplication::focusWidget(), form_.get());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(pace->currentIndex(), 2);
+        // ...until the file is mended and saved, and reloads.
+        write(QStringLiteral("broken.pas"), kFourSteps);
+        QTRY_VERIFY_WITH_TIMEOUT(page()->Compiled(), 2000);
+        QCOMPARE(page()->Message(), QStringLiteral("Файл изменён и загружен заново"));
+        remoteReachesStep4("mended and reloaded");
+
+        // Saved again while the focus is on the pace box.
+        pace->setFocus();
+        write(QStringLiteral("broken.pas"), QByteArray(kFourSteps).replace("x * 2", "x * 3"));
+        QTRY_COMPARE_WITH_TIMEOUT(page()->listing()->lineText(7),
+                                  QStringLiteral("  writeln(x * 3);"), 2000);
+        remoteReachesStep4("reloaded");
+
+        // From the examples' menu, after the menu's button had the focus.
+        QMenu* menu = form_->examplesMenu();
+        emit menu->aboutToShow();
+        form_->findChild<QToolButton*>(QStringLiteral("Examples"))->setFocus();
+        for (QAction* a : menu->actions()) {
+            if (a->toolTip() == QStringLiteral("bubble_sort.pas")) {
+                a->trigger();
+            }
+        }
+        QVERIFY(form_->ProgramPath().endsWith(QStringLiteral("bubble_sort.pas")));
+        remoteReachesStep4("from the examples");
+
+        // And back to the built-in sample from the same menu: its Start has the keys.
+        form_->findChild<QToolButton*>(QStringLiteral("Examples"))->setFocus();
+        menu->actions().first()->trigger();
+        QVERIFY(!form_->ProgramOpen());
+        QCOMPARE(form_->focusWidget(), get<QPushButton>("bbStart"));
+    }
+
+    // F9 while a program is stepped by hand goes on by itself, as Pause does then; again, it
+    // does nothing (Pause goes back to stepping by hand).
+    void f9WhileSteppingRunsByItself() {
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("steps.pas"), kFourSteps), false));
+        QTest::keyClick(form_->focusWidget(), Qt::Key_F5);
+        QVERIFY(!player()->IsAuto());
+        QTest::keyClick(form_->focusWidget(), Qt::Key_F9);
+        QVERIFY(player()->IsAuto());
+        QCOMPARE(buttonRow(), (QList<bool>{false, false, true, false, true}));
+        QTest::keyClick(form_->focusWidget(), Qt::Key_F9);
+        QVERIFY(player()->IsAuto());
+        QTest::keyClick(form_->focusWidget(), Qt::Key_Escape);
+        QCOMPARE(player()->Step(), 0);
+    }
+
+    // The small texts of a program's page are at least half as high as the listing's letters,
+    // whole in their boxes; the sample gets its own back.
+    void smallTextsLegible() {
+        auto* counter = get<TextLabel>("StepCounter");
+        auto* task = get<TextLabel>("Label4");
+        const QFont sampleCounter = counter->font();
+        const QRect sampleCounterBox = counter->geometry();
+        const QFont sampleTask = task->font();
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("broken.pas"), "program p;\nbegin\n"
+                                                                       "  x := ;\nend.\n"),
+                                   false));
+        const int half = (QFontInfo(page()->listing()->font()).pixelSize() + 1) / 2;
+        QVERIFY(messageLine()->isVisible());
+        QVERIFY(QFontInfo(messageLine()->font()).pixelSize() >= half);
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("steps.pas"), kFourSteps), false));
+        click("bbStart");
+        for (QWidget* w : {static_cast<QWidget*>(counter), static_cast<QWidget*>(task)}) {
+            const QFontInfo info(w->font());
+            QVERIFY2(info.pixelSize() >= half, qPrintable(w->objectName()));
+            QVERIFY(QFontMetrics(w->font()).height() <= w->height());
+        }
+        QVERIFY(QFontMetrics(counter->font()).horizontalAdvance(counter->text()) <=
+                counter->width());
+        QVERIFY(QFontMetrics(memory()->labels().first().font).height() >= half);
+        click("bbStop");
+        form_->OpenBuiltInSample();
+        QCOMPARE(counter->font(), sampleCounter);
+        QCOMPARE(counter->geometry(), sampleCounterBox);
+        QCOMPARE(task->font(), sampleTask);
+    }
+
+    // A click on a line's number goes on by hand to the next step on that line, F4 to the next
+    // step on the current line, F10 past the loop being run; Back returns from there.
+    void runToALineAndPastALoop_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("lines"); // clicked in turn
+        QTest::newRow("bubble sort") << "bubble_sort.pas" << QList<int>{19, 22, 26, 21};
+        QTest::newRow("the maximum") << "max_index.pas" << QList<int>{};
+        QTest::newRow("transpose") << "transpose.pas" << QList<int>{};
+    }
+    void runToALineAndPastALoop() {
+        QFETCH(QString, name);
+        QFETCH(QList<int>, lines);
+        QVERIFY(form_->OpenProgram(TForm1::ExamplesFolder() + u'/' + name, false));
+        ProgramListing* listing = page()->listing();
+        const Program& program = page()->program();
+        auto lineOf = [&](int step) {
+            return program.sites[player()->CurrentTrace()->StepAt(std::size_t(step - 1)).site]
+                .range.line;
+        };
+        auto firstOn = [&](int from, auto&& wanted) {
+            for (int k = from + 1; k <= player()->Steps(); ++k) {
+                if (wanted(lineOf(k))) {
+                    return k;
+                }
+            }
+            return 0;
+        };
+        auto backReturns = [&](int to) {
+            click("bbBack");
+            QCOMPARE(player()->Step(), to - 1);
+            click("bbNext");
+            QCOMPARE(player()->Step(), to);
+        };
+        // Every line of the loops, in turn, then the ones given.
+        QList<int> clicked;
+        for (const auto& loop : program.loops) {
+            clicked << loop.firstLine << loop.lastLine;
+        }
+        clicked << lines;
+        for (int line : clicked) {
+            const int from = player()->Step();
+            int expected = firstOn(from, [&](int l) { return l == line; });
+            listing->ensureLineVisible(line);
+            QTest::mouseClick(listing->viewport(), Qt::LeftButton, {},
+                              QPoint(4, listing->lineRect(line).center().y()));
+            if (from == 0) { // the run starts with the click, its first step counts too
+                expected = firstOn(0, [&](int l) { return l == line; });
+            }
+            if (expected == 0 && from > 0) {
+                QCOMPARE(player()->Step(), from);
+                QVERIFY(page()->Message().contains(QString::number(line)));
+                continue;
+            }
+            QVERIFY2(player()->Step() == expected,
+                     qPrintable(QStringLiteral("line %1: step %2, not %3")
+                                    .arg(line)
+                                    .arg(player()->Step())
+                                    .arg(expected)));
+            QCOMPARE(listing->currentLine(), line);
+            if (player()->Step() > 1) {
+                backReturns(player()->Step());
+            }
+        }
+        // F4: the current line again, on its next step.
+        const int here = player()->Step();
+        const int line = listing->currentLine();
+        const int again = firstOn(here, [&](int l) { return l == line; });
+        QTest::keyClick(form_->focusWidget(), Qt::Key_F4);
+        QCOMPARE(player()->Step(), again > 0 ? again : here);
+        // F10 from inside each loop: the first later step outside its lines.
+        timeline()->setValue(1);
+        for (int guard = 0; guard < 50; ++guard) {
+            const int at = player()->Step();
+            const int loop =
+                program.sites[player()->CurrentTrace()->StepAt(std::size_t(at - 1)).site].loop;
+            if (loop < 0) {
+                click("bbNext");
+                if (player()->Step() == 0) {
+                    break;
+                }
+                continue;
+            }
+            const auto& l = program.loops[std::size_t(loop)];
+            const int after = firstOn(at, [&](int x) { return x < l.firstLine || x > l.lastLine; });
+            QTest::keyClick(form_->focusWidget(), Qt::Key_F10);
+            if (after == 0) {
+                QCOMPARE(player()->Step(), at);
+                break;
+            }
+            QCOMPARE(player()->Step(), after);
+            backReturns(after);
+        }
+    }
+
+    // A long run: a click near a pass of the outer loop lands on the pass's first step, and
+    // the tooltip names the step a click there would reach.
+    void aLongRunCanBeAimedAt() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("long.pas"),
+                  "program p;\nvar i, j, s: integer;\nbegin\n  s := 0;\n"
+                  "  for i := 1 to 40 do\n    for j := 1 to 100 do\n      s := s + 1;\nend.\n"),
+            false));
+        click("bbStart");
+        auto* line = qobject_cast<Timeline*>(timeline());
+        QVERIFY(line);
+        QVERIFY(player()->Steps() > 4 * line->width());
+        const std::vector<int>& passes = page()->passStarts;
+        QCOMPARE(int(passes.size()), 40);
+        for (int pass : {passes[3], passes[17], passes[39]}) {
+            // Two pixels beside where the pass begins.
+            const int x = line->XOf(pass);
+            for (int dx : {-2, 2}) {
+                const QPoint at(qBound(1, x + dx, line->width() - 2), line->height() / 2);
+                QCOMPARE(line->TargetAt(at.x()), pass);
+                QTest::mouseClick(line, Qt::LeftButton, {}, at);
+                QCOMPARE(player()->Step(), pass);
+                QCOMPARE(page()->listing()->currentLine(), 5);
+            }
+        }
+    }
+
+    // Another program opens at its header, whatever the last one scrolled to; a line followed
+    // keeps three lines in view below it.
+    void theListingStartsAtTheTop() {
+        const QString folder = TForm1::ExamplesFolder();
+        QVERIFY(form_->OpenProgram(folder + QStringLiteral("/bubble_sort.pas"), false));
+        ProgramListing* listing = page()->listing();
+        click("bbStart");
+        while (player()->Step() < player()->Steps() &&
+               listing->currentLine() + 3 < listing->lineCount()) {
+            click("bbNext");
+        }
+        const QRect view = listing->viewport()->rect();
+        QVERIFY(listing->verticalScrollBar()->value() > 0);
+        QVERIFY(listing->lineRect(listing->currentLine() + 3).bottom() <= view.bottom());
+        QVERIFY(form_->OpenProgram(folder + QStringLiteral("/max_index.pas"), false));
+        QCOMPARE(listing->verticalScrollBar()->value(), 0);
+        QCOMPARE(listing->horizontalScrollBar()->value(), 0);
     }
 
     void inputOnTheScreen_data() {
@@ -731,7 +1028,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(page()->listing()->lineText(3),
                                       QStringLiteral("  writeln(%1);").arg(n), 5000);
         }
-        QVERIFY(page()->Message().isEmpty());
+        QCOMPARE(page()->Message(), QStringLiteral("Файл изменён и загружен заново"));
 
         // The file replaced by a link to another one, which is then edited.
         const QString other =
@@ -975,8 +1272,8 @@ private slots:
     }
 
     void dropAFile() {
-        const QString path =
-            write(QStringLiteral("dropped.pas"), "program p;\nbegin\n  writeln(1);\nend.\n");
+        const QString path = write(QStringLiteral("dropped.pas"), kFourSteps);
+        get<QComboBox>("Pace")->setFocus();
         const QPointF at(form_->width() / 2, form_->height() / 2);
         QMimeData two;
         two.setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)});
@@ -994,12 +1291,12 @@ private slots:
         QVERIFY(drop.isAccepted());
         QTRY_VERIFY(form_->ProgramOpen());
         QCOMPARE(form_->ProgramPath(), QFileInfo(path).absoluteFilePath());
+        remoteReachesStep4("dropped");
     }
 
     // Ctrl+O asks for a file and opens the one chosen.
     void ctrlOOpens() {
-        const QString path =
-            write(QStringLiteral("chosen.pas"), "program p;\nbegin\n  writeln(1);\nend.\n");
+        const QString path = write(QStringLiteral("chosen.pas"), kFourSteps);
         bool sawShortcut = false;
         for (QShortcut* s : form_->findChildren<QShortcut*>()) {
             sawShortcut |= s->key() == QKeySequence(Qt::CTRL | Qt::Key_O) && s->isEnabled();
@@ -1029,10 +1326,15 @@ private slots:
             }
         });
         answer.start();
+        get<QComboBox>("Pace")->setFocus();
         QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(asked, QStringLiteral("Открыть программу на Паскале"));
         QVERIFY(form_->ProgramOpen());
         QCOMPARE(form_->ProgramPath(), QFileInfo(path).absoluteFilePath());
+        // As a window manager gives the window back its activation after the dialog.
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        remoteReachesStep4("Ctrl+O");
     }
 };
 

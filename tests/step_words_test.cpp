@@ -38,18 +38,71 @@ private slots:
             "Строка 6: for i := 1 to 2 do. Изменено: i = 2",
             "Строка 6: a[i] := i * s. Прочитано: i = 2, s = 7. Изменено: a[2] = 14",
             "Строка 6: for i := 1 to 2 do. Выход из цикла по i. Изменено: i = 3",
-            "Строка 7: while s > 0 do. Условие верно: начало цикла. Прочитано: s = 7",
+            "Строка 7: while s > 0 do. Условие s > 0 истинно: начало цикла. Прочитано: s = 7",
             "Строка 7: s := s - 5. Прочитано: s = 7. Изменено: s = 2",
-            "Строка 7: while s > 0 do. Условие верно: цикл продолжается. Прочитано: s = 2",
+            "Строка 7: while s > 0 do. Условие s > 0 истинно: цикл продолжается. Прочитано: s = 2",
             "Строка 7: s := s - 5. Прочитано: s = 2. Изменено: s = -3",
-            "Строка 7: while s > 0 do. Условие неверно: выход из цикла. Прочитано: s = -3",
-            "Строка 8: if ok then. Условие верно. Прочитано: ok = TRUE",
+            "Строка 7: while s > 0 do. Условие s > 0 ложно: выход из цикла. Прочитано: s = -3",
+            "Строка 8: if ok then. Условие ok истинно. Прочитано: ok = TRUE",
             "Строка 8: writeln('a[1] = ', a[1]). Прочитано: a[1] = 7. Экран: a[1] = 7",
             "Строка 9: for i := 3 to 2 do. Цикл по i не выполняется ни разу. Изменено: i = 3",
             "Строка 10: a[i] := 1. Ошибка выполнения: После цикла for значение переменной «i» "
             "не определено: присвойте ей значение, прежде чем использовать.",
         };
         QCOMPARE(said, expected);
+    }
+
+    // The condition as written, with its answer; the keywords in any case, over two lines.
+    void conditionsAnswered() {
+        const CompileResult c = Compile("var i: integer;\nbegin\n  i := 2;\n"
+                                        "  REPEAT dec(i) UNTIL i = 0;\n"
+                                        "  If (i > 0) or\n     (i < -5) Then i := 1;\n"
+                                        "  for i := 1 to 1 do ;\nend.\n");
+        QVERIFY2(c.ok, c.error.message.c_str());
+        FpcRandom random(1);
+        const Trace t = Run(c.program, "", random);
+        QStringList said;
+        QList<int> answers; // 1 true, 0 false, -1 none
+        for (std::size_t k = 0; k < t.StepCount(); ++k) {
+            said << StepAnnouncement(c.program, t, k);
+            const std::optional<bool> a = ConditionAnswer(c.program, t, k);
+            answers << (a ? int(*a) : -1);
+        }
+        const QStringList expected = {
+            "Строка 3: i := 2. Изменено: i = 2",
+            "Строка 4: dec(i). Прочитано: i = 2. Изменено: i = 1",
+            "Строка 4: UNTIL i = 0. Условие i = 0 ложно: цикл повторяется. Прочитано: i = 1",
+            "Строка 4: dec(i). Прочитано: i = 1. Изменено: i = 0",
+            "Строка 4: UNTIL i = 0. Условие i = 0 истинно: выход из цикла. Прочитано: i = 0",
+            "Строка 5: If (i > 0) or (i < -5) Then. Условие (i > 0) or (i < -5) ложно. "
+            "Прочитано: i = 0",
+            "Строка 7: for i := 1 to 1 do. Начало цикла по i. Изменено: i = 1",
+            "Строка 7: for i := 1 to 1 do. Выход из цикла по i. Изменено: i = 2",
+        };
+        QCOMPARE(said, expected);
+        QCOMPARE(answers, (QList<int>{-1, -1, 0, -1, 1, 0, 1, 0}));
+    }
+
+    // A real in its cell: four significant digits and its magnitude, whatever its size.
+    void shortReals_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1/6") << 1.0 / 6 << "0.1667";
+        QTest::newRow("-1/3") << -1.0 / 3 << "-0.3333";
+        QTest::newRow("3.25") << 3.25 << "3.25";
+        QTest::newRow("whole") << 2.0 << "2.0";
+        QTest::newRow("zero") << 0.0 << "0.0";
+        QTest::newRow("thousands") << 1234.5678 << "1234.6";
+        QTest::newRow("large") << 123456.789 << "123456.8";
+        QTest::newRow("millions") << 1234567.0 << "1.235E+06";
+        QTest::newRow("small") << 0.0012346 << "0.001235";
+        QTest::newRow("tiny") << -0.000025 << "-2.5E-05";
+        QTest::newRow("rounds up to the next power") << 999999.96 << "1.0E+06";
+    }
+    void shortReals() {
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        QCOMPARE(ShortReal(value), shown);
     }
 
     void statementsSpreadOverLines() {

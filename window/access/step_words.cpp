@@ -4,8 +4,10 @@
 #include "demonstration.h"
 #include "operations.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 using namespace rowswap::pascal;
 
@@ -14,6 +16,96 @@ QString CellText(const Program& program, std::uint32_t cell, CellState state, Va
         return QString::fromLatin1(rowswap::Demonstration::kUndefined);
     }
     return QString::fromStdString(ValueText(program.VariableOf(cell).type, value));
+}
+
+QString ShortReal(double x) {
+    if (!std::isfinite(x)) {
+        return QString::fromStdString(ValueText(ValueType::Real, Value::Real(x)));
+    }
+    if (x == 0) {
+        return QStringLiteral("0.0");
+    }
+    const double a = std::fabs(x);
+    QString s;
+    if (a >= 0.001 && a < 1e6) {
+        // Four significant digits, at least one after the point, no trailing zeros.
+        const int whole = int(std::floor(std::log10(a))) + 1;
+        s = QString::number(x, 'f', std::clamp(4 - whole, 1, 6));
+        if (s.toDouble() == 0 || std::fabs(s.toDouble()) >= 1e6) {
+            s = QString::number(x, 'E', 3);
+        }
+    } else {
+        s = QString::number(x, 'E', 3);
+    }
+    // 1.500E+12 -> 1.5E+12, 3.250 -> 3.25, 2.000 -> 2.0
+    const qsizetype e = s.indexOf(QLatin1Char('E'));
+    QString mantissa = e < 0 ? s : s.left(e);
+    const QString exponent = e < 0 ? QString() : s.mid(e);
+    while (mantissa.endsWith(QLatin1Char('0')) && !mantissa.endsWith(QLatin1String(".0"))) {
+        mantissa.chop(1);
+    }
+    return mantissa + exponent;
+}
+
+QString CellShortText(const Program& program, std::uint32_t cell, CellState state, Value value) {
+    if (state != CellState::Unset && program.VariableOf(cell).type == ValueType::Real) {
+        return ShortReal(value.AsReal());
+    }
+    return CellText(program, cell, state, value);
+}
+
+QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
+    const std::size_t n = program.variables.size();
+    std::vector<std::int64_t> least(n, 0), most(n, 0);
+    std::vector<bool> seen(n, false), yes(n, false), no(n, false);
+    QList<QStringList> reals(static_cast<qsizetype>(n));
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        for (const Access& w : trace.Writes(k)) {
+            if (w.state == CellState::Unset) {
+                continue;
+            }
+            const Variable& var = program.VariableOf(w.cell);
+            const auto v = static_cast<std::size_t>(&var - program.variables.data());
+            switch (var.type) {
+            case ValueType::Real: {
+                const QString s = ShortReal(w.value.AsReal());
+                QStringList& list = reals[static_cast<qsizetype>(v)];
+                if (list.isEmpty() || s.size() > list.first().size()) {
+                    list = QStringList{s};
+                } else if (s.size() == list.first().size() && list.size() < 8 &&
+                           !list.contains(s)) {
+                    list << s;
+                }
+                break;
+            }
+            case ValueType::Boolean:
+                (w.value.AsInteger() != 0 ? yes : no)[v] = true;
+                break;
+            default: {
+                const std::int64_t i = w.value.AsInteger();
+                least[v] = seen[v] ? std::min(least[v], i) : i;
+                most[v] = seen[v] ? std::max(most[v], i) : i;
+                seen[v] = true;
+                break;
+            }
+            }
+        }
+    }
+    QList<QStringList> out(static_cast<qsizetype>(n));
+    for (std::size_t v = 0; v < n; ++v) {
+        QStringList& list = out[static_cast<qsizetype>(v)];
+        if (seen[v]) {
+            list << QString::number(least[v]) << QString::number(most[v]);
+        }
+        if (yes[v]) {
+            list << QStringLiteral("TRUE");
+        }
+        if (no[v]) {
+            list << QStringLiteral("FALSE");
+        }
+        list << reals[static_cast<qsizetype>(v)];
+    }
+    return out;
 }
 
 QString SourceText(const Program& program, const SourceRange& range) {
@@ -49,6 +141,18 @@ QString Values(const Program& p, std::span<const Access> list) {
     return out.join(QStringLiteral(", "));
 }
 
+// «Условие a[j] > a[j + 1] истинно»: the condition of an if, while or until as written.
+QString ConditionNote(const Program& p, const StepSite& site, bool answer) {
+    static const QRegularExpression kWords(
+        QStringLiteral("^(?:if|while|until)\\s+(.*?)(?:\\s+(?:then|do))?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QString text = SourceText(p, site.range);
+    const QRegularExpressionMatch m = kWords.match(text);
+    return QStringLiteral("Условие %1 %2")
+        .arg(m.hasMatch() ? m.captured(1) : text,
+             answer ? QStringLiteral("истинно") : QStringLiteral("ложно"));
+}
+
 QString LoopNote(const Program& p, const StepSite& site, LoopEvent e) {
     if (site.kind == StepKind::ForHeader) {
         const QString var = QString::fromStdString(
@@ -65,27 +169,54 @@ QString LoopNote(const Program& p, const StepSite& site, LoopEvent e) {
         }
     }
     if (site.kind == StepKind::While) {
+        const bool on = e == LoopEvent::Enter || e == LoopEvent::Again;
+        const QString condition = ConditionNote(p, site, on);
         switch (e) {
         case LoopEvent::Enter:
-            return QStringLiteral("Условие верно: начало цикла");
+            return condition + QStringLiteral(": начало цикла");
         case LoopEvent::Again:
-            return QStringLiteral("Условие верно: цикл продолжается");
+            return condition + QStringLiteral(": цикл продолжается");
         case LoopEvent::Leave:
-            return QStringLiteral("Условие неверно: выход из цикла");
+            return condition + QStringLiteral(": выход из цикла");
         case LoopEvent::Skip:
-            return QStringLiteral("Условие неверно: цикл не выполняется ни разу");
+            return condition + QStringLiteral(": цикл не выполняется ни разу");
         default:
             return {};
         }
     }
     if (site.kind == StepKind::Until) {
-        return e == LoopEvent::Leave ? QStringLiteral("Условие верно: выход из цикла")
-                                     : QStringLiteral("Условие неверно: цикл повторяется");
+        return e == LoopEvent::Leave
+                   ? ConditionNote(p, site, true) + QStringLiteral(": выход из цикла")
+                   : ConditionNote(p, site, false) + QStringLiteral(": цикл повторяется");
     }
     return {};
 }
 
 } // namespace
+
+std::optional<bool> ConditionAnswer(const Program& p, const Trace& trace, std::size_t k) {
+    const Step& step = trace.StepAt(k);
+    switch (p.sites[step.site].kind) {
+    case StepKind::If:
+    case StepKind::While:
+    case StepKind::Until:
+        if (step.condition >= 0) {
+            return step.condition != 0;
+        }
+        return std::nullopt;
+    case StepKind::ForHeader:
+        // The loop goes on while its variable has not passed the end.
+        if (step.loop == LoopEvent::Enter || step.loop == LoopEvent::Again) {
+            return true;
+        }
+        if (step.loop == LoopEvent::Leave || step.loop == LoopEvent::Skip) {
+            return false;
+        }
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
 
 QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
     const Step& step = trace.StepAt(k);
@@ -94,8 +225,7 @@ QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
     parts << QStringLiteral("Строка %1: %2").arg(site.range.line).arg(SourceText(p, site.range));
     parts << LoopNote(p, site, step.loop);
     if (site.kind == StepKind::If && step.condition >= 0) {
-        parts << (step.condition != 0 ? QStringLiteral("Условие верно")
-                                      : QStringLiteral("Условие неверно"));
+        parts << ConditionNote(p, site, step.condition != 0);
     }
     parts << (trace.Reads(k).empty() ? QString()
                                      : QStringLiteral("Прочитано: ") + Values(p, trace.Reads(k)));

@@ -3,7 +3,10 @@
 #include "program.h"
 #include "trace.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 // What a screen reader says about a step of a teacher's program, in Russian: the line and the
 // statement, what happened to a loop or a condition, what was read, what was written, what was
@@ -12,9 +15,25 @@
 QString StepAnnouncement(const rowswap::pascal::Program& program,
                          const rowswap::pascal::Trace& trace, std::size_t k);
 
+// How the condition of an if, while or until step, or the test of a for loop's header, came
+// out; nothing for other steps.
+std::optional<bool> ConditionAnswer(const rowswap::pascal::Program& program,
+                                    const rowswap::pascal::Trace& trace, std::size_t k);
+
 // A cell's value as the memory view shows it: 7, TRUE, 3.25 (every digit a double keeps).
 QString CellText(const rowswap::pascal::Program& program, std::uint32_t cell,
                  rowswap::pascal::CellState state, rowswap::pascal::Value value);
+
+// A cell's value as its cell shows it: as CellText, but a real in a short form that keeps its
+// magnitude: 0.1667, 3.25, 123456.8, -2.5E-05, 1.235E+12.
+QString CellShortText(const rowswap::pascal::Program& program, std::uint32_t cell,
+                      rowswap::pascal::CellState state, rowswap::pascal::Value value);
+QString ShortReal(double x);
+
+// For each variable, the widest short texts its cells will show in the whole run: the longest
+// of its integers (the least and the greatest), TRUE and FALSE, the longest of its reals.
+QList<QStringList> WidestTexts(const rowswap::pascal::Program& program,
+                               const rowswap::pascal::Trace& trace);
 
 // The text of a source range: the statement, header or condition a step stands for.
 QString SourceText(const rowswap::pascal::Program& program,

@@ -147,8 +147,10 @@ void TimerAdapter::SetIntervalMs(int ms) {
 }
 
 void ProgressAdapter::ShowStep(int step) {
-    const QString text =
-        step > 0 ? QStringLiteral("Шаг %1 из %2").arg(step).arg(steps_) : QString();
+    totalKnown_ = totalKnown_ || step >= steps_;
+    const QString text = step <= 0     ? QString()
+                         : totalKnown_ ? QStringLiteral("Шаг %1 из %2").arg(step).arg(steps_)
+                                       : QStringLiteral("Шаг %1").arg(step);
     if (text != counter_->text()) {
         counter_->setText(text);
         QAccessibleEvent named(counter_, QAccessible::NameChanged); // it is named by its text

@@ -90,12 +90,18 @@ public:
     void ShowStep(int step) override;
     // No step counted, the timeline's handle where the run ended.
     void ShowEnded(int last) override;
-    void SetSteps(int steps) { steps_ = steps; }
+    // The run's length; `untilReached`: said only once the counter has shown the last step, so
+    // that a run cut off by the step limit does not give its endless loop away from step 1.
+    void SetSteps(int steps, bool untilReached = false) {
+        steps_ = steps;
+        totalKnown_ = !untilReached;
+    }
 
 private:
     TextLabel* counter_;
     QSlider* timeline_;
     int steps_;
+    bool totalKnown_ = true;
 };
 
 // The screen: keeps the list of lines and mirrors each change into the memo, line by line, and

@@ -8,6 +8,7 @@
 #include "panel.h"
 #include "player.h"
 #include "program.h"
+#include "program_listing.h"
 #include "program_page.h"
 #include "source.h"
 #include "text_label.h"
@@ -288,6 +289,8 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
                                            *programPage_);
         player_->SetPace(pace_->currentIndex());
         programPage_->onRun = [this] { ProgramRunBegins(); };
+        connect(programPage_->listing(), &ProgramListing::lineNumberClicked, this,
+                &TForm1::RunToLine);
     }
     // A run button that had the focus keeps the keys on the run's buttons, as after a click.
     QWidget* hadFocus = QApplication::focusWidget();
@@ -316,10 +319,11 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
         player_->Load(nullptr);
     }
     timeline_->SetPhases(1, {}, {}, QStringLiteral("начало"));
+    timeline_->SetSnapSteps({});
     // Writing the settings syncs them to disk: after the first frame, not before it.
     QTimer::singleShot(0, this, [this, path = path_] { RememberRecent(path); });
     Watch();
-    KeepFocusOnTheRun(hadFocus);
+    FocusAfterOpening(hadFocus);
     return true;
 }
 
@@ -359,6 +363,7 @@ void TForm1::EnterProgramMode() {
         announcer_->Discard();
     }
     programMode_ = true;
+    SmallTextsForAProgram(true);
     sampleFollows_ = follow_->isChecked();
     sampleTask_ = task_->text();
     programPage_->SetVisible(true);
@@ -371,7 +376,58 @@ void TForm1::ProgramRunBegins() {
         player_->CurrentTrace() ? static_cast<int>(player_->CurrentTrace()->StepCount()) : 1;
     timeline_->SetPhases(steps, programPage_->phaseStarts, programPage_->phaseNames,
                          QStringLiteral("начало"));
-    progress_->SetSteps(steps);
+    timeline_->SetSnapSteps(programPage_->passStarts);
+    // A run cut off by the step limit keeps its length to itself until its end is reached.
+    progress_->SetSteps(steps, player_->CurrentTrace() &&
+                                   player_->CurrentTrace()->outcome == Outcome::StepLimit);
+}
+
+// On by hand to a later step: a run is started first when none is going, a run going by itself
+// goes on by hand. Where there is no such step the run stays and the message line says why.
+void TForm1::GoOnTo(const std::function<int(int from)>& target, const QString& none) {
+    if (!programMode_ || !player_->Loaded()) {
+        return;
+    }
+    QWidget* had = QApplication::focusWidget();
+    const bool fresh = player_->Step() == 0 && player_->EndedAt() == 0;
+    if (fresh) {
+        if (!bbStart->isEnabled()) {
+            return;
+        }
+        player_->bbStartClick();
+    } else if (player_->IsAuto()) {
+        player_->bbPauseAutoClick();
+    }
+    const int from = player_->Step() > 0 ? player_->Step() : player_->EndedAt();
+    // A fresh run counts its first step too.
+    const int step = target(fresh ? from - 1 : from);
+    if (step > 0 && step != player_->Step()) {
+        player_->JumpTo(step);
+    } else if (step == 0) {
+        programPage_->SetMessage(none);
+        announcer_->Say(none);
+    }
+    KeepFocusOnTheRun(had);
+}
+
+void TForm1::RunToLine(int line) {
+    const Program& program = programPage_->program();
+    GoOnTo(
+        [&](int from) {
+            const Trace* trace = player_->CurrentTrace();
+            return trace ? NextStepOnLine(program, *trace, from, line) : 0;
+        },
+        QStringLiteral("Строка %1 больше не выполняется").arg(line));
+}
+
+void TForm1::RunToLoopEnd() {
+    const Program& program = programPage_->program();
+    GoOnTo(
+        [&](int from) {
+            const Trace* trace = player_->CurrentTrace();
+            return trace ? FirstStepAfterLoop(program, *trace, std::max(from, 1)) : 0;
+        },
+        QStringLiteral("Текущая строка не в цикле, или цикл не заканчивается"));
 }
 
 void TForm1::OpenBuiltInSample() {
@@ -397,7 +453,37 @@ void TForm1::OpenBuiltInSample() {
     }
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     follow_->setChecked(sampleFollows_);
+    SmallTextsForAProgram(false);
+    timeline_->SetSnapSteps({});
     ShowSampleIdle();
+    FocusAfterOpening(QApplication::focusWidget());
+}
+
+// A program is shown on a projector as often as the sample is: its task line and step counter
+// in letters at least half as high as the listing's (24 pixels), larger than the sample's own.
+void TForm1::SmallTextsForAProgram(bool on) {
+    static constexpr int kLegible = 14;
+    if (on && !sampleSmallFont_) {
+        sampleSmallFont_ = std::make_unique<QFont>(counter_->font());
+        sampleTaskFont_ = std::make_unique<QFont>(task_->font());
+        sampleCounterGeometry_ = counter_->geometry();
+        QFont counter = counter_->font();
+        counter.setPixelSize(kLegible);
+        counter.setBold(true);
+        counter_->setFont(counter);
+        // Taller, up to the credits below it.
+        counter_->setGeometry(sampleCounterGeometry_.adjusted(0, -4, 0, 6));
+        QFont task = task_->font();
+        task.setPixelSize(kLegible);
+        task.setBold(true);
+        task_->setFont(task);
+    } else if (!on && sampleSmallFont_) {
+        counter_->setFont(*sampleSmallFont_);
+        counter_->setGeometry(sampleCounterGeometry_);
+        task_->setFont(*sampleTaskFont_);
+        sampleSmallFont_.reset();
+        sampleTaskFont_.reset();
+    }
 }
 
 // The sample stands idle whenever a program was open: its buttons, timeline and counter as its
@@ -480,6 +566,9 @@ void TForm1::Reload() {
         return;
     }
     OpenProgram(path_, false);
+    if (programPage_->Message().isEmpty()) {
+        programPage_->SetMessage(QStringLiteral("Файл изменён и загружен заново"), true);
+    }
     announcer_->Say(QStringLiteral("Файл %1 изменён: программа загружена заново.")
                         .arg(QFileInfo(path_).fileName()));
 }

@@ -24,14 +24,59 @@ using namespace rowswap::pascal;
 
 namespace {
 
+// The message line: red for what is wrong, quiet for a word about the file.
+QString ErrorStyle() {
+    return QStringLiteral("QLabel { background: rgb(255, 236, 236); color: rgb(150, 0, 0); "
+                          "border: 1px solid rgb(200, 80, 80); font-weight: bold; }");
+}
+QString NoteStyle() {
+    return QStringLiteral("QLabel { background: rgb(236, 244, 255); color: rgb(0, 40, 110); "
+                          "border: 1px solid rgb(120, 150, 200); }");
+}
+
 // The part of the screen's width the input box takes when a program reads.
 constexpr double kInputShare = 0.38;
+// Lines kept in view on each side of the current line when the listing follows it.
+constexpr int kFollowContext = 3;
 
 QString Where(int line, int column) {
     return QStringLiteral("Строка %1, столбец %2: ").arg(line).arg(column);
 }
 
 } // namespace
+
+int NextStepOnLine(const Program& program, const Trace& trace, int from, int line) {
+    for (std::size_t k = static_cast<std::size_t>(std::max(0, from)); k < trace.StepCount(); ++k) {
+        if (program.sites[trace.StepAt(k).site].range.line == line) {
+            return static_cast<int>(k) + 1;
+        }
+    }
+    return 0;
+}
+
+int FirstStepAfterLoop(const Program& program, const Trace& trace, int from) {
+    if (from < 1 || static_cast<std::size_t>(from) > trace.StepCount()) {
+        return 0;
+    }
+    const int loop = program.sites[trace.StepAt(static_cast<std::size_t>(from - 1)).site].loop;
+    if (loop < 0) {
+        return 0;
+    }
+    const auto inside = [&](int l) {
+        for (; l >= 0; l = program.loops[static_cast<std::size_t>(l)].parent) {
+            if (l == loop) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t k = static_cast<std::size_t>(from); k < trace.StepCount(); ++k) {
+        if (!inside(program.sites[trace.StepAt(k).site].loop)) {
+            return static_cast<int>(k) + 1;
+        }
+    }
+    return 0;
+}
 
 ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget* memoryCaption,
                          QPlainTextEdit* screenArea, Announcer* announcer)
@@ -45,10 +90,12 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     message_->setWordWrap(true);
     message_->setMargin(4);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    message_->setStyleSheet(
-        QStringLiteral("QLabel { background: rgb(255, 236, 236); color: rgb(150, 0, 0); "
-                       "border: 1px solid rgb(200, 80, 80); font-weight: bold; }"));
+    message_->setStyleSheet(ErrorStyle());
     message_->hide();
+    // As legible from the back of a room as the task line and the step counter.
+    QFont messageFont = message_->font();
+    messageFont.setPixelSize(14);
+    message_->setFont(messageFont);
 
     InstallMemoryViewAccessibility();
     memory_ = new MemoryView(memoryArea_, QStringLiteral("ProgramMemory"));
@@ -165,6 +212,9 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
     error_ = compiled.error;
     program_ = std::move(compiled.program);
     listing_->setLines(text.split(QLatin1Char('\n')));
+    if (!reload) {
+        listing_->scrollToTop(); // another program starts at its header
+    }
     QList<MemoryView::Variable> vars;
     for (const Variable& v : program_.variables) {
         MemoryView::Variable m;
@@ -191,6 +241,7 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
 void ProgramPage::ShowIdle() {
     currentLine_ = 0;
     listing_->setCurrent(0, 0, 0, 0);
+    listing_->setAnswer(0, QString());
     listing_->setBlocks(0, 0, 0, 0);
     listing_->setError(0, 0);
     SetMessage(QString());
@@ -237,10 +288,13 @@ void ProgramPage::SetInput(const QString& text) {
     input_->setPlainText(text);
 }
 
-void ProgramPage::SetMessage(const QString& text) {
-    if (text == message_->text() && message_->isVisible() == (visible_ && !text.isEmpty())) {
+void ProgramPage::SetMessage(const QString& text, bool note) {
+    const QString style = note ? NoteStyle() : ErrorStyle();
+    if (text == message_->text() && message_->isVisible() == (visible_ && !text.isEmpty()) &&
+        message_->styleSheet() == style) {
         return;
     }
+    message_->setStyleSheet(style);
     message_->setText(text);
     message_->setAccessibleName(text);
     message_->setVisible(visible_ && !text.isEmpty());
@@ -255,9 +309,22 @@ void ProgramPage::ShowRun(const Trace& trace) {
     // The timeline's marks: where each loop of the main program begins.
     phaseStarts.clear();
     phaseNames.clear();
+    passStarts.clear();
     int previous = -1;
     for (std::size_t k = 0; k < trace.StepCount(); ++k) {
-        const int outer = program_.OutermostLoop(program_.sites[trace.StepAt(k).site].loop);
+        const Step& step = trace.StepAt(k);
+        const StepSite& site = program_.sites[step.site];
+        // Where a pass of a loop of the main program begins: its header going in, or the step
+        // after until sends it round again.
+        if (site.loop >= 0 && program_.loops[static_cast<std::size_t>(site.loop)].parent < 0) {
+            if (site.kind != StepKind::Until &&
+                (step.loop == LoopEvent::Enter || step.loop == LoopEvent::Again)) {
+                passStarts.push_back(static_cast<int>(k) + 1);
+            } else if (site.kind == StepKind::Until && step.loop == LoopEvent::Again) {
+                passStarts.push_back(static_cast<int>(k) + 2);
+            }
+        }
+        const int outer = program_.OutermostLoop(site.loop);
         if (outer >= 0 && outer != previous) {
             phaseStarts.push_back(static_cast<int>(k) + 1);
             phaseNames << QStringLiteral("цикл на строке %1")
@@ -268,6 +335,8 @@ void ProgramPage::ShowRun(const Trace& trace) {
     input_->setReadOnly(true);
     SetMessage(QString());
     listing_->setError(0, 0);
+    // Every cell as wide as the widest value it will hold, for the whole run.
+    memory_->setWidest(WidestTexts(program_, trace));
     screenText_->Clear();
     shown_.reset();
     if (onRun) {
@@ -291,6 +360,11 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
         return l >= 0 ? program_.loops[static_cast<std::size_t>(l)].lastLine : 0;
     };
     listing_->setBlocks(first(outer), last(outer), first(inner), last(inner));
+    // How the step's condition came out, beside its line.
+    const std::optional<bool> answer = ConditionAnswer(program_, trace, k);
+    listing_->setAnswer(answer ? r.line : 0,
+                        answer ? (*answer ? QStringLiteral("→ true") : QStringLiteral("→ false"))
+                               : QString());
 
     const bool stopped = k + 1 == trace.StepCount() && trace.outcome != Outcome::Finished;
     if (stopped) {
@@ -324,6 +398,14 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
 // two steps touched change; otherwise the memory is restored from the recording.
 void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
     const auto text = [&](std::uint32_t c) {
+        return CellShortText(program_, c, memory_scratch_.states[c], memory_scratch_.values[c]);
+    };
+    // The whole value where the cell shows it shorter.
+    const auto full = [&](std::uint32_t c) {
+        if (memory_scratch_.states[c] == CellState::Unset ||
+            program_.VariableOf(c).type != ValueType::Real) {
+            return QString();
+        }
         return CellText(program_, c, memory_scratch_.states[c], memory_scratch_.values[c]);
     };
     if (shown_ && *shown_ + 1 == k) {
@@ -334,21 +416,25 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
         for (std::size_t step : {k - 1, k}) {
             for (const Access& a : trace.Reads(step)) {
                 memory_->setCell(static_cast<int>(a.cell), text(a.cell),
-                                 step == k ? MemoryView::Mark::Read : MemoryView::Mark::Idle);
+                                 step == k ? MemoryView::Mark::Read : MemoryView::Mark::Idle,
+                                 full(a.cell));
             }
             for (const Access& a : trace.Writes(step)) {
                 memory_->setCell(static_cast<int>(a.cell), text(a.cell),
-                                 step == k ? MemoryView::Mark::Written : MemoryView::Mark::Idle);
+                                 step == k ? MemoryView::Mark::Written : MemoryView::Mark::Idle,
+                                 full(a.cell));
             }
         }
     } else {
         trace.MemoryAfter(k, memory_scratch_);
         const std::size_t cells = memory_scratch_.values.size();
-        QStringList texts;
+        QStringList texts, fulls;
         texts.reserve(static_cast<qsizetype>(cells));
+        fulls.reserve(static_cast<qsizetype>(cells));
         QList<MemoryView::Mark> marks(static_cast<qsizetype>(cells), MemoryView::Mark::Idle);
         for (std::size_t c = 0; c < cells; ++c) {
             texts << text(static_cast<std::uint32_t>(c));
+            fulls << full(static_cast<std::uint32_t>(c));
         }
         for (const Access& a : trace.Reads(k)) {
             marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Read;
@@ -356,14 +442,15 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
         for (const Access& a : trace.Writes(k)) {
             marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Written;
         }
-        memory_->setCells(texts, marks);
+        memory_->setCells(texts, marks, fulls);
     }
     shown_ = k;
 }
 
 void ProgramPage::FollowCurrentLine() {
     if (following_ && currentLine_ > 0) {
-        listing_->ensureLineVisible(currentLine_);
+        // The lines about to run stay in view below the current one, and above it going back.
+        listing_->ensureLineVisible(currentLine_, kFollowContext);
     }
 }
 
@@ -371,15 +458,17 @@ void ProgramPage::ShowEnded() {
     currentLine_ = 0;
     shown_.reset();
     listing_->setCurrent(0, 0, 0, 0);
+    listing_->setAnswer(0, QString());
     listing_->setBlocks(0, 0, 0, 0);
     listing_->setError(0, 0);
     SetMessage(QString());
-    const QString unknown = QString::fromLatin1(rowswap::Demonstration::kUndefined);
-    QStringList texts;
-    for (int c = 0; c < static_cast<int>(program_.cellCount); ++c) {
-        texts << unknown;
+    // The memory as the run left it stays to be looked at, unmarked, until the next Start.
+    for (int c = 0; c < memory_->cellCount(); ++c) {
+        memory_->setCell(c, memory_->cellText(c), MemoryView::Mark::Idle,
+                         memory_->cellFullText(c) == memory_->cellText(c)
+                             ? QString()
+                             : memory_->cellFullText(c));
     }
-    memory_->setCells(texts, QList<MemoryView::Mark>(texts.size(), MemoryView::Mark::Idle));
     input_->setReadOnly(false);
     // As a console would: the end message on a line of its own after what was printed.
     const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);

@@ -20,6 +20,13 @@ class QPlainTextEdit;
 class QScrollArea;
 class QWidget;
 
+// Where a run goes by hand from step `from` (1-based): the first later step on `line`, or the
+// first step after the innermost loop that holds step `from`; 0 for none.
+int NextStepOnLine(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
+                   int from, int line);
+int FirstStepAfterLoop(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
+                       int from);
+
 // A teacher's program on the demonstration tab: its listing in place of the sample's, its
 // memory laid out from its declarations, its own screen and, when it reads, a box for its input
 // data. These lie over the sample's controls, in the same places, and exist only once a program
@@ -47,7 +54,8 @@ public:
     QString Input() const;
     void SetInput(const QString& text);
     // The message line: an error of the program or a word about its file; empty hides it.
-    void SetMessage(const QString& text);
+    // A note (`note`) is a word about the file, shown quietly; anything else is an error.
+    void SetMessage(const QString& text, bool note = false);
     QString Message() const;
 
     // IRunView.
@@ -60,6 +68,8 @@ public:
     // The timeline's phases of the last run shown: where each top-level loop begins.
     std::vector<int> phaseStarts;
     QStringList phaseNames;
+    // Where each pass of a loop of the main program begins, for aiming at a long run.
+    std::vector<int> passStarts;
 
     ProgramListing* listing() const { return listing_; }
     MemoryView* memory() const { return memory_; }

@@ -11,6 +11,7 @@
 #include "pictures.h"
 #include "plain_memo.h"
 #include "player.h"
+#include "program_listing.h"
 #include "program_page.h"
 #include "source.h"
 #include "text_label.h"
@@ -518,8 +519,22 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         button = bbStop;
         break;
     case Qt::Key_F9:
-        button = bbAuto;
+        // While a program is stepped by hand, on to running by itself, as Pause does then.
+        button =
+            programMode_ && !bbAuto->isEnabled() && bbPauseAuto->isEnabled() && !player_->IsAuto()
+                ? bbPauseAuto
+                : bbAuto;
         break;
+    case Qt::Key_F4: // the current line's next step
+        if (programMode_ && programPage_->listing()->currentLine() > 0) {
+            RunToLine(programPage_->listing()->currentLine());
+        }
+        return;
+    case Qt::Key_F10: // past the loop being run
+        if (programMode_) {
+            RunToLoopEnd();
+        }
+        return;
     case Qt::Key_F6:
     case Qt::Key_Pause:
         button = bbPauseAuto;
@@ -584,7 +599,7 @@ void TForm1::KeepFocusOnTheRun(QWidget* had) {
     // The input typed before Start is the run's now and is locked: the keys go to the run too.
     const bool inputLocked = had && programPage_ && had == programPage_->inputBox() &&
                              programPage_->inputBox()->isReadOnly();
-    if (had && ((buttons.contains(had) && !had->isEnabled()) || inputLocked)) {
+    if (had && ((buttons.contains(had) && !had->isEnabled()) || inputLocked || had == this)) {
         for (QPushButton* b : buttons) {
             if (b->isEnabled()) {
                 b->setFocus(Qt::OtherFocusReason);
@@ -592,6 +607,24 @@ void TForm1::KeepFocusOnTheRun(QWidget* had) {
             }
         }
     }
+}
+
+// Whatever opened the program (a file with a mistake, a reload, the examples' menu, Ctrl+O, a
+// drop), the keys go to the run's buttons as after start-up: Start when the program can run, else
+// the window itself, whose keys step a run as the buttons' do. Only input being typed keeps its
+// box.
+void TForm1::FocusAfterOpening(QWidget* had) {
+    if (had && programPage_ && had == programPage_->inputBox() &&
+        !programPage_->inputBox()->isReadOnly()) {
+        return;
+    }
+    for (QPushButton* b : {bbStart, bbNext, bbPauseAuto, bbAuto, bbBack}) {
+        if (b->isEnabled()) {
+            b->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 template <typename Handler, typename... Args> void TForm1::Forward(Handler handler, Args... args) {

@@ -5,8 +5,11 @@
 #include "demonstration.h"
 #include "session.h"
 
+#include <QFont>
+#include <QRect>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +64,10 @@ public:
     // read, or is not a program text at all, leaves what is open as it is and says why (in a
     // message box when `tell`); a program with an error opens and shows the error.
     bool OpenProgram(const QString& path, bool tell = true);
+    // A program's run, by hand, on to the next step on a line (a click on its number; F4: the
+    // current line's next step), or to the first step after the loop being run (F10).
+    void RunToLine(int line);
+    void RunToLoopEnd();
     // Back to the built-in sample, as it was.
     void OpenBuiltInSample();
     bool ProgramOpen() const { return programMode_; }
@@ -108,6 +115,9 @@ private:
     template <typename Handler, typename... Args>
     void ForwardProgram(Handler handler, Args... args);
     void KeepFocusOnTheRun(QWidget* had);
+    void FocusAfterOpening(QWidget* had);
+    void SmallTextsForAProgram(bool on);
+    void GoOnTo(const std::function<int(int from)>& target, const QString& none);
     bool RunEnded() const; // a run has ended and can be looked back on
     void DescribeAuto();
 
@@ -181,6 +191,8 @@ private:
     std::unique_ptr<rowswap::pascal::FpcRandom> programRandom_;
     bool programMode_ = false;
     bool sampleFollows_ = false;
+    std::unique_ptr<QFont> sampleSmallFont_, sampleTaskFont_; // while a program is shown
+    QRect sampleCounterGeometry_;
     QString sampleTitle_;
     QString sampleTask_;
 };

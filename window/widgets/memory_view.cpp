@@ -142,7 +142,9 @@ void MemoryView::setVariables(const QList<Variable>& vars, int cellCount) {
     std::stable_sort(byFirstCell_.begin(), byFirstCell_.end(),
                      [&](int a, int b) { return vars_[a].firstCell < vars_[b].firstCell; });
     texts_ = QStringList(qMax(0, cellCount), kUndefined);
+    fulls_ = QStringList(qMax(0, cellCount));
     marks_ = QList<Mark>(qMax(0, cellCount), Mark::Idle);
+    widest_ = QList<QStringList>(vars_.size());
     ++generation_;
     laidOutFor_ = QSize();
     relayout();
@@ -153,32 +155,78 @@ void MemoryView::setVariables(const QList<Variable>& vars, int cellCount) {
     }
 }
 
-void MemoryView::setCell(int cell, const QString& text, Mark mark) {
-    if (cell < 0 || cell >= cellCount() || (texts_[cell] == text && marks_[cell] == mark)) {
+void MemoryView::setWidest(const QList<QStringList>& texts) {
+    widest_ = texts;
+    widest_.resize(vars_.size());
+    for (int cell = 0; cell < cellCount(); ++cell) {
+        widens(cell, texts_[cell]);
+    }
+    laidOutFor_ = QSize();
+    relayout();
+}
+
+// Notes a value wider than any its variable was made for; true when the cells must widen.
+bool MemoryView::widens(int cell, const QString& text) {
+    const int v = varOf(cell);
+    if (v < 0 || v >= widest_.size()) {
+        return false;
+    }
+    // Wider than every value it was made for; a longer one counts as wider, digits being
+    // equally wide.
+    const QFontMetrics fm(layout_.m.cellFont);
+    const int width = fm.horizontalAdvance(text);
+    if (text.size() <= 2 && width <= fm.horizontalAdvance(QStringLiteral("00"))) {
+        return false;
+    }
+    for (const QString& s : widest_[v]) {
+        if (s.size() > text.size() || s == text || fm.horizontalAdvance(s) >= width) {
+            return false;
+        }
+    }
+    widest_[v].append(text);
+    return true;
+}
+
+void MemoryView::setCell(int cell, const QString& text, Mark mark, const QString& full) {
+    if (cell < 0 || cell >= cellCount() ||
+        (texts_[cell] == text && marks_[cell] == mark && fulls_[cell] == full)) {
         return;
     }
     texts_[cell] = text;
+    fulls_[cell] = full;
     marks_[cell] = mark;
-    updateCell(cell);
+    if (widens(cell, text)) {
+        relayout();
+    } else {
+        updateCell(cell);
+    }
     notifyName(cell);
 }
 
-void MemoryView::setCells(const QStringList& texts, const QList<Mark>& marks) {
+void MemoryView::setCells(const QStringList& texts, const QList<Mark>& marks,
+                          const QStringList& fulls) {
     // A step changes a cell or two; a new run changes them all. Past a few cells one repaint of
     // the viewport is cheaper than many small ones, and assistive technology is told once.
     constexpr int kOneByOne = 64;
     QList<int> changed;
+    bool wider = false;
     const int n = qMin(cellCount(), int(texts.size()));
     for (int k = 0; k < n; ++k) {
         const Mark mark = k < marks.size() ? marks[k] : Mark::Idle;
-        if (texts_[k] == texts[k] && marks_[k] == mark) {
+        const QString full = fulls.value(k);
+        if (texts_[k] == texts[k] && marks_[k] == mark && fulls_[k] == full) {
             continue;
         }
         texts_[k] = texts[k];
+        fulls_[k] = full;
         marks_[k] = mark;
+        wider = widens(k, texts[k]) || wider;
         if (changed.size() <= kOneByOne) {
             changed.append(k);
         }
+    }
+    if (wider) {
+        relayout();
     }
     if (changed.size() > kOneByOne) {
         viewport()->update();
@@ -211,10 +259,9 @@ void MemoryView::notifyName(int cell) {
 
 // ---- Layout ---------------------------------------------------------------------------------
 
-MemoryView::Metrics MemoryView::measure(int size, int chars) const {
+MemoryView::Metrics MemoryView::measure(int size) const {
     Metrics m;
     m.size = size;
-    m.chars = chars;
     m.cellFont = Face(size);
     // The captions shrink with the cells, as far as they stay readable: the sample's names are
     // 24 pixels and its indices 19 beside 40-pixel values.
@@ -224,30 +271,29 @@ MemoryView::Metrics MemoryView::measure(int size, int chars) const {
     const QFontMetrics cell(m.cellFont);
     const QRectF digit = DigitInk(m.cellFont);
     m.digitHeight = qFloor(digit.height());
-    const int hpad = qMax(1, qRound((size - 12) * 0.12));
-    // The values a cell of so many characters is meant to show whole.
-    static const QStringList kWidest[] = {
-        {QStringLiteral("00")},
-        {QStringLiteral("000"), QStringLiteral("-00")},
-        {QStringLiteral("0000"), QStringLiteral("-000"), QStringLiteral("TRUE")},
-        {QStringLiteral("00000"), QStringLiteral("-0000"), QStringLiteral("FALSE")},
-    };
-    int text = cell.horizontalAdvance(kUndefined);
-    for (const QString& s : kWidest[qBound(2, chars, 5) - 2]) {
-        text = qMax(text, cell.horizontalAdvance(s));
-    }
-    int width = text + 2 * hpad + 2;
-    // Every index above a cell fits over it, clear of its neighbours.
+    const int hpad = qMax(3, qRound((size - 12) * 0.12));
+    // No cell narrower than two digits, nor than "?!".
+    const int narrowest =
+        qMax(cell.horizontalAdvance(kUndefined), cell.horizontalAdvance(QStringLiteral("00")));
     const QFontMetrics index(m.indexFont);
-    for (const Variable& v : vars_) {
-        if (v.dimensions > 0) {
-            const int d = v.dimensions - 1;
-            for (int bound : {v.low[d], v.high[d]}) {
+    m.widths.reserve(vars_.size());
+    for (int v = 0; v < vars_.size(); ++v) {
+        int text = narrowest;
+        for (const QString& s : widest_.value(v)) {
+            text = qMax(text, cell.horizontalAdvance(s));
+        }
+        // As wide as the sample's panels at its size, wider for wider values.
+        int width = qMax(text + 2 * hpad + 2, qRound(size * 1.5));
+        // Every index above a cell fits over it, clear of its neighbours.
+        const Variable& var = vars_[v];
+        if (var.dimensions > 0) {
+            const int d = var.dimensions - 1;
+            for (int bound : {var.low[d], var.high[d]}) {
                 width = qMax(width, index.horizontalAdvance(QString::number(bound)) + 8);
             }
         }
+        m.widths.append(width);
     }
-    m.cellWidth = width;
     // Small cells are kept tight so that more of them fit; large ones get the sample's air.
     const double t =
         qBound(0.0, double(size - minimumSize_) / qMax(1, kLargest - minimumSize_), 1.0);
@@ -269,35 +315,36 @@ MemoryView::Metrics MemoryView::measure(int size, int chars) const {
     return m;
 }
 
-MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room) const {
+MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room, int wrap, bool column) const {
     Layout L;
     L.m = m;
+    L.wrap = wrap;
     L.where = QList<Place>(vars_.size());
     QList<int> scalars, arrays;
     for (int v = 0; v < vars_.size(); ++v) {
         (vars_[v].dimensions == 0 ? scalars : arrays).append(v);
     }
-    L.column = !arrays.isEmpty() && !scalars.isEmpty();
+    L.column = column && !arrays.isEmpty() && !scalars.isEmpty();
     const QFontMetrics nameMetrics(m.nameFont);
     const QFontMetrics indexMetrics(m.indexFont);
-    const int step = m.cellWidth - 1; // neighbouring cells share their border
     bool fits = true;
 
     // A scalar: its name, right-aligned against its box, on the box's baseline.
-    const int longestName = 3 * m.cellWidth;
+    // A name is shortened only past about three boxes' width.
     auto scalarName = [&](int v) {
         return nameMetrics.elidedText(vars_[v].name + QLatin1Char(':'), Qt::ElideRight,
-                                      longestName);
+                                      qMax(4 * m.size, 3 * m.widths[v]));
     };
     auto placeScalar = [&](int v, int boxLeft, int top, const QString& text) {
         Block b;
         b.var = v;
         b.count = 1;
+        b.cellWidth = m.widths[v];
         b.origin = QPoint(boxLeft, top);
         b.nameText = text;
         const int w = nameMetrics.horizontalAdvance(text);
         b.name = QRect(boxLeft - m.labelGap - w, top + m.baseline - m.nameAscent, w, m.nameHeight);
-        b.bounds = b.name.united(QRect(boxLeft, top, m.cellWidth, m.cellHeight));
+        b.bounds = b.name.united(QRect(boxLeft, top, b.cellWidth, m.cellHeight));
         L.where[v] = {true, int(L.scalars.size())};
         L.scalars.append(b);
     };
@@ -307,24 +354,30 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room) const {
         const int itemHeight = m.cellHeight + m.scalarGap;
         const int perColumn = qMax(1, (room.height() - 2 * m.margin + m.scalarGap) / itemHeight);
         int columns = DivUp(int(scalars.size()), perColumn);
+        int widest = 0;
+        for (int v : scalars) {
+            widest = qMax(widest, m.widths[v]);
+        }
         // Never more than half the width: past that the scalars scroll with the arrays.
-        while (columns > 1 && columns * (3 * m.cellWidth + m.gapX) > room.width() / 2) {
+        while (columns > 1 && columns * (2 * widest + m.gapX) > room.width() / 2) {
             --columns;
         }
         const int rows = DivUp(int(scalars.size()), columns);
         int x = 0;
         for (int c = 0; c < columns; ++c) {
-            int nameWidth = 0;
+            int nameWidth = 0, boxWidth = 0;
             QStringList names;
             for (int r = 0; r < rows && c * rows + r < scalars.size(); ++r) {
-                names << scalarName(scalars[c * rows + r]);
+                const int v = scalars[c * rows + r];
+                names << scalarName(v);
                 nameWidth = qMax(nameWidth, nameMetrics.horizontalAdvance(names.last()));
+                boxWidth = qMax(boxWidth, m.widths[v]);
             }
             const int boxLeft = x + nameWidth + m.labelGap;
             for (int r = 0; r < names.size(); ++r) {
                 placeScalar(scalars[c * rows + r], boxLeft, r * itemHeight, names[r]);
             }
-            x = boxLeft + m.cellWidth + m.gapX;
+            x = boxLeft + boxWidth + m.gapX;
         }
         // The names may reach above the first box: the column starts at its highest caption.
         int top = 0;
@@ -342,17 +395,18 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room) const {
             fits = false;
         }
     } else if (!scalars.isEmpty()) {
-        // Scalars alone flow in rows across the whole width, as the sample's I and J stand.
+        // Scalars flow in rows across the whole width, as the sample's I and J stand; arrays
+        // follow below them.
         int x = m.margin, y = m.margin, lineHeight = 0;
         for (int v : scalars) {
             const QString text = scalarName(v);
-            const int w = nameMetrics.horizontalAdvance(text) + m.labelGap + m.cellWidth;
+            const int w = nameMetrics.horizontalAdvance(text) + m.labelGap + m.widths[v];
             if (x > m.margin && x + w > room.width() - m.margin) {
                 x = m.margin;
                 y += lineHeight + m.scalarGap;
                 lineHeight = 0;
             }
-            placeScalar(v, x + w - m.cellWidth, y, text);
+            placeScalar(v, x + w - m.widths[v], y, text);
             Block& b = L.scalars.last();
             if (b.bounds.top() < y) {
                 const int down = y - b.bounds.top();
@@ -366,14 +420,18 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room) const {
             x += w + m.gapX;
         }
         L.arraysHeight += m.margin;
+        if (L.arraysWidth > room.width() - m.margin) {
+            fits = false;
+        }
     }
 
-    // The arrays flow in rows over the width the scalars leave; a one-dimensional array wider
-    // than that wraps.
+    // The arrays flow in rows over the width the scalars leave. A one-dimensional array stays in
+    // one row unless told to wrap.
     const int room2 = room.width() - (L.column ? L.scalarsWidth + m.gapX + m.margin : m.margin);
     const int indexGap = qMax(3, m.size / 8);
     const int rowGap = qMax(3, m.size / 8);
-    int x = m.margin, y = m.margin, lineHeight = 0;
+    int x = m.margin, y = L.arraysHeight > 0 ? L.arraysHeight - m.margin + m.gapY : m.margin;
+    int lineHeight = 0;
     auto newLine = [&] {
         x = m.margin;
         y += lineHeight + m.gapY;
@@ -384,8 +442,10 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room) const {
         Block b;
         b.var = v;
         b.count = CellsOf(var);
+        b.cellWidth = m.widths[v];
+        const int step = b.cellWidth - 1; // neighbouring cells share their border
         b.nameText = nameMetrics.elidedText(var.name + QLatin1Char(':'), Qt::ElideRight,
-                                            qMax(m.cellWidth, room2 - m.margin));
+                                            qMax(b.cellWidth, room2 - m.margin));
         const int nameWidth = nameMetrics.horizontalAdvance(b.nameText);
         int width = 0, height = 0;
         if (var.dimensions >= 2) {
@@ -405,16 +465,22 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room) const {
             b.rowStep = m.cellHeight - 1;
             b.origin = QPoint(x + b.rowHeaderWidth, y + m.nameHeight + m.indexHeight);
         } else {
-            if (x > m.margin && x + b.count * step + 1 > room2) {
+            b.cols = qMax(1, wrap > 0 ? qMin(b.count, wrap) : b.count);
+            const int rows = qMax(1, DivUp(b.count, b.cols));
+            // Wrapped rows have their first index at their left as well.
+            if (rows > 1) {
+                for (int bound : {var.low[0], var.low[0] + (rows - 1) * b.cols}) {
+                    b.rowHeaderWidth = qMax(b.rowHeaderWidth,
+                                            indexMetrics.horizontalAdvance(QString::number(bound)));
+                }
+                b.rowHeaderWidth += indexGap;
+            }
+            if (x > m.margin && x + b.rowHeaderWidth + b.cols * step + 1 > room2) {
                 newLine();
             }
-            // Rows as even as can be: 20 cells wrap as 10 and 10, not 17 and 3.
-            const int perRowMost = qMax(1, (room2 - x - 1) / step);
-            const int rows = qMax(1, DivUp(b.count, perRowMost));
-            b.cols = qMax(1, DivUp(b.count, rows));
             b.rowStep = m.indexHeight + m.cellHeight + rowGap;
-            b.origin = QPoint(x, y + m.nameHeight + m.indexHeight);
-            width = qMax(nameWidth, b.cols * step + 1);
+            b.origin = QPoint(x + b.rowHeaderWidth, y + m.nameHeight + m.indexHeight);
+            width = qMax(nameWidth, b.rowHeaderWidth + b.cols * step + 1);
             height = m.nameHeight + rows * b.rowStep - rowGap;
         }
         b.name = QRect(x, y, nameWidth, m.nameHeight);
@@ -443,46 +509,67 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room) const {
     return L;
 }
 
+MemoryView::Layout MemoryView::bestFor(QSize room, int wrap, bool column) const {
+    // The largest size that fits, halving the range: a larger font never needs less room.
+    Layout chosen = layOut(measure(minimumSize_), room, wrap, column);
+    if (!chosen.fits) {
+        return chosen;
+    }
+    int fits = minimumSize_, fails = kLargest + 1;
+    while (fails - fits > 1) {
+        const int size = (fits + fails) / 2;
+        Layout L = layOut(measure(size), room, wrap, column);
+        if (L.fits) {
+            chosen = std::move(L);
+            fits = size;
+        } else {
+            fails = size;
+        }
+    }
+    return chosen;
+}
+
 void MemoryView::relayout() {
     const QSize room = maximumViewportSize();
     laidOutFor_ = room;
-    // The widest cells first, then the largest font: values shown whole matter more than size,
-    // as long as the digits stay readable.
+    // Every value whole first, then each row of cells in one row, then the largest font: as
+    // long as the digits stay readable. The scalars stand at the right, or above the arrays
+    // when that gives the arrays their row or a larger font.
     bool found = false;
     Layout chosen;
-    for (int chars : {4, 3, 2}) {
-        Layout L = layOut(measure(minimumSize_, chars), room);
-        if (!L.fits) {
-            continue;
-        }
-        // The largest size that fits, halving the range: a larger font never needs less room.
-        chosen = std::move(L);
-        int fits = minimumSize_, fails = kLargest + 1;
-        while (fails - fits > 1) {
-            const int size = (fits + fails) / 2;
-            L = layOut(measure(size, chars), room);
-            if (L.fits) {
-                chosen = std::move(L);
-                fits = size;
-            } else {
-                fails = size;
-            }
-        }
-        found = true;
-        break;
-    }
-    if (found && chosen.m.chars == 4) {
-        // Room to spare: cells wide enough for longer values too.
-        Layout L = layOut(measure(chosen.m.size, 5), room);
-        if (L.fits) {
-            chosen = std::move(L);
+    for (int wrap : {0, 10, 5}) {
+        Layout right = bestFor(room, wrap, true);
+        Layout above = bestFor(room, wrap, false);
+        if (right.fits || above.fits) {
+            chosen = std::move(right.fits && (!above.fits || right.m.size >= above.m.size) ? right
+                                                                                           : above);
+            found = true;
+            break;
         }
     }
     if (!found) {
-        // Scrolling at the smallest font. The scroll bars take their room from the viewport.
-        const Metrics m = measure(minimumSize_, 4);
+        // Scrolling at the smallest font, down if rows of 10 or 5 fit across, else sideways.
+        // The scroll bars take their room from the viewport.
+        const Metrics m = measure(minimumSize_);
+        int wrap = 0;
+        for (int w : {10, 5}) {
+            // Rows of w cells that fit across the arrays' room; a grid may still scroll sideways.
+            const Layout L = layOut(m, room, w, true);
+            int widest = 0;
+            for (const Block& b : L.arrays) {
+                if (vars_[b.var].dimensions == 1) {
+                    widest = qMax(widest, b.bounds.width());
+                }
+            }
+            const int arraysRoom = room.width() - verticalScrollBar()->sizeHint().width() -
+                                   (L.column ? L.scalarsWidth + m.gapX + m.margin : m.margin);
+            if (widest + m.margin <= arraysRoom) {
+                wrap = w;
+                break;
+            }
+        }
         QSize inner = room;
-        chosen = layOut(m, inner);
+        chosen = layOut(m, inner, wrap, true);
         for (int pass = 0; pass < 2; ++pass) {
             const int contentHeight =
                 qMax(chosen.arraysHeight, chosen.scalarsTop + chosen.scalarsHeight + m.margin);
@@ -499,7 +586,7 @@ void MemoryView::relayout() {
                 break;
             }
             inner = next;
-            chosen = layOut(m, inner);
+            chosen = layOut(m, inner, wrap, true);
         }
     }
     scrolling_ = !found;
@@ -531,7 +618,7 @@ void MemoryView::updateScrollBars() {
     QScrollBar* v = verticalScrollBar();
     h->setRange(0, hmax);
     h->setPageStep(qMax(1, arraysRoom()));
-    h->setSingleStep(qMax(1, m.cellWidth - 1));
+    h->setSingleStep(qMax(1, layout_.arrays.isEmpty() ? 1 : layout_.arrays.first().cellWidth - 1));
     v->setRange(0, vmax);
     v->setPageStep(qMax(1, vp.height()));
     v->setSingleStep(qMax(1, m.cellHeight - 1));
@@ -569,9 +656,8 @@ QPoint MemoryView::scalarsOffset() const {
 QRect MemoryView::cellBox(const Block& b, int k, QPoint offset) const {
     const int r = k / b.cols;
     const int c = k % b.cols;
-    return QRect(offset.x() + b.origin.x() + c * (layout_.m.cellWidth - 1),
-                 offset.y() + b.origin.y() + r * b.rowStep, layout_.m.cellWidth,
-                 layout_.m.cellHeight);
+    return QRect(offset.x() + b.origin.x() + c * (b.cellWidth - 1),
+                 offset.y() + b.origin.y() + r * b.rowStep, b.cellWidth, layout_.m.cellHeight);
 }
 
 int MemoryView::varOf(int cell) const {
@@ -610,7 +696,7 @@ MemoryView::Headers MemoryView::headersOf(const Block& b, QPoint offset) const {
     const Metrics& m = layout_.m;
     const Variable& v = vars_[b.var];
     Headers h;
-    h.grid = QRect(offset + b.origin, QSize(Extent(v, 1) * (m.cellWidth - 1) + 1,
+    h.grid = QRect(offset + b.origin, QSize(Extent(v, 1) * (b.cellWidth - 1) + 1,
                                             Extent(v, 0) * (m.cellHeight - 1) + 1));
     h.top = qMin(qMax(h.grid.top() - m.indexHeight, 0), h.grid.bottom() + 1 - m.indexHeight);
     h.left = qMin(qMax(h.grid.left() - b.rowHeaderWidth, 0), h.grid.right() + 1 - b.rowHeaderWidth);
@@ -621,7 +707,7 @@ template <typename F>
 void MemoryView::forEachCellOf(const Block& b, QPoint off, const QRect& area, F&& f) const {
     const Metrics& m = layout_.m;
     const int rows = DivUp(b.count, b.cols);
-    const int step = m.cellWidth - 1;
+    const int step = b.cellWidth - 1;
     const int x0 = area.left() - off.x() - b.origin.x();
     const int y0 = area.top() - off.y() - b.origin.y();
     const int c0 = qMax(0, DivDown(x0 - 1, step));
@@ -667,13 +753,13 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
     const QPoint off = -scroll();
     const QRect arrays = QRect(0, 0, arraysClip(), viewport()->height());
     const QRect view = area.intersected(arrays);
-    const int step = m.cellWidth - 1;
     for (const Block& b : layout_.arrays) {
         const QRect bounds = b.bounds.translated(off);
         if (!bounds.intersects(view)) {
             continue;
         }
         const Variable& v = vars_[b.var];
+        const int step = b.cellWidth - 1;
         // The name follows the view sideways as long as its array is in view.
         QRect name = b.name.translated(off);
         name.moveLeft(qMin(qMax(name.left(), m.margin), bounds.right() + 1 - name.width()));
@@ -682,13 +768,23 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
         }
         if (v.dimensions == 1) {
             // Each cell's index above it.
-            const QRect band = view.adjusted(0, 0, 0, m.indexHeight);
+            const QRect band = view.adjusted(-b.rowHeaderWidth, 0, 0, m.indexHeight);
             forEachCellOf(b, off, band, [&](int k, const QRect& box) {
                 // One pixel in at each side, so that neighbours' indices never overlap.
                 const QRect r(box.left() + 1, box.top() - m.indexHeight, box.width() - 2,
                               m.indexHeight);
                 if (r.intersects(view)) {
                     f(QString::number(v.low[0] + k), r, m.indexFont, Qt::AlignCenter, arrays);
+                }
+                // A wrapped row's first index, at its left on the baseline of its values.
+                if (b.rowHeaderWidth > 0 && k % b.cols == 0) {
+                    const QRect left(box.left() - b.rowHeaderWidth,
+                                     box.top() + m.baseline - m.indexAscent,
+                                     b.rowHeaderWidth - qMax(3, m.size / 8), m.indexHeight);
+                    if (left.intersects(view)) {
+                        f(QString::number(v.low[0] + k), left, m.indexFont,
+                          Qt::AlignRight | Qt::AlignVCenter, arrays);
+                    }
                 }
             });
             continue;
@@ -707,7 +803,7 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
             const int c0 = qMax(0, DivDown(x0 - 1, step));
             const int c1 = qMin(cols - 1, DivDown(x0 + view.width(), step));
             for (int c = c0; c <= c1; ++c) {
-                const QRect r(h.grid.left() + c * step + 1, h.top, m.cellWidth - 2, m.indexHeight);
+                const QRect r(h.grid.left() + c * step + 1, h.top, b.cellWidth - 2, m.indexHeight);
                 if (r.intersects(columnsClip.intersected(view))) {
                     f(QString::number(v.low[1] + c), r, m.indexFont, Qt::AlignCenter, columnsClip);
                 }
@@ -799,12 +895,28 @@ QString MemoryView::indexText(int cell) const {
     }
 }
 
+QString MemoryView::cellFullText(int cell) const {
+    const QString full = fulls_.value(cell);
+    return full.isEmpty() ? texts_.value(cell) : full;
+}
+
+bool MemoryView::allShownWhole() const {
+    const QFontMetrics fm(layout_.m.cellFont);
+    for (int cell = 0; cell < cellCount(); ++cell) {
+        const QRect r = cellRect(cell);
+        if (r.isNull() || fm.horizontalAdvance(texts_[cell]) > r.width() - 4) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString MemoryView::cellName(int cell) const {
     const QString who = indexText(cell);
     if (who.isEmpty()) {
         return QString();
     }
-    QString s = who + QStringLiteral(": ") + texts_[cell];
+    QString s = who + QStringLiteral(": ") + cellFullText(cell);
     switch (marks_[cell]) {
     case Mark::Written:
         s += QStringLiteral(", записано");
@@ -823,7 +935,7 @@ QString MemoryView::cellDescription(int cell) const {
     if (who.isEmpty()) {
         return QString();
     }
-    return ValueDescription(who, texts_[cell], AsValueMark(marks_[cell]));
+    return ValueDescription(who, cellFullText(cell), AsValueMark(marks_[cell]));
 }
 
 // ---- Scrolling ------------------------------------------------------------------------------
@@ -905,7 +1017,6 @@ void MemoryView::paintEvent(QPaintEvent* event) {
 
     // The cells.
     const QFontMetrics fm(m.cellFont);
-    const int room = m.cellWidth - 4;
     p.setFont(m.cellFont);
     p.setPen(kValueColour);
     const Pixels px(viewport()->devicePixelRatioF());
@@ -919,14 +1030,12 @@ void MemoryView::paintEvent(QPaintEvent* event) {
         const QColor fill =
             marks_[cell] == Mark::Idle ? idle : MarkColour(AsValueMark(marks_[cell]));
         px.box(p, box, fill, line);
-        QString text = texts_[cell];
-        int width = fm.horizontalAdvance(text);
-        if (width > room) {
-            text = fm.elidedText(text, Qt::ElideRight, room);
-            width = fm.horizontalAdvance(text);
-        }
-        p.drawText(QPoint(box.left() + (box.width() - width + 1) / 2, box.top() + m.baseline),
-                   text);
+        // Cells are as wide as their widest value (setCell widens them before it is shown).
+        const QString& text = texts_[cell];
+        const int width = fm.horizontalAdvance(text);
+        p.drawText(
+            QPoint(box.left() + qMax(2, (box.width() - width + 1) / 2), box.top() + m.baseline),
+            text);
     });
 
     // The grids' header bands are opaque: the cells scroll under them.

@@ -8,14 +8,17 @@
 #include <QStringList>
 
 // The memory of a teacher's program: every variable laid out from its declaration and drawn as
-// the sample's value panels are. Scalars are named boxes; a one-dimensional array is a row of
-// cells under their indices that wraps to further rows; a two-dimensional array is a grid with
-// row indices on the left and column indices on top. When there are arrays, the scalars stand in
-// a column at the right and the arrays get the rest of the width.
+// the sample's value panels are. Scalars are named boxes; a one-dimensional array is one row of
+// cells under their indices, wrapped into rows of 10 or 5 only when the row does not fit; a
+// two-dimensional array is a grid with row indices on the left and column indices on top. When
+// there are arrays, the scalars stand in a column at the right, or in a row above the arrays when
+// that column would take the width a row of cells needs.
 //
-// The view chooses the largest cell font at which everything fits without scrolling. When even
-// the smallest readable font does not fit, it scrolls; a grid's indices then stay in view as a
-// spreadsheet's headers do, and the scalars' column stays at the right edge.
+// Each variable's cells are as wide as the widest value it will hold (see setWidest), so that a
+// value is always shown whole and no cell changes its width during a run. The view chooses the
+// largest cell font at which everything fits without scrolling. When even the smallest readable
+// font does not fit, it scrolls; a grid's indices then stay in view as a spreadsheet's headers
+// do, and the scalars' column stays at the right edge.
 //
 // Cells are painted, not made of widgets, so that memories of thousands of cells stay cheap; only
 // the cells in view are drawn. The view takes keyboard focus only when it has something to scroll.
@@ -45,21 +48,30 @@ public:
 
     // A new memory: every cell shows "?!" and is unmarked.
     void setVariables(const QList<Variable>& vars, int cellCount);
-    // What a cell shows and how it is marked; only what changed is repainted. A value wider than
-    // its cell is shortened with "…"; the whole value is in the tooltip and the accessible name.
-    void setCell(int cell, const QString& text, Mark mark);
-    void setCells(const QStringList& texts, const QList<Mark>& marks);
+    // The values each variable (in declaration order) will hold at its widest: its cells are
+    // made wide enough for every one of them, and for "?!". A value wider still, set later,
+    // widens its variable's cells then.
+    void setWidest(const QList<QStringList>& texts);
+    // What a cell shows and how it is marked; only what changed is repainted. `full` is the
+    // value as the program would print it, for the tooltip and the accessible name, when the
+    // cell shows it shorter (a real's leading digits); empty when the two are the same.
+    void setCell(int cell, const QString& text, Mark mark, const QString& full = QString());
+    void setCells(const QStringList& texts, const QList<Mark>& marks,
+                  const QStringList& fulls = QStringList());
     // Scrolls so that the cell and its indices are in view.
     void ensureCellVisible(int cell);
 
     int cellCount() const { return int(texts_.size()); }
     QString cellText(int cell) const { return texts_.value(cell); }
+    QString cellFullText(int cell) const;
     Mark cellMark(int cell) const { return marks_.value(cell, Mark::Idle); }
     // «A[2, 3]: 7», «x: ?!», with «, записано» or «, прочитано» while marked.
     QString cellName(int cell) const;
     // The value with its mark, for the tooltip and assistive technology:
     // «A[2, 3] = 7, записано на этом шаге».
     QString cellDescription(int cell) const;
+    // Whether every value is painted whole in its cell (none wider than its box).
+    bool allShownWhole() const;
     // The cell's box in viewport coordinates (it may lie out of view); null for no such cell.
     QRect cellRect(int cell) const;
     // The cell under a point of the viewport, -1 for none.
@@ -84,8 +96,8 @@ protected:
 
 private:
     struct Metrics {
-        int size = 0;  // the cells' font, in pixels
-        int chars = 0; // digits a cell is made wide enough for
+        int size = 0;      // the cells' font, in pixels
+        QList<int> widths; // each variable's cells
         QFont cellFont, nameFont, indexFont;
         int digitHeight = 0;
         int cellWidth = 0, cellHeight = 0;
@@ -97,7 +109,8 @@ private:
     // column (or, without arrays, in content coordinates too).
     struct Block {
         int var = 0;
-        int count = 0;   // cells
+        int count = 0; // cells
+        int cellWidth = 0;
         QRect bounds;    // everything the variable draws
         QPoint origin;   // the top-left corner of its first cell
         int cols = 1;    // cells a row
@@ -118,6 +131,7 @@ private:
         int scalarsWidth = 0, scalarsHeight = 0; // the scalars' column, without margins
         int scalarsTop = 0;                      // where the column starts
         bool column = false;                     // scalars in a column at the right
+        int wrap = 0; // cells a row of a one-dimensional array too long for one row: 10 or 5
         bool fits = false;
     };
     // A grid's headers as placed at the current scroll position, in viewport coordinates.
@@ -127,8 +141,11 @@ private:
         int left = 0; // the row indices' band
     };
 
-    Metrics measure(int size, int chars) const;
-    Layout layOut(const Metrics& m, QSize room) const;
+    Metrics measure(int size) const;
+    // `wrap`: 0 for every one-dimensional array in one row; `column`: scalars at the right.
+    Layout layOut(const Metrics& m, QSize room, int wrap, bool column) const;
+    Layout bestFor(QSize room, int wrap, bool column) const;
+    bool widens(int cell, const QString& text);
     void relayout();
     void updateScrollBars();
 
@@ -155,7 +172,9 @@ private:
     QList<Variable> vars_;
     QList<int> byFirstCell_; // variables in the order of their cells
     QStringList texts_;
+    QStringList fulls_; // empty where the same as texts_
     QList<Mark> marks_;
+    QList<QStringList> widest_; // for each variable
     Layout layout_;
     int minimumSize_ = 0;
     int digitHeight_ = 0;

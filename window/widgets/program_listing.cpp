@@ -1,5 +1,7 @@
 #include "program_listing.h"
 
+#include "mark_words.h"
+
 #include "text_label.h"
 
 #include "appearance.h"
@@ -9,6 +11,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -268,17 +271,62 @@ void ProgramListing::setError(int line, int column) {
     }
 }
 
-void ProgramListing::ensureLineVisible(int line) {
+void ProgramListing::setAnswer(int line, const QString& text) {
+    if (line < 1 || line > lineCount() || text.isEmpty()) {
+        line = 0;
+    }
+    const QString shown = line > 0 ? text : QString();
+    if (line == answerLine_ && shown == answerText_) {
+        return;
+    }
+    const QRect before = answerRect();
+    answerLine_ = line;
+    answerText_ = shown;
+    viewport()->update(before);
+    viewport()->update(answerRect());
+}
+
+QFont ProgramListing::answerFont() const {
+    QFont f = font();
+    f.setPixelSize(std::max(8, QFontInfo(font()).pixelSize() * 3 / 4));
+    return f;
+}
+
+QRect ProgramListing::answerRect() const {
+    if (answerLine_ < 1) {
+        return QRect();
+    }
+    const Line& l = lines_[static_cast<size_t>(answerLine_ - 1)];
+    const QFontMetrics fm(answerFont());
+    const int pad = std::max(2, lineHeight_ / 8);
+    const int top = 1 + (answerLine_ - 1) * lineHeight_ - verticalScrollBar()->value();
+    const int width = fm.horizontalAdvance(answerText_) + 2 * pad;
+    // After the line's text; where that is out of view, at the view's right edge, over the
+    // end of the line (then or do, where the condition ends before it).
+    const int after = codeLeft() - horizontalScrollBar()->value() + l.width + pad;
+    const int left = std::max(codeLeft(), std::min(after, viewport()->width() - 2 - width));
+    return QRect(left, top + pad, width, lineHeight_ - 2 * pad);
+}
+
+void ProgramListing::scrollToTop() {
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+}
+
+void ProgramListing::ensureLineVisible(int line, int context) {
     if (line < 1 || line > lineCount()) {
         return;
     }
     QScrollBar* vbar = verticalScrollBar();
-    const int top = 1 + (line - 1) * lineHeight_;
     const int height = viewport()->height();
+    // As many lines around it as the view holds with the line itself.
+    const int around = lineHeight_ > 0 ? qBound(0, context, (height / lineHeight_ - 1) / 2) : 0;
+    const int top = 1 + (line - 1 - around) * lineHeight_;
+    const int bottom = 1 + (line + around) * lineHeight_;
     if (top < vbar->value() || lineHeight_ > height) {
         vbar->setValue(top);
-    } else if (top + lineHeight_ > vbar->value() + height) {
-        vbar->setValue(top + lineHeight_ - height);
+    } else if (bottom > vbar->value() + height) {
+        vbar->setValue(bottom - height);
     }
     // Across: the whole line if it fits, else its text from the first letter, else from there to
     // the error's mark or the running part, else that mark or part, else as much of it as fits.
@@ -438,6 +486,25 @@ int ProgramListing::numberWidth() const {
     return numberWidth_;
 }
 
+int ProgramListing::lineNumberAt(const QPoint& pos) const {
+    if (pos.x() < 0 || pos.x() >= codeLeft() || lineHeight_ <= 0) {
+        return 0;
+    }
+    const int line = (pos.y() + verticalScrollBar()->value() - 1) / lineHeight_ + 1;
+    return line >= 1 && line <= lineCount() ? line : 0;
+}
+
+void ProgramListing::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        if (const int line = lineNumberAt(event->position().toPoint()); line > 0) {
+            emit lineNumberClicked(line);
+            event->accept();
+            return;
+        }
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
 int ProgramListing::codeLeft() const {
     return 1 + numberWidth_ + kGap;
 }
@@ -538,6 +605,15 @@ void ProgramListing::paintEvent(QPaintEvent* event) {
         p.setBrush(Qt::NoBrush);
         p.drawPath(wave);
         p.setRenderHint(QPainter::Antialiasing, false);
+    }
+    if (answerLine_ >= first && answerLine_ <= last) {
+        // On the colour a value read has in the memory: the condition read it.
+        const QRect r = answerRect();
+        p.fillRect(r, MarkColour(ValueMark::Read));
+        p.setPen(Qt::black);
+        p.setFont(answerFont());
+        p.drawText(r, Qt::AlignCenter, answerText_);
+        p.setFont(font());
     }
     p.setClipping(false);
 

@@ -32,9 +32,20 @@ public:
     // A compile or run-time error: that line on light red with a red wave under the column;
     // line 0 for none.
     void setError(int line, int column);
-    // Scrolls as little as shows the whole line; across, where the line is too long, its text
-    // from the first letter or at least the error's mark or the running part.
-    void ensureLineVisible(int line);
+    // A short note beside a line, after its text, on the read mark's colour: how the condition
+    // run on it came out («→ true»). Line 0 for none.
+    void setAnswer(int line, const QString& text);
+    int answerLine() const { return answerLine_; }
+    QString answerText() const { return answerText_; }
+    // The note's box in viewport coordinates; null for none.
+    QRect answerRect() const;
+    // Scrolls as little as shows the whole line and, where the view is tall enough, `context`
+    // lines above and below it (the lines about to run, or those just run when going back);
+    // across, where the line is too long, its text from the first letter or at least the error's
+    // mark or the running part.
+    void ensureLineVisible(int line, int context = 0);
+    // Back to the first line and the left edge.
+    void scrollToTop();
 
     int lineHeight() const;
     int lineCount() const { return static_cast<int>(lines_.size()); }
@@ -54,7 +65,15 @@ public:
     static const QColor kInnerText;
     static const QColor kNumberText;
 
+    // The line whose number is at a point of the viewport, 0 for none.
+    int lineNumberAt(const QPoint& pos) const;
+
+signals:
+    // A click on a line's number: the run is to go on to that line.
+    void lineNumberClicked(int line);
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -78,11 +97,12 @@ private:
         int x2;
     };
 
-    void measure();           // after a change of lines or font
-    void updateScrollBars();  // after a change of size, lines or font
-    void updateUnderline();   // after a change of the current step, lines or font
-    void updateErrorMark();   // likewise for the error
-    int numberWidth() const;  // of the line number column
+    void measure();          // after a change of lines or font
+    void updateScrollBars(); // after a change of size, lines or font
+    void updateUnderline();  // after a change of the current step, lines or font
+    void updateErrorMark();  // likewise for the error
+    int numberWidth() const; // of the line number column
+    QFont answerFont() const;
     int codeLeft() const;     // where code starts in the viewport, scrolled or not
     int contentWidth() const; // of everything drawn, at least the viewport's width
     int contentHeight() const;
@@ -99,6 +119,8 @@ private:
     int inner_[2] = {0, 0};
     int errorLine_ = 0;
     int errorColumn_ = 0;
+    int answerLine_ = 0;
+    QString answerText_;
     std::vector<Span> underline_;
     Span errorMark_{0, 0, 0};
 

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QToolTip>
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +59,54 @@ void Timeline::SetPhases(int steps, std::vector<int> starts, QStringList names, 
     const QSignalBlocker quiet(this);
     setRange(1, qMax(1, steps));
     update();
+}
+
+void Timeline::SetSnapSteps(std::vector<int> steps) {
+    snap_ = std::move(steps);
+}
+
+int Timeline::TargetAt(int x) const {
+    const int step = StepAt(x);
+    const int span = qMax(1, XOf(maximum()) - XOf(minimum()));
+    if (snap_.empty() || maximum() - minimum() <= span) {
+        return step;
+    }
+    // The nearest start of a pass, if it lies within a few pixels.
+    constexpr int kReach = 6;
+    auto it = std::lower_bound(snap_.begin(), snap_.end(), step);
+    int best = step, bestDistance = kReach + 1;
+    for (auto c : {it, it == snap_.begin() ? it : it - 1}) {
+        if (c != snap_.end()) {
+            const int d = qAbs(XOf(*c) - x);
+            if (d < bestDistance) {
+                best = *c;
+                bestDistance = d;
+            }
+        }
+    }
+    return best;
+}
+
+void Timeline::Aimed(QMouseEvent* event, bool press) {
+    if (press) {
+        QSlider::mousePressEvent(event);
+    } else {
+        QSlider::mouseMoveEvent(event);
+    }
+    if ((event->buttons() & Qt::LeftButton) && isEnabled()) {
+        const int target = TargetAt(event->position().toPoint().x());
+        if (target != value()) {
+            setValue(target);
+        }
+    }
+}
+
+void Timeline::mousePressEvent(QMouseEvent* event) {
+    Aimed(event, true);
+}
+
+void Timeline::mouseMoveEvent(QMouseEvent* event) {
+    Aimed(event, false);
 }
 
 QString Timeline::PhaseOf(int step) const {
@@ -117,7 +167,7 @@ void Timeline::keyPressEvent(QKeyEvent* event) {
 bool Timeline::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(e);
-        const int step = StepAt(help->pos().x());
+        const int step = TargetAt(help->pos().x());
         QToolTip::showText(help->globalPos(),
                            QStringLiteral("Шаг %1: %2").arg(step).arg(PhaseOf(step)), this);
         return true;
