@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFocusFrame>
 #include <QFontInfo>
 #include <QLabel>
@@ -1308,6 +1310,7 @@ private slots:
         // The dialog is answered as a user would, once it shows, and closed after a while if it
         // stays, so that a failure cannot hang the test.
         QString asked;
+        QStringList columns;
         int ticks = 0;
         QTimer answer;
         answer.setInterval(50);
@@ -1318,6 +1321,15 @@ private slots:
                 QMetaObject::invokeMethod(modal, "reject");
             } else if (dialog) {
                 asked = dialog->windowTitle();
+                // Its columns in Russian, whatever the machine's locale.
+                if (QAbstractProxyModel* proxy = dialog->proxyModel()) {
+                    auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel());
+                    QVERIFY(files);
+                    const auto column = [&](int c) {
+                        return proxy->mapFromSource(files->index(path, c)).data().toString();
+                    };
+                    columns = {column(1), column(2), column(3)};
+                }
                 // Typed into the name box, as the focus is there.
                 auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 QVERIFY(name);
@@ -1329,6 +1341,13 @@ private slots:
         get<QComboBox>("Pace")->setFocus();
         QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(asked, QStringLiteral("Открыть программу на Паскале"));
+        QCOMPARE(columns.size(), 3);
+        QCOMPARE(columns[0], QStringLiteral("%1 Б").arg(QFileInfo(path).size()));
+        QCOMPARE(columns[1], QStringLiteral("Программа на Паскале"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ [а-я]+\\.? \\d{4}, \\d\\d:\\d\\d$"))
+                     .match(columns[2])
+                     .hasMatch(),
+                 qPrintable(columns[2]));
         QVERIFY(form_->ProgramOpen());
         QCOMPARE(form_->ProgramPath(), QFileInfo(path).absoluteFilePath());
         // As a window manager gives the window back its activation after the dialog.

@@ -2,6 +2,7 @@
 // the window or named on the command line; reloading it when it is saved; back to the sample.
 #include "tform1.h"
 
+#include "file_dialog.h"
 #include "file_read.h"
 #include "listing.h"
 #include "page_control.h"
@@ -222,9 +223,7 @@ void TForm1::ChooseFile() {
     if (dir.isEmpty() && !RecentFiles().isEmpty()) {
         dir = QFileInfo(RecentFiles().first()).absolutePath();
     }
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Открыть программу на Паскале"), dir,
-        QStringLiteral("Программы на Паскале (*.pas *.pp *.dpr *.lpr);;Все файлы (*)"));
+    const QString path = ChooseProgramFile(this, dir);
     if (!path.isEmpty()) {
         OpenProgram(path);
     }
