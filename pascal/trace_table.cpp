@@ -171,4 +171,116 @@ void WriteTable(std::ostream& out, const Program& program, const Trace& trace,
     }
 }
 
+namespace {
+
+std::string Html(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+constexpr const char* kPageStyle =
+    "body{font-family:sans-serif;font-size:11pt;margin:1.5em}"
+    "h1{font-size:14pt;margin:0 0 .3em}p.task{margin:0 0 .8em}"
+    "pre{font-size:10pt;border:1px solid #999;padding:.4em;margin:0 0 1em}"
+    "table{border-collapse:collapse}"
+    "th,td{border:1px solid #555;padding:.15em .4em;text-align:center;vertical-align:middle}"
+    "td.s{text-align:left;font-family:monospace;white-space:pre}"
+    "td.o{text-align:left;font-family:monospace;white-space:pre-wrap}"
+    "table.blank td{height:1.6em}"
+    "thead{display:table-header-group}tr{page-break-inside:avoid}";
+
+} // namespace
+
+void WriteTableHtml(std::ostream& out, const Program& program, const Trace& trace,
+                    const TraceTable& table, const TablePage& page) {
+    out << "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
+        << Html("Таблица трассировки: " + page.title) << "</title>\n<style>" << kPageStyle
+        << "</style>\n</head>\n<body>\n<h1>" << Html("Таблица трассировки: " + page.title)
+        << "</h1>\n";
+    if (!page.task.empty()) {
+        out << "<p class=\"task\">" << Html(page.task) << "</p>\n";
+    }
+    out << "<pre>";
+    const int width = static_cast<int>(std::to_string(program.lines.size()).size());
+    for (std::size_t l = 0; l < program.lines.size(); ++l) {
+        std::string number = std::to_string(l + 1);
+        number.insert(0, static_cast<std::size_t>(width) - number.size(), ' ');
+        out << number << "  " << Html(program.lines[l]) << "\n";
+    }
+    out << "</pre>\n<table" << (page.blank ? " class=\"blank\"" : "") << ">\n<thead>\n<tr>";
+    // The upper tier: the fixed columns and the scalars over both tiers, each array once.
+    bool arrays = false;
+    for (std::size_t c = 0; c < table.ColumnCount(); ++c) {
+        arrays = arrays || program.VariableOf(table.CellOf(c)).dimensions > 0;
+    }
+    const char* span = arrays ? " rowspan=\"2\"" : "";
+    out << "<th" << span << ">Шаг</th><th" << span << ">Строка</th><th" << span << ">Оператор</th>";
+    std::string lower;
+    for (std::size_t c = 0; c < table.ColumnCount();) {
+        const Variable& v = program.VariableOf(table.CellOf(c));
+        if (v.dimensions == 0) {
+            out << "<th" << span << ">" << Html(v.name) << "</th>";
+            ++c;
+            continue;
+        }
+        std::size_t end = c;
+        while (end < table.ColumnCount() &&
+               program.VariableOf(table.CellOf(end)).firstCell == v.firstCell) {
+            const std::string name = program.CellName(table.CellOf(end));
+            lower += "<th>" +
+                     Html(name.substr(v.name.size() + 1, name.size() - v.name.size() - 2)) +
+                     "</th>";
+            ++end;
+        }
+        out << "<th colspan=\"" << end - c << "\">" << Html(v.name) << "</th>";
+        c = end;
+    }
+    out << "<th" << span << ">Вывод</th></tr>\n";
+    if (arrays) {
+        out << "<tr>" << lower << "</tr>\n";
+    }
+    out << "</thead>\n<tbody>\n";
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        out << "<tr><td>" << k + 1 << "</td>";
+        if (page.blank) {
+            for (std::size_t c = 0; c < table.ColumnCount() + 3; ++c) {
+                out << "<td></td>";
+            }
+            out << "</tr>\n";
+            continue;
+        }
+        const TableRow row = MakeTableRow(program, trace, table, k);
+        out << "<td>" << row.line << "</td><td class=\"s\">" << Html(row.statement) << "</td>";
+        for (const std::string& v : row.values) {
+            out << "<td>" << Html(v) << "</td>";
+        }
+        std::string printed = row.printed;
+        // A line end shows as a mark, as on the tab.
+        for (std::size_t at = printed.find('\n'); at != std::string::npos;
+             at = printed.find('\n', at + 3)) {
+            printed.replace(at, 1, "↵");
+        }
+        out << "<td class=\"o\">" << Html(printed) << "</td></tr>\n";
+    }
+    out << "</tbody>\n</table>\n</body>\n</html>\n";
+}
+
 } // namespace rowswap::pascal

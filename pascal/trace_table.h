@@ -78,4 +78,15 @@ struct TableExport {
 void WriteTable(std::ostream& out, const Program& program, const Trace& trace,
                 const TraceTable& table, const TableExport& how);
 
+// The table as a page to print (HTML, UTF-8): the title, the task line and the program's text
+// with line numbers above the table, whose header names each array once over its cells. A blank
+// table keeps the columns and a numbered row per step, empty, for pupils to fill in by hand.
+struct TablePage {
+    std::string title; // the program file's name
+    std::string task;  // «Задание: …», or empty
+    bool blank = false;
+};
+void WriteTableHtml(std::ostream& out, const Program& program, const Trace& trace,
+                    const TraceTable& table, const TablePage& page);
+
 } // namespace rowswap::pascal

@@ -11,6 +11,7 @@
 #include "source.h"
 #include "text_label.h"
 #include "timeline.h"
+#include "trace_table_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -278,10 +279,11 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
         programPage_->screen()->installEventFilter(this); // the run's keys, as on the sample's
         programRandom_ = std::make_unique<FpcRandom>(static_cast<std::uint32_t>(
             QDateTime::currentMSecsSinceEpoch() ^ QCoreApplication::applicationPid()));
+        CreateTraceTable();
         player_ = std::make_unique<Player>(PlayerControls{*start_, *next_, *stop_, *auto_, *pause_,
                                                           *timer_, *back_, *timelineSwitch_,
                                                           *progress_, *timer_},
-                                           *programPage_);
+                                           *runViews_);
         player_->SetPace(pace_->currentIndex());
         programPage_->onRun = [this] { ProgramRunBegins(); };
     }
@@ -307,14 +309,13 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
     setWindowTitle(QStringLiteral("%1 — rowswap").arg(QFileInfo(path_).fileName()));
     setAccessibleName(windowTitle());
     Memo1->setPlainText(text);
-    if (programPage_->Compiled()) {
-        player_->Load([this] {
-            return Run(programPage_->program(), programPage_->Input().toStdString(),
-                       *programRandom_);
-        });
-    } else {
-        player_->Load(nullptr);
-    }
+    const auto run = [this] {
+        return Run(programPage_->program(), programPage_->Input().toStdString(), *programRandom_);
+    };
+    player_->Load(programPage_->Compiled() ? std::function<rowswap::pascal::Trace()>(run)
+                                           : nullptr);
+    traceTable_->SetSource({programPage_->Compiled() ? &programPage_->program() : nullptr, run,
+                            QFileInfo(path_).fileName(), task_->text()});
     timeline_->SetPhases(1, {}, {}, QStringLiteral("начало"));
     // Writing the settings syncs them to disk: after the first frame, not before it.
     QTimer::singleShot(0, this, [this, path = path_] { RememberRecent(path); });
@@ -335,6 +336,7 @@ void TForm1::EnterProgramMode() {
     sampleFollows_ = follow_->isChecked();
     sampleTask_ = task_->text();
     programPage_->SetVisible(true);
+    PageControl1->setPageVisible(traceTableTab_, true);
     follow_->setChecked(true);
     programPage_->SetFollowing(true);
 }
@@ -355,6 +357,7 @@ void TForm1::OpenBuiltInSample() {
         player_->bbStopClick();
     }
     player_->Load(nullptr);
+    traceTable_->SetSource({});
     programPage_->SetVisible(false);
     programMode_ = false;
     if (watcher_ && !(watcher_->files() + watcher_->directories()).isEmpty()) {
@@ -371,6 +374,8 @@ void TForm1::OpenBuiltInSample() {
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     follow_->setChecked(sampleFollows_);
     ShowSampleIdle();
+    // With the sample's buttons enabled again, so that the keys go back to them.
+    PageControl1->setPageVisible(traceTableTab_, false);
 }
 
 // The sample stands idle whenever a program was open: its buttons, timeline and counter as its

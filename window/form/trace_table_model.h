@@ -1,0 +1,76 @@
+#pragma once
+
+#include "program.h"
+#include "trace.h"
+#include "trace_table.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <optional>
+
+// The trace table of the run being shown, for a table view: a row per step reached so far (the
+// furthest one the run has been at, so that going back keeps the rows already seen), the step,
+// its line and statement, a column per variable and array cell the run writes, and the printed
+// text. A value written on a step has the memory view's written colour behind it, a value read
+// the read colour; the current step's row is bold on a light blue, rows past it (after going
+// back) grey. Rows are made from the recording only when the view asks for them.
+class TraceTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    static constexpr int kStepColumn = 0;
+    static constexpr int kLineColumn = 1;
+    static constexpr int kStatementColumn = 2;
+    static constexpr int kFirstValueColumn = 3;
+
+    // What the header says of a value column that belongs to an array: the array's name, and
+    // the first and last columns of its cells; for other columns, an empty name.
+    static constexpr int kGroupRole = Qt::UserRole + 1;
+    static constexpr int kGroupFirstRole = Qt::UserRole + 2;
+    static constexpr int kGroupLastRole = Qt::UserRole + 3;
+    // The written or read mark of a value cell (a ValueMark), for tests and the guessing mode.
+    static constexpr int kMarkRole = Qt::UserRole + 4;
+
+    explicit TraceTableModel(QObject* parent = nullptr);
+
+    // A new run: its columns, and no rows yet. The program and the trace stay where they are
+    // until Clear or the next SetRun.
+    void SetRun(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace);
+    // Step k (from 0) is shown: the rows reach it, and it is the current one.
+    void ShowStep(std::size_t k);
+    // The run has ended: its rows stay, none is current.
+    void ShowEnded();
+    // No run at all (another program, or the sample).
+    void Clear();
+
+    bool HasRun() const { return trace_ != nullptr; }
+    const rowswap::pascal::Program* program() const { return program_; }
+    const rowswap::pascal::Trace* trace() const { return trace_; }
+    const rowswap::pascal::TraceTable& table() const { return table_; }
+    std::optional<std::size_t> Current() const { return current_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // A cell's text as the CSV has it (a value column only where the step wrote): for copying.
+    QString CellText(int row, int column) const;
+
+private:
+    struct Group {
+        QString name; // the array's name, empty for a scalar
+        int first = 0;
+        int last = 0;
+    };
+    QVariant ValueData(std::size_t k, std::size_t column, int role) const;
+
+    const rowswap::pascal::Program* program_ = nullptr;
+    const rowswap::pascal::Trace* trace_ = nullptr;
+    rowswap::pascal::TraceTable table_;
+    QStringList statements_; // per step site
+    QList<Group> groups_;    // per value column
+    QStringList cellLabels_; // per value column: the name, or an array cell's indices
+    int rows_ = 0;
+    std::optional<std::size_t> current_;
+};

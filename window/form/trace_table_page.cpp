@@ -1,0 +1,308 @@
+#include "trace_table_page.h"
+
+#include "grouped_header.h"
+#include "trace_table.h"
+#include "trace_table_model.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <set>
+#include <sstream>
+
+using namespace rowswap::pascal;
+
+namespace {
+
+// Room beside a cell's text: the grid line and the margins the style keeps.
+constexpr int kCellPadding = 12;
+
+} // namespace
+
+TraceTablePage::TraceTablePage(QWidget* parent)
+    : QWidget(parent), model_(new TraceTableModel(this)), view_(new QTableView(this)),
+      caption_(new QLabel(this)), copy_(new QPushButton(QStringLiteral("Копировать"), this)),
+      saveCsv_(new QPushButton(QStringLiteral("Сохранить CSV…"), this)),
+      print_(new QPushButton(QStringLiteral("Страница для печати…"), this)),
+      blank_(new QPushButton(QStringLiteral("Пустая таблица…"), this)) {
+    setObjectName(QStringLiteral("traceTablePage"));
+    view_->setObjectName(QStringLiteral("traceTable"));
+    caption_->setObjectName(QStringLiteral("traceTableCaption"));
+    copy_->setObjectName(QStringLiteral("traceTableCopy"));
+    saveCsv_->setObjectName(QStringLiteral("traceTableSaveCsv"));
+    print_->setObjectName(QStringLiteral("traceTablePrint"));
+    blank_->setObjectName(QStringLiteral("traceTableBlank"));
+
+    auto* header = new GroupedHeader(TraceTableModel::kGroupRole, TraceTableModel::kGroupFirstRole,
+                                     TraceTableModel::kGroupLastRole, view_);
+    view_->setHorizontalHeader(header);
+    view_->setModel(model_);
+    view_->verticalHeader()->hide();
+    // Rows of one height, so that a run of 100,000 steps scrolls without measuring them.
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setWordWrap(false);
+    view_->setAlternatingRowColors(false);
+    view_->installEventFilter(this);
+    view_->setAccessibleName(QStringLiteral("Таблица трассировки"));
+    view_->setAccessibleDescription(
+        QStringLiteral("Строка на каждый шаг: номер шага, строка программы, оператор, значения, "
+                       "записанные на этом шаге (жёлтым) и прочитанные (оранжевым), и вывод. "
+                       "Щелчок по строке или стрелки вверх и вниз переходят к этому шагу."));
+    connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (onJump && index.isValid() && QApplication::keyboardModifiers() == Qt::NoModifier) {
+            onJump(index.row() + 1);
+        }
+    });
+
+    const struct {
+        QPushButton* button;
+        const char* tip;
+    } buttons[] = {
+        {copy_, "Скопировать выделенные ячейки (или всю таблицу) для электронной таблицы, "
+                "столбцы через табуляцию (Ctrl+C)"},
+        {saveCsv_, "Сохранить всю таблицу выполнения в файл CSV для Excel или LibreOffice"},
+        {print_, "Сохранить страницу для печати (HTML): задание, текст программы и таблица"},
+        {blank_, "Сохранить пустую таблицу для печати: только столбцы и номера шагов, чтобы "
+                 "ученики заполнили её сами"},
+    };
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(caption_, 1);
+    for (const auto& b : buttons) {
+        b.button->setToolTip(QString::fromUtf8(b.tip));
+        b.button->setAccessibleDescription(QString::fromUtf8(b.tip));
+        // A click leaves the keys with the table.
+        b.button->setFocusPolicy(Qt::TabFocus);
+        bar->addWidget(b.button);
+    }
+    connect(copy_, &QPushButton::clicked, this, &TraceTablePage::CopySelection);
+    connect(saveCsv_, &QPushButton::clicked, this, [this] { Save(Export::Csv); });
+    connect(print_, &QPushButton::clicked, this, [this] { Save(Export::Html); });
+    connect(blank_, &QPushButton::clicked, this, [this] { Save(Export::BlankHtml); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addLayout(bar);
+    layout->addWidget(view_, 1);
+    UpdateCaption();
+}
+
+TraceTablePage::~TraceTablePage() = default;
+
+void TraceTablePage::SetSource(Source source) {
+    model_->Clear();
+    ownRun_.reset();
+    source_ = std::move(source);
+    UpdateCaption();
+}
+
+void TraceTablePage::ShowRun(const Trace& trace) {
+    ownRun_.reset();
+    if (source_.program) {
+        model_->SetRun(*source_.program, trace);
+        view_->resizeColumnsToContents();
+        // The statement's column as wide as the longest statement, up to 40 characters; the
+        // value columns widen as their values come.
+        const QFontMetrics metrics = view_->fontMetrics();
+        int widest = view_->columnWidth(TraceTableModel::kStatementColumn);
+        for (const StepSite& site : source_.program->sites) {
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(
+                                          SourceLineText(*source_.program, site.range))) +
+                                          kCellPadding);
+        }
+        view_->setColumnWidth(TraceTableModel::kStatementColumn,
+                              std::min(widest, metrics.horizontalAdvance(QLatin1Char('x')) * 40));
+    }
+    UpdateCaption();
+}
+
+void TraceTablePage::ShowStep(const Trace& trace, std::size_t k) {
+    model_->ShowStep(k);
+    // A column as wide as the widest value it has shown.
+    const QFontMetrics metrics = view_->fontMetrics();
+    for (const Access& w : trace.Writes(k)) {
+        const int column = model_->table().ColumnOf(w.cell);
+        if (column >= 0) {
+            const int c = TraceTableModel::kFirstValueColumn + column;
+            const int needed =
+                metrics.horizontalAdvance(model_->CellText(static_cast<int>(k), c)) + kCellPadding;
+            if (needed > view_->columnWidth(c)) {
+                view_->setColumnWidth(c, needed);
+            }
+        }
+    }
+    const QModelIndex row = model_->index(static_cast<int>(k), 0);
+    view_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+    view_->scrollTo(row, QAbstractItemView::EnsureVisible);
+    UpdateCaption();
+}
+
+void TraceTablePage::ShowEnded() {
+    model_->ShowEnded();
+    UpdateCaption();
+}
+
+void TraceTablePage::UpdateCaption() {
+    QString text;
+    if (!source_.program) {
+        text = QStringLiteral("В программе ошибка: таблицы нет.");
+    } else if (!model_->HasRun()) {
+        text = QStringLiteral("Таблица заполняется по ходу выполнения: нажмите Start (F5).");
+    } else if (model_->Current()) {
+        text = QStringLiteral("Шаг %1, строк в таблице: %2")
+                   .arg(*model_->Current() + 1)
+                   .arg(model_->rowCount());
+    } else {
+        text = QStringLiteral("Выполнение закончено, строк в таблице: %1").arg(model_->rowCount());
+    }
+    caption_->setText(text);
+    caption_->setAccessibleName(text);
+    for (QPushButton* b : {saveCsv_, print_, blank_}) {
+        b->setEnabled(source_.program != nullptr);
+    }
+    copy_->setEnabled(model_->rowCount() > 0);
+}
+
+bool TraceTablePage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            CopySelection();
+            return true;
+        }
+        // Up and down go to the step above or below, as a click on its row does.
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+            key->modifiers() == Qt::NoModifier && onJump && model_->rowCount() > 0) {
+            const int from = model_->Current() ? static_cast<int>(*model_->Current())
+                                               : view_->currentIndex().row();
+            onJump(std::max(0, from + (key->key() == Qt::Key_Up ? -1 : 1)) + 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString TraceTablePage::SelectionText() const {
+    const int columns = model_->columnCount();
+    std::set<int> rows, cols;
+    const QModelIndexList selected = view_->selectionModel()->selectedIndexes();
+    for (const QModelIndex& i : selected) {
+        rows.insert(i.row());
+        cols.insert(i.column());
+    }
+    const bool all = selected.isEmpty();
+    if (all) {
+        for (int r = 0; r < model_->rowCount(); ++r) {
+            rows.insert(r);
+        }
+    }
+    if (all || static_cast<int>(rows.size()) == model_->rowCount()) {
+        cols.clear();
+    }
+    if (cols.empty()) {
+        for (int c = 0; c < columns; ++c) {
+            cols.insert(c);
+        }
+    }
+    std::string text;
+    std::vector<std::string> fields;
+    const bool header = static_cast<int>(rows.size()) == model_->rowCount();
+    if (header) {
+        for (const int c : cols) {
+            fields.push_back(model_->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole)
+                                 .toString()
+                                 .toStdString());
+        }
+        text += DelimitedRecord(fields, '\t');
+    }
+    for (const int r : rows) {
+        fields.clear();
+        for (const int c : cols) {
+            const bool chosen = all || view_->selectionModel()->isSelected(model_->index(r, c)) ||
+                                static_cast<int>(rows.size()) == model_->rowCount();
+            fields.push_back(chosen ? model_->CellText(r, c).toStdString() : std::string());
+        }
+        text += DelimitedRecord(fields, '\t');
+    }
+    return QString::fromStdString(text);
+}
+
+void TraceTablePage::CopySelection() {
+    if (model_->rowCount() > 0) {
+        QApplication::clipboard()->setText(SelectionText());
+    }
+}
+
+const Trace* TraceTablePage::ExportTrace() {
+    if (model_->trace()) {
+        return model_->trace();
+    }
+    if (!ownRun_ && source_.program && source_.run) {
+        ownRun_ = source_.run();
+    }
+    return ownRun_ ? &*ownRun_ : nullptr;
+}
+
+QByteArray TraceTablePage::ExportBytes(Export what) {
+    const Trace* trace = ExportTrace();
+    if (!trace || !source_.program) {
+        return QByteArray();
+    }
+    const Program& program = *source_.program;
+    const TraceTable table(program, *trace);
+    std::ostringstream out;
+    if (what == Export::Csv || what == Export::BlankCsv) {
+        WriteTable(out, program, *trace, table,
+                   {.separator = ';', .byteOrderMark = true, .blank = what == Export::BlankCsv});
+    } else {
+        WriteTableHtml(out, program, *trace, table,
+                       {.title = source_.title.toStdString(),
+                        .task = source_.task.toStdString(),
+                        .blank = what == Export::BlankHtml});
+    }
+    const std::string bytes = out.str();
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+void TraceTablePage::Save(Export what) {
+    const bool csv = what == Export::Csv || what == Export::BlankCsv;
+    const QString base = QFileInfo(source_.title).completeBaseName();
+    const QString suggested = base +
+                              (what == Export::BlankHtml ? QStringLiteral("-пустая") : QString()) +
+                              (csv ? QStringLiteral(".csv") : QStringLiteral(".html"));
+    const QString path = QFileDialog::getSaveFileName(
+        this,
+        what == Export::Csv ? QStringLiteral("Сохранить таблицу трассировки как CSV")
+        : what == Export::BlankHtml ? QStringLiteral("Сохранить пустую таблицу для печати")
+                                    : QStringLiteral("Сохранить страницу для печати"),
+        QDir::home().filePath(suggested),
+        csv ? QStringLiteral("Таблица CSV (*.csv)") : QStringLiteral("Страница HTML (*.html)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ExportBytes(what)) < 0 || !file.commit()) {
+        QMessageBox::warning(this, QStringLiteral("Сохранение таблицы"),
+                             QStringLiteral("Не удаётся сохранить «%1»: %2")
+                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+}
