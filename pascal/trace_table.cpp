@@ -145,30 +145,73 @@ std::string DelimitedRecord(const std::vector<std::string>& fields, char separat
     return out;
 }
 
+namespace {
+
+// What one step wrote, by column, in the order of the columns: the few writes of a step, so
+// that a row of many columns is made in one pass over them.
+void WrittenByColumn(const Program& program, const Trace& trace, const TraceTable& table,
+                     std::size_t k, std::vector<std::pair<int, std::string>>& out) {
+    out.clear();
+    for (const Access& w : trace.Writes(k)) {
+        const int column = table.ColumnOf(w.cell);
+        if (column >= 0) {
+            out.emplace_back(column, TableValueText(program.VariableOf(w.cell).type, w.value));
+        }
+    }
+    std::sort(out.begin(), out.end());
+}
+
+// The statements of the program's step sites, made once for a whole table.
+std::vector<std::string> Statements(const Program& program) {
+    std::vector<std::string> out;
+    out.reserve(program.sites.size());
+    for (const StepSite& site : program.sites) {
+        out.push_back(SourceLineText(program, site.range));
+    }
+    return out;
+}
+
+// Written out in pieces of about this size.
+constexpr std::size_t kChunk = 1 << 20;
+
+} // namespace
+
 void WriteTable(std::ostream& out, const Program& program, const Trace& trace,
                 const TraceTable& table, const TableExport& how) {
     if (how.byteOrderMark) {
         out << "\xEF\xBB\xBF";
     }
     out << DelimitedRecord(TableHeader(program, table), how.separator);
-    std::vector<std::string> fields;
+    const std::vector<std::string> statements = Statements(program);
+    const std::string separator(1, how.separator);
+    std::vector<std::pair<int, std::string>> written;
+    std::string text;
     for (std::size_t k = 0; k < trace.StepCount(); ++k) {
-        fields.clear();
+        text += std::to_string(k + 1);
         if (how.blank) {
-            fields.push_back(std::to_string(k + 1));
-            fields.resize(table.ColumnCount() + 4);
+            text.append(table.ColumnCount() + 3, how.separator);
         } else {
-            TableRow row = MakeTableRow(program, trace, table, k);
-            fields.push_back(std::move(row.step));
-            fields.push_back(std::move(row.line));
-            fields.push_back(std::move(row.statement));
-            for (std::string& v : row.values) {
-                fields.push_back(std::move(v));
+            const Step& step = trace.StepAt(k);
+            text += separator + std::to_string(program.sites[step.site].range.line) + separator;
+            text += DelimitedField(statements[step.site], how.separator);
+            WrittenByColumn(program, trace, table, k, written);
+            std::size_t done = 0;
+            for (const auto& [column, value] : written) {
+                const auto c = static_cast<std::size_t>(column);
+                text.append(c + 1 - done, how.separator);
+                text += DelimitedField(value, how.separator);
+                done = c + 1;
             }
-            fields.push_back(std::move(row.printed));
+            text.append(table.ColumnCount() + 1 - done, how.separator);
+            text += DelimitedField(PrintedBy(program, trace, k), how.separator);
         }
-        out << DelimitedRecord(fields, how.separator);
+        text += '\n';
+        if (text.size() >= kChunk) {
+            out << text;
+            text.clear();
+        }
     }
+    out << text;
 }
 
 namespace {
@@ -258,28 +301,48 @@ void WriteTableHtml(std::ostream& out, const Program& program, const Trace& trac
         out << "<tr>" << lower << "</tr>\n";
     }
     out << "</thead>\n<tbody>\n";
-    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
-        out << "<tr><td>" << k + 1 << "</td>";
-        if (page.blank) {
-            for (std::size_t c = 0; c < table.ColumnCount() + 3; ++c) {
-                out << "<td></td>";
-            }
-            out << "</tr>\n";
-            continue;
-        }
-        const TableRow row = MakeTableRow(program, trace, table, k);
-        out << "<td>" << row.line << "</td><td class=\"s\">" << Html(row.statement) << "</td>";
-        for (const std::string& v : row.values) {
-            out << "<td>" << Html(v) << "</td>";
-        }
-        std::string printed = row.printed;
-        // A line end shows as a mark, as on the tab.
-        for (std::size_t at = printed.find('\n'); at != std::string::npos;
-             at = printed.find('\n', at + 3)) {
-            printed.replace(at, 1, "↵");
-        }
-        out << "<td class=\"o\">" << Html(printed) << "</td></tr>\n";
+    // End tags of cells and rows are left out, as HTML allows: a table of 100,000 rows of many
+    // columns is big enough.
+    const std::vector<std::string> statements = Statements(program);
+    std::vector<std::pair<int, std::string>> written;
+    std::string emptyCells;
+    for (std::size_t c = 0; c < table.ColumnCount() + 3; ++c) {
+        emptyCells += "<td>";
     }
+    std::string text;
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        text += "<tr><td>" + std::to_string(k + 1);
+        if (page.blank) {
+            text += emptyCells;
+            text += '\n';
+        } else {
+            const Step& step = trace.StepAt(k);
+            text += "<td>" + std::to_string(program.sites[step.site].range.line) +
+                    "<td class=\"s\">" + Html(statements[step.site]);
+            WrittenByColumn(program, trace, table, k, written);
+            // The empty cells between the values, from a row of them made once.
+            std::size_t done = 0;
+            for (const auto& [column, value] : written) {
+                const auto c = static_cast<std::size_t>(column);
+                text.append(emptyCells, 0, 4 * (c + 1 - done));
+                text += Html(value);
+                done = c + 1;
+            }
+            text.append(emptyCells, 0, 4 * (table.ColumnCount() - done));
+            std::string printed = Html(PrintedBy(program, trace, k));
+            // A line end shows as a mark, as on the tab.
+            for (std::size_t at = printed.find('\n'); at != std::string::npos;
+                 at = printed.find('\n', at + 3)) {
+                printed.replace(at, 1, "↵");
+            }
+            text += "<td class=\"o\">" + printed + '\n';
+        }
+        if (text.size() >= kChunk) {
+            out << text;
+            text.clear();
+        }
+    }
+    out << text;
     out << "</tbody>\n</table>\n</body>\n</html>\n";
 }
 

@@ -220,7 +220,8 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("<th colspan=\"8\">a</th>")));
         const QString blank = QString::fromUtf8(t->ExportBytes(TraceTablePage::Export::BlankHtml));
         QVERIFY(blank.contains(QStringLiteral("<th colspan=\"8\">a</th>")));
-        QVERIFY(!blank.contains(QStringLiteral("randomize</td>")));
+        QVERIFY(page.contains(QStringLiteral("<td class=\"s\">randomize<td>")));
+        QVERIFY(!blank.contains(QStringLiteral("<td class=")));
         QCOMPARE(blank.count(QStringLiteral("<tr><td>")), qsizetype(trace.StepCount()));
 
         // A selection copied: the cells chosen, tab-separated, the others in its rectangle empty.

@@ -5,6 +5,7 @@
 #include "trace_table_model.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -19,8 +20,9 @@
 #include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <ostream>
 #include <set>
-#include <sstream>
+#include <streambuf>
 
 using namespace rowswap::pascal;
 
@@ -28,6 +30,27 @@ namespace {
 
 // Room beside a cell's text: the grid line and the margins the style keeps.
 constexpr int kCellPadding = 12;
+
+// Writes straight into a file or a buffer, so that a table of 100,000 rows is not held twice
+// over.
+class DeviceBuffer : public std::streambuf {
+public:
+    explicit DeviceBuffer(QIODevice& device) : device_(device) {}
+
+private:
+    std::streambuf::int_type overflow(std::streambuf::int_type c) override {
+        using Traits = std::streambuf::traits_type;
+        if (c == Traits::eof()) {
+            return Traits::not_eof(c);
+        }
+        const char ch = Traits::to_char_type(c);
+        return device_.write(&ch, 1) == 1 ? c : Traits::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        return device_.write(s, n);
+    }
+    QIODevice& device_;
+};
 
 } // namespace
 
@@ -263,13 +286,22 @@ const Trace* TraceTablePage::ExportTrace() {
 }
 
 QByteArray TraceTablePage::ExportBytes(Export what) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Write(what, buffer);
+    return bytes;
+}
+
+bool TraceTablePage::Write(Export what, QIODevice& device) {
     const Trace* trace = ExportTrace();
     if (!trace || !source_.program) {
-        return QByteArray();
+        return false;
     }
     const Program& program = *source_.program;
     const TraceTable table(program, *trace);
-    std::ostringstream out;
+    DeviceBuffer buffer(device);
+    std::ostream out(&buffer);
     if (what == Export::Csv || what == Export::BlankCsv) {
         WriteTable(out, program, *trace, table,
                    {.separator = ';', .byteOrderMark = true, .blank = what == Export::BlankCsv});
@@ -279,8 +311,8 @@ QByteArray TraceTablePage::ExportBytes(Export what) {
                         .task = source_.task.toStdString(),
                         .blank = what == Export::BlankHtml});
     }
-    const std::string bytes = out.str();
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    out.flush();
+    return static_cast<bool>(out);
 }
 
 void TraceTablePage::Save(Export what) {
@@ -300,7 +332,7 @@ void TraceTablePage::Save(Export what) {
         return;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ExportBytes(what)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !Write(what, file) || !file.commit()) {
         QMessageBox::warning(this, QStringLiteral("Сохранение таблицы"),
                              QStringLiteral("Не удаётся сохранить «%1»: %2")
                                  .arg(QDir::toNativeSeparators(path), file.errorString()));

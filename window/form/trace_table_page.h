@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QIODevice;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -50,6 +51,7 @@ public:
     // has been shown), the blank table with as many rows as that run has steps.
     enum class Export { Csv, Html, BlankHtml, BlankCsv };
     QByteArray ExportBytes(Export what);
+    bool Write(Export what, QIODevice& device);
     // The selected cells as tab-separated text, rows in lines; the whole table when nothing is
     // selected.
     QString SelectionText() const;
