@@ -71,3 +71,23 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 click "${start[@]}"
 for _ in $(seq "${PROGRAM_STEPS:-75}"); do click "${next[@]}"; done
 shot window-program
+
+# The trace table of another example, looked back on a few steps before the furthest one.
+kill "$app" 2>/dev/null || true
+sleep 0.3
+QT_QPA_PLATFORM=xcb "$program" examples/transpose.pas &
+app=$!
+win=""
+for _ in $(seq 100); do
+  win=$(xdotool search --onlyvisible --name 'transpose.pas' 2>/dev/null | head -n1) && [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || { echo "the example's window did not appear" >&2; exit 1; }
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$win")"
+back=(473 647)
+click "${start[@]}"
+for _ in $(seq 52); do click "${next[@]}"; done
+for _ in $(seq 6); do click "${back[@]}"; done
+click 349 11   # the trace table's tab
+shot window-table

@@ -145,7 +145,10 @@ void TraceTablePage::ShowRun(const Trace& trace) {
         view_->resizeColumnsToContents();
         // The statement's column as wide as the longest statement, up to 40 characters; the
         // value columns widen as their values come.
-        const QFontMetrics metrics = view_->fontMetrics();
+        // Measured in bold, as the current row shows them.
+        QFont bold = view_->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
         int widest = view_->columnWidth(TraceTableModel::kStatementColumn);
         for (const StepSite& site : source_.program->sites) {
             widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(
@@ -160,8 +163,10 @@ void TraceTablePage::ShowRun(const Trace& trace) {
 
 void TraceTablePage::ShowStep(const Trace& trace, std::size_t k) {
     model_->ShowStep(k);
-    // A column as wide as the widest value it has shown.
-    const QFontMetrics metrics = view_->fontMetrics();
+    // A column as wide as the widest value it has shown, in bold.
+    QFont bold = view_->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
     for (const Access& w : trace.Writes(k)) {
         const int column = model_->table().ColumnOf(w.cell);
         if (column >= 0) {
