@@ -1,6 +1,7 @@
 // The trace table's tab in the real window on the offscreen platform: the rows against the
 // recorded run as the step goes on, a row clicked against the timeline, Back and the keys, the
 // exports, and the sample's window, which has no such tab.
+#include "announcer.h"
 #include "appearance.h"
 #include "mark_words.h"
 #include "page_control.h"
@@ -12,6 +13,7 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -236,6 +238,71 @@ private slots:
         t->view()->setFocus();
         QTest::keySequence(t->view(), QKeySequence::Copy);
         QCOMPARE(QApplication::clipboard()->text(), t->SelectionText());
+    }
+
+    // «Угадай значение»: before each new step, a row with «?» where it will write and its
+    // condition as a question; Next answers; going back leaves nothing hidden.
+    void guessing() {
+        open("average_marks.pas");
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        click("bbStart");
+        QTest::keyClick(form_.get(), Qt::Key_G);
+        QVERIFY(get<QCheckBox>("traceTableGuess")->isChecked());
+        const Trace& trace = *form_->player()->CurrentTrace();
+        const auto asked = [&](int row) {
+            QStringList cells;
+            for (int c = TraceTableModel::kFirstValueColumn; c < model()->columnCount(); ++c) {
+                if (model()->index(row, c).data().toString() == QLatin1String("?")) {
+                    cells << model()
+                                 ->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole)
+                                 .toString();
+                }
+            }
+            return cells;
+        };
+        for (int step = 1; step <= 12; ++step) {
+            if (step > 1) {
+                form_->bbNextClick();
+            }
+            QCOMPARE(model()->rowCount(), step + 1);
+            QCOMPARE(model()->GuessRow(), std::optional<int>(step));
+            // The cells the next step writes, and what it prints, are asked; nothing else.
+            QStringList expected;
+            for (const Access& w : trace.Writes(std::size_t(step))) {
+                expected << QString::fromStdString(model()->program()->CellName(w.cell));
+            }
+            if (!PrintedBy(*model()->program(), trace, std::size_t(step)).empty()) {
+                expected << QStringLiteral("Вывод");
+            }
+            QCOMPARE(asked(step), expected);
+            const QString statement =
+                model()->index(step, TraceTableModel::kStatementColumn).data().toString();
+            QCOMPARE(statement.endsWith(QStringLiteral(" — истинно или ложно?")),
+                     trace.StepAt(std::size_t(step)).condition >= 0);
+            QCOMPARE(asked(step - 1), QStringList()); // the step just made is answered
+            const QString answered =
+                model()->index(step - 1, TraceTableModel::kStatementColumn).data().toString();
+            const std::int8_t condition = trace.StepAt(std::size_t(step - 1)).condition;
+            QCOMPARE(answered.endsWith(QStringLiteral(" → истинно")), condition == 1);
+            QCOMPARE(answered.endsWith(QStringLiteral(" → ложно")), condition == 0);
+            const QString said = form_->findChild<AnnouncementBox*>()->accessibleName();
+            QVERIFY2(said.contains(model()->GuessQuestion()), qPrintable(said));
+        }
+        QVERIFY(model()->GuessQuestion().startsWith(QStringLiteral("Угадайте значение")) ||
+                model()->GuessQuestion().contains(QStringLiteral("истинно или ложно")));
+        // Back out of the middle of a guess: no row to guess, no «?» anywhere.
+        form_->bbBackClick();
+        QCOMPARE(model()->rowCount(), 12);
+        QVERIFY(!model()->GuessRow());
+        for (int r = 0; r < model()->rowCount(); ++r) {
+            QCOMPARE(asked(r), QStringList());
+        }
+        form_->bbNextClick();
+        QCOMPARE(model()->GuessRow(), std::optional<int>(12));
+        // Off again: the row goes.
+        QTest::keyClick(form_.get(), Qt::Key_G);
+        QVERIFY(!model()->GuessRow());
+        QCOMPARE(model()->rowCount(), 12);
     }
 
     // The sample's window has its two tabs only, drawn as before, also after a program.

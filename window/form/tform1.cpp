@@ -65,6 +65,7 @@ const QString kTahoma = QStringLiteral("Tahoma");
 
 // Qt names a letter key outside Latin by the letter's capital: «Д» lies where L is.
 constexpr int kKeyCyrillicDe = 0x0414;
+constexpr int kKeyCyrillicPe = 0x041F; // П, on the key of G
 
 } // namespace
 
@@ -557,6 +558,12 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_L:
     case kKeyCyrillicDe: // the same key in the Russian layout
         follow_->toggle();
+        return;
+    case Qt::Key_G:
+    case kKeyCyrillicPe:
+        if (programMode_ && traceTable_) {
+            traceTable_->ToggleGuessing();
+        }
         return;
     default:
         QWidget::keyPressEvent(event);

@@ -13,6 +13,8 @@ namespace {
 const QColor kCurrentRow(204, 228, 255);
 // Rows past the current one, seen before going back.
 const QColor kLaterRow(128, 128, 128);
+// The row of the step to guess, behind what it does not ask.
+const QColor kGuessRow(240, 240, 240);
 
 QString FromUtf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -61,37 +63,148 @@ void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
     endResetModel();
 }
 
+template <typename Change> void TraceTableModel::ChangeRows(Change change) {
+    const int before = rowCount();
+    const std::optional<std::size_t> was = current_;
+    // The rows after the change, worked out on a copy of the state.
+    const int rows = rows_;
+    const bool guessing = guessing_;
+    change();
+    const int after = rowCount();
+    const int newRows = rows_;
+    const bool newGuessing = guessing_;
+    const std::optional<std::size_t> now = current_;
+    rows_ = rows;
+    guessing_ = guessing;
+    current_ = was;
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+    } else if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+    }
+    rows_ = newRows;
+    guessing_ = newGuessing;
+    current_ = now;
+    if (after > before) {
+        endInsertRows();
+    } else if (after < before) {
+        endRemoveRows();
+    }
+    // The current row, the grey of the rows past it and the row to guess.
+    if (after > 0) {
+        const auto first = static_cast<int>(std::min(was.value_or(0), now.value_or(0)));
+        emit dataChanged(index(std::min(first, after - 1), 0), index(after - 1, columnCount() - 1));
+    }
+}
+
 void TraceTableModel::ShowStep(std::size_t k) {
     if (!trace_ || k >= trace_->StepCount()) {
         return;
     }
-    const int wanted = static_cast<int>(k) + 1;
-    if (wanted > rows_) {
-        beginInsertRows({}, rows_, wanted - 1);
-        rows_ = wanted;
-        endInsertRows();
-    }
-    const std::optional<std::size_t> before = current_;
-    current_ = k;
-    // Rows between the old current step and the new one change: the current row, and the
-    // grey of those past it.
-    const int from = static_cast<int>(std::min(before.value_or(k), k));
-    const int to = before ? static_cast<int>(std::max(*before, k)) : rows_ - 1;
-    emit dataChanged(index(from, 0), index(std::max(from, to), columnCount() - 1));
-    if (before && static_cast<int>(*before) < from) {
-        emit dataChanged(index(static_cast<int>(*before), 0),
-                         index(static_cast<int>(*before), columnCount() - 1));
-    }
+    ChangeRows([&] {
+        rows_ = std::max(rows_, static_cast<int>(k) + 1);
+        current_ = k;
+    });
 }
 
 void TraceTableModel::ShowEnded() {
-    if (!current_) {
-        return;
+    if (current_) {
+        ChangeRows([&] { current_.reset(); });
     }
-    const int was = static_cast<int>(*current_);
-    current_.reset();
-    if (rows_ > 0) {
-        emit dataChanged(index(std::min(was, rows_ - 1), 0), index(rows_ - 1, columnCount() - 1));
+}
+
+void TraceTableModel::SetGuessing(bool on) {
+    if (on != guessing_) {
+        ChangeRows([&] { guessing_ = on; });
+    }
+}
+
+std::optional<int> TraceTableModel::GuessRow() const {
+    if (guessing_ && trace_ && current_ && static_cast<int>(*current_) + 1 == rows_ &&
+        static_cast<std::size_t>(rows_) < trace_->StepCount()) {
+        return rows_;
+    }
+    return std::nullopt;
+}
+
+QString TraceTableModel::GuessQuestion() const {
+    const std::optional<int> row = GuessRow();
+    if (!row) {
+        return QString();
+    }
+    const auto k = static_cast<std::size_t>(*row);
+    QStringList names;
+    for (const Access& w : trace_->Writes(k)) {
+        names << FromUtf8(program_->CellName(w.cell));
+    }
+    const Step& step = trace_->StepAt(k);
+    QStringList parts;
+    if (!names.isEmpty()) {
+        parts << (names.size() == 1 ? QStringLiteral("Угадайте значение %1.")
+                                    : QStringLiteral("Угадайте значения %1."))
+                     .arg(names.join(QStringLiteral(", ")));
+    }
+    if (step.condition >= 0) {
+        parts << QStringLiteral("Условие «%1»: истинно или ложно?")
+                     .arg(statements_.value(static_cast<qsizetype>(step.site)));
+    }
+    if (parts.isEmpty() && !PrintedBy(*program_, *trace_, k).empty()) {
+        parts << QStringLiteral("Угадайте, что будет напечатано.");
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QVariant TraceTableModel::GuessData(std::size_t k, int column, int role) const {
+    const int printedColumn = columnCount() - 1;
+    const Step& step = trace_->StepAt(k);
+    bool asked = false; // a cell the class is asked about
+    QString text;
+    if (column == kStepColumn) {
+        text = QString::number(k + 1);
+    } else if (column == kLineColumn) {
+        text = QString::number(program_->sites[step.site].range.line);
+    } else if (column == kStatementColumn) {
+        text = statements_.value(static_cast<qsizetype>(step.site));
+        if (step.condition >= 0) {
+            text += QStringLiteral(" — истинно или ложно?");
+        }
+    } else if (column == printedColumn) {
+        asked = !PrintedBy(*program_, *trace_, k).empty();
+    } else {
+        const std::uint32_t cell =
+            table_.CellOf(static_cast<std::size_t>(column - kFirstValueColumn));
+        for (const Access& w : trace_->Writes(k)) {
+            asked = asked || w.cell == cell;
+        }
+        if (!asked) {
+            // The values it reads are known already: they help to answer.
+            return ValueData(k, static_cast<std::size_t>(column - kFirstValueColumn), role);
+        }
+    }
+    if (asked) {
+        text = QStringLiteral("?");
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return text;
+    case kMarkRole:
+        return asked ? static_cast<int>(ValueMark::Written) : static_cast<int>(ValueMark::Idle);
+    case Qt::BackgroundRole:
+        return QBrush(asked ? MarkColour(ValueMark::Written) : kGuessRow);
+    case Qt::FontRole: {
+        QFont font;
+        font.setBold(asked);
+        font.setItalic(!asked);
+        return font;
+    }
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+        return asked ? GuessQuestion() : text;
+    case Qt::TextAlignmentRole:
+        return column == kStatementColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                          : QVariant(Qt::AlignCenter);
+    default:
+        return QVariant();
     }
 }
 
@@ -109,7 +222,7 @@ void TraceTableModel::Clear() {
 }
 
 int TraceTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rows_;
+    return parent.isValid() ? 0 : rows_ + (GuessRow() ? 1 : 0);
 }
 
 int TraceTableModel::columnCount(const QModelIndex& parent) const {
@@ -184,10 +297,13 @@ QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role)
 }
 
 QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
-    if (!trace_ || !index.isValid() || index.row() >= rows_) {
+    if (!trace_ || !index.isValid() || index.row() >= rowCount()) {
         return QVariant();
     }
     const auto k = static_cast<std::size_t>(index.row());
+    if (index.row() == rows_) {
+        return GuessData(k, index.column(), role);
+    }
     const int column = index.column();
     const int printedColumn = columnCount() - 1;
     const bool current = current_ && *current_ == k;
@@ -205,6 +321,11 @@ QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
         QString text = CellText(index.row(), column);
         if (column == printedColumn) {
             text.replace(QLatin1Char('\n'), QStringLiteral("↵"));
+        }
+        // What a condition came to, which no value column shows.
+        const std::int8_t condition = trace_->StepAt(k).condition;
+        if (column == kStatementColumn && condition >= 0) {
+            text += condition != 0 ? QStringLiteral(" → истинно") : QStringLiteral(" → ложно");
         }
         return text;
     }

@@ -43,6 +43,16 @@ public:
     // No run at all (another program, or the sample).
     void Clear();
 
+    // «Угадай значение»: while the run stands at the furthest step reached, one more row shows
+    // the next step with «?» where it will write, and its condition as a question, for the class
+    // to answer before Next reveals them. Going back shows no such row: nothing stays hidden.
+    void SetGuessing(bool on);
+    bool Guessing() const { return guessing_; }
+    // The row of the step to guess, when there is one.
+    std::optional<int> GuessRow() const;
+    // What the class is asked, for a screen reader: «Угадайте значение A[2, 3]».
+    QString GuessQuestion() const;
+
     bool HasRun() const { return trace_ != nullptr; }
     const rowswap::pascal::Program* program() const { return program_; }
     const rowswap::pascal::Trace* trace() const { return trace_; }
@@ -64,6 +74,9 @@ private:
         int last = 0;
     };
     QVariant ValueData(std::size_t k, std::size_t column, int role) const;
+    QVariant GuessData(std::size_t k, int column, int role) const;
+    // Shows the rows a change of state leaves, as insertions or removals at the end.
+    template <typename Change> void ChangeRows(Change change);
 
     const rowswap::pascal::Program* program_ = nullptr;
     const rowswap::pascal::Trace* trace_ = nullptr;
@@ -73,4 +86,5 @@ private:
     QStringList cellLabels_; // per value column: the name, or an array cell's indices
     int rows_ = 0;
     std::optional<std::size_t> current_;
+    bool guessing_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,8 @@ TraceTablePage::TraceTablePage(QWidget* parent)
       caption_(new QLabel(this)), copy_(new QPushButton(QStringLiteral("Копировать"), this)),
       saveCsv_(new QPushButton(QStringLiteral("Сохранить CSV…"), this)),
       print_(new QPushButton(QStringLiteral("Страница для печати…"), this)),
-      blank_(new QPushButton(QStringLiteral("Пустая таблица…"), this)) {
+      blank_(new QPushButton(QStringLiteral("Пустая таблица…"), this)),
+      guess_(new QCheckBox(QStringLiteral("Угадай значение"), this)) {
     setObjectName(QStringLiteral("traceTablePage"));
     view_->setObjectName(QStringLiteral("traceTable"));
     caption_->setObjectName(QStringLiteral("traceTableCaption"));
@@ -67,6 +69,17 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     saveCsv_->setObjectName(QStringLiteral("traceTableSaveCsv"));
     print_->setObjectName(QStringLiteral("traceTablePrint"));
     blank_->setObjectName(QStringLiteral("traceTableBlank"));
+    guess_->setObjectName(QStringLiteral("traceTableGuess"));
+    const QString guessTip =
+        QStringLiteral("Перед каждым шагом показать его строку со знаком «?» там, где он запишет "
+                       "значение, и спросить, истинно ли условие; Next открывает ответ (G)");
+    guess_->setToolTip(guessTip);
+    guess_->setAccessibleDescription(guessTip);
+    guess_->setFocusPolicy(Qt::TabFocus);
+    connect(guess_, &QCheckBox::toggled, this, [this](bool on) {
+        model_->SetGuessing(on);
+        ShowGuess();
+    });
 
     auto* header = new GroupedHeader(TraceTableModel::kGroupRole, TraceTableModel::kGroupFirstRole,
                                      TraceTableModel::kGroupLastRole, view_);
@@ -109,6 +122,7 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addWidget(caption_, 1);
+    bar->addWidget(guess_);
     for (const auto& b : buttons) {
         b.button->setToolTip(QString::fromUtf8(b.tip));
         b.button->setAccessibleDescription(QString::fromUtf8(b.tip));
@@ -151,9 +165,13 @@ void TraceTablePage::ShowRun(const Trace& trace) {
         const QFontMetrics metrics(bold);
         int widest = view_->columnWidth(TraceTableModel::kStatementColumn);
         for (const StepSite& site : source_.program->sites) {
-            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(
-                                          SourceLineText(*source_.program, site.range))) +
-                                          kCellPadding);
+            QString text = QString::fromStdString(SourceLineText(*source_.program, site.range));
+            // A condition's answer after it.
+            if (site.kind == StepKind::If || site.kind == StepKind::While ||
+                site.kind == StepKind::Until) {
+                text += QStringLiteral(" → истинно");
+            }
+            widest = std::max(widest, metrics.horizontalAdvance(text) + kCellPadding);
         }
         view_->setColumnWidth(TraceTableModel::kStatementColumn,
                               std::min(widest, metrics.horizontalAdvance(QLatin1Char('x')) * 40));
@@ -181,7 +199,24 @@ void TraceTablePage::ShowStep(const Trace& trace, std::size_t k) {
     const QModelIndex row = model_->index(static_cast<int>(k), 0);
     view_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
     view_->scrollTo(row, QAbstractItemView::EnsureVisible);
+    ShowGuess();
     UpdateCaption();
+}
+
+void TraceTablePage::ToggleGuessing() {
+    guess_->toggle();
+}
+
+void TraceTablePage::ShowGuess() {
+    const std::optional<int> row = model_->GuessRow();
+    if (!row) {
+        return;
+    }
+    view_->scrollTo(model_->index(*row, 0), QAbstractItemView::EnsureVisible);
+    const QString question = model_->GuessQuestion();
+    if (onAsk && !question.isEmpty()) {
+        onAsk(question);
+    }
 }
 
 void TraceTablePage::ShowEnded() {

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QIODevice;
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -43,6 +44,9 @@ public:
 
     // A row chosen by a click (or the keys): the step (from 1) the run should jump to.
     std::function<void(int step)> onJump;
+    // «Угадай значение» asks the class something before a step: for a screen reader.
+    std::function<void(const QString& question)> onAsk;
+    void ToggleGuessing();
 
     TraceTableModel* model() const { return model_; }
     QTableView* view() const { return view_; }
@@ -63,6 +67,7 @@ private:
     void CopySelection();
     void Save(Export what);
     void UpdateCaption();
+    void ShowGuess(); // the row to guess in view, and its question asked
     // The run to export: the one shown, else a fresh one.
     const rowswap::pascal::Trace* ExportTrace();
 
@@ -73,6 +78,7 @@ private:
     QPushButton* saveCsv_;
     QPushButton* print_;
     QPushButton* blank_;
+    QCheckBox* guess_;
     Source source_;
     std::optional<rowswap::pascal::Trace> ownRun_; // a run made for exporting
 };

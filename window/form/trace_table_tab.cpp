@@ -2,8 +2,11 @@
 // program is open, fed by the player alongside the demonstration tab.
 #include "tform1.h"
 
+#include "announcer.h"
 #include "page_control.h"
+#include "player.h"
 #include "program_page.h"
+#include "step_words.h"
 #include "timeline.h"
 #include "trace_table_page.h"
 
@@ -19,6 +22,15 @@ void TForm1::CreateTraceTable() {
     traceTable_ = new TraceTablePage(tab);
     layout->addWidget(traceTable_);
     traceTable_->onJump = [this](int step) { JumpFromTable(step); };
+    // The question after what the step did, in one sentence.
+    traceTable_->onAsk = [this](const QString& question) {
+        const rowswap::pascal::Trace* trace = player_ ? player_->CurrentTrace() : nullptr;
+        const int step = player_ ? player_->Step() : 0;
+        announcer_->Say(trace && step > 0 ? StepAnnouncement(programPage_->program(), *trace,
+                                                             static_cast<std::size_t>(step - 1)) +
+                                                QLatin1Char(' ') + question
+                                          : question);
+    };
     runViews_ = std::make_unique<RunViewPair>(*programPage_, *traceTable_);
     // Hidden until the program is in front (the sample has two tabs).
     PageControl1->setPageVisible(traceTableTab_, false);
