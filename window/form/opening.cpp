@@ -294,6 +294,7 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
     }
     const bool reload = programMode_ && QFileInfo(path_) == QFileInfo(path);
     const QString text = QString::fromStdString(source.text);
+    traceTable_->SetSource({}); // its run is of the program about to be replaced
     programPage_->Load(text, Compile(source.text), reload);
     if (!reload) {
         // An example's input data comes with it.
