@@ -244,10 +244,12 @@ private slots:
     // condition as a question; Next answers; going back leaves nothing hidden.
     void guessing() {
         open("average_marks.pas");
-        get<PageControl>("PageControl1")->setCurrentIndex(2);
         click("bbStart");
-        QTest::keyClick(form_.get(), Qt::Key_G);
+        // G where the keys are after Start, on the demonstration's tab: on the run's buttons.
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G);
         QVERIFY(get<QCheckBox>("traceTableGuess")->isChecked());
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
         const Trace& trace = *form_->player()->CurrentTrace();
         const auto asked = [&](int row) {
             QStringList cells;
@@ -299,8 +301,9 @@ private slots:
         }
         form_->bbNextClick();
         QCOMPARE(model()->GuessRow(), std::optional<int>(12));
-        // Off again: the row goes.
-        QTest::keyClick(form_.get(), Qt::Key_G);
+        // Off again, by the key pressed in the table: the row goes.
+        table()->view()->setFocus();
+        QTest::keyClick(table()->view(), Qt::Key_G);
         QVERIFY(!model()->GuessRow());
         QCOMPARE(model()->rowCount(), 12);
     }

@@ -252,6 +252,13 @@ bool TraceTablePage::eventFilter(QObject* watched, QEvent* event) {
             CopySelection();
             return true;
         }
+        // Letters and signs are the window's keys (G, L, +, −), not a search among the rows.
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace() &&
+            (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
+            QCoreApplication::sendEvent(window(), event);
+            return true;
+        }
         // Up and down go to the step above or below, as a click on its row does.
         if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
             key->modifiers() == Qt::NoModifier && onJump && model_->rowCount() > 0) {
