@@ -315,8 +315,8 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
     };
     player_->Load(programPage_->Compiled() ? std::function<rowswap::pascal::Trace()>(run)
                                            : nullptr);
-    traceTable_->SetSource({programPage_->Compiled() ? &programPage_->program() : nullptr, run,
-                            QFileInfo(path_).fileName(), task_->text()});
+    traceTable_->SetSource(
+        {programPage_->Compiled() ? &programPage_->program() : nullptr, run, path_, task_->text()});
     timeline_->SetPhases(1, {}, {}, QStringLiteral("начало"));
     // Writing the settings syncs them to disk: after the first frame, not before it.
     QTimer::singleShot(0, this, [this, path = path_] { RememberRecent(path); });

@@ -354,7 +354,7 @@ bool TraceTablePage::Write(Export what, QIODevice& device) {
                    {.separator = ';', .byteOrderMark = true, .blank = what == Export::BlankCsv});
     } else {
         WriteTableHtml(out, program, *trace, table,
-                       {.title = source_.title.toStdString(),
+                       {.title = QFileInfo(source_.path).fileName().toStdString(),
                         .task = source_.task.toStdString(),
                         .blank = what == Export::BlankHtml});
     }
@@ -364,7 +364,8 @@ bool TraceTablePage::Write(Export what, QIODevice& device) {
 
 void TraceTablePage::Save(Export what) {
     const bool csv = what == Export::Csv || what == Export::BlankCsv;
-    const QString base = QFileInfo(source_.title).completeBaseName();
+    const QFileInfo program(source_.path);
+    const QString base = program.completeBaseName();
     const QString suggested = base +
                               (what == Export::BlankHtml ? QStringLiteral("-пустая") : QString()) +
                               (csv ? QStringLiteral(".csv") : QStringLiteral(".html"));
@@ -373,7 +374,8 @@ void TraceTablePage::Save(Export what) {
         what == Export::Csv ? QStringLiteral("Сохранить таблицу трассировки как CSV")
         : what == Export::BlankHtml ? QStringLiteral("Сохранить пустую таблицу для печати")
                                     : QStringLiteral("Сохранить страницу для печати"),
-        QDir::home().filePath(suggested),
+        // Beside the program, unless that folder is not the teacher's (the shipped examples).
+        (QFileInfo(program.path()).isWritable() ? program.dir() : QDir::home()).filePath(suggested),
         csv ? QStringLiteral("Таблица CSV (*.csv)") : QStringLiteral("Страница HTML (*.html)"));
     if (path.isEmpty()) {
         return;

@@ -32,8 +32,8 @@ public:
     struct Source {
         const rowswap::pascal::Program* program = nullptr; // nullptr: nothing to run
         std::function<rowswap::pascal::Trace()> run;
-        QString title; // the file's name
-        QString task;  // «Задание: …», or empty
+        QString path; // the program's file
+        QString task; // «Задание: …», or empty
     };
     void SetSource(Source source);
 
