@@ -66,7 +66,8 @@ void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
 template <typename Change> void TraceTableModel::ChangeRows(Change change) {
     const int before = rowCount();
     const std::optional<std::size_t> was = current_;
-    // The rows after the change, worked out on a copy of the state.
+    // The change is made once to learn how many rows it leaves, undone while the views are
+    // told of rows to come or to go, and made again.
     const int rows = rows_;
     const bool guessing = guessing_;
     change();
