@@ -85,3 +85,6 @@ for _ in $(seq 52); do click "${next[@]}"; done
 for _ in $(seq 6); do click "${back[@]}"; done
 click 349 11   # the trace table's tab
 shot window-table
+click 470 38   # «Угадай значение»: the next step asked
+for _ in $(seq 6); do xdotool key F8; sleep 0.15; done   # Next, from the table's tab
+shot window-guess
