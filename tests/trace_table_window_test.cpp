@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <set>
 #include <sstream>
 
 using namespace rowswap::pascal;
@@ -100,7 +101,8 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
         QCOMPARE(timeline()->value(), step);
         QVERIFY(model()->Current().has_value());
         QCOMPARE(int(*model()->Current()) + 1, step);
-        const QRect row = table()->view()->visualRect(model()->index(step - 1, 0));
+        const QRect row = table()->view()->visualRect(
+            model()->index(model()->RowOfStep(std::size_t(step - 1)), 0));
         QVERIFY(table()->view()->viewport()->rect().contains(row));
     }
     void clickRow(int step) {
@@ -306,6 +308,61 @@ private slots:
         QTest::keyClick(table()->view(), Qt::Key_G);
         QVERIFY(!model()->GuessRow());
         QCOMPARE(model()->rowCount(), 12);
+    }
+
+    // «По проходам»: a row per pass of a loop of the main program, showing the last value it
+    // wrote to each cell (what the memory holds after the pass) and all it printed.
+    void folding() {
+        open("bubble_sort.pas");
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        click("bbStart");
+        const Trace& trace = *form_->player()->CurrentTrace();
+        const int steps = int(trace.StepCount());
+        timeline()->setValue(steps);
+        get<QCheckBox>("traceTableFold")->setChecked(true);
+        const Program& program = *model()->program();
+        const TraceTable columns(program, trace);
+        const int rows = model()->rowCount();
+        QVERIFY2(rows > 3 && rows < steps / 3,
+                 qPrintable(QStringLiteral("%1 of %2").arg(rows).arg(steps)));
+        Memory after;
+        std::size_t next = 0;
+        QString printed;
+        for (int r = 0; r < rows; ++r) {
+            const std::size_t first = next, last = model()->StepOfRow(r);
+            QCOMPARE(model()->RowOfStep(first), r);
+            QCOMPARE(model()->RowOfStep(last), r);
+            next = last + 1;
+            // A pass begins at its loop's header, or is one step outside the loops.
+            const StepSite& site = program.sites[trace.StepAt(first).site];
+            QVERIFY(site.loop < 0 || site.kind == StepKind::ForHeader || first == last);
+            trace.MemoryAfter(last, after);
+            std::set<int> written;
+            for (std::size_t k = first; k <= last; ++k) {
+                for (const Access& w : trace.Writes(k)) {
+                    written.insert(columns.ColumnOf(w.cell));
+                }
+            }
+            for (std::size_t c = 0; c < columns.ColumnCount(); ++c) {
+                const std::uint32_t cell = columns.CellOf(c);
+                QCOMPARE(model()->CellText(r, TraceTableModel::kFirstValueColumn + int(c)),
+                         written.count(int(c))
+                             ? QString::fromStdString(TableValueText(program.VariableOf(cell).type,
+                                                                     after.values[cell]))
+                             : QString());
+            }
+            printed += model()->CellText(r, model()->columnCount() - 1);
+        }
+        QCOMPARE(next, std::size_t(steps));
+        QCOMPARE(printed, QString::fromStdString(PrintedOutput(program, trace)));
+        // The current step's pass is the current row; a pass clicked is its last step.
+        compareStep(steps);
+        QCOMPARE(model()->index(rows - 1, 0).data(Qt::BackgroundRole).isValid(), true);
+        clickRow(2);
+        QCOMPARE(form_->player()->Step(), int(model()->StepOfRow(1)) + 1);
+        // Unfolded again: a row per step, the rows reached kept.
+        get<QCheckBox>("traceTableFold")->setChecked(false);
+        QCOMPARE(model()->rowCount(), steps);
     }
 
     // The sample's window has its two tabs only, drawn as before, also after a program.

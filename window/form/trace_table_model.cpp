@@ -58,14 +58,106 @@ void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
             groups_[g - 1].last = groups_[g].last;
         }
     }
+    // Where each row starts when folded: at every step outside the main program's loops, and
+    // at every pass of one of them (its header, or the step after a repeat's until).
+    passStarts_.clear();
+    int lastOuter = -1;
+    bool afterUntil = false;
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        const StepSite& site = program.sites[trace.StepAt(k).site];
+        const int outer = program.OutermostLoop(site.loop);
+        const bool header = site.loop == outer &&
+                            (site.kind == StepKind::ForHeader || site.kind == StepKind::While);
+        if (k == 0 || outer < 0 || outer != lastOuter || header || afterUntil) {
+            passStarts_.push_back(static_cast<std::uint32_t>(k));
+        }
+        lastOuter = outer;
+        afterUntil = site.loop == outer && outer >= 0 && site.kind == StepKind::Until;
+    }
+    passes_.clear();
     rows_ = 0;
     current_.reset();
+    endResetModel();
+}
+
+int TraceTableModel::StepRows() const {
+    if (!folded_) {
+        return rows_;
+    }
+    return static_cast<int>(std::lower_bound(passStarts_.begin(), passStarts_.end(),
+                                             static_cast<std::uint32_t>(rows_)) -
+                            passStarts_.begin());
+}
+
+std::size_t TraceTableModel::RowFirst(int row) const {
+    return folded_ ? passStarts_[static_cast<std::size_t>(row)] : static_cast<std::size_t>(row);
+}
+
+std::size_t TraceTableModel::RowLast(int row) const {
+    if (!folded_) {
+        return static_cast<std::size_t>(row);
+    }
+    const auto next = static_cast<std::size_t>(row) + 1;
+    const std::size_t end = next < passStarts_.size() ? passStarts_[next] : trace_->StepCount();
+    return std::min(end, static_cast<std::size_t>(rows_)) - 1;
+}
+
+int TraceTableModel::RowOfStep(std::size_t k) const {
+    if (!folded_) {
+        return static_cast<int>(k);
+    }
+    return static_cast<int>(std::upper_bound(passStarts_.begin(), passStarts_.end(),
+                                             static_cast<std::uint32_t>(k)) -
+                            passStarts_.begin()) -
+           1;
+}
+
+std::size_t TraceTableModel::StepOfRow(int row) const {
+    return RowLast(row);
+}
+
+const TraceTableModel::PassRow& TraceTableModel::Pass(int row) const {
+    const auto found = passes_.constFind(row);
+    if (found != passes_.constEnd()) {
+        return *found;
+    }
+    PassRow pass;
+    std::vector<const Access*> last(table_.ColumnCount(), nullptr);
+    std::string printed;
+    for (std::size_t k = RowFirst(row); k <= RowLast(row); ++k) {
+        for (const Access& w : trace_->Writes(k)) {
+            const int column = table_.ColumnOf(w.cell);
+            if (column >= 0) {
+                last[static_cast<std::size_t>(column)] = &w;
+            }
+        }
+        printed += PrintedBy(*program_, *trace_, k);
+    }
+    for (const Access* w : last) {
+        pass.values << (w ? FromUtf8(TableValueText(program_->VariableOf(w->cell).type, w->value))
+                          : QString());
+    }
+    pass.printed = FromUtf8(printed);
+    return *passes_.insert(row, pass);
+}
+
+void TraceTableModel::SetFolded(bool on) {
+    if (on == folded_) {
+        return;
+    }
+    beginResetModel();
+    folded_ = on;
+    passes_.clear();
     endResetModel();
 }
 
 template <typename Change> void TraceTableModel::ChangeRows(Change change) {
     const int before = rowCount();
     const std::optional<std::size_t> was = current_;
+    // The last pass may have grown.
+    if (folded_ && before > 0) {
+        passes_.remove(before - 1);
+    }
     // The change is made once to learn how many rows it leaves, undone while the views are
     // told of rows to come or to go, and made again.
     const int rows = rows_;
@@ -93,7 +185,8 @@ template <typename Change> void TraceTableModel::ChangeRows(Change change) {
     }
     // The current row, the grey of the rows past it and the row to guess.
     if (after > 0) {
-        const auto first = static_cast<int>(std::min(was.value_or(0), now.value_or(0)));
+        const auto first =
+            folded_ ? 0 : static_cast<int>(std::min(was.value_or(0), now.value_or(0)));
         emit dataChanged(index(std::min(first, after - 1), 0), index(after - 1, columnCount() - 1));
     }
 }
@@ -121,7 +214,7 @@ void TraceTableModel::SetGuessing(bool on) {
 }
 
 std::optional<int> TraceTableModel::GuessRow() const {
-    if (guessing_ && trace_ && current_ && static_cast<int>(*current_) + 1 == rows_ &&
+    if (guessing_ && !folded_ && trace_ && current_ && static_cast<int>(*current_) + 1 == rows_ &&
         static_cast<std::size_t>(rows_) < trace_->StepCount()) {
         return rows_;
     }
@@ -217,13 +310,15 @@ void TraceTableModel::Clear() {
     statements_.clear();
     groups_.clear();
     cellLabels_.clear();
+    passStarts_.clear();
+    passes_.clear();
     rows_ = 0;
     current_.reset();
     endResetModel();
 }
 
 int TraceTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rows_ + (GuessRow() ? 1 : 0);
+    return parent.isValid() ? 0 : StepRows() + (GuessRow() ? 1 : 0);
 }
 
 int TraceTableModel::columnCount(const QModelIndex& parent) const {
@@ -234,13 +329,21 @@ int TraceTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString TraceTableModel::CellText(int row, int column) const {
-    if (!trace_ || row < 0 || row >= rows_) {
+    if (!trace_ || row < 0 || row >= StepRows()) {
         return QString();
     }
-    const auto k = static_cast<std::size_t>(row);
+    const std::size_t k = RowFirst(row);
     const int printedColumn = columnCount() - 1;
+    const bool pass = RowLast(row) != k;
     if (column == kStepColumn) {
-        return QString::number(row + 1);
+        return pass ? QStringLiteral("%1–%2").arg(k + 1).arg(RowLast(row) + 1)
+                    : QString::number(k + 1);
+    }
+    if (pass && column == printedColumn) {
+        return Pass(row).printed;
+    }
+    if (pass && column >= kFirstValueColumn) {
+        return Pass(row).values.value(column - kFirstValueColumn);
     }
     if (column == kLineColumn) {
         return QString::number(program_->sites[trace_->StepAt(k).site].range.line);
@@ -301,16 +404,41 @@ QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
     if (!trace_ || !index.isValid() || index.row() >= rowCount()) {
         return QVariant();
     }
-    const auto k = static_cast<std::size_t>(index.row());
-    if (index.row() == rows_) {
-        return GuessData(k, index.column(), role);
+    if (!folded_ && index.row() == rows_) {
+        return GuessData(static_cast<std::size_t>(rows_), index.column(), role);
     }
+    const std::size_t k = RowFirst(index.row());
+    const std::size_t last = RowLast(index.row());
     const int column = index.column();
     const int printedColumn = columnCount() - 1;
-    const bool current = current_ && *current_ == k;
+    const bool current = current_ && k <= *current_ && *current_ <= last;
     const bool value = column >= kFirstValueColumn && column < printedColumn;
-    if (value && (role == Qt::DisplayRole || role == Qt::BackgroundRole || role == kMarkRole ||
-                  role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)) {
+    if (value && last != k) {
+        // A pass: the last value it wrote to the cell, on the written colour.
+        const QString text = CellText(index.row(), column);
+        switch (role) {
+        case Qt::DisplayRole:
+            return text;
+        case kMarkRole:
+            return static_cast<int>(text.isEmpty() ? ValueMark::Idle : ValueMark::Written);
+        case Qt::BackgroundRole:
+            return text.isEmpty() ? (current ? QVariant(QBrush(kCurrentRow)) : QVariant())
+                                  : QVariant(QBrush(MarkColour(ValueMark::Written)));
+        case Qt::AccessibleTextRole:
+        case Qt::ToolTipRole:
+            return text.isEmpty()
+                       ? QString()
+                       : QStringLiteral("%1 = %2, записано за проход")
+                             .arg(headerData(column, Qt::Horizontal, Qt::AccessibleTextRole)
+                                      .toString(),
+                                  text);
+        default:
+            break;
+        }
+    }
+    if (value && last == k &&
+        (role == Qt::DisplayRole || role == Qt::BackgroundRole || role == kMarkRole ||
+         role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)) {
         const QVariant v = ValueData(k, static_cast<std::size_t>(column - kFirstValueColumn), role);
         if (role == Qt::BackgroundRole && !v.isValid() && current) {
             return QBrush(kCurrentRow);
@@ -325,7 +453,7 @@ QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
         }
         // What a condition came to, which no value column shows.
         const std::int8_t condition = trace_->StepAt(k).condition;
-        if (column == kStatementColumn && condition >= 0) {
+        if (column == kStatementColumn && condition >= 0 && last == k) {
             text += condition != 0 ? QStringLiteral(" → истинно") : QStringLiteral(" → ложно");
         }
         return text;
@@ -333,8 +461,10 @@ QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:
         if (column == kStepColumn) {
-            return current ? QStringLiteral("Шаг %1, текущий").arg(index.row() + 1)
-                           : QStringLiteral("Шаг %1").arg(index.row() + 1);
+            const QString steps = last != k
+                                      ? QStringLiteral("Шаги %1").arg(CellText(index.row(), column))
+                                      : QStringLiteral("Шаг %1").arg(k + 1);
+            return current ? steps + QStringLiteral(", текущий") : steps;
         }
         if (column == kLineColumn) {
             return QStringLiteral("Строка %1").arg(CellText(index.row(), column));

@@ -5,8 +5,10 @@
 #include "trace_table.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // The trace table of the run being shown, for a table view: a row per step reached so far (the
 // furthest one the run has been at, so that going back keeps the rows already seen), the step,
@@ -53,6 +55,14 @@ public:
     // What the class is asked, for a screen reader: «Угадайте значение A[2, 3]».
     QString GuessQuestion() const;
 
+    // «По проходам»: a row per pass of each loop of the main program (the values it wrote, the
+    // last of each, and all it printed) and a row per step outside them. Off: a row per step.
+    void SetFolded(bool on);
+    bool Folded() const { return folded_; }
+    // The row that shows step k, and the step a row stands for (a pass: its last step).
+    int RowOfStep(std::size_t k) const;
+    std::size_t StepOfRow(int row) const;
+
     bool HasRun() const { return trace_ != nullptr; }
     const rowswap::pascal::Program* program() const { return program_; }
     const rowswap::pascal::Trace* trace() const { return trace_; }
@@ -75,6 +85,16 @@ private:
     };
     QVariant ValueData(std::size_t k, std::size_t column, int role) const;
     QVariant GuessData(std::size_t k, int column, int role) const;
+    // The steps a row shows, first and last; a row of the guess has none.
+    std::size_t RowFirst(int row) const;
+    std::size_t RowLast(int row) const;
+    int StepRows() const; // the rows of steps reached, without the row to guess
+    // A pass's row: the last value written to each column, and what it printed.
+    struct PassRow {
+        QStringList values;
+        QString printed;
+    };
+    const PassRow& Pass(int row) const;
     // Shows the rows a change of state leaves, as insertions or removals at the end.
     template <typename Change> void ChangeRows(Change change);
 
@@ -87,4 +107,7 @@ private:
     int rows_ = 0;
     std::optional<std::size_t> current_;
     bool guessing_ = false;
+    bool folded_ = false;
+    std::vector<std::uint32_t> passStarts_; // the first step of each row when folded
+    mutable QHash<int, PassRow> passes_;    // rows made so far
 };

@@ -61,7 +61,8 @@ TraceTablePage::TraceTablePage(QWidget* parent)
       saveCsv_(new QPushButton(QStringLiteral("Сохранить CSV…"), this)),
       print_(new QPushButton(QStringLiteral("Страница для печати…"), this)),
       blank_(new QPushButton(QStringLiteral("Пустая таблица…"), this)),
-      guess_(new QCheckBox(QStringLiteral("Угадай значение"), this)) {
+      guess_(new QCheckBox(QStringLiteral("Угадай значение"), this)),
+      fold_(new QCheckBox(QStringLiteral("По проходам"), this)) {
     setObjectName(QStringLiteral("traceTablePage"));
     view_->setObjectName(QStringLiteral("traceTable"));
     caption_->setObjectName(QStringLiteral("traceTableCaption"));
@@ -76,6 +77,22 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     guess_->setToolTip(guessTip);
     guess_->setAccessibleDescription(guessTip);
     guess_->setFocusPolicy(Qt::TabFocus);
+    fold_->setObjectName(QStringLiteral("traceTableFold"));
+    const QString foldTip = QStringLiteral(
+        "Свернуть каждый проход цикла в одну строку: значения, записанные за проход (последнее "
+        "в каждой ячейке), и всё, что он напечатал");
+    fold_->setToolTip(foldTip);
+    fold_->setAccessibleDescription(foldTip);
+    fold_->setFocusPolicy(Qt::TabFocus);
+    connect(fold_, &QCheckBox::toggled, this, [this](bool on) {
+        model_->SetFolded(on);
+        view_->resizeColumnToContents(TraceTableModel::kStepColumn);
+        if (model_->Current()) {
+            const QModelIndex row = model_->index(model_->RowOfStep(*model_->Current()), 0);
+            view_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+            view_->scrollTo(row, QAbstractItemView::EnsureVisible);
+        }
+    });
     connect(guess_, &QCheckBox::toggled, this, [this](bool on) {
         model_->SetGuessing(on);
         ShowGuess();
@@ -104,7 +121,7 @@ TraceTablePage::TraceTablePage(QWidget* parent)
                        "Щелчок по строке или стрелки вверх и вниз переходят к этому шагу."));
     connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (onJump && index.isValid() && QApplication::keyboardModifiers() == Qt::NoModifier) {
-            onJump(index.row() + 1);
+            onJump(static_cast<int>(model_->StepOfRow(index.row())) + 1);
         }
     });
 
@@ -122,6 +139,7 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addWidget(caption_, 1);
+    bar->addWidget(fold_);
     bar->addWidget(guess_);
     for (const auto& b : buttons) {
         b.button->setToolTip(QString::fromUtf8(b.tip));
@@ -196,7 +214,7 @@ void TraceTablePage::ShowStep(const Trace& trace, std::size_t k) {
             }
         }
     }
-    const QModelIndex row = model_->index(static_cast<int>(k), 0);
+    const QModelIndex row = model_->index(model_->RowOfStep(k), 0);
     view_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
     view_->scrollTo(row, QAbstractItemView::EnsureVisible);
     ShowGuess();
@@ -259,12 +277,18 @@ bool TraceTablePage::eventFilter(QObject* watched, QEvent* event) {
             QCoreApplication::sendEvent(window(), event);
             return true;
         }
-        // Up and down go to the step above or below, as a click on its row does.
+        // Up and down go to the row above or below, as a click on it does; down from the last
+        // row is the next step.
         if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
             key->modifiers() == Qt::NoModifier && onJump && model_->rowCount() > 0) {
-            const int from = model_->Current() ? static_cast<int>(*model_->Current())
+            const int from = model_->Current() ? model_->RowOfStep(*model_->Current())
                                                : view_->currentIndex().row();
-            onJump(std::max(0, from + (key->key() == Qt::Key_Up ? -1 : 1)) + 1);
+            const int to = std::max(0, from + (key->key() == Qt::Key_Up ? -1 : 1));
+            if (model_->Folded() && to >= model_->rowCount()) {
+                onJump(static_cast<int>(model_->StepOfRow(from)) + 2);
+            } else {
+                onJump(static_cast<int>(model_->Folded() ? model_->StepOfRow(to) : to) + 1);
+            }
             return true;
         }
     }

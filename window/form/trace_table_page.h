@@ -79,6 +79,7 @@ private:
     QPushButton* print_;
     QPushButton* blank_;
     QCheckBox* guess_;
+    QCheckBox* fold_;
     Source source_;
     std::optional<rowswap::pascal::Trace> ownRun_; // a run made for exporting
 };
