@@ -87,6 +87,7 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     connect(fold_, &QCheckBox::toggled, this, [this](bool on) {
         model_->SetFolded(on);
         view_->resizeColumnToContents(TraceTableModel::kStepColumn);
+        UpdateCaption();
         if (model_->Current()) {
             const QModelIndex row = model_->index(model_->RowOfStep(*model_->Current()), 0);
             view_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
