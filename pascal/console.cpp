@@ -5,6 +5,7 @@
 #include "source.h"
 #include "trace.h"
 #include "trace_json.h"
+#include "trace_table.h"
 
 #include <chrono>
 #include <filesystem>
@@ -74,6 +75,8 @@ int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& e
     const Trace trace = Run(compiled.program, input, random);
     if (request.mode == ConsoleRequest::Mode::Run) {
         out << PrintedOutput(compiled.program, trace);
+    } else if (request.mode == ConsoleRequest::Mode::Table) {
+        WriteTable(out, compiled.program, trace, TraceTable(compiled.program, trace), {});
     } else {
         for (std::size_t k = 0; k < trace.StepCount(); ++k) {
             out << StepJson(compiled.program, trace, k) << "\n";

@@ -6,11 +6,11 @@
 #include <string>
 
 // The interpreter from the command line, without any window: run a program and print what it
-// prints, only compile it, or print its steps as JSON lines.
+// prints, only compile it, print its steps as JSON lines, or print its trace table as CSV.
 namespace rowswap::pascal {
 
 struct ConsoleRequest {
-    enum class Mode { Run, Check, Trace };
+    enum class Mode { Run, Check, Trace, Table };
     Mode mode = Mode::Run;
     std::string file;
     std::string input;                 // a file with the input data, or empty

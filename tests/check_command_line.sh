@@ -47,6 +47,11 @@ expect 0 out "Новый массив:" --run "$examples/rowswap_sample.pas" --s
 expect 0 out "42" --run "$work/reads.pas" --input "$work/reads.in"
 expect 0 out '"line":6' --trace "$examples/rowswap_sample.pas" --seed 7
 expect 0 out "" --check "$examples/bubble_sort.pas"
+expect 0 out "Шаг;Строка;Оператор;m[1];m[2];" --table "$examples/average_marks.pas" --input "$examples/average_marks.in"
+expect 0 out "36;20;average := s / n;" --table "$examples/average_marks.pas" --input "$examples/average_marks.in"
+expect 1 out "1;3;write(1);1" --table "$work/fails.pas"
+expect 1 err "fails.pas:4:3: ошибка выполнения: Индекс вне границ" --table "$work/fails.pas"
+expect 2 err "файл не найден" --table "$work/missing.pas"
 expect 1 err "broken.pas:3:9: ошибка: Пропущена «;»" --check "$work/broken.pas"
 expect 1 err "broken.pas:3:9: ошибка:" --run "$work/broken.pas"
 expect 1 out "1" --run "$work/fails.pas"

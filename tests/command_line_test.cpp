@@ -59,6 +59,11 @@ private slots:
             "");
         row("--check with a seed", {"--check", "a.pas", "--seed", "1"}, fail, 2, 0, false,
             "--check");
+        row("--table with input and a seed", {"--table", "a.pas", "--input", "a.in", "--seed", "3"},
+            interpret, 0, 0, false, "");
+        row("--table and --trace", {"--table", "a.pas", "--trace", "a.pas"}, fail, 2, 0, false,
+            "только одно из --run, --check, --trace, --table");
+        row("--help names --table", {"--help"}, print, 0, 0, false, "--table <ФАЙЛ>");
         row("two modes", {"--run", "a.pas", "--check", "a.pas"}, fail, 2, 0, false, "только одно");
         row("a negative seed", {"--run", "a.pas", "--seed", "-1"}, fail, 2, 0, false, "«-1»");
         row("--input alone", {"--input", "a.in"}, fail, 2, 0, false, "--input");

@@ -55,19 +55,36 @@ shot window-stopped
 click 190 11   # the copy tab
 shot window-copy
 
+# Closes the window shown and opens an example in a new one.
+open_example() { # file name
+  kill "$app" 2>/dev/null || true
+  sleep 0.3
+  QT_QPA_PLATFORM=xcb "$program" "examples/$1" &
+  app=$!
+  win=""
+  for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) && [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { echo "the example's window did not appear" >&2; exit 1; }
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+}
+
 # A teacher's program: an example opened from its file, in the middle of its run.
-kill "$app" 2>/dev/null || true
-sleep 0.3
-QT_QPA_PLATFORM=xcb "$program" examples/bubble_sort.pas &
-app=$!
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --onlyvisible --name 'bubble_sort.pas' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "the example's window did not appear" >&2; exit 1; }
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$win")"
+open_example bubble_sort.pas
 click "${start[@]}"
 for _ in $(seq "${PROGRAM_STEPS:-75}"); do click "${next[@]}"; done
 shot window-program
+
+# The trace table of another example, looked back on a few steps before the furthest one.
+open_example transpose.pas
+back=(473 647)
+click "${start[@]}"
+for _ in $(seq 52); do click "${next[@]}"; done
+for _ in $(seq 6); do click "${back[@]}"; done
+click 349 11   # the trace table's tab
+shot window-table
+click 470 38   # «Угадай значение»: the next step asked
+for _ in $(seq 6); do xdotool key F8; sleep 0.15; done   # Next, from the table's tab
+shot window-guess

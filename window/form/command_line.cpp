@@ -26,7 +26,7 @@ QString ScaleText(double scale) {
 QString HelpText(const QList<QCommandLineOption>& options) {
     QString text = QStringLiteral(
         "Использование: rowswap [параметры] [ФАЙЛ.pas]\n"
-        "               rowswap --run|--check|--trace ФАЙЛ [--input ФАЙЛ] [--seed N]\n\n"
+        "               rowswap --run|--check|--trace|--table ФАЙЛ [--input ФАЙЛ] [--seed N]\n\n"
         "Учебная программа: по шагам показывает, как выполняется программа на Паскале —\n"
         "встроенный пример (обмен первой и третьей строк массива 3 × 5) или своя программа.\n\n"
         "Параметры:\n");
@@ -96,14 +96,19 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
         QStringLiteral("trace"),
         QStringLiteral("Выполнить программу и вывести её шаги, по строке JSON на шаг."),
         QStringLiteral("ФАЙЛ"));
+    const QCommandLineOption table(
+        QStringLiteral("table"),
+        QStringLiteral("Выполнить программу и вывести её трассировочную таблицу в формате CSV "
+                       "(столбцы через «;»)."),
+        QStringLiteral("ФАЙЛ"));
     const QCommandLineOption input(
         QStringLiteral("input"),
-        QStringLiteral("Входные данные для read и readln (с --run и --trace)."),
+        QStringLiteral("Входные данные для read и readln (с --run, --trace и --table)."),
         QStringLiteral("ФАЙЛ"));
     const QCommandLineOption seed(
         QStringLiteral("seed"),
-        QStringLiteral("Начальное значение генератора random, как RandSeed := N (с --run и "
-                       "--trace)."),
+        QStringLiteral("Начальное значение генератора random, как RandSeed := N (с --run, "
+                       "--trace и --table)."),
         QStringLiteral("N"));
     parser.addOption(help);
     parser.addOption(version);
@@ -111,6 +116,7 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
     parser.addOption(run);
     parser.addOption(check);
     parser.addOption(trace);
+    parser.addOption(table);
     parser.addOption(input);
     parser.addOption(seed);
     // Qt's options, which the application object takes for itself.
@@ -152,7 +158,7 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
     }
     if (parser.isSet(help)) {
         result.action = Action::Print;
-        result.text = HelpText({help, version, scale, run, check, trace, input, seed});
+        result.text = HelpText({help, version, scale, run, check, trace, table, input, seed});
         return result;
     }
     if (parser.isSet(version)) {
@@ -160,23 +166,31 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
         result.text = QStringLiteral("rowswap %1\n").arg(QLatin1String(kRowswapVersion));
         return result;
     }
-    // The interpreter on the command line: one of --run, --check, --trace.
-    const QCommandLineOption* const modes[] = {&run, &check, &trace};
+    // The interpreter on the command line: one of --run, --check, --trace, --table.
+    const QCommandLineOption* const modes[] = {&run, &check, &trace, &table};
     int given = 0;
     for (const QCommandLineOption* m : modes) {
         given += parser.isSet(*m) ? 1 : 0;
     }
     if (given > 1) {
-        return fail(QStringLiteral("можно указать только одно из --run, --check, --trace"));
+        return fail(
+            QStringLiteral("можно указать только одно из --run, --check, --trace, --table"));
     }
     if (given == 0 && (parser.isSet(input) || parser.isSet(seed))) {
-        return fail(QStringLiteral("--input и --seed действуют только вместе с --run или --trace"));
+        return fail(QStringLiteral(
+            "--input и --seed действуют только вместе с --run, --trace или --table"));
     }
     if (given == 1) {
         using Mode = rowswap::pascal::ConsoleRequest::Mode;
         rowswap::pascal::ConsoleRequest& c = result.console;
-        const QCommandLineOption& m = parser.isSet(run) ? run : parser.isSet(check) ? check : trace;
-        c.mode = &m == &run ? Mode::Run : &m == &check ? Mode::Check : Mode::Trace;
+        const QCommandLineOption& m = parser.isSet(run)     ? run
+                                      : parser.isSet(check) ? check
+                                      : parser.isSet(trace) ? trace
+                                                            : table;
+        c.mode = &m == &run     ? Mode::Run
+                 : &m == &check ? Mode::Check
+                 : &m == &trace ? Mode::Trace
+                                : Mode::Table;
         c.file = parser.value(m).toLocal8Bit().toStdString();
         if (c.file.empty() || (parser.isSet(input) && parser.value(input).isEmpty())) {
             return fail(QStringLiteral("после --%1 нужно имя файла, а оно пустое")

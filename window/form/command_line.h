@@ -8,8 +8,8 @@
 #include "console.h"
 
 // The program's command line: --help, --version and --scale, beside Qt's own options (-style,
-// -platform, ...), which are let through to Qt; and --run, --check and --trace, which use the
-// interpreter without any window. Read before the application object exists, so that --scale
+// -platform, ...), which are let through to Qt; and --run, --check, --trace and --table, which use
+// the interpreter without any window. Read before the application object exists, so that --scale
 // can still set the scale factor and --help works without a display.
 struct CommandLine {
     enum class Action { Run, Print, Fail, Interpret };

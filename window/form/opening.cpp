@@ -14,6 +14,7 @@
 #include "source.h"
 #include "text_label.h"
 #include "timeline.h"
+#include "trace_table_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -282,10 +283,11 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
         programPage_->screen()->installEventFilter(this); // the run's keys, as on the sample's
         programRandom_ = std::make_unique<FpcRandom>(static_cast<std::uint32_t>(
             QDateTime::currentMSecsSinceEpoch() ^ QCoreApplication::applicationPid()));
+        CreateTraceTable();
         player_ = std::make_unique<Player>(PlayerControls{*start_, *next_, *stop_, *auto_, *pause_,
                                                           *timer_, *back_, *timelineSwitch_,
                                                           *progress_, *timer_},
-                                           *programPage_);
+                                           *runViews_);
         player_->SetPace(pace_->currentIndex());
         programPage_->onRun = [this] { ProgramRunBegins(); };
         connect(programPage_->listing(), &ProgramListing::lineNumberClicked, this,
@@ -298,6 +300,7 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
     }
     const bool reload = programMode_ && QFileInfo(path_) == QFileInfo(path);
     const QString text = QString::fromStdString(source.text);
+    traceTable_->SetSource({}); // its run is of the program about to be replaced
     programPage_->Load(text, Compile(source.text), reload);
     if (!reload) {
         LoadInputBeside(path);
@@ -309,14 +312,13 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
     setWindowTitle(QStringLiteral("%1 — rowswap").arg(QFileInfo(path_).fileName()));
     setAccessibleName(windowTitle());
     Memo1->setPlainText(text);
-    if (programPage_->Compiled()) {
-        player_->Load([this] {
-            return Run(programPage_->program(), programPage_->Input().toStdString(),
-                       *programRandom_);
-        });
-    } else {
-        player_->Load(nullptr);
-    }
+    const auto run = [this] {
+        return Run(programPage_->program(), programPage_->Input().toStdString(), *programRandom_);
+    };
+    player_->Load(programPage_->Compiled() ? std::function<rowswap::pascal::Trace()>(run)
+                                           : nullptr);
+    traceTable_->SetSource(
+        {programPage_->Compiled() ? &programPage_->program() : nullptr, run, path_, task_->text()});
     timeline_->SetPhases(1, {}, {}, QStringLiteral("начало"));
     timeline_->SetSnapSteps({});
     // Writing the settings syncs them to disk: after the first frame, not before it.
@@ -366,6 +368,7 @@ void TForm1::EnterProgramMode() {
     sampleFollows_ = follow_->isChecked();
     sampleTask_ = task_->text();
     programPage_->SetVisible(true);
+    PageControl1->setPageVisible(traceTableTab_, true);
     follow_->setChecked(true);
     programPage_->SetFollowing(true);
 }
@@ -437,6 +440,7 @@ void TForm1::OpenBuiltInSample() {
         player_->bbStopClick();
     }
     player_->Load(nullptr);
+    traceTable_->SetSource({});
     programPage_->SetVisible(false);
     programMode_ = false;
     if (watcher_ && !(watcher_->files() + watcher_->directories()).isEmpty()) {
@@ -455,6 +459,8 @@ void TForm1::OpenBuiltInSample() {
     SmallTextsForAProgram(false);
     timeline_->SetSnapSteps({});
     ShowSampleIdle();
+    // The trace table's tab goes with the program, before the keys go back to the buttons.
+    PageControl1->setPageVisible(traceTableTab_, false);
     FocusAfterOpening(QApplication::focusWidget());
 }
 

@@ -16,6 +16,7 @@
 #include "source.h"
 #include "text_label.h"
 #include "timeline.h"
+#include "trace_table_page.h"
 #include "version.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ const QString kTahoma = QStringLiteral("Tahoma");
 
 // Qt names a letter key outside Latin by the letter's capital: «Д» lies where L is.
 constexpr int kKeyCyrillicDe = 0x0414;
+constexpr int kKeyCyrillicPe = 0x041F; // П, on the key of G
 
 } // namespace
 
@@ -466,10 +468,9 @@ void TForm1::CreateShortcuts() {
     for (QWidget* w : std::initializer_list<QWidget*>{timeline_, pace_, follow_}) {
         w->setFocusPolicy(Qt::TabFocus);
     }
-    // Ctrl+Tab switches between the two tabs.
+    // Ctrl+Tab goes round the tabs.
     auto* nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
-    connect(nextTab, &QShortcut::activated, this,
-            [this] { PageControl1->setCurrentIndex(1 - PageControl1->currentIndex()); });
+    connect(nextTab, &QShortcut::activated, PageControl1, &PageControl::showNextPage);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -498,7 +499,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    if (PageControl1->currentIndex() != 0 ||
+    // On the trace table's tab the table keeps its arrows and page keys; the function keys, Esc,
+    // + and − still work the run.
+    const bool onTable = PageControl1->currentIndex() == traceTableTab_ && traceTableTab_ > 0;
+    const bool tableKey = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
+                          event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown ||
+                          event->key() == Qt::Key_Home || event->key() == Qt::Key_End;
+    if ((PageControl1->currentIndex() != 0 && !(onTable && !tableKey)) ||
         (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier) {
         QWidget::keyPressEvent(event);
         return;
@@ -566,6 +573,12 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_L:
     case kKeyCyrillicDe: // the same key in the Russian layout
         follow_->toggle();
+        return;
+    case Qt::Key_G:
+    case kKeyCyrillicPe:
+        if (programMode_ && traceTable_) {
+            traceTable_->ToggleGuessing();
+        }
         return;
     default:
         QWidget::keyPressEvent(event);

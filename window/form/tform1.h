@@ -32,6 +32,8 @@ class QScrollArea;
 class QTimer;
 class TextLabel;
 class Timeline;
+class TraceTablePage;
+class RunViewPair;
 
 // The program's one window: the demonstration tab (listing, memory view, screen, buttons) and a
 // tab with the sample's text to copy. Every control carries its name as its object name, so
@@ -73,6 +75,7 @@ public:
     bool ProgramOpen() const { return programMode_; }
     QString ProgramPath() const { return path_; }
     ProgramPage* programPage() const { return programPage_.get(); }
+    TraceTablePage* traceTablePage() const { return traceTable_; }
     rowswap::pascal::Player* player() const { return player_.get(); }
     QMenu* examplesMenu() const { return examplesMenu_; }
     // Where the shipped examples are: beside the program, in the installed data, in the sources.
@@ -131,6 +134,8 @@ private:
     void LoadInputBeside(const QString& program);
     void ShowSampleIdle();
     void ProgramRunBegins();
+    void CreateTraceTable(); // the tab «Таблица трассировки», with the first program opened
+    void JumpFromTable(int step);
 
     TextLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
                         int w, int h, const QFont& font);
@@ -187,6 +192,9 @@ private:
     QString path_;
     QByteArray loadedBytes_;
     std::unique_ptr<ProgramPage> programPage_;
+    TraceTablePage* traceTable_ = nullptr;
+    int traceTableTab_ = -1;
+    std::unique_ptr<RunViewPair> runViews_; // the program's page and the trace table
     std::unique_ptr<rowswap::pascal::Player> player_;
     std::unique_ptr<rowswap::pascal::FpcRandom> programRandom_;
     bool programMode_ = false;

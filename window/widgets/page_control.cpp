@@ -25,7 +25,11 @@ PageControl::PageControl(QWidget* parent, const QString& name)
             b->setAccessibleName(QString::fromUtf8(text));
         }
     }
-    connect(bar_, &QTabBar::currentChanged, stack_, &QStackedWidget::setCurrentIndex);
+    connect(bar_, &QTabBar::currentChanged, this, [this](int index) {
+        stack_->setCurrentIndex(index);
+        const int from = std::exchange(current_, index);
+        emit currentChanged(from, index);
+    });
 }
 
 QWidget* PageControl::addPage(const QString& name, const QString& caption) {
@@ -33,7 +37,15 @@ QWidget* PageControl::addPage(const QString& name, const QString& caption) {
     page->setObjectName(name);
     page->setAutoFillBackground(true);
     stack_->addWidget(page);
+    // On screen, all the room there is while the tabs are laid out anew, so that they fit
+    // without the scroll buttons, which would otherwise be moved for nothing.
+    if (isVisible()) {
+        bar_->resize(width() - 4, bar_->height());
+    }
     bar_->addTab(caption);
+    if (isVisible()) {
+        resizeEvent(nullptr);
+    }
     return page;
 }
 
@@ -43,6 +55,26 @@ void PageControl::setCurrentIndex(int index) {
 
 int PageControl::currentIndex() const {
     return bar_->currentIndex();
+}
+
+void PageControl::setPageVisible(int index, bool visible) {
+    if (!visible && bar_->currentIndex() == index) {
+        bar_->setCurrentIndex(0);
+    }
+    bar_->resize(width() - 4, bar_->height());
+    bar_->setTabVisible(index, visible);
+    resizeEvent(nullptr);
+    update();
+}
+
+void PageControl::showNextPage() {
+    for (int step = 1; step < bar_->count(); ++step) {
+        const int index = (bar_->currentIndex() + step) % bar_->count();
+        if (bar_->isTabVisible(index)) {
+            bar_->setCurrentIndex(index);
+            return;
+        }
+    }
 }
 
 void PageControl::setCornerWidget(QWidget* w) {

@@ -20,8 +20,15 @@ public:
     QWidget* addPage(const QString& name, const QString& caption);
     void setCurrentIndex(int index);
     int currentIndex() const;
+    // Shows or hides a page's tab; a hidden page that was in front gives way to the first one.
+    void setPageVisible(int index, bool visible);
+    // The next tab that is shown, after the current one, round to the first.
+    void showNextPage();
     // A widget in the free corner right of the tabs, as tall as the tab strip.
     void setCornerWidget(QWidget* w);
+
+signals:
+    void currentChanged(int from, int to);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -31,4 +38,5 @@ private:
     QTabBar* bar_;
     QStackedWidget* stack_;
     QWidget* corner_ = nullptr;
+    int current_ = 0;
 };

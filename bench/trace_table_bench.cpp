@@ -1,0 +1,126 @@
+// The trace table of a 100,000-step run (long_program.h, whose run meets the step limit), on
+// the offscreen platform:
+// - BM_TableToTheEnd: the table's tab in front, the run at its first step, then the timeline
+//   moved to the last step: 100,000 rows made and scrolled to, with a synchronous repaint of the
+//   window. Goal: at most 100 ms; rss_growth_MiB, what the process grew by the first time, at
+//   most 20 MiB.
+// - BM_ExportCsv, BM_ExportHtml: the whole table as the window saves it. Goal: at most 1 s.
+#include "appearance.h"
+#include "first_paint.h"
+#include "long_program.h"
+#include "page_control.h"
+#include "player.h"
+#include "process_memory.h"
+#include "random.h"
+#include "tform1.h"
+#include "trace_table_model.h"
+#include "trace_table_page.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+QTemporaryDir* scratch = nullptr;
+
+// The window with the long program open and started, the table's tab in front.
+struct Started {
+    rowswap::MersenneRandom random{1};
+    TForm1 form{random};
+    QSlider* timeline = nullptr;
+    bool Prepare(benchmark::State& state) {
+        ShowAndWaitForFirstPaint(&form);
+        const QString path = WriteLongProgram(scratch->path());
+        if (path.isEmpty() || !form.OpenProgram(path, false)) {
+            state.SkipWithError("the program did not open");
+            return false;
+        }
+        form.findChild<PageControl*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
+        form.bbStartClick();
+        const rowswap::pascal::Trace* t = form.player()->CurrentTrace();
+        if (!t || t->StepCount() != rowswap::pascal::kMaxSteps) {
+            state.SkipWithError("the run did not meet the step limit");
+            return false;
+        }
+        timeline = form.findChild<QSlider*>(QStringLiteral("Timeline"));
+        form.repaint();
+        return timeline != nullptr;
+    }
+};
+
+void BM_TableToTheEnd(benchmark::State& state) {
+    Started s;
+    if (!s.Prepare(state)) {
+        return;
+    }
+    const long before = ProcessMemoryKiB("VmRSS");
+    long grown = -1;
+    int rows = 0;
+    for (auto _ : state) {
+        s.timeline->setValue(s.timeline->maximum());
+        s.form.repaint();
+        state.PauseTiming();
+        if (grown < 0) {
+            grown = ProcessMemoryKiB("VmRSS") - before;
+            rows = s.form.traceTablePage()->model()->rowCount();
+            if (rows != rowswap::pascal::kMaxSteps) {
+                state.SkipWithError("the table does not reach the last step");
+                break;
+            }
+        }
+        // Back to a fresh run at its first step.
+        s.form.bbStopClick();
+        s.form.bbStartClick();
+        s.form.repaint();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    state.counters["rss_growth_MiB"] = static_cast<double>(grown) / 1024.0;
+}
+
+void Export(benchmark::State& state, TraceTablePage::Export what) {
+    Started s;
+    if (!s.Prepare(state)) {
+        return;
+    }
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        bytes = s.form.traceTablePage()->ExportBytes(what).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+void BM_ExportCsv(benchmark::State& state) {
+    Export(state, TraceTablePage::Export::Csv);
+}
+void BM_ExportHtml(benchmark::State& state) {
+    Export(state, TraceTablePage::Export::Html);
+}
+
+} // namespace
+
+BENCHMARK(BM_TableToTheEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportHtml)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    ChooseStyle();
+    QTemporaryDir folder;
+    scratch = &folder;
+    for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(f, QSettings::UserScope, folder.path());
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,349 @@
+#include "trace_table.h"
+
+#include "operations.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace rowswap::pascal {
+
+namespace {
+
+// The byte where character `column` (from 1) of a UTF-8 line begins; the line's size past its
+// end.
+std::size_t ByteOfColumn(std::string_view line, int column) {
+    int seen = 0;
+    for (std::size_t b = 0; b < line.size(); ++b) {
+        if ((static_cast<unsigned char>(line[b]) & 0xC0) != 0x80) {
+            if (++seen == column) {
+                return b;
+            }
+        }
+    }
+    return line.size();
+}
+
+void AppendSimplified(std::string& out, std::string_view text) {
+    bool blank = !out.empty();
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty()) {
+            out += ' ';
+        }
+        blank = false;
+        out += c;
+    }
+}
+
+} // namespace
+
+TraceTable::TraceTable(const Program& program, const Trace& trace) {
+    std::vector<bool> written(program.cellCount, false);
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        for (const Access& w : trace.Writes(k)) {
+            written[w.cell] = true;
+        }
+    }
+    columnOf_.assign(program.cellCount, -1);
+    // Cells are numbered in the order of the declarations, arrays in row order.
+    for (std::uint32_t cell = 0; cell < program.cellCount; ++cell) {
+        if (written[cell]) {
+            columnOf_[cell] = static_cast<int>(cells_.size());
+            cells_.push_back(cell);
+        }
+    }
+}
+
+std::vector<std::string> TableHeader(const Program& program, const TraceTable& table) {
+    std::vector<std::string> header = {"Шаг", "Строка", "Оператор"};
+    for (std::size_t c = 0; c < table.ColumnCount(); ++c) {
+        header.push_back(program.CellName(table.CellOf(c)));
+    }
+    header.push_back("Вывод");
+    return header;
+}
+
+std::string TableValueText(ValueType type, Value value) {
+    std::string text = ValueText(type, value);
+    if (type == ValueType::Real) {
+        std::replace(text.begin(), text.end(), '.', ',');
+    }
+    return text;
+}
+
+std::string SourceLineText(const Program& program, const SourceRange& range) {
+    std::string out;
+    for (int line = range.line; line <= range.endLine; ++line) {
+        if (line < 1 || line > static_cast<int>(program.lines.size())) {
+            break;
+        }
+        const std::string_view text = program.lines[static_cast<std::size_t>(line - 1)];
+        const std::size_t from = line == range.line ? ByteOfColumn(text, range.column) : 0;
+        const std::size_t to = std::max(
+            from, line == range.endLine ? ByteOfColumn(text, range.endColumn) : text.size());
+        AppendSimplified(out, text.substr(from, to - from));
+    }
+    return out;
+}
+
+std::string_view PrintedBy(const Program& program, const Trace& trace, std::size_t k) {
+    if (program.sites[trace.StepAt(k).site].kind == StepKind::Read) {
+        return {};
+    }
+    return trace.ConsoleAdded(k);
+}
+
+TableRow MakeTableRow(const Program& program, const Trace& trace, const TraceTable& table,
+                      std::size_t k) {
+    const SourceRange& range = program.sites[trace.StepAt(k).site].range;
+    TableRow row;
+    row.step = std::to_string(k + 1);
+    row.line = std::to_string(range.line);
+    row.statement = SourceLineText(program, range);
+    row.values.resize(table.ColumnCount());
+    for (const Access& w : trace.Writes(k)) {
+        const int column = table.ColumnOf(w.cell);
+        if (column >= 0) {
+            row.values[static_cast<std::size_t>(column)] =
+                TableValueText(program.VariableOf(w.cell).type, w.value);
+        }
+    }
+    row.printed = PrintedBy(program, trace, k);
+    return row;
+}
+
+std::string DelimitedField(std::string_view text, char separator) {
+    const bool quote =
+        text.find_first_of(std::string{separator, '"', '\n', '\r'}) != std::string_view::npos ||
+        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quote) {
+        return std::string(text);
+    }
+    std::string out = "\"";
+    for (const char c : text) {
+        out += c;
+        if (c == '"') {
+            out += '"';
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string DelimitedRecord(const std::vector<std::string>& fields, char separator) {
+    std::string out;
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (f > 0) {
+            out += separator;
+        }
+        out += DelimitedField(fields[f], separator);
+    }
+    out += '\n';
+    return out;
+}
+
+namespace {
+
+// What one step wrote, by column, in the order of the columns: the few writes of a step, so
+// that a row of many columns is made in one pass over them.
+void WrittenByColumn(const Program& program, const Trace& trace, const TraceTable& table,
+                     std::size_t k, std::vector<std::pair<int, std::string>>& out) {
+    out.clear();
+    for (const Access& w : trace.Writes(k)) {
+        const int column = table.ColumnOf(w.cell);
+        if (column >= 0) {
+            out.emplace_back(column, TableValueText(program.VariableOf(w.cell).type, w.value));
+        }
+    }
+    std::sort(out.begin(), out.end());
+}
+
+// The statements of the program's step sites, made once for a whole table.
+std::vector<std::string> Statements(const Program& program) {
+    std::vector<std::string> out;
+    out.reserve(program.sites.size());
+    for (const StepSite& site : program.sites) {
+        out.push_back(SourceLineText(program, site.range));
+    }
+    return out;
+}
+
+// Written out in pieces of about this size.
+constexpr std::size_t kChunk = 1 << 20;
+
+} // namespace
+
+void WriteTable(std::ostream& out, const Program& program, const Trace& trace,
+                const TraceTable& table, const TableExport& how) {
+    if (how.byteOrderMark) {
+        out << "\xEF\xBB\xBF";
+    }
+    out << DelimitedRecord(TableHeader(program, table), how.separator);
+    const std::vector<std::string> statements = Statements(program);
+    const std::string separator(1, how.separator);
+    std::vector<std::pair<int, std::string>> written;
+    std::string text;
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        text += std::to_string(k + 1);
+        if (how.blank) {
+            text.append(table.ColumnCount() + 3, how.separator);
+        } else {
+            const Step& step = trace.StepAt(k);
+            text += separator + std::to_string(program.sites[step.site].range.line) + separator;
+            text += DelimitedField(statements[step.site], how.separator);
+            WrittenByColumn(program, trace, table, k, written);
+            std::size_t done = 0;
+            for (const auto& [column, value] : written) {
+                const auto c = static_cast<std::size_t>(column);
+                text.append(c + 1 - done, how.separator);
+                text += DelimitedField(value, how.separator);
+                done = c + 1;
+            }
+            text.append(table.ColumnCount() + 1 - done, how.separator);
+            text += DelimitedField(PrintedBy(program, trace, k), how.separator);
+        }
+        text += '\n';
+        if (text.size() >= kChunk) {
+            out << text;
+            text.clear();
+        }
+    }
+    out << text;
+}
+
+namespace {
+
+std::string Html(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+constexpr const char* kPageStyle =
+    "body{font-family:sans-serif;font-size:11pt;margin:1.5em}"
+    "h1{font-size:14pt;margin:0 0 .3em}p.task{margin:0 0 .8em}"
+    "pre{font-size:10pt;border:1px solid #999;padding:.4em;margin:0 0 1em}"
+    "table{border-collapse:collapse}"
+    "th,td{border:1px solid #555;padding:.15em .4em;text-align:center;vertical-align:middle}"
+    "td.s{text-align:left;font-family:monospace;white-space:pre}"
+    "td.o{text-align:left;font-family:monospace;white-space:pre-wrap}"
+    "table.blank td{height:1.6em}"
+    "thead{display:table-header-group}tr{page-break-inside:avoid}";
+
+} // namespace
+
+void WriteTableHtml(std::ostream& out, const Program& program, const Trace& trace,
+                    const TraceTable& table, const TablePage& page) {
+    out << "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
+        << Html("Таблица трассировки: " + page.title) << "</title>\n<style>" << kPageStyle
+        << "</style>\n</head>\n<body>\n<h1>" << Html("Таблица трассировки: " + page.title)
+        << "</h1>\n";
+    if (!page.task.empty()) {
+        out << "<p class=\"task\">" << Html(page.task) << "</p>\n";
+    }
+    out << "<pre>";
+    const int width = static_cast<int>(std::to_string(program.lines.size()).size());
+    for (std::size_t l = 0; l < program.lines.size(); ++l) {
+        std::string number = std::to_string(l + 1);
+        number.insert(0, static_cast<std::size_t>(width) - number.size(), ' ');
+        out << number << "  " << Html(program.lines[l]) << "\n";
+    }
+    out << "</pre>\n<table" << (page.blank ? " class=\"blank\"" : "") << ">\n<thead>\n<tr>";
+    // The upper tier: the fixed columns and the scalars over both tiers, each array once.
+    bool arrays = false;
+    for (std::size_t c = 0; c < table.ColumnCount(); ++c) {
+        arrays = arrays || program.VariableOf(table.CellOf(c)).dimensions > 0;
+    }
+    const char* span = arrays ? " rowspan=\"2\"" : "";
+    out << "<th" << span << ">Шаг</th><th" << span << ">Строка</th><th" << span << ">Оператор</th>";
+    std::string lower;
+    for (std::size_t c = 0; c < table.ColumnCount();) {
+        const Variable& v = program.VariableOf(table.CellOf(c));
+        if (v.dimensions == 0) {
+            out << "<th" << span << ">" << Html(v.name) << "</th>";
+            ++c;
+            continue;
+        }
+        std::size_t end = c;
+        while (end < table.ColumnCount() &&
+               program.VariableOf(table.CellOf(end)).firstCell == v.firstCell) {
+            const std::string name = program.CellName(table.CellOf(end));
+            lower += "<th>" +
+                     Html(name.substr(v.name.size() + 1, name.size() - v.name.size() - 2)) +
+                     "</th>";
+            ++end;
+        }
+        out << "<th colspan=\"" << end - c << "\">" << Html(v.name) << "</th>";
+        c = end;
+    }
+    out << "<th" << span << ">Вывод</th></tr>\n";
+    if (arrays) {
+        out << "<tr>" << lower << "</tr>\n";
+    }
+    out << "</thead>\n<tbody>\n";
+    // End tags of cells and rows are left out, as HTML allows: a table of 100,000 rows of many
+    // columns is big enough.
+    const std::vector<std::string> statements = Statements(program);
+    std::vector<std::pair<int, std::string>> written;
+    std::string emptyCells;
+    for (std::size_t c = 0; c < table.ColumnCount() + 3; ++c) {
+        emptyCells += "<td>";
+    }
+    std::string text;
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        text += "<tr><td>" + std::to_string(k + 1);
+        if (page.blank) {
+            text += emptyCells;
+            text += '\n';
+        } else {
+            const Step& step = trace.StepAt(k);
+            text += "<td>" + std::to_string(program.sites[step.site].range.line) +
+                    "<td class=\"s\">" + Html(statements[step.site]);
+            WrittenByColumn(program, trace, table, k, written);
+            // The empty cells between the values, from a row of them made once.
+            std::size_t done = 0;
+            for (const auto& [column, value] : written) {
+                const auto c = static_cast<std::size_t>(column);
+                text.append(emptyCells, 0, 4 * (c + 1 - done));
+                text += Html(value);
+                done = c + 1;
+            }
+            text.append(emptyCells, 0, 4 * (table.ColumnCount() - done));
+            std::string printed = Html(PrintedBy(program, trace, k));
+            // A line end shows as a mark, as on the tab.
+            for (std::size_t at = printed.find('\n'); at != std::string::npos;
+                 at = printed.find('\n', at + 3)) {
+                printed.replace(at, 1, "↵");
+            }
+            text += "<td class=\"o\">" + printed + '\n';
+        }
+        if (text.size() >= kChunk) {
+            out << text;
+            text.clear();
+        }
+    }
+    out << text;
+    out << "</tbody>\n</table>\n</body>\n</html>\n";
+}
+
+} // namespace rowswap::pascal

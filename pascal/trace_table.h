@@ -1,0 +1,92 @@
+#pragma once
+
+#include "program.h"
+#include "trace.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The trace table of a recorded run, as pupils fill it in on paper: a row per step (its number,
+// line and statement), a column per variable or array cell the run ever writes, holding the
+// value written on that step, and the printed text last. Rows are not stored: each one is made
+// from the recording when asked for, so a table of 100,000 steps costs only its columns.
+namespace rowswap::pascal {
+
+class TraceTable {
+public:
+    TraceTable() = default;
+    // The columns of a run: every cell some step writes, in the order of the declarations and,
+    // within an array, in row order (the last index runs fastest).
+    TraceTable(const Program& program, const Trace& trace);
+
+    // The value columns, without the step, the line, the statement and the printed text.
+    std::size_t ColumnCount() const { return cells_.size(); }
+    std::uint32_t CellOf(std::size_t column) const { return cells_[column]; }
+    // The column of a memory cell, or -1 when the run never writes it.
+    int ColumnOf(std::uint32_t cell) const {
+        return cell < columnOf_.size() ? columnOf_[cell] : -1;
+    }
+
+private:
+    std::vector<std::uint32_t> cells_;
+    std::vector<int> columnOf_;
+};
+
+// One row of the table, as text.
+struct TableRow {
+    std::string step;      // "1", "2", ...
+    std::string line;      // the line the step's text begins on
+    std::string statement; // the step's text on one line, runs of blanks made single spaces
+    std::vector<std::string> values; // one per value column, empty where nothing was written
+    std::string printed;             // what the step printed (not the input a read took)
+};
+
+// The table's header: «Шаг», «Строка», «Оператор», the cells' names as the trace writes them
+// ("i", "A[2, 3]"), «Вывод».
+std::vector<std::string> TableHeader(const Program& program, const TraceTable& table);
+TableRow MakeTableRow(const Program& program, const Trace& trace, const TraceTable& table,
+                      std::size_t k);
+
+// A value as the table writes it: integers as digits, booleans TRUE and FALSE, reals in the
+// shortest form that reads back the same, with a decimal comma (4,25), as a Russian spreadsheet
+// reads numbers.
+std::string TableValueText(ValueType type, Value value);
+// The text of a place in the program on one line: the lines it spans joined by a space, runs
+// of blanks and tabs made single spaces.
+std::string SourceLineText(const Program& program, const SourceRange& range);
+// What step k printed: "" for read and readln, whose console text is the input they took.
+std::string_view PrintedBy(const Program& program, const Trace& trace, std::size_t k);
+
+// One field of a delimited text: as it is, or in double quotes (with each quote doubled) when
+// it holds the separator, a quote, a line end, or blanks at either end.
+std::string DelimitedField(std::string_view text, char separator);
+// Fields joined by the separator, with a line feed after them.
+std::string DelimitedRecord(const std::vector<std::string>& fields, char separator);
+
+struct TableExport {
+    char separator = ';';
+    bool byteOrderMark = false; // begin with U+FEFF, so that a spreadsheet knows it is UTF-8
+    // Only the columns and the step numbers, every other field empty: for pupils to fill in.
+    bool blank = false;
+};
+
+// The header and one record per step of the run.
+void WriteTable(std::ostream& out, const Program& program, const Trace& trace,
+                const TraceTable& table, const TableExport& how);
+
+// The table as a page to print (HTML, UTF-8): the title, the task line and the program's text
+// with line numbers above the table, whose header names each array once over its cells. A blank
+// table keeps the columns and a numbered row per step, empty, for pupils to fill in by hand.
+struct TablePage {
+    std::string title; // the program file's name
+    std::string task;  // «Задание: …», or empty
+    bool blank = false;
+};
+void WriteTableHtml(std::ostream& out, const Program& program, const Trace& trace,
+                    const TraceTable& table, const TablePage& page);
+
+} // namespace rowswap::pascal

@@ -1,0 +1,314 @@
+// The trace table: what it holds for small programs written for the purpose, how its CSV is
+// quoted, the table of every shipped example read back against the run's JSON steps, and the
+// command line's --table at a run-time error and at the step limit.
+#include "console.h"
+#include "program.h"
+#include "source.h"
+#include "trace.h"
+#include "trace_json.h"
+#include "trace_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace rowswap::pascal;
+
+namespace {
+
+struct Ran {
+    Program program;
+    Trace trace;
+};
+
+Ran RunText(const std::string& text, const std::string& input = "", std::uint32_t seed = 1) {
+    CompileResult c = Compile(text);
+    EXPECT_TRUE(c.ok) << c.error.line << ":" << c.error.column << ": " << c.error.message;
+    FpcRandom random(seed);
+    Trace t = Run(c.program, input, random);
+    return Ran{std::move(c.program), std::move(t)};
+}
+
+std::string Csv(const Ran& r, TableExport how = {}) {
+    std::ostringstream out;
+    WriteTable(out, r.program, r.trace, TraceTable(r.program, r.trace), how);
+    return out.str();
+}
+
+// A reader of delimited text as spreadsheets read it: quoted fields may hold the separator,
+// doubled quotes and line ends.
+std::vector<std::vector<std::string>> ReadDelimited(const std::string& text, char separator) {
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> record;
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == separator) {
+            record.push_back(std::move(field));
+            field.clear();
+        } else if (c == '\n') {
+            record.push_back(std::move(field));
+            field.clear();
+            records.push_back(std::move(record));
+            record.clear();
+        } else {
+            field += c;
+        }
+    }
+    EXPECT_FALSE(quoted) << "a quote left open";
+    EXPECT_TRUE(field.empty() && record.empty()) << "the last record has no line end";
+    return records;
+}
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+} // namespace
+
+// Whole tables of small programs, byte for byte.
+TEST(TraceTable, SmallProgramsGiveTheirTables) {
+    struct Case {
+        const char* name;
+        const char* program;
+        const char* input;
+        const char* csv;
+    };
+    const Case cases[] = {
+        {"integers, booleans and reals with a decimal comma",
+         "var i: integer; b: boolean; x: real;\n"
+         "begin\n"
+         "  i := 2; b := i > 1; x := i / 4;\n"
+         "  x := x * 1e30; writeln(b, ' ', i); x := -x\n"
+         "end.\n",
+         "",
+         "Шаг;Строка;Оператор;i;b;x;Вывод\n"
+         "1;3;i := 2;2;;;\n"
+         "2;3;b := i > 1;;TRUE;;\n"
+         "3;3;x := i / 4;;;0,5;\n"
+         "4;4;x := x * 1e30;;;5e+29;\n"
+         "5;4;writeln(b, ' ', i);;;;\"TRUE 2\n\"\n"
+         "6;4;x := -x;;;-5e+29;\n"},
+        {"quotes, semicolons and blanks at the ends in statements and printed text",
+         "begin\n"
+         "  write('a;b');\n"
+         "  write('say \"hi\"');\n"
+         "  write(' x ');\n"
+         "  writeln\n"
+         "end.\n",
+         "",
+         "Шаг;Строка;Оператор;Вывод\n"
+         "1;2;\"write('a;b')\";\"a;b\"\n"
+         "2;3;\"write('say \"\"hi\"\"')\";\"say \"\"hi\"\"\"\n"
+         "3;4;write(' x ');\" x \"\n"
+         "4;5;writeln;\"\n\"\n"},
+        {"only the cells written, in row order; a statement over two lines with a tab",
+         "var A: array[1..2, 1..3] of integer; k: integer;\n"
+         "begin\n"
+         "  A[2, 1] := 5;\n"
+         "  A[1,\t3] :=\n"
+         "     A[2, 1] + 1;\n"
+         "  k := A[1, 3]\n"
+         "end.\n",
+         "",
+         "Шаг;Строка;Оператор;A[1, 3];A[2, 1];k;Вывод\n"
+         "1;3;A[2, 1] := 5;;5;;\n"
+         "2;4;A[1, 3] := A[2, 1] + 1;6;;;\n"
+         "3;6;k := A[1, 3];;;6;\n"},
+        {"the input a read takes is not printed text; columns count characters",
+         "var n: integer;\n"
+         "begin\n"
+         "  { ввод } readln(n); writeln('n = ', n)\n"
+         "end.\n",
+         "7\n",
+         "Шаг;Строка;Оператор;n;Вывод\n"
+         "1;3;readln(n);7;\n"
+         "2;3;writeln('n = ', n);;\"n = 7\n\"\n"},
+        {"a for variable is written on every header step, after the loop one past its end",
+         "var i, s: integer;\n"
+         "begin\n"
+         "  s := 0;\n"
+         "  for i := 1 to 2 do s := s + i\n"
+         "end.\n",
+         "",
+         "Шаг;Строка;Оператор;i;s;Вывод\n"
+         "1;3;s := 0;;0;\n"
+         "2;4;for i := 1 to 2 do;1;;\n"
+         "3;4;s := s + i;;1;\n"
+         "4;4;for i := 1 to 2 do;2;;\n"
+         "5;4;s := s + i;;3;\n"
+         "6;4;for i := 1 to 2 do;3;;\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Csv(RunText(c.program, c.input)), c.csv);
+    }
+}
+
+TEST(TraceTable, FieldsAreQuotedOnlyWhereASpreadsheetNeedsIt) {
+    struct Case {
+        std::string text;
+        char separator;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"", ';', ""},
+        {"A[2, 3]", ';', "A[2, 3]"},
+        {"a;b", ';', "\"a;b\""},
+        {"a;b", '\t', "a;b"},
+        {"a\tb", '\t', "\"a\tb\""},
+        {"x\"y", ';', "\"x\"\"y\""},
+        {"\"", '\t', "\"\"\"\""},
+        {"line\r\n", ';', "\"line\r\n\""},
+        {"  4  9", ';', "\"  4  9\""},
+        {"Пятёрок: 3", ';', "Пятёрок: 3"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DelimitedField(c.text, c.separator), c.field) << c.text;
+        EXPECT_EQ(ReadDelimited(DelimitedRecord({c.text, "z"}, c.separator), c.separator),
+                  (std::vector<std::vector<std::string>>{{c.text, "z"}}))
+            << c.text;
+    }
+}
+
+// Every shipped example's table read back as a spreadsheet reads it agrees with the run's
+// JSON steps: each row's line, each value written, named as the trace names it, and nothing
+// else; the printed column put together is what the program prints.
+TEST(TraceTable, ExamplesReadBackAgreeWithTheirJsonSteps) {
+    const fs::path folder = fs::path(ROWSWAP_SOURCE_DIR) / "examples";
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".pas") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().filename().string());
+        fs::path in = entry.path();
+        in.replace_extension(".in");
+        const SourceText source = DecodeSource(Slurp(entry.path()));
+        ASSERT_TRUE(source.ok);
+        const Ran r = RunText(source.text, fs::exists(in) ? Slurp(in) : "", 7);
+        const auto records = ReadDelimited(Csv(r), ';');
+        ASSERT_EQ(records.size(), r.trace.StepCount() + 1);
+        const std::vector<std::string>& header = records[0];
+        ASSERT_GE(header.size(), 4u);
+        EXPECT_EQ(header.front(), "Шаг");
+        EXPECT_EQ(header.back(), "Вывод");
+
+        const std::regex line("\"line\":(\\d+),");
+        const std::regex writes("\"writes\":\\[(.*)\\],\"printed\"");
+        const std::regex write("\\{\"name\":\"([^\"]*)\",\"value\":([^,}]*)");
+        std::set<std::string> everWritten;
+        std::string printed;
+        for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
+            const std::string json = StepJson(r.program, r.trace, k);
+            const std::vector<std::string>& row = records[k + 1];
+            ASSERT_EQ(row.size(), header.size()) << json;
+            EXPECT_EQ(row[0], std::to_string(k + 1));
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(json, m, line));
+            EXPECT_EQ(row[1], m[1].str());
+            // The values the JSON says were written, as the table writes them.
+            std::map<std::string, std::string> expected;
+            ASSERT_TRUE(std::regex_search(json, m, writes));
+            const std::string list = m[1];
+            for (auto w = std::sregex_iterator(list.begin(), list.end(), write);
+                 w != std::sregex_iterator(); ++w) {
+                std::string value = (*w)[2];
+                std::replace(value.begin(), value.end(), '.', ',');
+                if (value == "true" || value == "false") {
+                    value = value == "true" ? "TRUE" : "FALSE";
+                }
+                expected[(*w)[1]] = value;
+                everWritten.insert((*w)[1]);
+            }
+            for (std::size_t c = 3; c + 1 < header.size(); ++c) {
+                const auto e = expected.find(header[c]);
+                EXPECT_EQ(row[c], e == expected.end() ? "" : e->second)
+                    << "step " << k + 1 << ", " << header[c];
+            }
+            printed += row.back();
+        }
+        EXPECT_EQ(std::set<std::string>(header.begin() + 3, header.end() - 1), everWritten);
+        EXPECT_EQ(printed, PrintedOutput(r.program, r.trace));
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(TraceTable, ByteOrderMarkAndBlankTable) {
+    const Ran r = RunText("var i: integer; x: real;\n"
+                          "begin for i := 1 to 2 do x := i / 2; writeln(x:0:1) end.\n");
+    const std::string blank = Csv(r, {.separator = '\t', .byteOrderMark = true, .blank = true});
+    ASSERT_EQ(blank.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(blank.substr(3), "Шаг\tСтрока\tОператор\ti\tx\tВывод\n"
+                               "1\t\t\t\t\t\n"
+                               "2\t\t\t\t\t\n"
+                               "3\t\t\t\t\t\n"
+                               "4\t\t\t\t\t\n"
+                               "5\t\t\t\t\t\n"
+                               "6\t\t\t\t\t\n");
+}
+
+// The command line: the table goes to standard output, the error to standard error, and the
+// exit status is that of --run.
+TEST(TraceTable, CommandLineStopsAtARunTimeErrorAndAtTheStepLimit) {
+    struct Case {
+        const char* name;
+        const char* program;
+        int status;
+        std::size_t records; // the header and one per step
+        const char* lastRecord;
+        const char* error; // a part of standard error
+    };
+    const Case cases[] = {
+        {"finished", "var a: array[1..3] of integer;\nbegin\n  a[3] := 1;\n  write(a[3])\nend.\n",
+         0, 3, "2;4;write(a[3]);;1\n", ""},
+        {"a run-time error keeps what the failing step printed",
+         "var a: array[1..3] of integer; i: integer;\nbegin\n  i := 4;\n  write('ab', a[i])\n"
+         "end.\n",
+         kConsoleProgramError, 3, "2;4;write('ab', a[i]);;ab\n",
+         ":4:3: ошибка выполнения: Индекс вне границ массива: a[4]"},
+        {"the step limit", "var i: integer;\nbegin\n  i := 0;\n  while true do\n    inc(i)\nend.\n",
+         kConsoleProgramError, kMaxSteps + 1, "100000;4;while true do;;\n", "ошибка выполнения:"},
+    };
+    const fs::path file = fs::temp_directory_path() / "rowswap_trace_table_test.pas";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary) << c.program;
+        std::ostringstream out, err;
+        const int status = RunConsole(
+            {.mode = ConsoleRequest::Mode::Table, .file = file.string(), .input = "", .seed = 1},
+            out, err);
+        EXPECT_EQ(status, c.status);
+        const std::string csv = out.str();
+        EXPECT_EQ(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')), c.records);
+        const std::string_view rest(csv);
+        const std::size_t lastStart = rest.rfind('\n', rest.size() - 2) + 1;
+        EXPECT_EQ(rest.substr(lastStart), c.lastRecord);
+        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+        EXPECT_EQ(err.str().empty(), c.status == 0);
+    }
+    fs::remove(file);
+}

@@ -1,0 +1,388 @@
+// The trace table's tab in the real window on the offscreen platform: the rows against the
+// recorded run as the step goes on, a row clicked against the timeline, Back and the keys, the
+// exports, and the sample's window, which has no such tab.
+#include "announcer.h"
+#include "appearance.h"
+#include "mark_words.h"
+#include "page_control.h"
+#include "player.h"
+#include "program_page.h"
+#include "trace_table.h"
+#include "trace_table_model.h"
+#include "trace_table_page.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <set>
+#include <sstream>
+
+using namespace rowswap::pascal;
+
+class TraceTableWindowTest : public QObject, public WindowFixture {
+    Q_OBJECT
+
+    QTemporaryDir settings_;
+
+    TraceTablePage* table() { return form_->traceTablePage(); }
+    TraceTableModel* model() { return table()->model(); }
+    QSlider* timeline() { return get<QSlider>("Timeline"); }
+    QTabBar* tabs() { return get<QTabBar>("PageControl1_tabs"); }
+    void open(const char* name) {
+        QVERIFY(form_->OpenProgram(
+            TForm1::ExamplesFolder() + QLatin1Char('/') + QString::fromLatin1(name), false));
+    }
+    // Every row so far equals the table made from the recording, cell by cell, and its marks
+    // are the step's writes and reads.
+    void compareRows() {
+        const Trace& trace = *form_->player()->CurrentTrace();
+        const Program& program = *model()->program();
+        const TraceTable columns(program, trace);
+        QCOMPARE(model()->columnCount(), int(columns.ColumnCount()) + 4);
+        const std::vector<std::string> header = TableHeader(program, columns);
+        for (int c = 0; c < model()->columnCount(); ++c) {
+            QCOMPARE(model()->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
+                     QString::fromStdString(header[static_cast<std::size_t>(c)]));
+        }
+        for (int r = 0; r < model()->rowCount(); ++r) {
+            const TableRow row = MakeTableRow(program, trace, columns, std::size_t(r));
+            QStringList expected{QString::fromStdString(row.step), QString::fromStdString(row.line),
+                                 QString::fromStdString(row.statement)};
+            for (const std::string& v : row.values) {
+                expected << QString::fromStdString(v);
+            }
+            expected << QString::fromStdString(row.printed);
+            QStringList shown;
+            for (int c = 0; c < model()->columnCount(); ++c) {
+                shown << model()->CellText(r, c);
+            }
+            QCOMPARE(shown, expected);
+            // The view also shows the values a step reads, in their colour.
+            for (const Access& a : trace.Reads(std::size_t(r))) {
+                const QModelIndex i = model()->index(r, TraceTableModel::kFirstValueColumn +
+                                                            columns.ColumnOf(a.cell));
+                if (i.data(TraceTableModel::kMarkRole).toInt() == int(ValueMark::Read)) {
+                    QCOMPARE(i.data().toString(), QString::fromStdString(TableValueText(
+                                                      program.VariableOf(a.cell).type, a.value)));
+                }
+            }
+            for (const Access& a : trace.Reads(std::size_t(r))) {
+                const QModelIndex i = model()->index(r, TraceTableModel::kFirstValueColumn +
+                                                            columns.ColumnOf(a.cell));
+                const bool alsoWritten = std::any_of(
+                    trace.Writes(std::size_t(r)).begin(), trace.Writes(std::size_t(r)).end(),
+                    [&](const Access& w) { return w.cell == a.cell; });
+                QCOMPARE(i.data(TraceTableModel::kMarkRole).toInt(),
+                         int(alsoWritten ? ValueMark::Written : ValueMark::Read));
+                QCOMPARE(i.data(Qt::BackgroundRole).value<QBrush>().color(),
+                         MarkColour(alsoWritten ? ValueMark::Written : ValueMark::Read));
+            }
+            for (const Access& w : trace.Writes(std::size_t(r))) {
+                const QModelIndex i = model()->index(r, TraceTableModel::kFirstValueColumn +
+                                                            columns.ColumnOf(w.cell));
+                QCOMPARE(i.data(Qt::BackgroundRole).value<QBrush>().color(),
+                         MarkColour(ValueMark::Written));
+            }
+        }
+    }
+    // The step the window shows, as the player, the timeline and the table say it.
+    void compareStep(int step) {
+        QCOMPARE(form_->player()->Step(), step);
+        QCOMPARE(timeline()->value(), step);
+        QVERIFY(model()->Current().has_value());
+        QCOMPARE(int(*model()->Current()) + 1, step);
+        const QRect row = table()->view()->visualRect(
+            model()->index(model()->RowOfStep(std::size_t(step - 1)), 0));
+        QVERIFY(table()->view()->viewport()->rect().contains(row));
+    }
+    void clickRow(int step) {
+        QTableView* view = table()->view();
+        const QModelIndex i = model()->index(step - 1, TraceTableModel::kLineColumn);
+        view->scrollTo(i);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(i).center());
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+        ChooseStyle();
+    }
+    void init() {
+        QSettings(QStringLiteral("rowswap"), QStringLiteral("rowswap")).clear();
+        OpenWindow(4242);
+    }
+    void cleanup() { form_.reset(); }
+
+    void rowsFollowTheRun_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"average_marks.pas", "bubble_sort.pas", "transpose.pas"}) {
+            QTest::newRow(name) << QString::fromLatin1(name);
+        }
+    }
+    void rowsFollowTheRun() {
+        QFETCH(QString, name);
+        open(qPrintable(name));
+        PageControl* pages = get<PageControl>("PageControl1");
+        pages->setCurrentIndex(2);
+        QCOMPARE(model()->rowCount(), 0);
+        click("bbStart");
+        const int steps = form_->player()->Steps();
+        for (int step = 1; step <= std::min(steps, 60); ++step) {
+            if (step > 1) {
+                form_->bbNextClick();
+            }
+            QCOMPARE(model()->rowCount(), step);
+            compareStep(step);
+        }
+        compareRows();
+        // Back keeps the rows seen, greys those past the current one.
+        form_->bbBackClick();
+        compareStep(std::min(steps, 60) - 1);
+        QCOMPARE(model()->rowCount(), std::min(steps, 60));
+        const QModelIndex later = model()->index(model()->rowCount() - 1, 0);
+        QVERIFY(later.data(Qt::ForegroundRole).isValid());
+        // To the end by the keys the table leaves to the run: End on the table is the table's.
+        QTest::keyClick(form_.get(), Qt::Key_F8);
+        timeline()->setValue(steps);
+        QCOMPARE(model()->rowCount(), steps);
+        compareRows();
+    }
+
+    // A row clicked goes where the timeline goes, Back goes on from there, and the arrows in the
+    // table step the run.
+    void aRowClickedIsAJump() {
+        open("bubble_sort.pas");
+        click("bbStart");
+        for (int k = 0; k < 30; ++k) {
+            form_->bbNextClick();
+        }
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        clickRow(12);
+        compareStep(12);
+        const QString shownAfterClick = form_->programPage()->screen()->toPlainText();
+        timeline()->setValue(20);
+        timeline()->setValue(12);
+        compareStep(12);
+        QCOMPARE(form_->programPage()->screen()->toPlainText(), shownAfterClick);
+        QCOMPARE(model()->rowCount(), 31);
+        form_->bbBackClick();
+        compareStep(11);
+        table()->view()->setFocus();
+        QTest::keyClick(table()->view(), Qt::Key_Down);
+        compareStep(12);
+        QTest::keyClick(table()->view(), Qt::Key_Up);
+        QTest::keyClick(table()->view(), Qt::Key_Up);
+        compareStep(10);
+        // F8 on the table's tab is Next.
+        QTest::keyClick(table()->view(), Qt::Key_F8);
+        compareStep(11);
+        // After Stop the rows stay and none is current; a click takes the run up again there.
+        form_->bbStopClick();
+        QVERIFY(!model()->Current());
+        QCOMPARE(model()->rowCount(), 31);
+        clickRow(5);
+        compareStep(5);
+        // Back to the demonstration: the keys are with the run's buttons.
+        QTest::keyClick(form_.get(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs()->currentIndex(), 0);
+        QVERIFY(QApplication::focusWidget() == get<QPushButton>("bbNext"));
+    }
+
+    void exports() {
+        open("bubble_sort.pas");
+        TraceTablePage* t = table();
+        // Before any run, an export makes a run of its own.
+        const QByteArray before = t->ExportBytes(TraceTablePage::Export::Csv);
+        QVERIFY(before.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(before.contains("Шаг;Строка;Оператор;a[1];"));
+        click("bbStart");
+        for (int k = 0; k < 5; ++k) {
+            form_->bbNextClick();
+        }
+        const Trace& trace = *form_->player()->CurrentTrace();
+        const Program& program = *model()->program();
+        std::ostringstream expected;
+        WriteTable(expected, program, trace, TraceTable(program, trace), {});
+        // The whole run, not only the rows shown, with the mark in front.
+        const QByteArray csv = t->ExportBytes(TraceTablePage::Export::Csv);
+        QCOMPARE(csv.mid(3), QByteArray::fromStdString(expected.str()));
+
+        const QString page = QString::fromUtf8(t->ExportBytes(TraceTablePage::Export::Html));
+        QVERIFY(page.contains(QStringLiteral("Задание: отсортировать массив")));
+        QVERIFY(page.contains(QStringLiteral("if a[j] &gt; a[j + 1] then")));
+        QVERIFY(page.contains(QStringLiteral("<th colspan=\"8\">a</th>")));
+        const QString blank = QString::fromUtf8(t->ExportBytes(TraceTablePage::Export::BlankHtml));
+        QVERIFY(blank.contains(QStringLiteral("<th colspan=\"8\">a</th>")));
+        QVERIFY(page.contains(QStringLiteral("<td class=\"s\">randomize<td>")));
+        QVERIFY(!blank.contains(QStringLiteral("<td class=")));
+        QCOMPARE(blank.count(QStringLiteral("<tr><td>")), qsizetype(trace.StepCount()));
+
+        // A selection copied: the cells chosen, tab-separated, the others in its rectangle empty.
+        QItemSelectionModel* s = t->view()->selectionModel();
+        s->clearSelection();
+        s->select(model()->index(1, TraceTableModel::kLineColumn), QItemSelectionModel::Select);
+        s->select(model()->index(2, TraceTableModel::kStatementColumn),
+                  QItemSelectionModel::Select);
+        QCOMPARE(t->SelectionText(),
+                 QStringLiteral("10\t\n\t") + model()->CellText(2, 2) + QStringLiteral("\n"));
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        t->view()->setFocus();
+        QTest::keySequence(t->view(), QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), t->SelectionText());
+    }
+
+    // «Угадай значение»: before each new step, a row with «?» where it will write and its
+    // condition as a question; Next answers; going back leaves nothing hidden.
+    void guessing() {
+        open("average_marks.pas");
+        click("bbStart");
+        // G where the keys are after Start, on the demonstration's tab: on the run's buttons.
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G);
+        QVERIFY(get<QCheckBox>("traceTableGuess")->isChecked());
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        const Trace& trace = *form_->player()->CurrentTrace();
+        const auto asked = [&](int row) {
+            QStringList cells;
+            for (int c = TraceTableModel::kFirstValueColumn; c < model()->columnCount(); ++c) {
+                if (model()->index(row, c).data().toString() == QLatin1String("?")) {
+                    cells << model()
+                                 ->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole)
+                                 .toString();
+                }
+            }
+            return cells;
+        };
+        for (int step = 1; step <= 12; ++step) {
+            if (step > 1) {
+                form_->bbNextClick();
+            }
+            QCOMPARE(model()->rowCount(), step + 1);
+            QCOMPARE(model()->GuessRow(), std::optional<int>(step));
+            // The cells the next step writes, and what it prints, are asked; nothing else.
+            QStringList expected;
+            for (const Access& w : trace.Writes(std::size_t(step))) {
+                expected << QString::fromStdString(model()->program()->CellName(w.cell));
+            }
+            if (!PrintedBy(*model()->program(), trace, std::size_t(step)).empty()) {
+                expected << QStringLiteral("Вывод");
+            }
+            QCOMPARE(asked(step), expected);
+            const QString statement =
+                model()->index(step, TraceTableModel::kStatementColumn).data().toString();
+            QCOMPARE(statement.endsWith(QStringLiteral(" — истинно или ложно?")),
+                     trace.StepAt(std::size_t(step)).condition >= 0);
+            QCOMPARE(asked(step - 1), QStringList()); // the step just made is answered
+            const QString answered =
+                model()->index(step - 1, TraceTableModel::kStatementColumn).data().toString();
+            const std::int8_t condition = trace.StepAt(std::size_t(step - 1)).condition;
+            QCOMPARE(answered.endsWith(QStringLiteral(" → истинно")), condition == 1);
+            QCOMPARE(answered.endsWith(QStringLiteral(" → ложно")), condition == 0);
+            const QString said = form_->findChild<AnnouncementBox*>()->accessibleName();
+            QVERIFY2(said.contains(model()->GuessQuestion()), qPrintable(said));
+        }
+        QVERIFY(model()->GuessQuestion().startsWith(QStringLiteral("Угадайте значение")) ||
+                model()->GuessQuestion().contains(QStringLiteral("истинно или ложно")));
+        // Back out of the middle of a guess: no row to guess, no «?» anywhere.
+        form_->bbBackClick();
+        QCOMPARE(model()->rowCount(), 12);
+        QVERIFY(!model()->GuessRow());
+        for (int r = 0; r < model()->rowCount(); ++r) {
+            QCOMPARE(asked(r), QStringList());
+        }
+        form_->bbNextClick();
+        QCOMPARE(model()->GuessRow(), std::optional<int>(12));
+        // Off again, by the key pressed in the table: the row goes.
+        table()->view()->setFocus();
+        QTest::keyClick(table()->view(), Qt::Key_G);
+        QVERIFY(!model()->GuessRow());
+        QCOMPARE(model()->rowCount(), 12);
+    }
+
+    // «По проходам»: a row per pass of a loop of the main program, showing the last value it
+    // wrote to each cell (what the memory holds after the pass) and all it printed.
+    void folding() {
+        open("bubble_sort.pas");
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        click("bbStart");
+        const Trace& trace = *form_->player()->CurrentTrace();
+        const int steps = int(trace.StepCount());
+        timeline()->setValue(steps);
+        get<QCheckBox>("traceTableFold")->setChecked(true);
+        const Program& program = *model()->program();
+        const TraceTable columns(program, trace);
+        const int rows = model()->rowCount();
+        QVERIFY2(rows > 3 && rows < steps / 3,
+                 qPrintable(QStringLiteral("%1 of %2").arg(rows).arg(steps)));
+        Memory after;
+        std::size_t next = 0;
+        QString printed;
+        for (int r = 0; r < rows; ++r) {
+            const std::size_t first = next, last = model()->StepOfRow(r);
+            QCOMPARE(model()->RowOfStep(first), r);
+            QCOMPARE(model()->RowOfStep(last), r);
+            next = last + 1;
+            // A pass begins at its loop's header, or is one step outside the loops.
+            const StepSite& site = program.sites[trace.StepAt(first).site];
+            QVERIFY(site.loop < 0 || site.kind == StepKind::ForHeader || first == last);
+            trace.MemoryAfter(last, after);
+            std::set<int> written;
+            for (std::size_t k = first; k <= last; ++k) {
+                for (const Access& w : trace.Writes(k)) {
+                    written.insert(columns.ColumnOf(w.cell));
+                }
+            }
+            for (std::size_t c = 0; c < columns.ColumnCount(); ++c) {
+                const std::uint32_t cell = columns.CellOf(c);
+                QCOMPARE(model()->CellText(r, TraceTableModel::kFirstValueColumn + int(c)),
+                         written.count(int(c))
+                             ? QString::fromStdString(TableValueText(program.VariableOf(cell).type,
+                                                                     after.values[cell]))
+                             : QString());
+            }
+            printed += model()->CellText(r, model()->columnCount() - 1);
+        }
+        QCOMPARE(next, std::size_t(steps));
+        QCOMPARE(printed, QString::fromStdString(PrintedOutput(program, trace)));
+        // The current step's pass is the current row; a pass clicked is its last step.
+        compareStep(steps);
+        QCOMPARE(model()->index(rows - 1, 0).data(Qt::BackgroundRole).isValid(), true);
+        clickRow(2);
+        QCOMPARE(form_->player()->Step(), int(model()->StepOfRow(1)) + 1);
+        // Unfolded again: a row per step, the rows reached kept.
+        get<QCheckBox>("traceTableFold")->setChecked(false);
+        QCOMPARE(model()->rowCount(), steps);
+    }
+
+    // The sample's window has its two tabs only, drawn as before, also after a program.
+    void sampleHasNoTableTab() {
+        const QImage before = tabs()->grab().toImage();
+        QCOMPARE(tabs()->count(), 2);
+        open("average_marks.pas");
+        QVERIFY(tabs()->isTabVisible(2));
+        QCOMPARE(tabs()->tabText(2), QStringLiteral("Таблица трассировки"));
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        form_->OpenBuiltInSample();
+        QCOMPARE(tabs()->currentIndex(), 0);
+        QVERIFY(!tabs()->isTabVisible(2));
+        QCOMPARE(tabs()->grab().toImage(), before);
+        QTest::keyClick(form_.get(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs()->currentIndex(), 1);
+        QTest::keyClick(form_.get(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs()->currentIndex(), 0);
+    }
+};
+
+QTEST_MAIN(TraceTableWindowTest)
+#include "trace_table_window_test.moc"

@@ -1,0 +1,535 @@
+#include "trace_table_model.h"
+
+#include "mark_words.h"
+
+#include <QBrush>
+#include <QFont>
+
+using namespace rowswap::pascal;
+
+namespace {
+
+// The current step's row, behind the values it does not mark.
+const QColor kCurrentRow(204, 228, 255);
+// Rows past the current one, seen before going back.
+const QColor kLaterRow(128, 128, 128);
+// The row of the step to guess, behind what it does not ask.
+const QColor kGuessRow(240, 240, 240);
+
+QString FromUtf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace
+
+TraceTableModel::TraceTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
+    beginResetModel();
+    program_ = &program;
+    trace_ = &trace;
+    table_ = TraceTable(program, trace);
+    statements_.clear();
+    for (const StepSite& site : program.sites) {
+        statements_ << FromUtf8(SourceLineText(program, site.range));
+    }
+    groups_.clear();
+    cellLabels_.clear();
+    for (std::size_t c = 0; c < table_.ColumnCount(); ++c) {
+        const std::uint32_t cell = table_.CellOf(c);
+        const Variable& v = program.VariableOf(cell);
+        const QString name = FromUtf8(program.CellName(cell));
+        const int column = kFirstValueColumn + static_cast<int>(c);
+        if (v.dimensions == 0) {
+            groups_.append(Group{QString(), column, column});
+            cellLabels_ << name;
+            continue;
+        }
+        // "A[2, 3]" under "A": "2, 3". The cells of one array are next to each other.
+        cellLabels_ << name.mid(static_cast<qsizetype>(v.name.size()) + 1).chopped(1);
+        const bool same =
+            c > 0 && program.VariableOf(table_.CellOf(c - 1)).firstCell == v.firstCell;
+        groups_.append(
+            Group{QString::fromStdString(v.name), same ? groups_.last().first : column, column});
+    }
+    // Every column of a group knows where the group ends.
+    for (qsizetype g = groups_.size() - 1; g > 0; --g) {
+        if (!groups_[g].name.isEmpty() && groups_[g - 1].first == groups_[g].first) {
+            groups_[g - 1].last = groups_[g].last;
+        }
+    }
+    // Where each row starts when folded: at every step outside the main program's loops, and
+    // at every pass of one of them (its header, or the step after a repeat's until).
+    passStarts_.clear();
+    int lastOuter = -1;
+    bool afterUntil = false;
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        const StepSite& site = program.sites[trace.StepAt(k).site];
+        const int outer = program.OutermostLoop(site.loop);
+        const bool header = site.loop == outer &&
+                            (site.kind == StepKind::ForHeader || site.kind == StepKind::While);
+        if (k == 0 || outer < 0 || outer != lastOuter || header || afterUntil) {
+            passStarts_.push_back(static_cast<std::uint32_t>(k));
+        }
+        lastOuter = outer;
+        afterUntil = site.loop == outer && outer >= 0 && site.kind == StepKind::Until;
+    }
+    passes_.clear();
+    rows_ = 0;
+    current_.reset();
+    endResetModel();
+}
+
+int TraceTableModel::StepRows() const {
+    if (!folded_) {
+        return rows_;
+    }
+    return static_cast<int>(std::lower_bound(passStarts_.begin(), passStarts_.end(),
+                                             static_cast<std::uint32_t>(rows_)) -
+                            passStarts_.begin());
+}
+
+std::size_t TraceTableModel::RowFirst(int row) const {
+    return folded_ ? passStarts_[static_cast<std::size_t>(row)] : static_cast<std::size_t>(row);
+}
+
+std::size_t TraceTableModel::RowLast(int row) const {
+    if (!folded_) {
+        return static_cast<std::size_t>(row);
+    }
+    const auto next = static_cast<std::size_t>(row) + 1;
+    const std::size_t end = next < passStarts_.size() ? passStarts_[next] : trace_->StepCount();
+    return std::min(end, static_cast<std::size_t>(rows_)) - 1;
+}
+
+int TraceTableModel::RowOfStep(std::size_t k) const {
+    if (!folded_) {
+        return static_cast<int>(k);
+    }
+    return static_cast<int>(std::upper_bound(passStarts_.begin(), passStarts_.end(),
+                                             static_cast<std::uint32_t>(k)) -
+                            passStarts_.begin()) -
+           1;
+}
+
+std::size_t TraceTableModel::StepOfRow(int row) const {
+    return RowLast(row);
+}
+
+const TraceTableModel::PassRow& TraceTableModel::Pass(int row) const {
+    const auto found = passes_.constFind(row);
+    if (found != passes_.constEnd()) {
+        return *found;
+    }
+    PassRow pass;
+    std::vector<const Access*> last(table_.ColumnCount(), nullptr);
+    std::string printed;
+    for (std::size_t k = RowFirst(row); k <= RowLast(row); ++k) {
+        for (const Access& w : trace_->Writes(k)) {
+            const int column = table_.ColumnOf(w.cell);
+            if (column >= 0) {
+                last[static_cast<std::size_t>(column)] = &w;
+            }
+        }
+        printed += PrintedBy(*program_, *trace_, k);
+    }
+    for (const Access* w : last) {
+        pass.values << (w ? FromUtf8(TableValueText(program_->VariableOf(w->cell).type, w->value))
+                          : QString());
+    }
+    pass.printed = FromUtf8(printed);
+    return *passes_.insert(row, pass);
+}
+
+void TraceTableModel::SetFolded(bool on) {
+    if (on == folded_) {
+        return;
+    }
+    beginResetModel();
+    folded_ = on;
+    passes_.clear();
+    endResetModel();
+}
+
+template <typename Change> void TraceTableModel::ChangeRows(Change change) {
+    const int before = rowCount();
+    const std::optional<std::size_t> was = current_;
+    // The last pass may have grown.
+    if (folded_ && before > 0) {
+        passes_.remove(before - 1);
+    }
+    // The change is made once to learn how many rows it leaves, undone while the views are
+    // told of rows to come or to go, and made again.
+    const int rows = rows_;
+    const bool guessing = guessing_;
+    change();
+    const int after = rowCount();
+    const int newRows = rows_;
+    const bool newGuessing = guessing_;
+    const std::optional<std::size_t> now = current_;
+    rows_ = rows;
+    guessing_ = guessing;
+    current_ = was;
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+    } else if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+    }
+    rows_ = newRows;
+    guessing_ = newGuessing;
+    current_ = now;
+    if (after > before) {
+        endInsertRows();
+    } else if (after < before) {
+        endRemoveRows();
+    }
+    // The current row, the grey of the rows past it and the row to guess.
+    if (after > 0) {
+        const auto first =
+            folded_ ? 0 : static_cast<int>(std::min(was.value_or(0), now.value_or(0)));
+        emit dataChanged(index(std::min(first, after - 1), 0), index(after - 1, columnCount() - 1));
+    }
+}
+
+void TraceTableModel::ShowStep(std::size_t k) {
+    if (!trace_ || k >= trace_->StepCount()) {
+        return;
+    }
+    ChangeRows([&] {
+        rows_ = std::max(rows_, static_cast<int>(k) + 1);
+        current_ = k;
+    });
+}
+
+void TraceTableModel::ShowEnded() {
+    if (current_) {
+        ChangeRows([&] { current_.reset(); });
+    }
+}
+
+void TraceTableModel::SetGuessing(bool on) {
+    if (on != guessing_) {
+        ChangeRows([&] { guessing_ = on; });
+    }
+}
+
+std::optional<int> TraceTableModel::GuessRow() const {
+    if (guessing_ && !folded_ && trace_ && current_ && static_cast<int>(*current_) + 1 == rows_ &&
+        static_cast<std::size_t>(rows_) < trace_->StepCount()) {
+        return rows_;
+    }
+    return std::nullopt;
+}
+
+QString TraceTableModel::GuessQuestion() const {
+    const std::optional<int> row = GuessRow();
+    if (!row) {
+        return QString();
+    }
+    const auto k = static_cast<std::size_t>(*row);
+    QStringList names;
+    for (const Access& w : trace_->Writes(k)) {
+        names << FromUtf8(program_->CellName(w.cell));
+    }
+    const Step& step = trace_->StepAt(k);
+    QStringList parts;
+    if (!names.isEmpty()) {
+        parts << (names.size() == 1 ? QStringLiteral("Угадайте значение %1.")
+                                    : QStringLiteral("Угадайте значения %1."))
+                     .arg(names.join(QStringLiteral(", ")));
+    }
+    if (step.condition >= 0) {
+        parts << QStringLiteral("Условие «%1»: истинно или ложно?")
+                     .arg(statements_.value(static_cast<qsizetype>(step.site)));
+    }
+    if (parts.isEmpty() && !PrintedBy(*program_, *trace_, k).empty()) {
+        parts << QStringLiteral("Угадайте, что будет напечатано.");
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QVariant TraceTableModel::GuessData(std::size_t k, int column, int role) const {
+    const int printedColumn = columnCount() - 1;
+    const Step& step = trace_->StepAt(k);
+    bool asked = false; // a cell the class is asked about
+    QString text;
+    if (column == kStepColumn) {
+        text = QString::number(k + 1);
+    } else if (column == kLineColumn) {
+        text = QString::number(program_->sites[step.site].range.line);
+    } else if (column == kStatementColumn) {
+        text = statements_.value(static_cast<qsizetype>(step.site));
+        if (step.condition >= 0) {
+            text += QStringLiteral(" — истинно или ложно?");
+        }
+    } else if (column == printedColumn) {
+        asked = !PrintedBy(*program_, *trace_, k).empty();
+    } else {
+        const std::uint32_t cell =
+            table_.CellOf(static_cast<std::size_t>(column - kFirstValueColumn));
+        for (const Access& w : trace_->Writes(k)) {
+            asked = asked || w.cell == cell;
+        }
+        if (!asked) {
+            // The values it reads are known already: they help to answer.
+            return ValueData(k, static_cast<std::size_t>(column - kFirstValueColumn), role);
+        }
+    }
+    if (asked) {
+        text = QStringLiteral("?");
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return text;
+    case kMarkRole:
+        return asked ? static_cast<int>(ValueMark::Written) : static_cast<int>(ValueMark::Idle);
+    case Qt::BackgroundRole:
+        return QBrush(asked ? MarkColour(ValueMark::Written) : kGuessRow);
+    case Qt::FontRole: {
+        QFont font;
+        font.setBold(asked);
+        font.setItalic(!asked);
+        return font;
+    }
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+        return asked ? GuessQuestion() : text;
+    case Qt::TextAlignmentRole:
+        return column == kStatementColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                          : QVariant(Qt::AlignCenter);
+    default:
+        return QVariant();
+    }
+}
+
+void TraceTableModel::Clear() {
+    beginResetModel();
+    program_ = nullptr;
+    trace_ = nullptr;
+    table_ = TraceTable();
+    statements_.clear();
+    groups_.clear();
+    cellLabels_.clear();
+    passStarts_.clear();
+    passes_.clear();
+    rows_ = 0;
+    current_.reset();
+    endResetModel();
+}
+
+int TraceTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : StepRows() + (GuessRow() ? 1 : 0);
+}
+
+int TraceTableModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid()) {
+        return 0;
+    }
+    return kFirstValueColumn + static_cast<int>(table_.ColumnCount()) + 1;
+}
+
+QString TraceTableModel::CellText(int row, int column) const {
+    if (!trace_ || row < 0 || row >= StepRows()) {
+        return QString();
+    }
+    const std::size_t k = RowFirst(row);
+    const int printedColumn = columnCount() - 1;
+    const bool pass = RowLast(row) != k;
+    if (column == kStepColumn) {
+        return pass ? QStringLiteral("%1–%2").arg(k + 1).arg(RowLast(row) + 1)
+                    : QString::number(k + 1);
+    }
+    if (pass && column == printedColumn) {
+        return Pass(row).printed;
+    }
+    if (pass && column >= kFirstValueColumn) {
+        return Pass(row).values.value(column - kFirstValueColumn);
+    }
+    if (column == kLineColumn) {
+        return QString::number(program_->sites[trace_->StepAt(k).site].range.line);
+    }
+    if (column == kStatementColumn) {
+        return statements_.value(static_cast<qsizetype>(trace_->StepAt(k).site));
+    }
+    if (column == printedColumn) {
+        return FromUtf8(PrintedBy(*program_, *trace_, k));
+    }
+    // Only what the step wrote, as in the CSV; the view shows the values read besides.
+    const std::size_t value = static_cast<std::size_t>(column - kFirstValueColumn);
+    if (ValueData(k, value, kMarkRole).toInt() != static_cast<int>(ValueMark::Written)) {
+        return QString();
+    }
+    return ValueData(k, value, Qt::DisplayRole).toString();
+}
+
+QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role) const {
+    const std::uint32_t cell = table_.CellOf(column);
+    ValueMark mark = ValueMark::Idle;
+    Value value;
+    for (const Access& w : trace_->Writes(k)) {
+        if (w.cell == cell) {
+            mark = ValueMark::Written;
+            value = w.value;
+        }
+    }
+    if (mark == ValueMark::Idle) {
+        for (const Access& r : trace_->Reads(k)) {
+            if (r.cell == cell) {
+                mark = ValueMark::Read;
+                value = r.value;
+            }
+        }
+    }
+    if (role == kMarkRole) {
+        return static_cast<int>(mark);
+    }
+    if (mark == ValueMark::Idle) {
+        return QVariant();
+    }
+    const QString text = FromUtf8(TableValueText(program_->VariableOf(cell).type, value));
+    switch (role) {
+    case Qt::DisplayRole:
+        return text;
+    case Qt::BackgroundRole:
+        return QBrush(MarkColour(mark));
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+        return ValueDescription(FromUtf8(program_->CellName(cell)), text, mark);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
+    if (!trace_ || !index.isValid() || index.row() >= rowCount()) {
+        return QVariant();
+    }
+    if (!folded_ && index.row() == rows_) {
+        return GuessData(static_cast<std::size_t>(rows_), index.column(), role);
+    }
+    const std::size_t k = RowFirst(index.row());
+    const std::size_t last = RowLast(index.row());
+    const int column = index.column();
+    const int printedColumn = columnCount() - 1;
+    const bool current = current_ && k <= *current_ && *current_ <= last;
+    const bool value = column >= kFirstValueColumn && column < printedColumn;
+    if (value && last != k) {
+        // A pass: the last value it wrote to the cell, on the written colour.
+        const QString text = CellText(index.row(), column);
+        switch (role) {
+        case Qt::DisplayRole:
+            return text;
+        case kMarkRole:
+            return static_cast<int>(text.isEmpty() ? ValueMark::Idle : ValueMark::Written);
+        case Qt::BackgroundRole:
+            return text.isEmpty() ? (current ? QVariant(QBrush(kCurrentRow)) : QVariant())
+                                  : QVariant(QBrush(MarkColour(ValueMark::Written)));
+        case Qt::AccessibleTextRole:
+        case Qt::ToolTipRole:
+            return text.isEmpty()
+                       ? QString()
+                       : QStringLiteral("%1 = %2, записано за проход")
+                             .arg(headerData(column, Qt::Horizontal, Qt::AccessibleTextRole)
+                                      .toString(),
+                                  text);
+        default:
+            break;
+        }
+    }
+    if (value && last == k &&
+        (role == Qt::DisplayRole || role == Qt::BackgroundRole || role == kMarkRole ||
+         role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)) {
+        const QVariant v = ValueData(k, static_cast<std::size_t>(column - kFirstValueColumn), role);
+        if (role == Qt::BackgroundRole && !v.isValid() && current) {
+            return QBrush(kCurrentRow);
+        }
+        return v;
+    }
+    switch (role) {
+    case Qt::DisplayRole: {
+        QString text = CellText(index.row(), column);
+        if (column == printedColumn) {
+            text.replace(QLatin1Char('\n'), QStringLiteral("↵"));
+        }
+        // What a condition came to, which no value column shows.
+        const std::int8_t condition = trace_->StepAt(k).condition;
+        if (column == kStatementColumn && condition >= 0 && last == k) {
+            text += condition != 0 ? QStringLiteral(" → истинно") : QStringLiteral(" → ложно");
+        }
+        return text;
+    }
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+        if (column == kStepColumn) {
+            const QString steps = last != k
+                                      ? QStringLiteral("Шаги %1").arg(CellText(index.row(), column))
+                                      : QStringLiteral("Шаг %1").arg(k + 1);
+            return current ? steps + QStringLiteral(", текущий") : steps;
+        }
+        if (column == kLineColumn) {
+            return QStringLiteral("Строка %1").arg(CellText(index.row(), column));
+        }
+        if (column == printedColumn) {
+            const QString printed = CellText(index.row(), column);
+            return printed.isEmpty() ? QString() : QStringLiteral("Вывод: %1").arg(printed);
+        }
+        return CellText(index.row(), column);
+    case Qt::BackgroundRole:
+        return current ? QVariant(QBrush(kCurrentRow)) : QVariant();
+    case Qt::ForegroundRole:
+        return current_ && k > *current_ ? QVariant(QBrush(kLaterRow)) : QVariant();
+    case Qt::FontRole:
+        if (current) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return QVariant();
+    case Qt::TextAlignmentRole:
+        return column == kStatementColumn || column == printedColumn
+                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignCenter);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TraceTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    const int printedColumn = columnCount() - 1;
+    const bool value = section >= kFirstValueColumn && section < printedColumn;
+    const Group group = value ? groups_[section - kFirstValueColumn] : Group{{}, section, section};
+    switch (role) {
+    case Qt::DisplayRole:
+        if (section == kStepColumn) {
+            return QStringLiteral("Шаг");
+        }
+        if (section == kLineColumn) {
+            return QStringLiteral("Строка");
+        }
+        if (section == kStatementColumn) {
+            return QStringLiteral("Оператор");
+        }
+        if (section == printedColumn) {
+            return QStringLiteral("Вывод");
+        }
+        return cellLabels_[section - kFirstValueColumn];
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+        if (value) {
+            return FromUtf8(program_->CellName(
+                table_.CellOf(static_cast<std::size_t>(section - kFirstValueColumn))));
+        }
+        return headerData(section, orientation, Qt::DisplayRole);
+    case kGroupRole:
+        return group.name;
+    case kGroupFirstRole:
+        return group.first;
+    case kGroupLastRole:
+        return group.last;
+    default:
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+}

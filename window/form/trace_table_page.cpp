@@ -1,0 +1,414 @@
+#include "trace_table_page.h"
+
+#include "grouped_header.h"
+#include "trace_table.h"
+#include "trace_table_model.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <ostream>
+#include <set>
+#include <streambuf>
+
+using namespace rowswap::pascal;
+
+namespace {
+
+// Room beside a cell's text: the grid line and the margins the style keeps.
+constexpr int kCellPadding = 12;
+
+// Writes straight into a file or a buffer, so that a table of 100,000 rows is not held twice
+// over.
+class DeviceBuffer : public std::streambuf {
+public:
+    explicit DeviceBuffer(QIODevice& device) : device_(device) {}
+
+private:
+    std::streambuf::int_type overflow(std::streambuf::int_type c) override {
+        using Traits = std::streambuf::traits_type;
+        if (c == Traits::eof()) {
+            return Traits::not_eof(c);
+        }
+        const char ch = Traits::to_char_type(c);
+        return device_.write(&ch, 1) == 1 ? c : Traits::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        return device_.write(s, n);
+    }
+    QIODevice& device_;
+};
+
+} // namespace
+
+TraceTablePage::TraceTablePage(QWidget* parent)
+    : QWidget(parent), model_(new TraceTableModel(this)), view_(new QTableView(this)),
+      caption_(new QLabel(this)), copy_(new QPushButton(QStringLiteral("Копировать"), this)),
+      saveCsv_(new QPushButton(QStringLiteral("Сохранить CSV…"), this)),
+      print_(new QPushButton(QStringLiteral("Страница для печати…"), this)),
+      blank_(new QPushButton(QStringLiteral("Пустая таблица…"), this)),
+      guess_(new QCheckBox(QStringLiteral("Угадай значение"), this)),
+      fold_(new QCheckBox(QStringLiteral("По проходам"), this)) {
+    setObjectName(QStringLiteral("traceTablePage"));
+    view_->setObjectName(QStringLiteral("traceTable"));
+    caption_->setObjectName(QStringLiteral("traceTableCaption"));
+    copy_->setObjectName(QStringLiteral("traceTableCopy"));
+    saveCsv_->setObjectName(QStringLiteral("traceTableSaveCsv"));
+    print_->setObjectName(QStringLiteral("traceTablePrint"));
+    blank_->setObjectName(QStringLiteral("traceTableBlank"));
+    guess_->setObjectName(QStringLiteral("traceTableGuess"));
+    const QString guessTip =
+        QStringLiteral("Перед каждым шагом показать его строку со знаком «?» там, где он запишет "
+                       "значение, и спросить, истинно ли условие; Next открывает ответ (G)");
+    guess_->setToolTip(guessTip);
+    guess_->setAccessibleDescription(guessTip);
+    guess_->setFocusPolicy(Qt::TabFocus);
+    fold_->setObjectName(QStringLiteral("traceTableFold"));
+    const QString foldTip = QStringLiteral(
+        "Свернуть каждый проход цикла в одну строку: значения, записанные за проход (последнее "
+        "в каждой ячейке), и всё, что он напечатал");
+    fold_->setToolTip(foldTip);
+    fold_->setAccessibleDescription(foldTip);
+    fold_->setFocusPolicy(Qt::TabFocus);
+    connect(fold_, &QCheckBox::toggled, this, [this](bool on) {
+        model_->SetFolded(on);
+        view_->resizeColumnToContents(TraceTableModel::kStepColumn);
+        UpdateCaption();
+        if (model_->Current()) {
+            const QModelIndex row = model_->index(model_->RowOfStep(*model_->Current()), 0);
+            view_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+            view_->scrollTo(row, QAbstractItemView::EnsureVisible);
+        }
+    });
+    connect(guess_, &QCheckBox::toggled, this, [this](bool on) {
+        model_->SetGuessing(on);
+        ShowGuess();
+    });
+
+    auto* header = new GroupedHeader(TraceTableModel::kGroupRole, TraceTableModel::kGroupFirstRole,
+                                     TraceTableModel::kGroupLastRole, view_);
+    view_->setHorizontalHeader(header);
+    view_->setModel(model_);
+    view_->verticalHeader()->hide();
+    // Rows of one height, so that a run of 100,000 steps scrolls without measuring them.
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setWordWrap(false);
+    view_->setAlternatingRowColors(false);
+    view_->installEventFilter(this);
+    view_->setAccessibleName(QStringLiteral("Таблица трассировки"));
+    view_->setAccessibleDescription(
+        QStringLiteral("Строка на каждый шаг: номер шага, строка программы, оператор, значения, "
+                       "записанные на этом шаге (жёлтым) и прочитанные (оранжевым), и вывод. "
+                       "Щелчок по строке или стрелки вверх и вниз переходят к этому шагу."));
+    connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (onJump && index.isValid() && QApplication::keyboardModifiers() == Qt::NoModifier) {
+            onJump(static_cast<int>(model_->StepOfRow(index.row())) + 1);
+        }
+    });
+
+    const struct {
+        QPushButton* button;
+        const char* tip;
+    } buttons[] = {
+        {copy_, "Скопировать выделенные ячейки (или всю таблицу) для электронной таблицы, "
+                "столбцы через табуляцию (Ctrl+C)"},
+        {saveCsv_, "Сохранить всю таблицу выполнения в файл CSV для Excel или LibreOffice"},
+        {print_, "Сохранить страницу для печати (HTML): задание, текст программы и таблица"},
+        {blank_, "Сохранить пустую таблицу для печати: только столбцы и номера шагов, чтобы "
+                 "ученики заполнили её сами"},
+    };
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(caption_, 1);
+    bar->addWidget(fold_);
+    bar->addWidget(guess_);
+    for (const auto& b : buttons) {
+        b.button->setToolTip(QString::fromUtf8(b.tip));
+        b.button->setAccessibleDescription(QString::fromUtf8(b.tip));
+        // A click leaves the keys with the table.
+        b.button->setFocusPolicy(Qt::TabFocus);
+        bar->addWidget(b.button);
+    }
+    connect(copy_, &QPushButton::clicked, this, &TraceTablePage::CopySelection);
+    connect(saveCsv_, &QPushButton::clicked, this, [this] { Save(Export::Csv); });
+    connect(print_, &QPushButton::clicked, this, [this] { Save(Export::Html); });
+    connect(blank_, &QPushButton::clicked, this, [this] { Save(Export::BlankHtml); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addLayout(bar);
+    layout->addWidget(view_, 1);
+    UpdateCaption();
+}
+
+TraceTablePage::~TraceTablePage() = default;
+
+void TraceTablePage::SetSource(Source source) {
+    model_->Clear();
+    ownRun_.reset();
+    source_ = std::move(source);
+    UpdateCaption();
+}
+
+void TraceTablePage::ShowRun(const Trace& trace) {
+    ownRun_.reset();
+    if (source_.program) {
+        model_->SetRun(*source_.program, trace);
+        view_->resizeColumnsToContents();
+        // The statement's column as wide as the longest statement, up to 40 characters; the
+        // value columns widen as their values come.
+        // Measured in bold, as the current row shows them.
+        QFont bold = view_->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        int widest = view_->columnWidth(TraceTableModel::kStatementColumn);
+        for (const StepSite& site : source_.program->sites) {
+            QString text = QString::fromStdString(SourceLineText(*source_.program, site.range));
+            // A condition's answer after it.
+            if (site.kind == StepKind::If || site.kind == StepKind::While ||
+                site.kind == StepKind::Until) {
+                text += QStringLiteral(" → истинно");
+            }
+            widest = std::max(widest, metrics.horizontalAdvance(text) + kCellPadding);
+        }
+        view_->setColumnWidth(TraceTableModel::kStatementColumn,
+                              std::min(widest, metrics.horizontalAdvance(QLatin1Char('x')) * 40));
+    }
+    UpdateCaption();
+}
+
+void TraceTablePage::ShowStep(const Trace& trace, std::size_t k) {
+    model_->ShowStep(k);
+    // A column as wide as the widest value it has shown, in bold.
+    QFont bold = view_->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (const Access& w : trace.Writes(k)) {
+        const int column = model_->table().ColumnOf(w.cell);
+        if (column >= 0) {
+            const int c = TraceTableModel::kFirstValueColumn + column;
+            const int needed =
+                metrics.horizontalAdvance(model_->CellText(static_cast<int>(k), c)) + kCellPadding;
+            if (needed > view_->columnWidth(c)) {
+                view_->setColumnWidth(c, needed);
+            }
+        }
+    }
+    const QModelIndex row = model_->index(model_->RowOfStep(k), 0);
+    view_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+    view_->scrollTo(row, QAbstractItemView::EnsureVisible);
+    ShowGuess();
+    UpdateCaption();
+}
+
+void TraceTablePage::ToggleGuessing() {
+    guess_->toggle();
+}
+
+void TraceTablePage::ShowGuess() {
+    const std::optional<int> row = model_->GuessRow();
+    if (!row) {
+        return;
+    }
+    view_->scrollTo(model_->index(*row, 0), QAbstractItemView::EnsureVisible);
+    const QString question = model_->GuessQuestion();
+    if (onAsk && !question.isEmpty()) {
+        onAsk(question);
+    }
+}
+
+void TraceTablePage::ShowEnded() {
+    model_->ShowEnded();
+    UpdateCaption();
+}
+
+void TraceTablePage::UpdateCaption() {
+    QString text;
+    if (!source_.program) {
+        text = QStringLiteral("В программе ошибка: таблицы нет.");
+    } else if (!model_->HasRun()) {
+        text = QStringLiteral("Таблица заполняется по ходу выполнения: нажмите Start (F5).");
+    } else if (model_->Current()) {
+        text = QStringLiteral("Шаг %1, строк в таблице: %2")
+                   .arg(*model_->Current() + 1)
+                   .arg(model_->rowCount());
+    } else {
+        text = QStringLiteral("Выполнение закончено, строк в таблице: %1").arg(model_->rowCount());
+    }
+    caption_->setText(text);
+    caption_->setAccessibleName(text);
+    for (QPushButton* b : {saveCsv_, print_, blank_}) {
+        b->setEnabled(source_.program != nullptr);
+    }
+    copy_->setEnabled(model_->rowCount() > 0);
+}
+
+bool TraceTablePage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            CopySelection();
+            return true;
+        }
+        // Letters and signs are the window's keys (G, L, +, −), not a search among the rows.
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace() &&
+            (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
+            QCoreApplication::sendEvent(window(), event);
+            return true;
+        }
+        // Up and down go to the row above or below, as a click on it does; down from the last
+        // row is the next step.
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+            key->modifiers() == Qt::NoModifier && onJump && model_->rowCount() > 0) {
+            const int from = model_->Current() ? model_->RowOfStep(*model_->Current())
+                                               : view_->currentIndex().row();
+            const int to = std::max(0, from + (key->key() == Qt::Key_Up ? -1 : 1));
+            if (model_->Folded() && to >= model_->rowCount()) {
+                onJump(static_cast<int>(model_->StepOfRow(from)) + 2);
+            } else {
+                onJump(static_cast<int>(model_->Folded() ? model_->StepOfRow(to) : to) + 1);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString TraceTablePage::SelectionText() const {
+    const int columns = model_->columnCount();
+    std::set<int> rows, cols;
+    const QModelIndexList selected = view_->selectionModel()->selectedIndexes();
+    for (const QModelIndex& i : selected) {
+        rows.insert(i.row());
+        cols.insert(i.column());
+    }
+    const bool all = selected.isEmpty();
+    if (all) {
+        for (int r = 0; r < model_->rowCount(); ++r) {
+            rows.insert(r);
+        }
+    }
+    if (all || static_cast<int>(rows.size()) == model_->rowCount()) {
+        cols.clear();
+    }
+    if (cols.empty()) {
+        for (int c = 0; c < columns; ++c) {
+            cols.insert(c);
+        }
+    }
+    std::string text;
+    std::vector<std::string> fields;
+    const bool header = static_cast<int>(rows.size()) == model_->rowCount();
+    if (header) {
+        for (const int c : cols) {
+            fields.push_back(model_->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole)
+                                 .toString()
+                                 .toStdString());
+        }
+        text += DelimitedRecord(fields, '\t');
+    }
+    for (const int r : rows) {
+        fields.clear();
+        for (const int c : cols) {
+            const bool chosen = all || view_->selectionModel()->isSelected(model_->index(r, c)) ||
+                                static_cast<int>(rows.size()) == model_->rowCount();
+            fields.push_back(chosen ? model_->CellText(r, c).toStdString() : std::string());
+        }
+        text += DelimitedRecord(fields, '\t');
+    }
+    return QString::fromStdString(text);
+}
+
+void TraceTablePage::CopySelection() {
+    if (model_->rowCount() > 0) {
+        QApplication::clipboard()->setText(SelectionText());
+    }
+}
+
+const Trace* TraceTablePage::ExportTrace() {
+    if (model_->trace()) {
+        return model_->trace();
+    }
+    if (!ownRun_ && source_.program && source_.run) {
+        ownRun_ = source_.run();
+    }
+    return ownRun_ ? &*ownRun_ : nullptr;
+}
+
+QByteArray TraceTablePage::ExportBytes(Export what) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Write(what, buffer);
+    return bytes;
+}
+
+bool TraceTablePage::Write(Export what, QIODevice& device) {
+    const Trace* trace = ExportTrace();
+    if (!trace || !source_.program) {
+        return false;
+    }
+    const Program& program = *source_.program;
+    const TraceTable table(program, *trace);
+    DeviceBuffer buffer(device);
+    std::ostream out(&buffer);
+    if (what == Export::Csv || what == Export::BlankCsv) {
+        WriteTable(out, program, *trace, table,
+                   {.separator = ';', .byteOrderMark = true, .blank = what == Export::BlankCsv});
+    } else {
+        WriteTableHtml(out, program, *trace, table,
+                       {.title = QFileInfo(source_.path).fileName().toStdString(),
+                        .task = source_.task.toStdString(),
+                        .blank = what == Export::BlankHtml});
+    }
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+void TraceTablePage::Save(Export what) {
+    const bool csv = what == Export::Csv || what == Export::BlankCsv;
+    const QFileInfo program(source_.path);
+    const QString base = program.completeBaseName();
+    const QString suggested = base +
+                              (what == Export::BlankHtml ? QStringLiteral("-пустая") : QString()) +
+                              (csv ? QStringLiteral(".csv") : QStringLiteral(".html"));
+    const QString path = QFileDialog::getSaveFileName(
+        this,
+        what == Export::Csv ? QStringLiteral("Сохранить таблицу трассировки как CSV")
+        : what == Export::BlankHtml ? QStringLiteral("Сохранить пустую таблицу для печати")
+                                    : QStringLiteral("Сохранить страницу для печати"),
+        // Beside the program, unless that folder is not the teacher's (the shipped examples).
+        (QFileInfo(program.path()).isWritable() ? program.dir() : QDir::home()).filePath(suggested),
+        csv ? QStringLiteral("Таблица CSV (*.csv)") : QStringLiteral("Страница HTML (*.html)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !Write(what, file) || !file.commit()) {
+        QMessageBox::warning(this, QStringLiteral("Сохранение таблицы"),
+                             QStringLiteral("Не удаётся сохранить «%1»: %2")
+                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "player.h"
+#include "trace.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QIODevice;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+class TraceTableModel;
+
+// The tab «Таблица трассировки» of an opened program: the trace table of the run being shown,
+// which grows a row with each step, keeps the current step's row in view and jumps the run to
+// a row clicked; above it, copying a selection as tab-separated text, saving the table as CSV
+// for a spreadsheet, a page to print with the program's text and task above the table, and a
+// blank table with the columns only, for pupils to fill in by hand.
+class TraceTablePage : public QWidget, public rowswap::pascal::IRunView {
+    Q_OBJECT
+
+public:
+    explicit TraceTablePage(QWidget* parent);
+    ~TraceTablePage() override;
+
+    // The program the tab shows: a run of it when there is none to export yet, its title and
+    // its task line for the printed page. Forgets the run shown.
+    struct Source {
+        const rowswap::pascal::Program* program = nullptr; // nullptr: nothing to run
+        std::function<rowswap::pascal::Trace()> run;
+        QString path; // the program's file
+        QString task; // «Задание: …», or empty
+    };
+    void SetSource(Source source);
+
+    // IRunView, from the player alongside the demonstration tab.
+    void ShowRun(const rowswap::pascal::Trace& trace) override;
+    void ShowStep(const rowswap::pascal::Trace& trace, std::size_t k) override;
+    void ShowEnded() override;
+
+    // A row chosen by a click (or the keys): the step (from 1) the run should jump to.
+    std::function<void(int step)> onJump;
+    // «Угадай значение» asks the class something before a step: for a screen reader.
+    std::function<void(const QString& question)> onAsk;
+    void ToggleGuessing();
+
+    TraceTableModel* model() const { return model_; }
+    QTableView* view() const { return view_; }
+
+    // The exports, without their file dialogs: the whole run shown (or a fresh one when none
+    // has been shown), the blank table with as many rows as that run has steps.
+    enum class Export { Csv, Html, BlankHtml, BlankCsv };
+    QByteArray ExportBytes(Export what);
+    bool Write(Export what, QIODevice& device);
+    // The selected cells as tab-separated text, rows in lines; the whole table when nothing is
+    // selected.
+    QString SelectionText() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CopySelection();
+    void Save(Export what);
+    void UpdateCaption();
+    void ShowGuess(); // the row to guess in view, and its question asked
+    // The run to export: the one shown, else a fresh one.
+    const rowswap::pascal::Trace* ExportTrace();
+
+    TraceTableModel* model_;
+    QTableView* view_;
+    QLabel* caption_;
+    QPushButton* copy_;
+    QPushButton* saveCsv_;
+    QPushButton* print_;
+    QPushButton* blank_;
+    QCheckBox* guess_;
+    QCheckBox* fold_;
+    Source source_;
+    std::optional<rowswap::pascal::Trace> ownRun_; // a run made for exporting
+};
+
+// Both views of a run of an opened program: the demonstration tab and the trace table.
+class RunViewPair : public rowswap::pascal::IRunView {
+public:
+    RunViewPair(IRunView& first, IRunView& second) : first_(first), second_(second) {}
+    void ShowRun(const rowswap::pascal::Trace& trace) override {
+        first_.ShowRun(trace);
+        second_.ShowRun(trace);
+    }
+    void ShowStep(const rowswap::pascal::Trace& trace, std::size_t k) override {
+        first_.ShowStep(trace, k);
+        second_.ShowStep(trace, k);
+    }
+    void ShowEnded() override {
+        first_.ShowEnded();
+        second_.ShowEnded();
+    }
+
+private:
+    IRunView& first_;
+    IRunView& second_;
+};

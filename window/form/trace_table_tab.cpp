@@ -1,0 +1,65 @@
+// The trace table's tab in the window: made with the first program opened, shown while a
+// program is open, fed by the player alongside the demonstration tab.
+#include "tform1.h"
+
+#include "announcer.h"
+#include "page_control.h"
+#include "player.h"
+#include "program_page.h"
+#include "step_words.h"
+#include "timeline.h"
+#include "trace_table_page.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+void TForm1::CreateTraceTable() {
+    QWidget* tab =
+        PageControl1->addPage(QStringLiteral("TabSheet3"), QStringLiteral("Таблица трассировки"));
+    traceTableTab_ = 2;
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    traceTable_ = new TraceTablePage(tab);
+    layout->addWidget(traceTable_);
+    traceTable_->onJump = [this](int step) { JumpFromTable(step); };
+    // The question after what the step did, in one sentence.
+    traceTable_->onAsk = [this](const QString& question) {
+        const rowswap::pascal::Trace* trace = player_ ? player_->CurrentTrace() : nullptr;
+        const int step = player_ ? player_->Step() : 0;
+        announcer_->Say(trace && step > 0 ? StepAnnouncement(programPage_->program(), *trace,
+                                                             static_cast<std::size_t>(step - 1)) +
+                                                QLatin1Char(' ') + question
+                                          : question);
+    };
+    runViews_ = std::make_unique<RunViewPair>(*programPage_, *traceTable_);
+    // Hidden until the program is in front (the sample has two tabs).
+    PageControl1->setPageVisible(traceTableTab_, false);
+    // Back from the table, the keys go to the run's buttons again, not to whichever control
+    // follows the table in the focus chain.
+    connect(PageControl1, &PageControl::currentChanged, this, [this](int from, int to) {
+        if (from == traceTableTab_ && to == 0) {
+            for (QPushButton* b : {bbNext, bbPauseAuto, bbStop, bbStart, bbAuto, bbBack}) {
+                if (b->isEnabled()) {
+                    b->setFocus(Qt::OtherFocusReason);
+                    break;
+                }
+            }
+        }
+    });
+}
+
+// A row chosen in the table goes where the timeline would go: the same rules (stepping by
+// hand, or after the end), the same step shown.
+void TForm1::JumpFromTable(int step) {
+    if (!timeline_->isEnabled()) {
+        return;
+    }
+    step = qBound(timeline_->minimum(), step, timeline_->maximum());
+    if (step == timeline_->value()) {
+        if (RunEnded()) {
+            TimelineMoved(step); // the handle is there already, after the end
+        }
+    } else {
+        timeline_->setValue(step);
+    }
+}
