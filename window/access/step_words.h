@@ -19,3 +19,13 @@ QString CellText(const rowswap::pascal::Program& program, std::uint32_t cell,
 // The text of a source range: the statement, header or condition a step stands for.
 QString SourceText(const rowswap::pascal::Program& program,
                    const rowswap::pascal::SourceRange& range);
+
+// The call step k begins, with its arguments: «fact(n = 3)», «Swap(a → x, b → y)».
+QString CallTitle(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
+                  std::size_t k, std::span<const rowswap::pascal::Frame> frames);
+
+// What step k does to the calls, given the calls active during it: «Вызов fact(n = 3),
+// глубина 1», «fact вернула 6», «Процедура Swap закончилась», «Функция fact, глубина 2»;
+// nothing in the main program.
+QString CallNote(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
+                 std::size_t k, std::span<const rowswap::pascal::Frame> frames);

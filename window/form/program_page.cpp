@@ -295,10 +295,14 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
     ShowMemory(trace, k);
     int follow = -1;
     for (const Access& a : trace.Reads(k)) {
-        follow = static_cast<int>(a.cell);
+        if (a.cell < program_.cellCount) {
+            follow = static_cast<int>(a.cell);
+        }
     }
     for (const Access& a : trace.Writes(k)) {
-        follow = static_cast<int>(a.cell);
+        if (a.cell < program_.cellCount) {
+            follow = static_cast<int>(a.cell);
+        }
     }
     if (following_ && follow >= 0) {
         memory_->ensureCellVisible(follow);
@@ -312,27 +316,37 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
 // The memory after step k with its marks. One step on from the step shown, only the cells the
 // two steps touched change; otherwise the memory is restored from the recording.
 void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
+    // The globals: the calls' frames lie above them.
+    const std::uint32_t globals = program_.cellCount;
     const auto text = [&](std::uint32_t c) {
         return CellText(program_, c, memory_scratch_.states[c], memory_scratch_.values[c]);
     };
     if (shown_ && *shown_ + 1 == k) {
         for (const Access& w : trace.Writes(k)) {
-            memory_scratch_.values[w.cell] = w.value;
-            memory_scratch_.states[w.cell] = w.state;
+            if (w.cell < globals) {
+                memory_scratch_.values[w.cell] = w.value;
+                memory_scratch_.states[w.cell] = w.state;
+            }
         }
         for (std::size_t step : {k - 1, k}) {
             for (const Access& a : trace.Reads(step)) {
+                if (a.cell >= globals) {
+                    continue;
+                }
                 memory_->setCell(static_cast<int>(a.cell), text(a.cell),
                                  step == k ? MemoryView::Mark::Read : MemoryView::Mark::Idle);
             }
             for (const Access& a : trace.Writes(step)) {
+                if (a.cell >= globals) {
+                    continue;
+                }
                 memory_->setCell(static_cast<int>(a.cell), text(a.cell),
                                  step == k ? MemoryView::Mark::Written : MemoryView::Mark::Idle);
             }
         }
     } else {
         trace.MemoryAfter(k, memory_scratch_);
-        const std::size_t cells = memory_scratch_.values.size();
+        const std::size_t cells = globals;
         QStringList texts;
         texts.reserve(static_cast<qsizetype>(cells));
         QList<MemoryView::Mark> marks(static_cast<qsizetype>(cells), MemoryView::Mark::Idle);
@@ -340,10 +354,14 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
             texts << text(static_cast<std::uint32_t>(c));
         }
         for (const Access& a : trace.Reads(k)) {
-            marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Read;
+            if (a.cell < globals) {
+                marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Read;
+            }
         }
         for (const Access& a : trace.Writes(k)) {
-            marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Written;
+            if (a.cell < globals) {
+                marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Written;
+            }
         }
         memory_->setCells(texts, marks);
     }
