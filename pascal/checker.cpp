@@ -135,6 +135,12 @@ private:
         return m;
     }
 
+    // «функции «fact»» (where it is declared): «ни в функции «fact»».
+    std::string RoutineWhere() const {
+        const Routine& r = p_.routines[static_cast<std::size_t>(routine_)];
+        return std::string(r.function ? "функции «" : "процедуре «") + r.name + "»";
+    }
+
     // « функции «fact»», for messages about what is inside a routine; empty in the program.
     std::string InRoutine() const {
         if (routine_ < 0) {
@@ -546,7 +552,7 @@ private:
                      ": объявите его раньше, чем используете.");
         }
         std::string message = "Имя «" + e.name + "» не объявлено" +
-                              (routine_ >= 0 ? " ни в" + InRoutine() + ", ни в программе." : ".");
+                              (routine_ >= 0 ? " ни в " + RoutineWhere() + ", ни в программе." : ".");
         const std::string near = Suggestion(e.name);
         if (!near.empty()) {
             message += " Может быть, имелось в виду «" + near + "»?";
@@ -758,6 +764,10 @@ private:
         return std::to_string(n) + " " + word;
     }
 
+    static const char* PascalType(ValueType t) {
+        return t == ValueType::Integer ? "integer" : t == ValueType::Real ? "real" : "boolean";
+    }
+
     static std::string Shape(const Variable& v) {
         std::string out = "array[";
         for (int d = 0; d < v.dimensions; ++d) {
@@ -848,8 +858,8 @@ private:
             }
             if (a.type != param.type) {
                 Fail(line, column,
-                     who + " — " + TypeName(param.type) + " var-параметр, а передано " +
-                         TypeName(a.type) + ": у var-параметра тип должен совпадать.");
+                     who + " — var-параметр типа " + PascalType(param.type) + ", а «" + a.name +
+                         "» — " + PascalType(a.type) + ": у var-параметра тип должен совпадать.");
             }
             const Variable& var = VariableOf(a);
             if (var.passing == Passing::Const) {
@@ -1228,7 +1238,9 @@ private:
         if (!best.empty()) {
             message += " Может быть, имелось в виду «" + best + "»?";
         } else if (!near.empty()) {
-            message += " Может быть, пропущено «:=» после «" + near + "»?";
+            message += Lookup(Lower(near)).kind == Meaning::Kind::Routine
+                           ? " Может быть, имелось в виду «" + near + "»?"
+                           : " Может быть, пропущено «:=» после «" + near + "»?";
         } else {
             message += p_.routines.empty() ? " Процедуры, кроме стандартных, объявляются в "
                                              "программе словом procedure."
