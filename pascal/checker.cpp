@@ -551,8 +551,9 @@ private:
                  "Имя «" + e.name + "» объявлено ниже, на строке " + std::to_string(below) +
                      ": объявите его раньше, чем используете.");
         }
-        std::string message = "Имя «" + e.name + "» не объявлено" +
-                              (routine_ >= 0 ? " ни в " + RoutineWhere() + ", ни в программе." : ".");
+        std::string message =
+            "Имя «" + e.name + "» не объявлено" +
+            (routine_ >= 0 ? " ни в " + RoutineWhere() + ", ни в программе." : ".");
         const std::string near = Suggestion(e.name);
         if (!near.empty()) {
             message += " Может быть, имелось в виду «" + near + "»?";

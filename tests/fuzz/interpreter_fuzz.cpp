@@ -566,7 +566,8 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
                             site.kind == StepKind::Until;
         if (!header) {
             REQUIRE(s.loop == LoopEvent::None);
-        } else if (s.failed) {
+        } else if (s.failed || s.frame == FrameEvent::Call) {
+            // A header or condition that calls: its loop moves at its own step after the return.
             REQUIRE(s.loop == LoopEvent::None);
         } else {
             const int l = site.loop;
@@ -601,7 +602,7 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
         }
         // A for header writes its variable alone: set while the loop runs, one step further
         // on each pass, marked after the loop once it ends.
-        if (site.kind == StepKind::ForHeader && !s.failed) {
+        if (site.kind == StepKind::ForHeader && !s.failed && s.frame == FrameEvent::None) {
             const Loop& loop = p.loops[site.loop];
             const std::uint32_t cell =
                 loop.variableIsLocal
