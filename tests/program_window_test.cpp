@@ -177,11 +177,16 @@ class ProgramWindowTest : public QObject, public WindowFixture {
                 break;
             }
         }
+        // The globals' marks; the cells of calls lie above them.
         for (const auto& a : trace.Reads(k)) {
-            marks[int(a.cell)] = Mark::Read;
+            if (a.cell < program.cellCount) {
+                marks[int(a.cell)] = Mark::Read;
+            }
         }
         for (const auto& a : trace.Writes(k)) {
-            marks[int(a.cell)] = Mark::Written;
+            if (a.cell < program.cellCount) {
+                marks[int(a.cell)] = Mark::Written;
+            }
         }
         QCOMPARE(cellTexts(), values);
         QCOMPARE(cellMarks(), MarkLetters(marks));
