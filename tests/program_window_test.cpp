@@ -2,6 +2,7 @@
 // through by clicks and compared at each step with the recorded run, files that open, fail or
 // change on disk, the memory's layout at the scale the run is given, and the ways to open a file.
 #include "appearance.h"
+#include "call_stack_view.h"
 #include "memory_view.h"
 #include "player.h"
 #include "program_listing.h"
@@ -190,6 +191,14 @@ class ProgramWindowTest : public QObject, public WindowFixture {
         }
         QCOMPARE(cellTexts(), values);
         QCOMPARE(cellMarks(), MarkLetters(marks));
+        // The calls beside the memory: a frame per active call, the newest on top.
+        QCOMPARE(page()->calls()->isVisible(), !program.routines.empty());
+        QCOMPARE(page()->calls()->frames().size(), qsizetype(memory.frames.size()));
+        if (!memory.frames.empty()) {
+            const auto& newest = program.routines[memory.frames.back().routine];
+            QVERIFY(page()->calls()->frames().first().title.startsWith(
+                QString::fromStdString(newest.name) + u'('));
+        }
         const std::string_view console = trace.ConsoleAfter(k);
         QCOMPARE(page()->screen()->toPlainText(),
                  QString::fromUtf8(console.data(), qsizetype(console.size())));

@@ -16,6 +16,14 @@ QString CellText(const Program& program, std::uint32_t cell, CellState state, Va
     return QString::fromStdString(ValueText(program.VariableOf(cell).type, value));
 }
 
+QString CellText(const Program& program, std::uint32_t cell, CellState state, Value value,
+                 std::span<const Frame> frames) {
+    if (state == CellState::Unset) {
+        return QString::fromLatin1(rowswap::Demonstration::kUndefined);
+    }
+    return QString::fromStdString(ValueText(program.VariableOf(cell, frames).type, value));
+}
+
 QString SourceText(const Program& program, const SourceRange& range) {
     QStringList parts;
     for (int line = range.line; line <= range.endLine; ++line) {

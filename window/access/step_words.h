@@ -16,6 +16,11 @@ QString StepAnnouncement(const rowswap::pascal::Program& program,
 QString CellText(const rowswap::pascal::Program& program, std::uint32_t cell,
                  rowswap::pascal::CellState state, rowswap::pascal::Value value);
 
+// The same for a cell of a call, given the calls active.
+QString CellText(const rowswap::pascal::Program& program, std::uint32_t cell,
+                 rowswap::pascal::CellState state, rowswap::pascal::Value value,
+                 std::span<const rowswap::pascal::Frame> frames);
+
 // The text of a source range: the statement, header or condition a step stands for.
 QString SourceText(const rowswap::pascal::Program& program,
                    const rowswap::pascal::SourceRange& range);

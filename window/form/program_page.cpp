@@ -2,6 +2,7 @@
 
 #include "adapters.h"
 #include "announcer.h"
+#include "call_stack_view.h"
 #include "demonstration.h"
 #include "mark_legend.h"
 #include "memory_view.h"
@@ -23,6 +24,8 @@ namespace {
 
 // The part of the screen's width the input box takes when a program reads.
 constexpr double kInputShare = 0.38;
+// The part of the memory panel the calls take, for a program with procedures or functions.
+constexpr double kCallsShare = 0.45;
 
 QString Where(int line, int column) {
     return QStringLiteral("Строка %1, столбец %2: ").arg(line).arg(column);
@@ -50,6 +53,7 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     InstallMemoryViewAccessibility();
     memory_ = new MemoryView(memoryArea_, QStringLiteral("ProgramMemory"));
     memory_->setAccessibleName(QStringLiteral("Память"));
+    calls_ = new CallStackView(memoryArea_, QStringLiteral("ProgramCalls"));
 
     QWidget* screenPanel = screenArea_->parentWidget();
     screen_ = new PlainMemo(screenPanel, QStringLiteral("ProgramScreen"));
@@ -115,7 +119,17 @@ void ProgramPage::Place() {
 
     const QWidget* screenPanel = screenArea_->parentWidget();
     const int top = memoryCaption_->geometry().bottom() + 1;
-    memory_->setGeometry(0, top, memoryArea_->width(), screenPanel->geometry().top() - top);
+    const int memoryHeight = screenPanel->geometry().top() - top;
+    // A program with procedures or functions: its calls beside its globals.
+    calls_->setVisible(visible_ && HasCalls());
+    if (HasCalls()) {
+        const int callsWidth = static_cast<int>(memoryArea_->width() * kCallsShare);
+        memory_->setGeometry(0, top, memoryArea_->width() - callsWidth, memoryHeight);
+        calls_->setGeometry(memoryArea_->width() - callsWidth + 4, top, callsWidth - 8,
+                            memoryHeight);
+    } else {
+        memory_->setGeometry(0, top, memoryArea_->width(), memoryHeight);
+    }
 
     QRect screen = screenArea_->geometry();
     const bool reads = compiled_ && program_.readsInput;
@@ -140,6 +154,7 @@ void ProgramPage::SetVisible(bool on) {
                        static_cast<QWidget*>(screen_)}) {
         w->setVisible(on);
     }
+    calls_->setVisible(on && HasCalls());
     message_->setVisible(on && !message_->text().isEmpty());
     listingArea_->setVisible(!on);
     screenArea_->setVisible(!on);
@@ -147,8 +162,8 @@ void ProgramPage::SetVisible(bool on) {
     // caption and the key to the marks stay for both.
     for (QObject* child : memoryArea_->children()) {
         auto* w = qobject_cast<QWidget*>(child);
-        if (w && w != memory_ && w != memoryCaption_ && w != screenArea_->parentWidget() &&
-            !qobject_cast<MarkLegend*>(w)) {
+        if (w && w != memory_ && w != calls_ && w != memoryCaption_ &&
+            w != screenArea_->parentWidget() && !qobject_cast<MarkLegend*>(w)) {
             w->setVisible(!on);
         }
     }
@@ -187,6 +202,7 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
 
 void ProgramPage::ShowIdle() {
     currentLine_ = 0;
+    calls_->setFrames({}, QString());
     listing_->setCurrent(0, 0, 0, 0);
     listing_->setBlocks(0, 0, 0, 0);
     listing_->setError(0, 0);
@@ -293,6 +309,7 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
     }
 
     ShowMemory(trace, k);
+    ShowCalls(trace, k);
     int follow = -1;
     for (const Access& a : trace.Reads(k)) {
         if (a.cell < program_.cellCount) {
@@ -368,6 +385,81 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
     shown_ = k;
 }
 
+// The frames of the calls active after step k, the newest first, with the step's marks on
+// their cells.
+void ProgramPage::ShowCalls(const Trace& trace, std::size_t k) {
+    if (!HasCalls()) {
+        return;
+    }
+    trace.MemoryAfter(k, calls_scratch_);
+    const std::vector<Frame> during = trace.FramesDuring(k);
+    const std::vector<Frame>& frames = calls_scratch_.frames;
+    const auto markOf = [&](std::uint32_t first, std::uint32_t count) {
+        ValueMark mark = ValueMark::Idle;
+        for (const Access& a : trace.Reads(k)) {
+            if (a.cell >= first && a.cell < first + count) {
+                mark = ValueMark::Read;
+            }
+        }
+        for (const Access& a : trace.Writes(k)) {
+            if (a.cell >= first && a.cell < first + count) {
+                mark = ValueMark::Written;
+            }
+        }
+        return mark;
+    };
+    const auto value = [&](std::uint32_t cell) {
+        return CellText(program_, cell, calls_scratch_.states[cell], calls_scratch_.values[cell],
+                        frames);
+    };
+    QList<CallStackView::Frame> shown;
+    for (std::size_t f = frames.size(); f-- > 0;) {
+        const Routine& r = program_.routines[frames[f].routine];
+        CallStackView::Frame frame;
+        QStringList arguments;
+        for (std::size_t i = 0; i < r.variables.size(); ++i) {
+            const Variable& v = r.variables[i];
+            const std::uint32_t cell = frames[f].base + v.firstCell;
+            CallStackView::Entry e;
+            e.name = QString::fromStdString(v.name);
+            if (v.reference) {
+                const auto target =
+                    static_cast<std::uint32_t>(calls_scratch_.values[cell].AsInteger());
+                const Variable& t = program_.VariableOf(target, frames);
+                e.value = QStringLiteral("→ ") +
+                          QString::fromStdString(
+                              v.dimensions > 0 ? t.name : program_.CellName(target, frames));
+                e.mark = markOf(target, v.dimensions > 0 ? v.cellCount : 1);
+            } else if (v.dimensions > 0) {
+                QStringList items;
+                for (std::uint32_t c = 0; c < v.cellCount && c < 12; ++c) {
+                    items << value(cell + c);
+                }
+                e.value = QLatin1Char('[') + items.join(QStringLiteral(", ")) +
+                          (v.cellCount > 12 ? QStringLiteral(", …]") : QStringLiteral("]"));
+                e.mark = markOf(cell, v.cellCount);
+            } else {
+                e.value = value(cell);
+                e.mark = markOf(cell, 1);
+            }
+            if (static_cast<int>(i) < r.parameterCount) {
+                arguments << (v.reference ? e.name + QLatin1Char(' ') + e.value
+                                          : e.name + QStringLiteral(" = ") + e.value);
+            }
+            frame.entries << e;
+        }
+        frame.title = QString::fromStdString(r.name) + QLatin1Char('(') +
+                      arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
+        shown << frame;
+    }
+    QString note;
+    const Step& step = trace.StepAt(k);
+    if (step.frame == FrameEvent::Return) {
+        note = CallNote(program_, trace, k, during);
+    }
+    calls_->setFrames(shown, note);
+}
+
 void ProgramPage::FollowCurrentLine() {
     if (following_ && currentLine_ > 0) {
         listing_->ensureLineVisible(currentLine_);
@@ -387,6 +479,7 @@ void ProgramPage::ShowEnded() {
         texts << unknown;
     }
     memory_->setCells(texts, QList<MemoryView::Mark>(texts.size(), MemoryView::Mark::Idle));
+    calls_->setFrames({}, QString());
     input_->setReadOnly(false);
     // As a console would: the end message on a line of its own after what was printed.
     const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);

@@ -12,6 +12,7 @@
 #include <optional>
 
 class Announcer;
+class CallStackView;
 class MemoryView;
 class ProgramListing;
 class QLabel;
@@ -62,6 +63,7 @@ public:
 
     ProgramListing* listing() const { return listing_; }
     MemoryView* memory() const { return memory_; }
+    CallStackView* calls() const { return calls_; }
     QPlainTextEdit* screen() const { return screen_; }
     QPlainTextEdit* inputBox() const { return input_; }
 
@@ -73,6 +75,8 @@ private:
     void ShowIdle();
     void SetScreen(const QString& text);
     void ShowMemory(const rowswap::pascal::Trace& trace, std::size_t k);
+    void ShowCalls(const rowswap::pascal::Trace& trace, std::size_t k);
+    bool HasCalls() const { return compiled_ && !program_.routines.empty(); }
     void ShowCompileError();
 
     QScrollArea* listingArea_;
@@ -83,6 +87,7 @@ private:
 
     ProgramListing* listing_ = nullptr;
     MemoryView* memory_ = nullptr;
+    CallStackView* calls_ = nullptr; // beside the memory, for a program with routines
     QPlainTextEdit* screen_ = nullptr;
     QLabel* inputCaption_ = nullptr;
     QPlainTextEdit* input_ = nullptr;
@@ -96,5 +101,6 @@ private:
     int currentLine_ = 0;
     QString screenText_;
     rowswap::pascal::Memory memory_scratch_; // the memory after the step shown
+    rowswap::pascal::Memory calls_scratch_;  // the same with the calls' frames
     std::optional<std::size_t> shown_;       // that step, while it stands
 };
