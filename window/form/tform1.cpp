@@ -529,6 +529,16 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left:
         button = bbBack;
         break;
+    case Qt::Key_F10: // a call run whole
+    case Qt::Key_F11: // on to the return of the call being run
+        if (programMode_ && player_) {
+            if (event->key() == Qt::Key_F10) {
+                player_->StepOver();
+            } else {
+                player_->StepOut();
+            }
+        }
+        return;
     case Qt::Key_Home:
     case Qt::Key_End:
         if (timeline_->isEnabled()) {
