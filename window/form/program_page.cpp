@@ -260,7 +260,11 @@ void ProgramPage::ShowRun(const Trace& trace) {
     phaseNames.clear();
     int previous = -1;
     for (std::size_t k = 0; k < trace.StepCount(); ++k) {
-        const int outer = program_.OutermostLoop(program_.sites[trace.StepAt(k).site].loop);
+        const StepSite& site = program_.sites[trace.StepAt(k).site];
+        if (site.routine >= 0) {
+            continue; // inside a call: still in the main program's loop that called
+        }
+        const int outer = program_.OutermostLoop(site.loop);
         if (outer >= 0 && outer != previous) {
             phaseStarts.push_back(static_cast<int>(k) + 1);
             phaseNames << QStringLiteral("цикл на строке %1")
