@@ -298,7 +298,14 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
     const auto last = [&](int l) {
         return l >= 0 ? program_.loops[static_cast<std::size_t>(l)].lastLine : 0;
     };
-    listing_->setBlocks(first(outer), last(outer), first(inner), last(inner));
+    if (site.routine >= 0) {
+        // Inside a call: the routine being run in the block colour, its innermost loop inside.
+        const Routine& routine = program_.routines[static_cast<std::size_t>(site.routine)];
+        const int end = program_.sites[static_cast<std::size_t>(routine.endSite)].range.line;
+        listing_->setBlocks(routine.line, end, first(site.loop), last(site.loop));
+    } else {
+        listing_->setBlocks(first(outer), last(outer), first(inner), last(inner));
+    }
 
     const bool stopped = k + 1 == trace.StepCount() && trace.outcome != Outcome::Finished;
     if (stopped) {
