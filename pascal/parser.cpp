@@ -880,10 +880,6 @@ ParseResult Parse(const std::vector<Token>& tokens) {
 }
 
 std::string UnsupportedFeature(const std::string& w) {
-    if (w == "procedure")
-        return "Процедуры (procedure) не поддерживаются.";
-    if (w == "function")
-        return "Функции (function) не поддерживаются.";
     if (w == "record")
         return "Записи (record) не поддерживаются.";
     if (w == "set" || w == "in")
@@ -896,8 +892,6 @@ std::string UnsupportedFeature(const std::string& w) {
         return "Оператор with не поддерживается.";
     if (w == "uses")
         return "Модули (uses) не нужны и не поддерживаются: уберите эту строку.";
-    if (w == "type")
-        return "Объявления типов (type) не поддерживаются.";
     if (w == "string" || w == "ansistring" || w == "shortstring")
         return "Строковые переменные (string) не поддерживаются: строки можно только выводить.";
     if (w == "char")
