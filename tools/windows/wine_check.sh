@@ -141,12 +141,12 @@ fi
 pass "the copy tab's text, copied, equals the listing ($(printf '%s\n' "$copied" | wc -l) lines)"
 
 # An example from the «Примеры» menu: the built-in sample, then the examples by file name; the
-# third of them is count_even.pas.
+# fourth of them is count_even.pas (after array_procedures, average_marks, bubble_sort).
 xdotool key ctrl+Tab
 sleep 0.5
 xdotool key ctrl+e
 sleep 0.8
-for _ in 1 2 3 4; do xdotool key Down; sleep 0.15; done
+for _ in 1 2 3 4 5; do xdotool key Down; sleep 0.15; done
 xdotool key Return
 example=""
 for _ in $(seq 50); do
