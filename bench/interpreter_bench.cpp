@@ -415,6 +415,98 @@ BENCHMARK_CAPTURE(BM_MemoryAfterRandomStep, grid_10x10, kEndlessGrid)
 BENCHMARK_CAPTURE(BM_MemoryAfterRandomStep, grid_100x99, kEndlessLargeGrid)
     ->Unit(benchmark::kMicrosecond);
 
+// A procedure call and its return, recorded: a loop that calls an empty procedure 3,000 times.
+// The time per call includes the loop's own step (three steps a pass: the header, the call, the
+// return). Goal for a call and return: at most 300 ns.
+constexpr std::string_view kCalls = "var k, s: integer;\n"
+                                    "procedure Add(n: integer);\n"
+                                    "begin\n"
+                                    "end;\n"
+                                    "begin\n"
+                                    "  s := 0;\n"
+                                    "  for k := 1 to 3000 do Add(k);\n"
+                                    "end.\n";
+
+static void BM_CallAndReturn(benchmark::State& state) {
+    Program program;
+    if (!CompileOrSkip(state, kCalls, program)) {
+        return;
+    }
+    std::size_t steps = 0;
+    for (auto _ : state) {
+        FpcRandom random(1);
+        Trace t = Run(program, "", random);
+        if (!EndedAs(state, t, Outcome::Finished)) {
+            break;
+        }
+        steps = t.StepCount();
+        benchmark::DoNotOptimize(t.StepCount());
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+    // Each pass: the for header, the call step, the return step.
+    state.counters["per_call"] = PerStep(3000);
+}
+BENCHMARK(BM_CallAndReturn)->Unit(benchmark::kMillisecond);
+
+// fib(18) by recursion: about 8,400 calls, run and recorded. Goal: at most 20 ms.
+constexpr std::string_view kFib = "function Fib(n: integer): integer;\n"
+                                  "begin\n"
+                                  "  if n < 2 then\n"
+                                  "    Fib := n\n"
+                                  "  else\n"
+                                  "    Fib := Fib(n - 1) + Fib(n - 2);\n"
+                                  "end;\n"
+                                  "begin\n"
+                                  "  writeln(Fib(18));\n"
+                                  "end.\n";
+
+static void BM_Fib18(benchmark::State& state) {
+    Program program;
+    if (!CompileOrSkip(state, kFib, program)) {
+        return;
+    }
+    Trace last;
+    for (auto _ : state) {
+        FpcRandom random(1);
+        Trace t = Run(program, "", random);
+        if (!EndedAs(state, t, Outcome::Finished)) {
+            return;
+        }
+        benchmark::DoNotOptimize(t.StepCount());
+        last = std::move(t);
+    }
+    std::size_t calls = 0;
+    for (std::size_t k = 0; k < last.StepCount(); ++k) {
+        calls += last.StepAt(k).frame == FrameEvent::Call ? 1 : 0;
+    }
+    state.counters["calls"] = static_cast<double>(calls);
+    ReportRecording(state, last);
+}
+BENCHMARK(BM_Fib18)->Unit(benchmark::kMillisecond);
+
+// Restoring a random step of fib(18), its frames included. Goal: at most 1 ms.
+static void BM_Fib18MemoryAfterRandomStep(benchmark::State& state) {
+    CompileResult c = Compile(kFib);
+    if (!c.ok) {
+        state.SkipWithError(c.error.message.c_str());
+        return;
+    }
+    FpcRandom random(1);
+    const Trace trace = Run(c.program, "", random);
+    std::mt19937 generator(7);
+    std::uniform_int_distribution<std::size_t> anyStep(0, trace.StepCount() - 1);
+    Memory memory;
+    std::size_t deepest = 0;
+    for (auto _ : state) {
+        trace.MemoryAfter(anyStep(generator), memory);
+        deepest = std::max(deepest, memory.frames.size());
+        benchmark::DoNotOptimize(memory.values.data());
+    }
+    state.counters["deepest_restored"] = static_cast<double>(deepest);
+    ReportRecording(state, trace);
+}
+BENCHMARK(BM_Fib18MemoryAfterRandomStep)->Unit(benchmark::kMicrosecond);
+
 // The built-in sample's whole run through the interpreter (compiled once, as when it is
 // opened), to set beside the same run through the step engine below.
 static void BM_SampleRunInterpreter(benchmark::State& state) {

@@ -142,6 +142,28 @@ const QString& LongProgramPath() {
     return path;
 }
 
+// A recursive function called until the step limit, its calls up to 41 deep.
+const QString& RecursiveProgramPath() {
+    static const QString path = [] {
+        const QString file = scratch->path() + QStringLiteral("/recursive.pas");
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) {
+            return QString();
+        }
+        out.write("var k: integer;\n"
+                  "function Depth(n: integer): integer;\n"
+                  "begin\n"
+                  "  if n = 0 then Depth := 0 else Depth := 1 + Depth(n - 1);\n"
+                  "end;\n"
+                  "begin\n"
+                  "  k := 0;\n"
+                  "  while true do k := Depth(40) mod 7 + k mod 3;\n"
+                  "end.\n");
+        return file;
+    }();
+    return path;
+}
+
 using Clock = std::chrono::steady_clock;
 
 // Returns once the shown window has painted again, whichever of its widgets that was: one frame
@@ -186,12 +208,12 @@ struct ShownForm {
         Settle();
     }
     // Opens the generated program; false, with the reason given to `state`, if that fails.
-    bool Open(benchmark::State& state) {
-        if (LongProgramPath().isEmpty()) {
+    bool Open(benchmark::State& state, const QString& path = LongProgramPath()) {
+        if (path.isEmpty()) {
             state.SkipWithError("could not write the program's file");
             return false;
         }
-        if (!form.OpenProgram(LongProgramPath(), false) || !form.player()->Loaded()) {
+        if (!form.OpenProgram(path, false) || !form.player()->Loaded()) {
             state.SkipWithError("the program did not open, or did not compile");
             return false;
         }
@@ -306,9 +328,10 @@ private:
 // The timeline moved to a random step of the program's 100,000-step run, as a drag or a click
 // on its groove does, with a synchronous repaint of the whole window. Goal: at most 16 ms
 // (median_ms), one frame at 60 Hz.
-void BM_ProgramJumpWithRepaint(benchmark::State& state) {
+void BM_ProgramJumpWithRepaint(benchmark::State& state, bool recursive) {
     ShownForm shown;
-    if (!shown.Open(state) || !shown.Start(state)) {
+    if (!shown.Open(state, recursive ? RecursiveProgramPath() : LongProgramPath()) ||
+        !shown.Start(state)) {
         return;
     }
     TForm1& form = shown.form;
@@ -492,7 +515,13 @@ BENCHMARK(BM_OpenProgramToFrame_FirstTime)->Unit(benchmark::kMillisecond)->UseRe
 BENCHMARK(BM_OpenProgramToFrame_Again)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartProgramToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LongLineStepWithRepaint)->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK(BM_ProgramJumpWithRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ProgramJumpWithRepaint, long_program, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+// The same in a recursive run: the calls' frames repainted too. Goal: at most 16 ms.
+BENCHMARK_CAPTURE(BM_ProgramJumpWithRepaint, recursive, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_ProgramNext)->Arg(1)->Arg(90000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProgramNextWithRepaint)->Arg(1)->Arg(90000)->Unit(benchmark::kMicrosecond);
 

@@ -44,7 +44,7 @@ struct Expr {
         Element,  // an array element: args are the indices
         Unary,
         Binary,
-        Call, // a built-in function
+        Call, // a built-in function, or a procedure or function of the program (routine >= 0)
     };
     Kind kind = Kind::Literal;
     ValueType type = ValueType::Integer;
@@ -54,7 +54,9 @@ struct Expr {
     int opLine = 0, opColumn = 0; // where the operator stands (Unary, Binary)
     int depth = 1;                // of the tree of binary operators below it
     std::string name;             // Name, Variable, Element, Call: as written
-    int variable = -1;            // Variable, Element
+    int variable = -1;            // Variable, Element: into the global variables, or when
+    bool local = false;           // local, into the variables of the routine being run
+    int routine = -1;             // Call of the program's own procedure or function
     Value value;                  // Literal
     std::string text;             // Literal strings
     std::vector<std::unique_ptr<Expr>> args;
@@ -80,15 +82,17 @@ struct Stmt {
         Randomize,
         Write,
         Read,
-        Unsupported, // a call of something outside the subset; the checker reports it
+        Call,        // a call of the program's own procedure (or a function, its result unused)
+        Exit,        // exit, or exit(value) in a function
+        Unsupported, // a call of something the parser cannot tell; the checker settles it
     };
     Kind kind = Kind::Empty;
     SourceRange range;            // the step's part: the statement, or its header or condition
     int site = -1;                // into Program::sites, for statements that are steps
     int loop = -1;                // For, While, Repeat: into Program::loops
-    std::unique_ptr<Expr> target; // Assign, Inc, Dec, For (the control variable)
+    std::unique_ptr<Expr> target; // Assign, Inc, Dec, For (the control variable); Call: the call
     std::unique_ptr<Expr> value;  // Assign; If, While, Repeat: the condition; For: the start;
-                                  // Inc, Dec: the amount (or none)
+                                  // Inc, Dec: the amount (or none); Exit: the value (or none)
     std::unique_ptr<Expr> limit;  // For: the final value
     bool downto = false;
     bool newline = false; // writeln, readln
@@ -110,7 +114,8 @@ struct ConstDecl {
 
 struct TypeSpec {
     int line = 0, column = 0;
-    std::string base; // integer, longint, real, boolean (lower case)
+    std::string base;     // integer, longint, real, boolean or a declared type's name (lower case)
+    std::string baseText; // as written
     int baseLine = 0, baseColumn = 0;
     std::vector<std::pair<std::unique_ptr<Expr>, std::unique_ptr<Expr>>> bounds;
 };
@@ -120,12 +125,44 @@ struct VarDecl {
     std::shared_ptr<TypeSpec> type; // shared by the names of one declaration
 };
 
-struct ProgramTree {
+struct TypeDecl {
+    Token name;
+    std::shared_ptr<TypeSpec> type;
+};
+
+enum class DeclKind : std::uint8_t { Constant, Variable, Type, Routine };
+
+// Constants and variables, of the program or of a routine, in the order written.
+struct Declarations {
     std::vector<ConstDecl> constants;
     std::vector<VarDecl> variables;
-    // Both kinds in the order written: a constant (true) or a variable declaration, by index.
-    std::vector<std::pair<bool, std::size_t>> order;
-    std::unique_ptr<Stmt> body; // the main begin ... end
+    std::vector<std::pair<DeclKind, std::size_t>> order; // the kind and the index in its list
+};
+
+struct ParameterDecl {
+    std::vector<Token> names;
+    Passing passing = Passing::Value;
+    std::shared_ptr<TypeSpec> type; // a type's name only
+};
+
+struct RoutineDecl {
+    Token heading; // procedure or function
+    Token name;
+    bool function = false;
+    std::vector<ParameterDecl> parameters;
+    std::shared_ptr<TypeSpec> result; // functions
+    bool forward = false;
+    Declarations locals;
+    std::unique_ptr<Stmt> body;
+    Token end; // the body's end
+};
+
+struct ProgramTree {
+    Declarations globals; // their order lists types and routines too
+    std::vector<TypeDecl> types;
+    std::vector<RoutineDecl> routines; // as written: a forward heading and its body apart
+    std::vector<const Stmt*> bodies;   // by Program::routines: each one's begin ... end
+    std::unique_ptr<Stmt> body;        // the main begin ... end
     int endLine = 0;
 };
 

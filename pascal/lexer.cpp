@@ -22,30 +22,45 @@ std::string ShownNumber(const std::string& digits) {
 
 const std::unordered_map<std::string_view, Tok>& Keywords() {
     static const std::unordered_map<std::string_view, Tok> words = {
-        {"and", Tok::And},       {"array", Tok::Array}, {"begin", Tok::Begin},
-        {"div", Tok::Div},       {"do", Tok::Do},       {"downto", Tok::Downto},
-        {"else", Tok::Else},     {"end", Tok::End_},    {"for", Tok::For},
-        {"if", Tok::If},         {"mod", Tok::Mod},     {"not", Tok::Not},
-        {"of", Tok::Of},         {"or", Tok::Or},       {"program", Tok::Program},
-        {"repeat", Tok::Repeat}, {"then", Tok::Then},   {"to", Tok::To},
-        {"until", Tok::Until},   {"var", Tok::Var},     {"while", Tok::While},
-        {"xor", Tok::Xor},       {"const", Tok::Const},
+        {"and", Tok::And},
+        {"array", Tok::Array},
+        {"begin", Tok::Begin},
+        {"div", Tok::Div},
+        {"do", Tok::Do},
+        {"downto", Tok::Downto},
+        {"else", Tok::Else},
+        {"end", Tok::End_},
+        {"for", Tok::For},
+        {"if", Tok::If},
+        {"mod", Tok::Mod},
+        {"not", Tok::Not},
+        {"of", Tok::Of},
+        {"or", Tok::Or},
+        {"program", Tok::Program},
+        {"repeat", Tok::Repeat},
+        {"then", Tok::Then},
+        {"to", Tok::To},
+        {"until", Tok::Until},
+        {"var", Tok::Var},
+        {"while", Tok::While},
+        {"xor", Tok::Xor},
+        {"const", Tok::Const},
+        {"procedure", Tok::Procedure},
+        {"function", Tok::Function},
+        {"type", Tok::Type},
     };
     return words;
 }
 
 // Reserved words of Pascal outside the subset. The parser names the feature when it meets one.
 bool IsUnsupportedWord(std::string_view w) {
-    static const std::unordered_set<std::string_view> words = {"procedure",
-                                                               "function",
-                                                               "record",
+    static const std::unordered_set<std::string_view> words = {"record",
                                                                "set",
                                                                "case",
                                                                "goto",
                                                                "label",
                                                                "with",
                                                                "uses",
-                                                               "type",
                                                                "string",
                                                                "file",
                                                                "packed",
@@ -505,6 +520,12 @@ std::string Spell(Tok kind) {
         return "xor";
     case Tok::Const:
         return "const";
+    case Tok::Procedure:
+        return "procedure";
+    case Tok::Function:
+        return "function";
+    case Tok::Type:
+        return "type";
     case Tok::Unsupported:
         return "слово";
     case Tok::Plus:

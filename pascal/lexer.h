@@ -39,6 +39,9 @@ enum class Tok : std::uint8_t {
     While,
     Xor,
     Const,
+    Procedure,
+    Function,
+    Type,
     // Words of Pascal that this subset refuses, each with its own message.
     Unsupported,
     // Symbols.

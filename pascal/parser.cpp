@@ -115,14 +115,21 @@ private:
         Expect(Tok::Semicolon, "после заголовка программы");
     }
 
+    // The program's declarations: constants, variables, types, procedures and functions.
     void Declarations() {
         while (true) {
             if (Cur().kind == Tok::Const) {
                 Take();
-                ConstSection();
+                ConstSection(tree_->globals);
             } else if (Cur().kind == Tok::Var) {
                 Take();
-                VarSection();
+                VarSection(tree_->globals);
+            } else if (Cur().kind == Tok::Type) {
+                Take();
+                TypeSection();
+            } else if (Cur().kind == Tok::Procedure || Cur().kind == Tok::Function) {
+                tree_->globals.order.emplace_back(DeclKind::Routine, tree_->routines.size());
+                tree_->routines.push_back(Routine());
             } else if (Cur().kind == Tok::Unsupported) {
                 FailUnsupported(Cur());
             } else {
@@ -131,7 +138,147 @@ private:
         }
     }
 
-    void ConstSection() {
+    void TypeSection() {
+        if (Cur().kind != Tok::Identifier) {
+            Fail(Cur(), "После type ожидается имя типа, а найдено " + Describe(Cur()) + ".");
+        }
+        while (Cur().kind == Tok::Identifier) {
+            TypeDecl d;
+            d.name = Take();
+            Expect(Tok::Equal, "после имени типа");
+            d.type = Type();
+            Expect(Tok::Semicolon, "после объявления типа");
+            tree_->globals.order.emplace_back(DeclKind::Type, tree_->types.size());
+            tree_->types.push_back(std::move(d));
+        }
+    }
+
+    // procedure NAME(parameters); or function NAME(parameters): TYPE; then forward; or its
+    // constants, variables and body.
+    RoutineDecl Routine() {
+        RoutineDecl r;
+        r.heading = Take();
+        r.function = r.heading.kind == Tok::Function;
+        const char* what = r.function ? "функции" : "процедуры";
+        if (Cur().kind != Tok::Identifier) {
+            Fail(Cur(),
+                 std::string("Ожидается имя ") + what + ", а найдено " + Describe(Cur()) + ".");
+        }
+        r.name = Take();
+        if (Accept(Tok::LParen)) {
+            if (Cur().kind != Tok::RParen) {
+                do {
+                    r.parameters.push_back(Parameters());
+                } while (Accept(Tok::Semicolon));
+            }
+            if (Cur().kind == Tok::Comma) {
+                Fail(Cur(), "Группы параметров разных типов разделяются «;», а не «,».");
+            }
+            Expect(Tok::RParen, "после параметров");
+        }
+        if (r.function) {
+            if (Cur().kind != Tok::Colon) {
+                FailAfterPrevious("После заголовка функции «" + r.name.text +
+                                  "» ожидается тип её значения: «: integer».");
+            }
+            Take();
+            r.result = TypeName("значения функции");
+        } else if (Cur().kind == Tok::Colon) {
+            Fail(Cur(), "У процедуры нет значения: если «" + r.name.text +
+                            "» должна возвращать значение, объявите её словом function.");
+        }
+        Expect(Tok::Semicolon, ("после заголовка " + std::string(what)).c_str());
+        if (Cur().kind == Tok::Unsupported && Cur().lower == "forward") {
+            Take();
+            Expect(Tok::Semicolon, "после forward");
+            r.forward = true;
+            return r;
+        }
+        while (true) {
+            if (Cur().kind == Tok::Const) {
+                Take();
+                ConstSection(r.locals);
+            } else if (Cur().kind == Tok::Var) {
+                Take();
+                VarSection(r.locals);
+            } else if (Cur().kind == Tok::Procedure || Cur().kind == Tok::Function) {
+                Fail(Cur(), "Вложенные процедуры и функции не поддерживаются: объявите «" +
+                                (Ahead().kind == Tok::Identifier ? Ahead().text : Cur().lower) +
+                                "» перед «" + r.name.text + "», на уровне программы.");
+            } else if (Cur().kind == Tok::Type) {
+                Fail(Cur(), "Типы объявляются только на уровне программы, перед процедурами "
+                            "и функциями.");
+            } else if (Cur().kind == Tok::Unsupported) {
+                FailUnsupported(Cur());
+            } else {
+                break;
+            }
+        }
+        if (Cur().kind != Tok::Begin) {
+            Fail(Cur(), std::string("Ожидается «begin» (тело ") + what + " «" + r.name.text +
+                            "»), а найдено " + Describe(Cur()) + ".");
+        }
+        r.body = Compound();
+        r.end = Prev();
+        if (Cur().kind == Tok::Dot) {
+            Fail(Cur(), std::string("После «end» ") + what +
+                            " ставится «;»; точка — только в конце программы.");
+        }
+        Expect(Tok::Semicolon, ("после «end» " + std::string(what)).c_str());
+        return r;
+    }
+
+    // [var | const] a, b: TYPE
+    ParameterDecl Parameters() {
+        ParameterDecl d;
+        if (Accept(Tok::Var)) {
+            d.passing = Passing::Var;
+        } else if (Accept(Tok::Const)) {
+            d.passing = Passing::Const;
+        }
+        do {
+            if (Cur().kind != Tok::Identifier) {
+                Fail(Cur(), "Ожидается имя параметра, а найдено " + Describe(Cur()) + ".");
+            }
+            d.names.push_back(Take());
+        } while (Accept(Tok::Comma));
+        if (Cur().kind != Tok::Colon) {
+            FailAfterPrevious("После имени параметра ожидается «:» и его тип.");
+        }
+        Take();
+        d.type = TypeName("параметра");
+        return d;
+    }
+
+    // A type named by one word: a standard one or one from the type section.
+    std::shared_ptr<TypeSpec> TypeName(const char* of) {
+        if (Cur().kind == Tok::Array) {
+            if (Ahead().kind == Tok::Of) {
+                Fail(Cur(), "Открытые массивы («array of») не поддерживаются: объявите тип "
+                            "массива в разделе type, например type TArr = array[1..10] of "
+                            "integer, и пишите «a: TArr».");
+            }
+            Fail(Cur(), std::string("Тип ") + of +
+                            " пишется одним именем: объявите массив в разделе type, например "
+                            "type TArr = array[1..10] of integer, и пишите «a: TArr».");
+        }
+        if (Cur().kind == Tok::Unsupported) {
+            FailUnsupported(Cur());
+        }
+        if (Cur().kind != Tok::Identifier) {
+            Fail(Cur(),
+                 std::string("Ожидается тип ") + of + ", а найдено " + Describe(Cur()) + ".");
+        }
+        auto type = std::make_shared<TypeSpec>();
+        const Token& base = Take();
+        type->line = type->baseLine = base.line;
+        type->column = type->baseColumn = base.column;
+        type->base = base.lower;
+        type->baseText = base.text;
+        return type;
+    }
+
+    void ConstSection(pascal::Declarations& out) {
         if (Cur().kind != Tok::Identifier) {
             Fail(Cur(), "После const ожидается имя константы, а найдено " + Describe(Cur()) + ".");
         }
@@ -152,12 +299,12 @@ private:
             Expect(Tok::Equal, "после имени константы");
             c.value = Expression();
             Expect(Tok::Semicolon, "после объявления константы");
-            tree_->order.emplace_back(true, tree_->constants.size());
-            tree_->constants.push_back(std::move(c));
+            out.order.emplace_back(DeclKind::Constant, out.constants.size());
+            out.constants.push_back(std::move(c));
         }
     }
 
-    void VarSection() {
+    void VarSection(pascal::Declarations& out) {
         if (Cur().kind != Tok::Identifier) {
             Fail(Cur(), "После var ожидается имя переменной, а найдено " + Describe(Cur()) + ".");
         }
@@ -181,8 +328,8 @@ private:
                             "поддерживаются: присвойте значение в программе.");
             }
             Expect(Tok::Semicolon, "после объявления переменных");
-            tree_->order.emplace_back(false, tree_->variables.size());
-            tree_->variables.push_back(std::move(d));
+            out.order.emplace_back(DeclKind::Variable, out.variables.size());
+            out.variables.push_back(std::move(d));
         }
     }
 
@@ -221,6 +368,7 @@ private:
         }
         const Token& base = Take();
         type->base = base.lower;
+        type->baseText = base.text;
         type->baseLine = base.line;
         type->baseColumn = base.column;
         return type;
@@ -735,10 +883,6 @@ ParseResult Parse(const std::vector<Token>& tokens) {
 }
 
 std::string UnsupportedFeature(const std::string& w) {
-    if (w == "procedure")
-        return "Процедуры (procedure) не поддерживаются.";
-    if (w == "function")
-        return "Функции (function) не поддерживаются.";
     if (w == "record")
         return "Записи (record) не поддерживаются.";
     if (w == "set" || w == "in")
@@ -751,8 +895,6 @@ std::string UnsupportedFeature(const std::string& w) {
         return "Оператор with не поддерживается.";
     if (w == "uses")
         return "Модули (uses) не нужны и не поддерживаются: уберите эту строку.";
-    if (w == "type")
-        return "Объявления типов (type) не поддерживаются.";
     if (w == "string" || w == "ansistring" || w == "shortstring")
         return "Строковые переменные (string) не поддерживаются: строки можно только выводить.";
     if (w == "char")

@@ -147,6 +147,28 @@ void Player::JumpTo(int step) {
     Update();
 }
 
+void Player::StepOver() {
+    Skip(&StepOverFrom);
+}
+
+void Player::StepOut() {
+    Skip(&StepOutFrom);
+}
+
+void Player::Skip(std::size_t (*target)(const Trace&, std::size_t)) {
+    if (!trace_ || auto_ || (step_ == 0 && endedAt_ == 0)) {
+        return;
+    }
+    const int from = step_ > 0 ? step_ : endedAt_;
+    if (from >= Steps()) {
+        if (step_ > 0) {
+            Advance(); // the end, as Next
+        }
+        return;
+    }
+    JumpTo(static_cast<int>(target(*trace_, static_cast<std::size_t>(from - 1))) + 1);
+}
+
 void Player::SetPace(int notch) {
     notch = std::clamp(notch, 0, static_cast<int>(Session::kIntervalsMs.size()) - 1);
     if (notch != pace_) {

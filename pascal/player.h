@@ -68,6 +68,11 @@ public:
     void Timer1Timer();
     void bbBackClick();
     void JumpTo(int step); // 1 to Steps()
+    // While stepping by hand (or looking back after the end): the next step, or when that one
+    // is a call, the step where the call returns (step over); the step where the call being
+    // run returns (step out). From the last step, as Next.
+    void StepOver();
+    void StepOut();
 
     void SetPace(int notch);
     int Pace() const { return pace_; }
@@ -87,6 +92,7 @@ private:
     void Show(int step);
     void End();
     void Update();
+    void Skip(std::size_t (*target)(const Trace&, std::size_t));
 
     PlayerControls c_;
     IRunView& view_;

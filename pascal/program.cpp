@@ -21,18 +21,59 @@ const Variable& Program::VariableOf(std::uint32_t cell) const {
     return *(it - 1);
 }
 
-std::string Program::CellName(std::uint32_t cell) const {
-    const Variable& v = VariableOf(cell);
-    if (v.dimensions == 0) {
+namespace {
+
+std::string ElementName(const Variable& v, std::uint32_t offset) {
+    if (v.dimensions == 0 || v.reference) {
         return v.name;
     }
-    const std::uint32_t offset = cell - v.firstCell;
     if (v.dimensions == 1) {
         return v.name + "[" + std::to_string(v.low[0] + static_cast<int>(offset)) + "]";
     }
     const auto columns = static_cast<std::uint32_t>(v.Extent(1));
     return v.name + "[" + std::to_string(v.low[0] + static_cast<int>(offset / columns)) + ", " +
            std::to_string(v.low[1] + static_cast<int>(offset % columns)) + "]";
+}
+
+} // namespace
+
+std::string Program::CellName(std::uint32_t cell) const {
+    const Variable& v = VariableOf(cell);
+    return ElementName(v, cell - v.firstCell);
+}
+
+int Program::FrameOf(std::uint32_t cell, std::span<const Frame> frames) const {
+    if (cell < cellCount) {
+        return -1;
+    }
+    for (std::size_t k = frames.size(); k-- > 0;) {
+        if (frames[k].base <= cell) {
+            return static_cast<int>(k);
+        }
+    }
+    return -1;
+}
+
+const Variable& Program::VariableOf(std::uint32_t cell, std::span<const Frame> frames) const {
+    const int f = FrameOf(cell, frames);
+    if (f < 0) {
+        return VariableOf(cell);
+    }
+    const Routine& r = routines[frames[static_cast<std::size_t>(f)].routine];
+    const std::uint32_t offset = cell - frames[static_cast<std::size_t>(f)].base;
+    const auto it =
+        std::upper_bound(r.variables.begin(), r.variables.end(), offset,
+                         [](std::uint32_t c, const Variable& v) { return c < v.firstCell; });
+    return *(it - 1);
+}
+
+std::string Program::CellName(std::uint32_t cell, std::span<const Frame> frames) const {
+    const int f = FrameOf(cell, frames);
+    if (f < 0) {
+        return CellName(cell);
+    }
+    const Variable& v = VariableOf(cell, frames);
+    return ElementName(v, cell - frames[static_cast<std::size_t>(f)].base - v.firstCell);
 }
 
 int Program::OutermostLoop(int loop) const {

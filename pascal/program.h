@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,13 @@ struct ProgramTree; // the checked syntax tree, private to the interpreter
 // The type of a variable or constant.
 enum class ValueType : std::uint8_t { Integer, Real, Boolean, String };
 
+// How a parameter receives its argument: a copy (value), the caller's variable itself (var), or
+// a value the routine may not change (const; arrays given as const are not copied).
+enum class Passing : std::uint8_t { None, Value, Var, Const };
+
 // A declared variable and where its values lie in the program's memory: a scalar has one cell,
-// an array one per element in row order (the last index runs fastest).
+// an array one per element in row order (the last index runs fastest). A routine's parameters
+// and locals lie in its frame: their firstCell counts from the frame's first cell.
 struct Variable {
     std::string name; // as declared
     ValueType type = ValueType::Integer;
@@ -25,7 +31,13 @@ struct Variable {
     int high[2] = {0, 0};
     std::uint32_t firstCell = 0;
     std::uint32_t cellCount = 1;
-    int line = 0; // where it is declared
+    int line = 0;                    // where it is declared
+    int namedType = -1;              // the type declaration it was declared with, or -1
+    Passing passing = Passing::None; // parameters only
+    // A var parameter, or a const array: its one cell holds the number of the caller's cell
+    // (for an array, of its first element) instead of a value.
+    bool reference = false;
+    bool result = false; // the value a function hands back (named as the function)
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };
@@ -48,13 +60,15 @@ enum class StepKind : std::uint8_t {
     ForHeader, // for ... do: on entry and after each pass
     While,     // the condition of while ... do
     Until,     // the condition of until
+    Return,    // the end of a procedure or function, or exit: the call returns
 };
 
 // A place where a step stands: a statement, a loop header or a condition.
 struct StepSite {
     SourceRange range;
     StepKind kind = StepKind::Assign;
-    int loop = -1; // the innermost loop that contains it (for a loop's header: that loop), or -1
+    int loop = -1;    // the innermost loop that contains it (for a loop's header: that loop), or -1
+    int routine = -1; // the procedure or function it belongs to, or -1 for the main program
 };
 
 // A for, while or repeat loop: the lines it spans, from its first line to its last.
@@ -63,9 +77,34 @@ struct Loop {
     Kind kind = Kind::For;
     int firstLine = 0;
     int lastLine = 0;
-    int headerLine = 0; // for and while: the header; repeat: the line of until
-    int variable = -1;  // for: the control variable
-    int parent = -1;    // the loop around it, or -1
+    int headerLine = 0;           // for and while: the header; repeat: the line of until
+    int variable = -1;            // for: the control variable (a local one of the routine, when
+    bool variableIsLocal = false; // variableIsLocal)
+    int parent = -1;              // the loop around it, or -1
+    int routine = -1; // the procedure or function it belongs to, or -1 for the main program
+};
+
+// A procedure or function: its parameters, result and locals, laid out in a frame that each call
+// gets anew on top of the memory.
+struct Routine {
+    std::string name; // as declared
+    bool function = false;
+    ValueType result = ValueType::Integer; // functions
+    int line = 0;                          // of the heading
+    // The parameters first, then a function's result, then the locals.
+    std::vector<Variable> variables;
+    int parameterCount = 0;
+    int resultVariable = -1; // into variables, for functions
+    std::uint32_t frameSize = 0;
+    int endSite = -1; // the step at its end: the return
+
+    bool HasResult() const { return resultVariable >= 0; }
+};
+
+// An active call: the routine and the first cell of its frame.
+struct Frame {
+    std::uint32_t routine = 0;
+    std::uint32_t base = 0;
 };
 
 // A program that compiled: its variables, the places that can be steps, its loops.
@@ -78,16 +117,23 @@ public:
 
     std::string name;                // after `program`, or empty
     std::vector<std::string> lines;  // the source text, one entry per line
-    std::vector<Variable> variables; // in the order declared
+    std::vector<Variable> variables; // the global ones, in the order declared
+    std::vector<Routine> routines;   // in the order declared
     std::vector<StepSite> sites;
     std::vector<Loop> loops;
     std::uint32_t cellCount = 0;
     bool readsInput = false; // whether it has read or readln
 
-    // The variable that owns a memory cell, and the cell's indices within it.
+    // The global variable that owns a memory cell, and the cell's indices within it.
     const Variable& VariableOf(std::uint32_t cell) const;
     // "i", "A[2, 3]", "a[-1]".
     std::string CellName(std::uint32_t cell) const;
+    // The same for any cell, given the calls active when it was used (cells above the global
+    // ones belong to the frame with the highest base not above them).
+    const Variable& VariableOf(std::uint32_t cell, std::span<const Frame> frames) const;
+    std::string CellName(std::uint32_t cell, std::span<const Frame> frames) const;
+    // The index into `frames` of the call a cell belongs to, or -1 for a global cell.
+    int FrameOf(std::uint32_t cell, std::span<const Frame> frames) const;
     // The loop of the main program that holds `loop` (itself when it is one), or -1.
     int OutermostLoop(int loop) const;
     // The variable with that name (any letter case), or -1.

@@ -12,20 +12,26 @@ namespace rowswap::pascal {
 // any step replays no more writes than the memory has cells.
 class Recorder {
 public:
-    Recorder(Trace& trace, std::uint32_t cellCount);
+    Recorder(Trace& trace, const Program& program);
 
     void Open(std::uint32_t site);
+    // The open step begins a call of a routine (the caller has pushed its frame), or returns
+    // from the one being run (the frame is popped after the step's writes).
+    void Call(int routine, std::uint32_t frameSize);
+    void Return(int routine, bool function, Value result);
     void Read(std::uint32_t cell, Value v);
     void Write(std::uint32_t cell, CellState state, Value v);
     void Print(std::string_view text) { trace_.console_.append(text); }
     void SetLoop(LoopEvent e) { current_.loop = e; }
     void SetCondition(bool c) { current_.condition = c ? 1 : 0; }
-    // Closes the open step; `memory` is the memory after it, for the snapshots.
+    // Closes the open step; `memory` is the memory after it (its frames too), for the
+    // snapshots.
     void Close(const Memory& memory, bool failed);
     // The run is over: gives back what the growing lists held in reserve.
     void Finish();
 
     std::size_t StepCount() const { return trace_.steps_.size(); }
+    std::uint32_t OpenSite() const { return current_.site; }
     std::size_t ConsoleSize() const { return trace_.console_.size(); }
 
 private:

@@ -28,15 +28,40 @@ std::string_view Trace::ConsoleAdded(std::size_t k) const {
     return std::string_view(console_).substr(begin, steps_[k].consoleEnd - begin);
 }
 
+void Trace::Replay(std::size_t from, std::size_t to, Memory& out) const {
+    for (std::size_t step = from; step <= to; ++step) {
+        const Step& s = steps_[step];
+        if (s.frame == FrameEvent::Call) {
+            const auto base = static_cast<std::uint32_t>(out.values.size());
+            out.frames.push_back(Frame{static_cast<std::uint32_t>(s.routine), base});
+            const std::size_t top = base + frameSizes_[static_cast<std::size_t>(s.routine)];
+            out.values.resize(top);
+            out.states.resize(top);
+        }
+        for (const Access& w : Writes(step)) {
+            out.values[w.cell] = w.value;
+            out.states[w.cell] = w.state;
+        }
+        if (s.frame == FrameEvent::Return && !out.frames.empty()) {
+            const std::uint32_t base = out.frames.back().base;
+            out.frames.pop_back();
+            out.values.resize(base);
+            out.states.resize(base);
+        }
+    }
+}
+
 void Trace::MemoryAfter(std::size_t k, Memory& out) const {
     std::size_t from = 0; // the first step to replay
     const auto later =
         std::upper_bound(snapshots_.begin(), snapshots_.end(), k,
                          [](std::size_t step, const Snapshot& s) { return step < s.afterStep; });
+    out.frames.clear();
     if (k != static_cast<std::size_t>(-1) && later != snapshots_.begin()) {
         const Snapshot& s = *(later - 1);
         out.values = s.memory.values;
         out.states = s.memory.states;
+        out.frames = s.memory.frames;
         from = s.afterStep + 1;
     } else {
         out.values.assign(cellCount_, Value{});
@@ -45,26 +70,73 @@ void Trace::MemoryAfter(std::size_t k, Memory& out) const {
             return;
         }
     }
-    for (std::size_t step = from; step <= k; ++step) {
-        for (const Access& w : Writes(step)) {
-            out.values[w.cell] = w.value;
-            out.states[w.cell] = w.state;
+    Replay(from, k, out);
+}
+
+std::vector<Frame> Trace::FramesDuring(std::size_t k) const {
+    // Only the frames are replayed: a call's frame starts where the memory ends.
+    std::vector<Frame> frames;
+    std::uint32_t top = cellCount_;
+    std::size_t from = 0;
+    const auto later =
+        std::upper_bound(snapshots_.begin(), snapshots_.end(), k,
+                         [](std::size_t step, const Snapshot& s) { return step <= s.afterStep; });
+    if (later != snapshots_.begin()) {
+        const Snapshot& s = *(later - 1);
+        frames = s.memory.frames;
+        top = static_cast<std::uint32_t>(s.memory.values.size());
+        from = s.afterStep + 1;
+    }
+    for (std::size_t step = from; step <= k && step < steps_.size(); ++step) {
+        const Step& s = steps_[step];
+        if (s.frame == FrameEvent::Call) {
+            frames.push_back(Frame{static_cast<std::uint32_t>(s.routine), top});
+            top += frameSizes_[static_cast<std::size_t>(s.routine)];
+        } else if (s.frame == FrameEvent::Return && step < k && !frames.empty()) {
+            top = frames.back().base;
+            frames.pop_back();
         }
     }
+    return frames;
 }
 
 std::size_t Trace::RecordedBytes() const {
     std::size_t bytes = steps_.capacity() * sizeof(Step) + accesses_.capacity() * sizeof(Access) +
-                        console_.capacity() + snapshots_.capacity() * sizeof(Snapshot);
+                        results_.capacity() * sizeof(results_[0]) + console_.capacity() +
+                        snapshots_.capacity() * sizeof(Snapshot);
     for (const Snapshot& s : snapshots_) {
         bytes += s.memory.values.capacity() * sizeof(Value) + s.memory.states.capacity();
     }
     return bytes;
 }
 
-Recorder::Recorder(Trace& trace, std::uint32_t cellCount)
-    : trace_(trace), snapshotEvery_(std::max<std::size_t>(cellCount, 256)) {
-    trace_.cellCount_ = cellCount;
+Recorder::Recorder(Trace& trace, const Program& program)
+    : trace_(trace), snapshotEvery_(std::max<std::size_t>(program.cellCount, 256)) {
+    trace_.cellCount_ = program.cellCount;
+    for (const Routine& r : program.routines) {
+        trace_.frameSizes_.push_back(r.frameSize);
+    }
+}
+
+void Recorder::Call(int routine, std::uint32_t frameSize) {
+    current_.frame = FrameEvent::Call;
+    current_.routine = static_cast<std::int16_t>(routine);
+    writesSinceSnapshot_ += frameSize; // restoring a call clears its frame's cells
+}
+
+void Recorder::Return(int routine, bool function, Value result) {
+    current_.frame = FrameEvent::Return;
+    current_.routine = static_cast<std::int16_t>(routine);
+    if (function) {
+        trace_.results_.emplace_back(trace_.steps_.size(), result);
+    }
+}
+
+Value Trace::ResultAt(std::size_t k) const {
+    const auto it = std::lower_bound(
+        results_.begin(), results_.end(), k,
+        [](const std::pair<std::size_t, Value>& r, std::size_t step) { return r.first < step; });
+    return it != results_.end() && it->first == k ? it->second : Value{};
 }
 
 void Recorder::Open(std::uint32_t site) {
@@ -104,12 +176,44 @@ void Recorder::Close(const Memory& memory, bool failed) {
     trace_.accesses_.insert(trace_.accesses_.end(), writes_.begin(),
                             writes_.begin() + current_.writeCount);
     current_.consoleEnd = static_cast<std::uint32_t>(trace_.console_.size());
+    current_.depth = static_cast<std::uint16_t>(memory.frames.size());
     trace_.steps_.push_back(current_);
     writesSinceSnapshot_ += current_.writeCount;
-    if (writesSinceSnapshot_ >= snapshotEvery_) {
+    // Restoring replays no more writes than the memory has cells.
+    if (writesSinceSnapshot_ >= std::max(snapshotEvery_, memory.values.size())) {
         trace_.snapshots_.push_back(Trace::Snapshot{trace_.steps_.size() - 1, memory});
         writesSinceSnapshot_ = 0;
     }
+}
+
+namespace {
+
+// The first step after `from` that leaves fewer calls active than `depth`, or the last step.
+std::size_t FirstBelow(const Trace& trace, std::size_t from, std::uint16_t depth) {
+    for (std::size_t j = from + 1; j < trace.StepCount(); ++j) {
+        if (trace.StepAt(j).depth < depth) {
+            return j;
+        }
+    }
+    return trace.StepCount() - 1;
+}
+
+} // namespace
+
+std::size_t StepOverFrom(const Trace& trace, std::size_t k) {
+    const std::size_t next = k + 1; // npos + 1 is the first step
+    if (next >= trace.StepCount()) {
+        return trace.StepCount() - 1;
+    }
+    const Step& s = trace.StepAt(next);
+    return s.frame == FrameEvent::Call ? FirstBelow(trace, next, s.depth) : next;
+}
+
+std::size_t StepOutFrom(const Trace& trace, std::size_t k) {
+    if (k == static_cast<std::size_t>(-1) || trace.StepAt(k).depth == 0) {
+        return std::min(k + 1, trace.StepCount() - 1);
+    }
+    return FirstBelow(trace, k, trace.StepAt(k).depth);
 }
 
 std::string PrintedOutput(const Program& program, const Trace& trace) {
@@ -125,6 +229,7 @@ std::string PrintedOutput(const Program& program, const Trace& trace) {
 void Recorder::Finish() {
     trace_.steps_.shrink_to_fit();
     trace_.accesses_.shrink_to_fit();
+    trace_.results_.shrink_to_fit();
     trace_.console_.shrink_to_fit();
     trace_.snapshots_.shrink_to_fit();
 }

@@ -45,17 +45,24 @@ enum class LoopEvent : std::uint8_t {
     Skip,  // it ends without any pass
 };
 
+// What a step does to the calls: none, a call begins (its frame appears after the caller's
+// arguments are read), or the call being run returns (its frame goes after its last writes).
+enum class FrameEvent : std::uint8_t { None, Call, Return };
+
 // One step as recorded.
 struct Step {
-    std::uint32_t site = 0; // into Program::sites
+    std::uint32_t site = 0;        // into Program::sites
+    std::uint32_t firstAccess = 0; // its reads, then its writes, in Trace's access list
+    std::uint32_t consoleEnd = 0;  // the length of the console text after this step
+    std::uint16_t readCount = 0;
+    std::uint16_t writeCount = 0;
+    std::uint16_t depth = 0;   // the calls active after the step (0 in the main program)
+    std::int16_t routine = -1; // Call, Return: the routine called or returning
     LoopEvent loop = LoopEvent::None;
     bool failed = false; // the step that met a run-time error (the run's last step)
     // The value of the condition of if, while or until at this step: 1 true, 0 false, -1 none.
     std::int8_t condition = -1;
-    std::uint16_t readCount = 0;
-    std::uint16_t writeCount = 0;
-    std::uint32_t firstAccess = 0; // its reads, then its writes, in Trace's access list
-    std::uint32_t consoleEnd = 0;  // the length of the console text after this step
+    FrameEvent frame = FrameEvent::None;
 };
 
 // How a run ended.
@@ -64,11 +71,15 @@ enum class Outcome : std::uint8_t { Finished, RuntimeError, StepLimit };
 inline constexpr int kMaxSteps = 100000;
 inline constexpr int kMaxOutputLines = 10000;
 inline constexpr std::uint32_t kMaxCells = 10000;
+inline constexpr int kMaxDepth = 1000;                   // calls active at once
+inline constexpr std::uint32_t kMaxStackCells = 1000000; // the cells of all frames together
 
-// The memory of the program at one step: each cell's value and state.
+// The memory of the program at one step: each cell's value and state, the global cells first,
+// then one frame per active call, the newest last.
 struct Memory {
     std::vector<Value> values;
     std::vector<CellState> states;
+    std::vector<Frame> frames;
 };
 
 // A whole run, recorded as changes: every step with what it read and wrote, the console text
@@ -92,15 +103,23 @@ public:
     // The memory as it is after step k (k < StepCount()), or before the first step when k is
     // npos: every cell Unset.
     void MemoryAfter(std::size_t k, Memory& out) const;
+    // The calls active while step k runs: those after the step before it, and the one it
+    // begins. Every cell step k reads or writes belongs to one of them (or is global).
+    std::vector<Frame> FramesDuring(std::size_t k) const;
+    // The value a function handed back at step k, a Return from a function.
+    Value ResultAt(std::size_t k) const;
 
     // Bytes held by the recording (steps, accesses, console, snapshots).
     std::size_t RecordedBytes() const;
 
 private:
     friend class Recorder;
+    void Replay(std::size_t from, std::size_t to, Memory& out) const;
     std::uint32_t cellCount_ = 0;
+    std::vector<std::uint32_t> frameSizes_; // by routine
     std::vector<Step> steps_;
     std::vector<Access> accesses_;
+    std::vector<std::pair<std::size_t, Value>> results_; // by step, of the functions' returns
     std::string console_;
     struct Snapshot {
         std::size_t afterStep; // the memory after this step
@@ -108,6 +127,13 @@ private:
     };
     std::vector<Snapshot> snapshots_;
 };
+
+// Stepping over and out of calls, from the step shown (npos: before the first). Step over: the
+// next step, or when that one calls, the step where that call returns. Step out: the step
+// where the call being run returns (in the main program, the next step). At the run's end,
+// its last step.
+std::size_t StepOverFrom(const Trace& trace, std::size_t k);
+std::size_t StepOutFrom(const Trace& trace, std::size_t k);
 
 // The source of random(n): a number from 0 to n - 1.
 class RandomSource {

@@ -58,6 +58,8 @@ const char* KindName(StepKind k) {
         return "while";
     case StepKind::Until:
         return "until";
+    case StepKind::Return:
+        return "return";
     }
     return "";
 }
@@ -78,18 +80,25 @@ const char* LoopName(LoopEvent e) {
     return nullptr;
 }
 
-void Accesses(std::string& out, const Program& p, std::span<const Access> list) {
-    out += '[';
-    bool first = true;
-    for (const Access& a : list) {
-        if (!first) {
-            out += ',';
-        }
-        first = false;
-        out += "{\"name\":";
-        Quote(out, p.CellName(a.cell));
-        out += ",\"value\":";
-        const ValueType t = p.VariableOf(a.cell).type;
+// One access: its cell's name, for a cell of a call the frame (1 for the first call active),
+// and its value, or for a var parameter the cell it stands for.
+void Access1(std::string& out, const Program& p, std::span<const Frame> frames, const Access& a) {
+    out += "{\"name\":";
+    Quote(out, p.CellName(a.cell, frames));
+    const int frame = p.FrameOf(a.cell, frames);
+    if (frame >= 0) {
+        out += ",\"frame\":" + std::to_string(frame + 1);
+    }
+    const Variable& v = p.VariableOf(a.cell, frames);
+    const ValueType t = v.type;
+    if (v.reference && a.cell == frames[static_cast<std::size_t>(frame)].base + v.firstCell) {
+        out += ",\"refersTo\":";
+        Quote(out, p.CellName(static_cast<std::uint32_t>(a.value.AsInteger()), frames));
+        out += '}';
+        return;
+    }
+    out += ",\"value\":";
+    {
         if (t == ValueType::Real) {
             out += ValueText(t, a.value);
         } else if (t == ValueType::Boolean) {
@@ -102,7 +111,28 @@ void Accesses(std::string& out, const Program& p, std::span<const Access> list) 
         }
         out += '}';
     }
+}
+
+void Accesses(std::string& out, const Program& p, std::span<const Frame> frames,
+              std::span<const Access> list) {
+    out += '[';
+    bool first = true;
+    for (const Access& a : list) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        Access1(out, p, frames, a);
+    }
     out += ']';
+}
+
+void Value1(std::string& out, ValueType t, Value v) {
+    if (t == ValueType::Boolean) {
+        out += v.AsInteger() != 0 ? "true" : "false";
+    } else {
+        out += ValueText(t, v);
+    }
 }
 
 } // namespace
@@ -139,10 +169,44 @@ std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
             out += ',';
         }
     }
-    out += "],\"reads\":";
-    Accesses(out, p, trace.Reads(k));
+    out += ']';
+    std::vector<Frame> frames;
+    if (!p.routines.empty()) {
+        frames = trace.FramesDuring(k);
+        if (site.routine >= 0) {
+            out += ",\"routine\":";
+            Quote(out, p.routines[static_cast<std::size_t>(site.routine)].name);
+        }
+        out += ",\"depth\":" + std::to_string(s.depth);
+    }
+    if (s.frame == FrameEvent::Call) {
+        // The arguments: what the step wrote into the new frame's parameters.
+        const Routine& r = p.routines[static_cast<std::size_t>(s.routine)];
+        out += ",\"call\":{\"routine\":";
+        Quote(out, r.name);
+        out += ",\"arguments\":";
+        std::vector<Access> arguments;
+        for (const Access& a : trace.Writes(k)) {
+            if (p.FrameOf(a.cell, frames) == static_cast<int>(frames.size()) - 1) {
+                arguments.push_back(a);
+            }
+        }
+        Accesses(out, p, frames, arguments);
+        out += '}';
+    } else if (s.frame == FrameEvent::Return) {
+        const Routine& r = p.routines[static_cast<std::size_t>(s.routine)];
+        out += ",\"return\":{\"routine\":";
+        Quote(out, r.name);
+        if (r.HasResult()) {
+            out += ",\"value\":";
+            Value1(out, r.result, trace.ResultAt(k));
+        }
+        out += '}';
+    }
+    out += ",\"reads\":";
+    Accesses(out, p, frames, trace.Reads(k));
     out += ",\"writes\":";
-    Accesses(out, p, trace.Writes(k));
+    Accesses(out, p, frames, trace.Writes(k));
     const std::string_view added = trace.ConsoleAdded(k);
     out += ",\"printed\":";
     Quote(out, site.kind == StepKind::Read ? std::string_view() : added);

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 
 // Runs the checked tree statement by statement and records every step: the statements, each
 // visit of a loop header and each condition of if, while and until.
@@ -23,12 +24,13 @@ struct RunFailure {
 struct LimitReached {
     int site;
 };
+// exit: the step at exit is open, and the call returns.
+struct ExitCall {};
 
 class Tracer {
 public:
     Tracer(const Program& program, std::string_view input, RandomSource& random, Trace& trace)
-        : p_(program), input_(input), random_(random), trace_(trace),
-          rec_(trace, program.cellCount) {
+        : p_(program), input_(input), random_(random), trace_(trace), rec_(trace, program) {
         memory_.values.assign(program.cellCount, Value{});
         memory_.states.assign(program.cellCount, CellState::Unset);
     }
@@ -38,8 +40,13 @@ public:
             Execute(*p_.tree->body);
             trace_.outcome = Outcome::Finished;
         } catch (const RunFailure& f) {
+            // An error in what a statement does after a call returned is its own step.
+            if (open_ != current_) {
+                rec_.Close(memory_, false);
+                rec_.Open(static_cast<std::uint32_t>(current_));
+            }
             rec_.Close(memory_, true);
-            const SourceRange& r = p_.sites[open_].range;
+            const SourceRange& r = p_.sites[current_].range;
             trace_.outcome = Outcome::RuntimeError;
             trace_.error = Diagnostic{r.line, r.column, f.message};
         } catch (const LimitReached& l) {
@@ -71,8 +78,16 @@ private:
         if (rec_.StepCount() >= static_cast<std::size_t>(kMaxSteps)) {
             throw LimitReached{site};
         }
-        open_ = site;
+        open_ = current_ = site;
         rec_.Open(static_cast<std::uint32_t>(site));
+    }
+    // Back at a statement's own step after a call returned within it (the return's step is
+    // closed): for what needs a step of the statement's own, a condition or a loop's turn.
+    void Resume() {
+        if (open_ != current_) {
+            Close();
+            Open(current_);
+        }
     }
     void Close() { rec_.Close(memory_, false); }
 
@@ -128,6 +143,7 @@ private:
         case Stmt::Kind::If: {
             Open(s.site);
             const bool c = Eval(*s.value, false).AsInteger() != 0;
+            Resume();
             rec_.SetCondition(c);
             Close();
             if (c) {
@@ -142,6 +158,7 @@ private:
             while (true) {
                 Open(s.site);
                 const bool c = Eval(*s.value, false).AsInteger() != 0;
+                Resume();
                 rec_.SetCondition(c);
                 rec_.SetLoop(c ? (first ? LoopEvent::Enter : LoopEvent::Again)
                                : (first ? LoopEvent::Skip : LoopEvent::Leave));
@@ -160,6 +177,7 @@ private:
                 }
                 Open(s.site);
                 const bool c = Eval(*s.value, false).AsInteger() != 0;
+                Resume();
                 rec_.SetCondition(c);
                 rec_.SetLoop(c ? LoopEvent::Leave : LoopEvent::Again);
                 Close();
@@ -169,17 +187,136 @@ private:
             }
         case Stmt::Kind::For:
             return For(s);
+        case Stmt::Kind::Call:
+            Open(s.site);
+            CallRoutine(*s.target);
+            Close();
+            return;
+        case Stmt::Kind::Exit: {
+            Open(s.site);
+            if (s.value) {
+                const Routine& r = p_.routines[memory_.frames.back().routine];
+                const Value v = Eval(*s.value, false);
+                StoreCell(memory_.frames.back().base +
+                              r.variables[static_cast<std::size_t>(r.resultVariable)].firstCell,
+                          r.result, s.value->type, v);
+            }
+            throw ExitCall{};
         }
+        }
+    }
+
+    // A call: the arguments are taken on the caller's step, which the call's frame ends; the
+    // routine's statements are steps of their own; the return is a step at its end (or exit),
+    // which goes on with the rest of the caller's statement.
+    Value CallRoutine(const Expr& call) {
+        const Routine& r = p_.routines[static_cast<std::size_t>(call.routine)];
+        const int caller = current_;
+        Resume();
+        // The arguments, in the caller's frame.
+        std::vector<std::pair<Value, CellState>>& args = Arguments(r.parameterCount);
+        for (int k = 0; k < r.parameterCount; ++k) {
+            const Variable& param = r.variables[static_cast<std::size_t>(k)];
+            const Expr& a = *call.args[static_cast<std::size_t>(k)];
+            if (param.reference) {
+                args[k] = {Value::Integer(First(a)), CellState::Set};
+                if (param.dimensions == 0 && a.kind == Expr::Kind::Element) {
+                    args[k].first = Value::Integer(Cell(a));
+                }
+            } else if (param.dimensions > 0) {
+                args[k] = {Value::Integer(First(a)), CellState::Set}; // copied below
+            } else {
+                Value v = Eval(a, false);
+                if (param.type == ValueType::Real && a.type == ValueType::Integer) {
+                    v = Value::Real(static_cast<double>(v.AsInteger()));
+                } else if (param.type == ValueType::Integer && !FitsInteger(v.AsInteger())) {
+                    Fail("Переполнение: значение " + std::to_string(v.AsInteger()) +
+                         " не помещается в параметр «" + param.name +
+                         "» (integer: от "
+                         "-2147483648 до 2147483647).");
+                }
+                args[k] = {v, CellState::Set};
+            }
+        }
+        Resume(); // an argument that called a function ended on its return
+        if (memory_.frames.size() >= static_cast<std::size_t>(kMaxDepth)) {
+            Fail("Слишком глубокая рекурсия: " + std::to_string(kMaxDepth) +
+                 " вызовов сразу, последний — «" + r.name +
+                 "». Проверьте, что у рекурсии есть условие выхода и оно достигается.");
+        }
+        const auto base = static_cast<std::uint32_t>(memory_.values.size());
+        if (base + static_cast<std::uint64_t>(r.frameSize) > kMaxStackCells) {
+            Fail("Вызовам не хватает памяти: у активных вызовов больше " +
+                 std::to_string(kMaxStackCells) + " ячеек («" + r.name + "»).");
+        }
+        memory_.frames.push_back(Frame{static_cast<std::uint32_t>(call.routine), base});
+        memory_.values.resize(base + r.frameSize);
+        memory_.states.resize(base + r.frameSize);
+        rec_.Call(call.routine, r.frameSize);
+        for (int k = 0; k < r.parameterCount; ++k) {
+            const Variable& param = r.variables[static_cast<std::size_t>(k)];
+            const std::uint32_t cell = base + param.firstCell;
+            if (param.dimensions > 0 && !param.reference) {
+                const auto from = static_cast<std::uint32_t>(args[k].first.AsInteger());
+                for (std::uint32_t c = 0; c < param.cellCount; ++c) {
+                    if (memory_.states[from + c] == CellState::Set) {
+                        WriteCell(cell + c, CellState::Set, memory_.values[from + c]);
+                    }
+                }
+            } else {
+                WriteCell(cell, args[k].second, args[k].first);
+            }
+        }
+        --argumentDepth_;
+        Close();
+        try {
+            Execute(*p_.tree->bodies[static_cast<std::size_t>(call.routine)]);
+            Open(r.endSite);
+        } catch (const ExitCall&) {
+            // the step at exit stays open
+        }
+        Value result;
+        if (r.HasResult()) {
+            const std::uint32_t cell =
+                base + r.variables[static_cast<std::size_t>(r.resultVariable)].firstCell;
+            if (memory_.states[cell] != CellState::Set) {
+                Fail("Функция «" + r.name + "» закончилась, не получив значения: присвойте " +
+                     r.name + " := … (или Result := …) на каждом пути до её конца.");
+            }
+            result = memory_.values[cell];
+        }
+        rec_.Return(call.routine, r.HasResult(), result);
+        memory_.frames.pop_back();
+        memory_.values.resize(base);
+        memory_.states.resize(base);
+        current_ = caller;
+        // The rest of an assignment, a call or write is the return's step: it shows where the
+        // result goes. A condition or a loop's header goes on in a step of its own.
+        const StepKind kind = p_.sites[static_cast<std::size_t>(caller)].kind;
+        if (kind != StepKind::Assign && kind != StepKind::Call && kind != StepKind::Write) {
+            Resume();
+        }
+        return result;
+    }
+
+    // Room for the arguments of the calls being prepared (a call's arguments may call too).
+    std::vector<std::pair<Value, CellState>>& Arguments(int count) {
+        if (argumentDepth_ >= static_cast<int>(arguments_.size())) {
+            arguments_.emplace_back();
+        }
+        auto& list = arguments_[static_cast<std::size_t>(argumentDepth_++)];
+        list.resize(static_cast<std::size_t>(count));
+        return list;
     }
 
     // The header is a step on entry and after every pass: it writes the control variable and,
     // when the loop ends, leaves it one past the final value, shown but not to be used.
     void For(const Stmt& s) {
-        const int variable = s.target->variable;
-        const std::uint32_t cell = p_.variables[variable].firstCell;
+        const std::uint32_t cell = Cell(*s.target);
         Open(s.site);
         const std::int64_t start = Eval(*s.value, false).AsInteger();
         const std::int64_t limit = Eval(*s.limit, false).AsInteger();
+        Resume();
         if (!FitsInteger(start) || !FitsInteger(limit)) {
             Fail("Граница цикла " + std::to_string(FitsInteger(start) ? limit : start) +
                  " не помещается в integer (от -2147483648 до 2147483647).");
@@ -354,13 +491,33 @@ private:
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
     // The variable or element being read: «x», «m[2]».
-    std::string TargetName(const Expr& e) { return p_.CellName(Cell(e)); }
+    std::string TargetName(const Expr& e) { return Name(Cell(e)); }
+
+    const Variable& VariableOf(const Expr& e) const {
+        if (!e.local) {
+            return p_.variables[static_cast<std::size_t>(e.variable)];
+        }
+        return p_.routines[memory_.frames.back().routine]
+            .variables[static_cast<std::size_t>(e.variable)];
+    }
+
+    std::string Name(std::uint32_t cell) const { return p_.CellName(cell, memory_.frames); }
+
+    // The first cell of a variable: through a var parameter, the caller's cell it stands for.
+    std::uint32_t First(const Expr& e) const {
+        const Variable& v = VariableOf(e);
+        if (!e.local) {
+            return v.firstCell;
+        }
+        const std::uint32_t cell = memory_.frames.back().base + v.firstCell;
+        return v.reference ? static_cast<std::uint32_t>(memory_.values[cell].AsInteger()) : cell;
+    }
 
     // The memory cell an element or variable names, its indices checked against the bounds.
     std::uint32_t Cell(const Expr& e) {
-        const Variable& v = p_.variables[e.variable];
+        const Variable& v = VariableOf(e);
         if (e.kind == Expr::Kind::Variable) {
-            return v.firstCell;
+            return First(e);
         }
         std::int64_t index[2] = {0, 0};
         for (int d = 0; d < v.dimensions; ++d) {
@@ -387,7 +544,7 @@ private:
             }
             offset = offset * v.Extent(d) + (index[d] - v.low[d]);
         }
-        return v.firstCell + static_cast<std::uint32_t>(offset);
+        return First(e) + static_cast<std::uint32_t>(offset);
     }
 
     void WriteCell(std::uint32_t cell, CellState state, Value v) {
@@ -399,12 +556,15 @@ private:
     // Assignment: the value converted to the variable's type and checked against its range.
     void Store(const Expr& target, ValueType from, Value v) {
         const std::uint32_t cell = Cell(target);
-        const Variable& var = p_.variables[target.variable];
-        if (var.type == ValueType::Real && from == ValueType::Integer) {
+        StoreCell(cell, VariableOf(target).type, from, v);
+    }
+
+    void StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v) {
+        if (to == ValueType::Real && from == ValueType::Integer) {
             v = Value::Real(static_cast<double>(v.AsInteger()));
-        } else if (var.type == ValueType::Integer && !FitsInteger(v.AsInteger())) {
+        } else if (to == ValueType::Integer && !FitsInteger(v.AsInteger())) {
             Fail("Переполнение: значение " + std::to_string(v.AsInteger()) + " не помещается в «" +
-                 p_.CellName(cell) + "» (integer: от -2147483648 до 2147483647).");
+                 Name(cell) + "» (integer: от -2147483648 до 2147483647).");
         }
         WriteCell(cell, CellState::Set, v);
     }
@@ -413,7 +573,7 @@ private:
         const std::uint32_t cell = Cell(e);
         const CellState state = memory_.states[cell];
         if (state != CellState::Set) {
-            const std::string name = p_.CellName(cell);
+            const std::string name = Name(cell);
             if (state == CellState::AfterLoop) {
                 Fail("После цикла for значение переменной «" + name +
                      "» не определено: присвойте ей значение, прежде чем использовать.");
@@ -464,6 +624,9 @@ private:
             return Guard([&] { return ApplyBinary(e.op, l.type, a, r.type, b); });
         }
         case Expr::Kind::Call: {
+            if (e.routine >= 0) {
+                return CallRoutine(e);
+            }
             const Value a = Eval(*e.args[0], inIndex);
             if (e.builtin == Builtin::Random) {
                 const std::int64_t n = a.AsInteger();
@@ -490,8 +653,11 @@ private:
     Trace& trace_;
     Recorder rec_;
     Memory memory_;
-    int open_ = 0;
+    int open_ = 0;    // the site of the open step
+    int current_ = 0; // the site of the statement being run (after a call: the caller's)
     int outputLines_ = 0;
+    std::deque<std::vector<std::pair<Value, CellState>>> arguments_;
+    int argumentDepth_ = 0;
 };
 
 } // namespace

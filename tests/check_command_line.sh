@@ -46,6 +46,9 @@ printf '2 40\n' >"$work/reads.in"
 expect 0 out "Новый массив:" --run "$examples/rowswap_sample.pas" --seed 7
 expect 0 out "42" --run "$work/reads.pas" --input "$work/reads.in"
 expect 0 out '"line":6' --trace "$examples/rowswap_sample.pas" --seed 7
+expect 0 out '"depth":1,"call":{"routine":"Fact","arguments":[{"name":"n","frame":1,"value":4}]}' \
+    --trace "$examples/factorial.pas"
+expect 0 out '"return":{"routine":"Fact","value":24}' --trace "$examples/factorial.pas"
 expect 0 out "" --check "$examples/bubble_sort.pas"
 expect 0 out "Шаг;Строка;Оператор;m[1];m[2];" --table "$examples/average_marks.pas" --input "$examples/average_marks.in"
 expect 0 out "36;20;average := s / n;" --table "$examples/average_marks.pas" --input "$examples/average_marks.in"

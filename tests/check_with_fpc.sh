@@ -4,7 +4,8 @@
 # both succeed (examples, run_*) or both fail (fail_*). Programs marked "(not in FPC)" fail only
 # here by design and are left out. randomize becomes RandSeed := 1 for Free Pascal, and the
 # interpreter runs with --seed 1, so random programs print the same numbers. Where a program
-# has its expected output in NAME.out, that must match Free Pascal too.
+# has its expected output in NAME.out, that must match Free Pascal too. A program that fails
+# must fail on the same line (Free Pascal's line of the innermost call, from its line info).
 #   check_with_fpc.sh <rowswap> <repo-root>
 set -u
 if [ $# -ne 2 ]; then
@@ -48,7 +49,7 @@ run_both() {
     src=$(cat "$dir/src")
     input=${src%.pas}.in
     cd "$dir" || return
-    if ! fpc -Mobjfpc -Cr -Co -O- -v0 prog.pas >compile.log 2>&1 || [ ! -x prog ]; then
+    if ! fpc -Mobjfpc -Cr -Co -O- -gl -v0 prog.pas >compile.log 2>&1 || [ ! -x prog ]; then
         echo compile >fpc.status
         return
     fi
@@ -95,6 +96,14 @@ while read -r dir; do
                 problem="Free Pascal does not fail on it (exit $fpc_status)"
             elif [ "$our_status" -ne 1 ]; then
                 problem="the interpreter exits with $our_status, not 1"
+            else
+                fpc_line=$(grep -o 'line [0-9]* of prog\.pas' "$dir/fpc.err" | head -n 1 |
+                    cut -d' ' -f2)
+                our_line=$(sed -n 's/^.*\.pas:\([0-9]*\):[0-9]*: ошибка выполнения.*/\1/p' \
+                    "$dir/our.err" | head -n 1)
+                if [ -n "$fpc_line" ] && [ "$fpc_line" != "$our_line" ]; then
+                    problem="Free Pascal fails on line $fpc_line, the interpreter on ${our_line:-none}"
+                fi
             fi
             ;;
         *)

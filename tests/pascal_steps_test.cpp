@@ -222,3 +222,183 @@ TEST(Steps, InputShowsALineAtATimeWithItsLineEnd) {
     const Ran last = RunText("var n: integer;\nbegin readln(n); writeln(n * 3) end.\n", "21");
     EXPECT_EQ(last.trace.Console(), "21\n63\n");
 }
+
+namespace {
+
+// Each step of a run with calls as "line kind depth [call f(args) | return f=v] | reads |
+// writes", a cell of a call named with its frame: n@2 is n of the second call active.
+std::vector<std::string> DescribeCalls(const Ran& r) {
+    static const char* const kinds[] = {"assign", "call",  "write", "read",  "if",
+                                        "for",    "while", "until", "return"};
+    const Program& p = r.program;
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
+        const Step& s = r.trace.StepAt(k);
+        const StepSite& site = p.sites[s.site];
+        const std::vector<Frame> frames = r.trace.FramesDuring(k);
+        const auto names = [&](std::span<const Access> list) {
+            std::string text;
+            for (const Access& a : list) {
+                text += (text.empty() ? "" : " ") + p.CellName(a.cell, frames);
+                const int f = p.FrameOf(a.cell, frames);
+                if (f >= 0) {
+                    text += "@" + std::to_string(f + 1);
+                }
+                const Variable& v = p.VariableOf(a.cell, frames);
+                text +=
+                    v.reference
+                        ? "->" + p.CellName(static_cast<std::uint32_t>(a.value.AsInteger()), frames)
+                        : "=" + std::to_string(a.value.AsInteger());
+            }
+            return text;
+        };
+        std::string line = std::to_string(site.range.line) + " " +
+                           kinds[static_cast<int>(site.kind)] + " " + std::to_string(s.depth);
+        if (s.frame == FrameEvent::Call) {
+            line += " call " + p.routines[s.routine].name;
+        } else if (s.frame == FrameEvent::Return) {
+            line += " return " + p.routines[s.routine].name;
+            if (p.routines[s.routine].HasResult()) {
+                line += "=" + std::to_string(r.trace.ResultAt(k).AsInteger());
+            }
+        }
+        line += " | " + names(r.trace.Reads(k)) + " | " + names(r.trace.Writes(k));
+        while (line.back() == ' ') {
+            line.pop_back();
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+const char* const kRecursive = "var x: integer;\n"                     // 1
+                               "function Fact(n: integer): integer;\n" // 2
+                               "begin\n"                               // 3
+                               "  if n <= 1 then\n"                    // 4
+                               "    Fact := 1\n"                       // 5
+                               "  else\n"                              // 6
+                               "    Fact := n * Fact(n - 1);\n"        // 7
+                               "end;\n"                                // 8
+                               "procedure Swap(var a, b: integer);\n"  // 9
+                               "var t: integer;\n"                     // 10
+                               "begin\n"                               // 11
+                               "  t := a; a := b; b := t\n"            // 12
+                               "end;\n"                                // 13
+                               "var y: integer;\n"                     // 14
+                               "begin\n"                               // 15
+                               "  x := Fact(3) + 1;\n"                 // 16
+                               "  y := 2;\n"                           // 17
+                               "  Swap(x, y);\n"                       // 18
+                               "  if Fact(2) > y then writeln(x)\n"    // 19
+                               "end.\n";                               // 20
+
+} // namespace
+
+TEST(Steps, ACallIsAStepOnItsLineTheBodyStepsOnTheirsAndTheReturnAStepAtTheEnd) {
+    const Ran r = RunText(kRecursive);
+    ASSERT_EQ(r.trace.outcome, Outcome::Finished);
+    EXPECT_EQ(DescribeCalls(r),
+              (std::vector<std::string>{
+                  // The call reads the arguments in the caller and writes them into the new
+                  // frame; the depth counts the calls active after the step.
+                  "16 assign 1 call Fact |  | n@1=3",
+                  "4 if 1 | n@1=3 |",
+                  "7 assign 2 call Fact | n@1=3 | n@2=2",
+                  "4 if 2 | n@2=2 |",
+                  "7 assign 3 call Fact | n@2=2 | n@3=1",
+                  "4 if 3 | n@3=1 |",
+                  "5 assign 3 |  | Fact@3=1",
+                  // A return goes on with the caller's assignment: the result lands there.
+                  "8 return 2 return Fact=1 |  | Fact@2=2",
+                  "8 return 1 return Fact=2 |  | Fact@1=6",
+                  "8 return 0 return Fact=6 |  | x=7",
+                  "17 assign 0 |  | y=2",
+                  // var parameters stand for the caller's variables, which are written.
+                  "18 call 1 call Swap |  | a@1->x b@1->y",
+                  "12 assign 1 | x=7 | t@1=7",
+                  "12 assign 1 | y=2 | x=2",
+                  "12 assign 1 | t@1=7 | y=7",
+                  "13 return 0 return Swap |  |",
+                  // A condition that calls: the call, the body, the return, then the
+                  // condition's own step with what it read after the call.
+                  "19 if 1 call Fact |  | n@1=2",
+                  "4 if 1 | n@1=2 |",
+                  "7 assign 2 call Fact | n@1=2 | n@2=1",
+                  "4 if 2 | n@2=1 |",
+                  "5 assign 2 |  | Fact@2=1",
+                  "8 return 1 return Fact=1 |  | Fact@1=2",
+                  "8 return 0 return Fact=2 |  |",
+                  "19 if 0 | y=7 |",
+              }));
+    EXPECT_EQ(r.trace.StepAt(r.trace.StepCount() - 1).condition, 0);
+}
+
+TEST(Steps, StepOverRunsTheWholeCallAndStepOutRunsToTheReturn) {
+    const Ran r = RunText(kRecursive);
+    const std::size_t before = static_cast<std::size_t>(-1);
+    // From before the start, the next step is a call: over lands on its return (step 10).
+    EXPECT_EQ(StepOverFrom(r.trace, before), 9u);
+    EXPECT_EQ(StepOverFrom(r.trace, 9), 10u); // a plain step: the next one
+    EXPECT_EQ(StepOverFrom(r.trace, 1), 8u);  // the inner call Fact(2) to its return
+    EXPECT_EQ(StepOutFrom(r.trace, 3), 8u);   // from inside Fact(2) to where it returns
+    EXPECT_EQ(StepOutFrom(r.trace, 6), 7u);   // from Fact(1)
+    EXPECT_EQ(StepOutFrom(r.trace, 12), 15u); // from Swap
+    EXPECT_EQ(StepOutFrom(r.trace, 10), 11u); // in the main program: the next step
+    EXPECT_EQ(StepOutFrom(r.trace, before), 0u);
+    // The last step stays the last.
+    const std::size_t last = r.trace.StepCount() - 1;
+    EXPECT_EQ(StepOverFrom(r.trace, last), last);
+    EXPECT_EQ(StepOutFrom(r.trace, last), last);
+}
+
+TEST(Steps, RestoringAnyStepOfARecursiveRunRestoresItsFramesToo) {
+    // Deep enough for snapshots in the middle of calls, each frame with a local array.
+    const Ran r = RunText("type T = array[1..40] of integer;\n"
+                          "var g: T; s: integer;\n"
+                          "function Sum(var a: T; n: integer): integer;\n"
+                          "var local: T; i: integer;\n"
+                          "begin\n"
+                          "  for i := 1 to n do local[i] := a[i] * 2;\n"
+                          "  if n = 0 then Sum := 0 else Sum := local[n] + Sum(a, n - 1);\n"
+                          "end;\n"
+                          "begin\n"
+                          "  for s := 1 to 40 do g[s] := s;\n"
+                          "  s := Sum(g, 40);\n"
+                          "  writeln(s)\n"
+                          "end.\n");
+    ASSERT_EQ(r.trace.outcome, Outcome::Finished);
+    EXPECT_EQ(PrintedOutput(r.program, r.trace), "1640\n");
+    Memory live;
+    r.trace.MemoryAfter(static_cast<std::size_t>(-1), live);
+    Memory restored;
+    std::size_t deepest = 0;
+    for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
+        const Step& s = r.trace.StepAt(k);
+        if (s.frame == FrameEvent::Call) {
+            const auto base = static_cast<std::uint32_t>(live.values.size());
+            live.frames.push_back(Frame{static_cast<std::uint32_t>(s.routine), base});
+            live.values.resize(base + r.program.routines[s.routine].frameSize);
+            live.states.resize(live.values.size());
+        }
+        for (const Access& w : r.trace.Writes(k)) {
+            live.values[w.cell] = w.value;
+            live.states[w.cell] = w.state;
+        }
+        if (s.frame == FrameEvent::Return) {
+            const std::uint32_t base = live.frames.back().base;
+            live.frames.pop_back();
+            live.values.resize(base);
+            live.states.resize(base);
+        }
+        deepest = std::max(deepest, live.frames.size());
+        ASSERT_EQ(s.depth, live.frames.size()) << "step " << k;
+        r.trace.MemoryAfter(k, restored);
+        ASSERT_EQ(restored.values, live.values) << "step " << k;
+        ASSERT_EQ(restored.states, live.states) << "step " << k;
+        ASSERT_EQ(restored.frames.size(), live.frames.size()) << "step " << k;
+        for (std::size_t f = 0; f < live.frames.size(); ++f) {
+            ASSERT_EQ(restored.frames[f].base, live.frames[f].base) << "step " << k;
+        }
+    }
+    EXPECT_EQ(deepest, 41u);
+}

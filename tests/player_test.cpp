@@ -159,3 +159,29 @@ TEST(Player, PaceAppliesToTheTimer) {
     b.player.SetPace(9);
     EXPECT_EQ(b.interval.intervalMs, 4000);
 }
+
+TEST(Player, StepOverRunsACallWholeAndStepOutRunsToItsReturn) {
+    // Steps: 1 call F(2), 2 if, 3 call F(1), 4 if, 5 F := 1, 6 return, 7 return (x), 8 write.
+    Bench b("var x: integer;\n"
+            "function F(n: integer): integer;\n"
+            "begin\n"
+            "  if n > 1 then F := n * F(n - 1) else F := 1\n"
+            "end;\n"
+            "begin x := F(2); writeln(x) end.\n");
+    b.player.bbStartClick(); // step 1: the call of F(2)
+    b.player.StepOver();     // step 2 is no call: the next one
+    EXPECT_EQ(b.player.Step(), 2);
+    b.player.StepOver(); // step 3 calls F(1): on to its return
+    EXPECT_EQ(b.player.Step(), 6);
+    b.player.StepOut(); // from F(2) to its return
+    EXPECT_EQ(b.player.Step(), 7);
+    b.player.bbBackClick(); // each one goes back like any step
+    EXPECT_EQ(b.player.Step(), 6);
+    b.player.StepOut();
+    EXPECT_EQ(b.player.Step(), 7);
+    b.player.StepOut(); // in the main program: the next step
+    EXPECT_EQ(b.player.Step(), 8);
+    b.player.StepOver(); // from the last step: the end, as Next
+    EXPECT_EQ(b.player.Step(), 0);
+    EXPECT_EQ(b.view.events.back(), "end");
+}

@@ -2,6 +2,7 @@
 // through by clicks and compared at each step with the recorded run, files that open, fail or
 // change on disk, the memory's layout at the scale the run is given, and the ways to open a file.
 #include "appearance.h"
+#include "call_stack_view.h"
 #include "demonstration.h"
 #include "memory_view.h"
 #include "player.h"
@@ -195,11 +196,16 @@ class ProgramWindowTest : public QObject, public WindowFixture {
                 break;
             }
         }
+        // The globals' marks; the cells of calls lie above them.
         for (const auto& a : trace.Reads(k)) {
-            marks[int(a.cell)] = Mark::Read;
+            if (a.cell < program.cellCount) {
+                marks[int(a.cell)] = Mark::Read;
+            }
         }
         for (const auto& a : trace.Writes(k)) {
-            marks[int(a.cell)] = Mark::Written;
+            if (a.cell < program.cellCount) {
+                marks[int(a.cell)] = Mark::Written;
+            }
         }
         QCOMPARE(cellTexts(), values);
         QCOMPARE(cellMarks(), MarkLetters(marks));
@@ -224,6 +230,14 @@ class ProgramWindowTest : public QObject, public WindowFixture {
                                                                : QStringLiteral("→ false"));
         if (answer >= 0) {
             QCOMPARE(page()->listing()->answerLine(), page()->listing()->currentLine());
+        }
+        // The calls beside the memory: a frame per active call, the newest on top.
+        QCOMPARE(page()->calls()->isVisible(), !program.routines.empty());
+        QCOMPARE(page()->calls()->frames().size(), qsizetype(memory.frames.size()));
+        if (!memory.frames.empty()) {
+            const auto& newest = program.routines[memory.frames.back().routine];
+            QVERIFY(page()->calls()->frames().first().title.startsWith(
+                QString::fromStdString(newest.name) + u'('));
         }
         const std::string_view console = trace.ConsoleAfter(k);
         QCOMPARE(page()->screen()->toPlainText(),
@@ -779,7 +793,7 @@ private slots:
     }
 
     // A click on a line's number goes on by hand to the next step on that line, F4 to the next
-    // step on the current line, F10 past the loop being run; Back returns from there.
+    // step on the current line, F12 past the loop being run; Back returns from there.
     void runToALineAndPastALoop_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QList<int>>("lines"); // clicked in turn
@@ -847,7 +861,7 @@ private slots:
         const int again = firstOn(here, [&](int l) { return l == line; });
         QTest::keyClick(form_->focusWidget(), Qt::Key_F4);
         QCOMPARE(player()->Step(), again > 0 ? again : here);
-        // F10 from inside each loop: the first later step outside its lines.
+        // F12 from inside each loop: the first later step outside its lines.
         timeline()->setValue(1);
         for (int guard = 0; guard < 50; ++guard) {
             const int at = player()->Step();
@@ -862,7 +876,7 @@ private slots:
             }
             const auto& l = program.loops[std::size_t(loop)];
             const int after = firstOn(at, [&](int x) { return x < l.firstLine || x > l.lastLine; });
-            QTest::keyClick(form_->focusWidget(), Qt::Key_F10);
+            QTest::keyClick(form_->focusWidget(), Qt::Key_F12);
             if (after == 0) {
                 QCOMPARE(player()->Step(), at);
                 break;

@@ -114,6 +114,44 @@ private slots:
         QCOMPARE(StepAnnouncement(c.program, t, 0), QStringLiteral("Строка 3: s := 1 + 2. "
                                                                    "Изменено: s = 3"));
     }
+
+    // The call, the routine and its depth, a var parameter, the return with its value.
+    void calls() {
+        const CompileResult c = Compile("var x, y: integer;\n"
+                                        "function Twice(n: integer): integer;\n"
+                                        "begin\n"
+                                        "  Twice := 2 * n\n"
+                                        "end;\n"
+                                        "procedure Swap(var a, b: integer);\n"
+                                        "var t: integer;\n"
+                                        "begin\n"
+                                        "  t := a; a := b; b := t\n"
+                                        "end;\n"
+                                        "begin\n"
+                                        "  x := Twice(3); y := 1;\n"
+                                        "  Swap(x, y)\n"
+                                        "end.\n");
+        QVERIFY2(c.ok, c.error.message.c_str());
+        FpcRandom random(1);
+        const Trace t = Run(c.program, "", random);
+        QStringList said;
+        for (std::size_t k = 0; k < t.StepCount(); ++k) {
+            said << StepAnnouncement(c.program, t, k);
+        }
+        const QStringList expected = {
+            "Строка 12: x := Twice(3). Вызов Twice(n = 3), глубина 1. Изменено: n = 3",
+            "Строка 4: Twice := 2 * n. Функция Twice, глубина 1. Прочитано: n = 3. Изменено: "
+            "Twice = 6",
+            "Строка 5: end. Twice вернула 6. Изменено: x = 6",
+            "Строка 12: y := 1. Изменено: y = 1",
+            "Строка 13: Swap(x, y). Вызов Swap(a → x, b → y), глубина 1. Изменено: a → x, b → y",
+            "Строка 9: t := a. Процедура Swap, глубина 1. Прочитано: x = 6. Изменено: t = 6",
+            "Строка 9: a := b. Процедура Swap, глубина 1. Прочитано: y = 1. Изменено: x = 1",
+            "Строка 9: b := t. Процедура Swap, глубина 1. Прочитано: t = 6. Изменено: y = 6",
+            "Строка 10: end. Процедура Swap закончилась",
+        };
+        QCOMPARE(said, expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(StepWordsTest)

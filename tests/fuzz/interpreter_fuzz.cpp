@@ -333,11 +333,27 @@ void CheckProgram(const Program& p) {
             const Loop& outer = p.loops[loop.parent];
             REQUIRE(outer.firstLine <= loop.firstLine && loop.lastLine <= outer.lastLine);
         }
+        REQUIRE(loop.routine >= -1 && loop.routine < static_cast<int>(p.routines.size()));
         if (loop.kind == Loop::Kind::For) {
-            REQUIRE(loop.variable >= 0 && loop.variable < static_cast<int>(p.variables.size()));
-            const Variable& v = p.variables[loop.variable];
-            REQUIRE(v.dimensions == 0 && v.type == ValueType::Integer);
+            const std::vector<Variable>& list =
+                loop.variableIsLocal ? p.routines[loop.routine].variables : p.variables;
+            REQUIRE(loop.variable >= 0 && loop.variable < static_cast<int>(list.size()));
+            const Variable& v = list[loop.variable];
+            REQUIRE(v.dimensions == 0 && v.type == ValueType::Integer && !v.reference);
         }
+    }
+    // A routine's frame: its parameters, result and locals side by side.
+    for (const Routine& r : p.routines) {
+        std::uint32_t offset = 0;
+        for (const Variable& v : r.variables) {
+            REQUIRE(v.firstCell == offset);
+            REQUIRE(v.cellCount >= 1);
+            offset += v.cellCount;
+        }
+        REQUIRE(offset == r.frameSize);
+        REQUIRE(r.parameterCount <= static_cast<int>(r.variables.size()));
+        REQUIRE(r.HasResult() == r.function);
+        REQUIRE(r.endSite >= 0 && p.sites[r.endSite].kind == StepKind::Return);
     }
 
     std::vector<int> headers(p.loops.size(), 0);
@@ -367,10 +383,14 @@ void CheckProgram(const Program& p) {
     }
 }
 
-// A value as a cell of that type can hold it.
-void CheckValue(const Program& p, const Access& a) {
-    const Variable& v = p.VariableOf(a.cell);
+// A value as a cell of that type can hold it (a var parameter's cell: a cell below it).
+void CheckValue(const Program& p, std::span<const Frame> frames, const Access& a) {
+    const Variable& v = p.VariableOf(a.cell, frames);
     if (a.state != CellState::Set) {
+        return;
+    }
+    if (v.reference) {
+        REQUIRE(a.value.AsInteger() >= 0 && a.value.AsInteger() < a.cell);
         return;
     }
     switch (v.type) {
@@ -390,6 +410,14 @@ void CheckValue(const Program& p, const Access& a) {
 }
 
 bool SameMemory(const Memory& a, const Memory& b) {
+    if (a.frames.size() != b.frames.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < a.frames.size(); ++k) {
+        if (a.frames[k].base != b.frames[k].base || a.frames[k].routine != b.frames[k].routine) {
+            return false;
+        }
+    }
     return a.values == b.values && a.states == b.states;
 }
 
@@ -451,7 +479,8 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
     const std::size_t stride = cost <= 4'000'000 ? 1 : n / 100 + 1;
     const bool utf8 = IsUtf8(input);
 
-    std::vector<bool> active(p.loops.size(), false);
+    // Which loops run, for each active call (and the main program first).
+    std::vector<std::vector<bool>> activeStack(1, std::vector<bool>(p.loops.size(), false));
     std::string echoed; // what the reads took, in order
     std::size_t printedLines = 0;
     Memory memory = before;
@@ -463,6 +492,31 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
         REQUIRE(s.site < p.sites.size());
         REQUIRE(!s.failed || k == n - 1);
         const StepSite& site = p.sites[s.site];
+        std::vector<bool>& active = activeStack.back();
+        // Calls: the frame of a call appears before its writes, a return's goes after them.
+        const std::size_t depthBefore = memory.frames.size();
+        if (s.frame == FrameEvent::Call) {
+            REQUIRE(s.routine >= 0 && s.routine < static_cast<int>(p.routines.size()));
+            const auto base = static_cast<std::uint32_t>(memory.values.size());
+            memory.frames.push_back(Frame{static_cast<std::uint32_t>(s.routine), base});
+            memory.values.resize(base + p.routines[s.routine].frameSize);
+            memory.states.resize(base + p.routines[s.routine].frameSize);
+            REQUIRE(s.depth == depthBefore + 1);
+            REQUIRE(
+                site.routine ==
+                (depthBefore == 0 ? -1 : static_cast<int>(memory.frames[depthBefore - 1].routine)));
+        } else if (s.frame == FrameEvent::Return) {
+            REQUIRE(depthBefore >= 1 && s.depth == depthBefore - 1);
+            REQUIRE(s.routine == static_cast<int>(memory.frames.back().routine));
+            REQUIRE(site.kind == StepKind::Return && site.routine == s.routine);
+        } else {
+            REQUIRE(s.depth == depthBefore);
+            REQUIRE(site.kind != StepKind::Return || s.failed);
+            REQUIRE(site.routine ==
+                    (depthBefore == 0 ? -1 : static_cast<int>(memory.frames.back().routine)));
+        }
+        const std::vector<Frame> during = memory.frames;
+        REQUIRE(t.FramesDuring(k).size() == during.size());
 
         // The console only grows, and what a step added is the difference.
         REQUIRE(s.consoleEnd >= console);
@@ -482,9 +536,9 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
         const auto writes = t.Writes(k);
         for (std::size_t i = 0; i < reads.size(); ++i) {
             const Access& a = reads[i];
-            REQUIRE(a.cell < p.cellCount);
+            REQUIRE(a.cell < memory.values.size());
             REQUIRE(a.state == CellState::Set);
-            CheckValue(p, a);
+            CheckValue(p, during, a);
             for (std::size_t j = 0; j < i; ++j) {
                 REQUIRE(reads[j].cell != a.cell);
             }
@@ -500,8 +554,8 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
         }
         for (std::size_t i = 0; i < writes.size(); ++i) {
             const Access& a = writes[i];
-            REQUIRE(a.cell < p.cellCount);
-            CheckValue(p, a);
+            REQUIRE(a.cell < memory.values.size());
+            CheckValue(p, during, a);
             for (std::size_t j = 0; j < i; ++j) {
                 REQUIRE(writes[j].cell != a.cell);
             }
@@ -515,7 +569,8 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
                             site.kind == StepKind::Until;
         if (!header) {
             REQUIRE(s.loop == LoopEvent::None);
-        } else if (s.failed) {
+        } else if (s.failed || s.frame == FrameEvent::Call) {
+            // A header or condition that calls: its loop moves at its own step after the return.
             REQUIRE(s.loop == LoopEvent::None);
         } else {
             const int l = site.loop;
@@ -550,8 +605,13 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
         }
         // A for header writes its variable alone: set while the loop runs, one step further
         // on each pass, marked after the loop once it ends.
-        if (site.kind == StepKind::ForHeader && !s.failed) {
-            const std::uint32_t cell = p.variables[p.loops[site.loop].variable].firstCell;
+        if (site.kind == StepKind::ForHeader && !s.failed && s.frame == FrameEvent::None) {
+            const Loop& loop = p.loops[site.loop];
+            const std::uint32_t cell =
+                loop.variableIsLocal
+                    ? memory.frames.back().base +
+                          p.routines[loop.routine].variables[loop.variable].firstCell
+                    : p.variables[loop.variable].firstCell;
             REQUIRE(writes.size() == 1 && writes[0].cell == cell);
             const bool running = s.loop == LoopEvent::Enter || s.loop == LoopEvent::Again;
             REQUIRE(writes[0].state == (running ? CellState::Set : CellState::AfterLoop));
@@ -567,6 +627,16 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
             memory.values[w.cell] = w.value;
             memory.states[w.cell] = w.state;
         }
+        if (s.frame == FrameEvent::Call) {
+            activeStack.emplace_back(p.loops.size(), false);
+        } else if (s.frame == FrameEvent::Return) {
+            // A call returns only when its loops have ended (or exit left them).
+            activeStack.pop_back();
+            const std::uint32_t base = memory.frames.back().base;
+            memory.frames.pop_back();
+            memory.values.resize(base);
+            memory.states.resize(base);
+        }
         if (k % stride == 0 || k + 1 == n) {
             t.MemoryAfter(k, restored);
             REQUIRE(SameMemory(restored, memory));
@@ -581,7 +651,8 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
     REQUIRE(input.starts_with(echoed) ||
             (!input.ends_with('\n') && echoed == std::string(input) + "\n"));
     if (t.outcome == Outcome::Finished) {
-        for (const bool a : active) {
+        REQUIRE(activeStack.size() == 1 && memory.frames.empty());
+        for (const bool a : activeStack.back()) {
             REQUIRE(!a);
         }
     }
@@ -598,6 +669,7 @@ void CheckSameRun(const Trace& a, const Trace& b) {
         const Step& x = a.StepAt(k);
         const Step& y = b.StepAt(k);
         REQUIRE(x.site == y.site && x.loop == y.loop && x.failed == y.failed);
+        REQUIRE(x.frame == y.frame && x.depth == y.depth && x.routine == y.routine);
         REQUIRE(x.consoleEnd == y.consoleEnd);
         const auto same = [](std::span<const Access> p, std::span<const Access> q) {
             if (p.size() != q.size()) {

@@ -166,12 +166,12 @@ fi
 pass "the copy tab's text, copied, equals the listing ($(printf '%s\n' "$copied" | wc -l) lines)"
 
 # An example from the «Примеры» menu: the built-in sample, then the examples by file name; the
-# third of them is count_even.pas.
+# fourth of them is count_even.pas (after array_procedures, average_marks, bubble_sort).
 xdotool key ctrl+Tab
 settle
 xdotool key ctrl+e
 settle
-press Down 4
+press Down 5
 xdotool key Return
 example=""
 found_example() {

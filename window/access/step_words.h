@@ -24,6 +24,10 @@ std::optional<bool> ConditionAnswer(const rowswap::pascal::Program& program,
 QString CellText(const rowswap::pascal::Program& program, std::uint32_t cell,
                  rowswap::pascal::CellState state, rowswap::pascal::Value value);
 
+// The same for a cell of a call, given the calls active.
+QString CellText(const rowswap::pascal::Program& program, std::uint32_t cell,
+                 rowswap::pascal::CellState state, rowswap::pascal::Value value,
+                 std::span<const rowswap::pascal::Frame> frames);
 // A cell's value as its cell shows it: as CellText, but a real in a short form that keeps its
 // magnitude: 0.1667, 3.25, 123456.8, -2.5E-05, 1.235E+12.
 QString CellShortText(const rowswap::pascal::Program& program, std::uint32_t cell,
@@ -38,3 +42,13 @@ QList<QStringList> WidestTexts(const rowswap::pascal::Program& program,
 // The text of a source range: the statement, header or condition a step stands for.
 QString SourceText(const rowswap::pascal::Program& program,
                    const rowswap::pascal::SourceRange& range);
+
+// The call step k begins, with its arguments: «fact(n = 3)», «Swap(a → x, b → y)».
+QString CallTitle(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
+                  std::size_t k, std::span<const rowswap::pascal::Frame> frames);
+
+// What step k does to the calls, given the calls active during it: «Вызов fact(n = 3),
+// глубина 1», «fact вернула 6», «Процедура Swap закончилась», «Функция fact, глубина 2»;
+// nothing in the main program.
+QString CallNote(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
+                 std::size_t k, std::span<const rowswap::pascal::Frame> frames);

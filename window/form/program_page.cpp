@@ -2,6 +2,7 @@
 
 #include "adapters.h"
 #include "announcer.h"
+#include "call_stack_view.h"
 #include "demonstration.h"
 #include "mark_legend.h"
 #include "memory_view.h"
@@ -38,6 +39,8 @@ QString NoteStyle() {
 constexpr double kInputShare = 0.38;
 // Lines kept in view on each side of the current line when the listing follows it.
 constexpr int kFollowContext = 3;
+// The part of the memory panel the calls take, for a program with procedures or functions.
+constexpr double kCallsShare = 0.45;
 
 QString Where(int line, int column) {
     return QStringLiteral("Строка %1, столбец %2: ").arg(line).arg(column);
@@ -100,6 +103,7 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     InstallMemoryViewAccessibility();
     memory_ = new MemoryView(memoryArea_, QStringLiteral("ProgramMemory"));
     memory_->setAccessibleName(QStringLiteral("Память"));
+    calls_ = new CallStackView(memoryArea_, QStringLiteral("ProgramCalls"));
 
     QWidget* screenPanel = screenArea_->parentWidget();
     screen_ = new PlainMemo(screenPanel, QStringLiteral("ProgramScreen"));
@@ -166,7 +170,17 @@ void ProgramPage::Place() {
 
     const QWidget* screenPanel = screenArea_->parentWidget();
     const int top = memoryCaption_->geometry().bottom() + 1;
-    memory_->setGeometry(0, top, memoryArea_->width(), screenPanel->geometry().top() - top);
+    const int memoryHeight = screenPanel->geometry().top() - top;
+    // A program with procedures or functions: its calls beside its globals.
+    calls_->setVisible(visible_ && HasCalls());
+    if (HasCalls()) {
+        const int callsWidth = static_cast<int>(memoryArea_->width() * kCallsShare);
+        memory_->setGeometry(0, top, memoryArea_->width() - callsWidth, memoryHeight);
+        calls_->setGeometry(memoryArea_->width() - callsWidth + 4, top, callsWidth - 8,
+                            memoryHeight);
+    } else {
+        memory_->setGeometry(0, top, memoryArea_->width(), memoryHeight);
+    }
 
     QRect screen = screenArea_->geometry();
     const bool reads = compiled_ && program_.readsInput;
@@ -191,6 +205,7 @@ void ProgramPage::SetVisible(bool on) {
                        static_cast<QWidget*>(screen_)}) {
         w->setVisible(on);
     }
+    calls_->setVisible(on && HasCalls());
     message_->setVisible(on && !message_->text().isEmpty());
     listingArea_->setVisible(!on);
     screenArea_->setVisible(!on);
@@ -198,8 +213,8 @@ void ProgramPage::SetVisible(bool on) {
     // caption and the key to the marks stay for both.
     for (QObject* child : memoryArea_->children()) {
         auto* w = qobject_cast<QWidget*>(child);
-        if (w && w != memory_ && w != memoryCaption_ && w != screenArea_->parentWidget() &&
-            !qobject_cast<MarkLegend*>(w)) {
+        if (w && w != memory_ && w != calls_ && w != memoryCaption_ &&
+            w != screenArea_->parentWidget() && !qobject_cast<MarkLegend*>(w)) {
             w->setVisible(!on);
         }
     }
@@ -240,6 +255,7 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
 
 void ProgramPage::ShowIdle() {
     currentLine_ = 0;
+    calls_->setFrames({}, QString());
     listing_->setCurrent(0, 0, 0, 0);
     listing_->setAnswer(0, QString());
     listing_->setBlocks(0, 0, 0, 0);
@@ -314,6 +330,9 @@ void ProgramPage::ShowRun(const Trace& trace) {
     for (std::size_t k = 0; k < trace.StepCount(); ++k) {
         const Step& step = trace.StepAt(k);
         const StepSite& site = program_.sites[step.site];
+        if (site.routine >= 0) {
+            continue; // inside a call: still in the main program's loop that called
+        }
         // Where a pass of a loop of the main program begins: its header going in, or the step
         // after until sends it round again.
         if (site.loop >= 0 && program_.loops[static_cast<std::size_t>(site.loop)].parent < 0) {
@@ -359,7 +378,14 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
     const auto last = [&](int l) {
         return l >= 0 ? program_.loops[static_cast<std::size_t>(l)].lastLine : 0;
     };
-    listing_->setBlocks(first(outer), last(outer), first(inner), last(inner));
+    if (site.routine >= 0) {
+        // Inside a call: the routine being run in the block colour, its innermost loop inside.
+        const Routine& routine = program_.routines[static_cast<std::size_t>(site.routine)];
+        const int end = program_.sites[static_cast<std::size_t>(routine.endSite)].range.line;
+        listing_->setBlocks(routine.line, end, first(site.loop), last(site.loop));
+    } else {
+        listing_->setBlocks(first(outer), last(outer), first(inner), last(inner));
+    }
     // How the step's condition came out, beside its line.
     const std::optional<bool> answer = ConditionAnswer(program_, trace, k);
     listing_->setAnswer(answer ? r.line : 0,
@@ -379,12 +405,17 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
     }
 
     ShowMemory(trace, k);
+    ShowCalls(trace, k);
     int follow = -1;
     for (const Access& a : trace.Reads(k)) {
-        follow = static_cast<int>(a.cell);
+        if (a.cell < program_.cellCount) {
+            follow = static_cast<int>(a.cell);
+        }
     }
     for (const Access& a : trace.Writes(k)) {
-        follow = static_cast<int>(a.cell);
+        if (a.cell < program_.cellCount) {
+            follow = static_cast<int>(a.cell);
+        }
     }
     if (following_ && follow >= 0) {
         memory_->ensureCellVisible(follow);
@@ -397,6 +428,8 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
 // The memory after step k with its marks. One step on from the step shown, only the cells the
 // two steps touched change; otherwise the memory is restored from the recording.
 void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
+    // The globals: the calls' frames lie above them.
+    const std::uint32_t globals = program_.cellCount;
     const auto text = [&](std::uint32_t c) {
         return CellShortText(program_, c, memory_scratch_.states[c], memory_scratch_.values[c]);
     };
@@ -410,16 +443,24 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
     };
     if (shown_ && *shown_ + 1 == k) {
         for (const Access& w : trace.Writes(k)) {
-            memory_scratch_.values[w.cell] = w.value;
-            memory_scratch_.states[w.cell] = w.state;
+            if (w.cell < globals) {
+                memory_scratch_.values[w.cell] = w.value;
+                memory_scratch_.states[w.cell] = w.state;
+            }
         }
         for (std::size_t step : {k - 1, k}) {
             for (const Access& a : trace.Reads(step)) {
+                if (a.cell >= globals) {
+                    continue;
+                }
                 memory_->setCell(static_cast<int>(a.cell), text(a.cell),
                                  step == k ? MemoryView::Mark::Read : MemoryView::Mark::Idle,
                                  full(a.cell));
             }
             for (const Access& a : trace.Writes(step)) {
+                if (a.cell >= globals) {
+                    continue;
+                }
                 memory_->setCell(static_cast<int>(a.cell), text(a.cell),
                                  step == k ? MemoryView::Mark::Written : MemoryView::Mark::Idle,
                                  full(a.cell));
@@ -427,7 +468,7 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
         }
     } else {
         trace.MemoryAfter(k, memory_scratch_);
-        const std::size_t cells = memory_scratch_.values.size();
+        const std::size_t cells = globals;
         QStringList texts, fulls;
         texts.reserve(static_cast<qsizetype>(cells));
         fulls.reserve(static_cast<qsizetype>(cells));
@@ -437,14 +478,93 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
             fulls << full(static_cast<std::uint32_t>(c));
         }
         for (const Access& a : trace.Reads(k)) {
-            marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Read;
+            if (a.cell < globals) {
+                marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Read;
+            }
         }
         for (const Access& a : trace.Writes(k)) {
-            marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Written;
+            if (a.cell < globals) {
+                marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Written;
+            }
         }
         memory_->setCells(texts, marks, fulls);
     }
     shown_ = k;
+}
+
+// The frames of the calls active after step k, the newest first, with the step's marks on
+// their cells.
+void ProgramPage::ShowCalls(const Trace& trace, std::size_t k) {
+    if (!HasCalls()) {
+        return;
+    }
+    trace.MemoryAfter(k, calls_scratch_);
+    const std::vector<Frame> during = trace.FramesDuring(k);
+    const std::vector<Frame>& frames = calls_scratch_.frames;
+    const auto markOf = [&](std::uint32_t first, std::uint32_t count) {
+        ValueMark mark = ValueMark::Idle;
+        for (const Access& a : trace.Reads(k)) {
+            if (a.cell >= first && a.cell < first + count) {
+                mark = ValueMark::Read;
+            }
+        }
+        for (const Access& a : trace.Writes(k)) {
+            if (a.cell >= first && a.cell < first + count) {
+                mark = ValueMark::Written;
+            }
+        }
+        return mark;
+    };
+    const auto value = [&](std::uint32_t cell) {
+        return CellText(program_, cell, calls_scratch_.states[cell], calls_scratch_.values[cell],
+                        frames);
+    };
+    QList<CallStackView::Frame> shown;
+    for (std::size_t f = frames.size(); f-- > 0;) {
+        const Routine& r = program_.routines[frames[f].routine];
+        CallStackView::Frame frame;
+        QStringList arguments;
+        for (std::size_t i = 0; i < r.variables.size(); ++i) {
+            const Variable& v = r.variables[i];
+            const std::uint32_t cell = frames[f].base + v.firstCell;
+            CallStackView::Entry e;
+            e.name = QString::fromStdString(v.name);
+            if (v.reference) {
+                const auto target =
+                    static_cast<std::uint32_t>(calls_scratch_.values[cell].AsInteger());
+                const Variable& t = program_.VariableOf(target, frames);
+                e.value = QStringLiteral("→ ") +
+                          QString::fromStdString(
+                              v.dimensions > 0 ? t.name : program_.CellName(target, frames));
+                e.mark = markOf(target, v.dimensions > 0 ? v.cellCount : 1);
+            } else if (v.dimensions > 0) {
+                QStringList items;
+                for (std::uint32_t c = 0; c < v.cellCount && c < 12; ++c) {
+                    items << value(cell + c);
+                }
+                e.value = QLatin1Char('[') + items.join(QStringLiteral(", ")) +
+                          (v.cellCount > 12 ? QStringLiteral(", …]") : QStringLiteral("]"));
+                e.mark = markOf(cell, v.cellCount);
+            } else {
+                e.value = value(cell);
+                e.mark = markOf(cell, 1);
+            }
+            if (static_cast<int>(i) < r.parameterCount) {
+                arguments << (v.reference ? e.name + QLatin1Char(' ') + e.value
+                                          : e.name + QStringLiteral(" = ") + e.value);
+            }
+            frame.entries << e;
+        }
+        frame.title = QString::fromStdString(r.name) + QLatin1Char('(') +
+                      arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
+        shown << frame;
+    }
+    QString note;
+    const Step& step = trace.StepAt(k);
+    if (step.frame == FrameEvent::Return) {
+        note = CallNote(program_, trace, k, during);
+    }
+    calls_->setFrames(shown, note);
 }
 
 void ProgramPage::FollowCurrentLine() {
@@ -469,6 +589,7 @@ void ProgramPage::ShowEnded() {
                              ? QString()
                              : memory_->cellFullText(c));
     }
+    calls_->setFrames({}, QString());
     input_->setReadOnly(false);
     // As a console would: the end message on a line of its own after what was printed.
     const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);

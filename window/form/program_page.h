@@ -12,6 +12,7 @@
 #include <optional>
 
 class Announcer;
+class CallStackView;
 class MemoryView;
 class ProgramListing;
 class ScreenText;
@@ -73,6 +74,7 @@ public:
 
     ProgramListing* listing() const { return listing_; }
     MemoryView* memory() const { return memory_; }
+    CallStackView* calls() const { return calls_; }
     QPlainTextEdit* screen() const { return screen_; }
     QPlainTextEdit* inputBox() const { return input_; }
 
@@ -83,6 +85,8 @@ private:
     void Place();
     void ShowIdle();
     void ShowMemory(const rowswap::pascal::Trace& trace, std::size_t k);
+    void ShowCalls(const rowswap::pascal::Trace& trace, std::size_t k);
+    bool HasCalls() const { return compiled_ && !program_.routines.empty(); }
     void ShowCompileError();
 
     QScrollArea* listingArea_;
@@ -93,6 +97,7 @@ private:
 
     ProgramListing* listing_ = nullptr;
     MemoryView* memory_ = nullptr;
+    CallStackView* calls_ = nullptr; // beside the memory, for a program with routines
     QPlainTextEdit* screen_ = nullptr;
     QLabel* inputCaption_ = nullptr;
     QPlainTextEdit* input_ = nullptr;
@@ -106,5 +111,6 @@ private:
     int currentLine_ = 0;
     std::unique_ptr<ScreenText> screenText_; // what the screen shows of the run
     rowswap::pascal::Memory memory_scratch_; // the memory after the step shown
+    rowswap::pascal::Memory calls_scratch_;  // the same with the calls' frames
     std::optional<std::size_t> shown_;       // that step, while it stands
 };

@@ -537,7 +537,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
             RunToLine(programPage_->listing()->currentLine());
         }
         return;
-    case Qt::Key_F10: // past the loop being run
+    case Qt::Key_F12: // past the loop being run
         if (programMode_) {
             RunToLoopEnd();
         }
@@ -551,6 +551,16 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left:
         button = bbBack;
         break;
+    case Qt::Key_F10: // a call run whole
+    case Qt::Key_F11: // on to the return of the call being run
+        if (programMode_ && player_) {
+            if (event->key() == Qt::Key_F10) {
+                player_->StepOver();
+            } else {
+                player_->StepOut();
+            }
+        }
+        return;
     case Qt::Key_Home:
     case Qt::Key_End:
         if (timeline_->isEnabled()) {

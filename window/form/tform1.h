@@ -67,7 +67,7 @@ public:
     // message box when `tell`); a program with an error opens and shows the error.
     bool OpenProgram(const QString& path, bool tell = true);
     // A program's run, by hand, on to the next step on a line (a click on its number; F4: the
-    // current line's next step), or to the first step after the loop being run (F10).
+    // current line's next step), or to the first step after the loop being run (F12).
     void RunToLine(int line);
     void RunToLoopEnd();
     // Back to the built-in sample, as it was.

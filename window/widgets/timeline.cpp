@@ -71,17 +71,22 @@ int Timeline::TargetAt(int x) const {
     if (snap_.empty() || maximum() - minimum() <= span) {
         return step;
     }
-    // The nearest start of a pass, if it lies within a few pixels.
+    // The nearest start of a pass, or an end of the run, if it lies within a few pixels.
     constexpr int kReach = 6;
     auto it = std::lower_bound(snap_.begin(), snap_.end(), step);
     int best = step, bestDistance = kReach + 1;
+    const auto consider = [&](int candidate) {
+        const int d = qAbs(XOf(candidate) - x);
+        if (d < bestDistance) {
+            best = candidate;
+            bestDistance = d;
+        }
+    };
+    consider(minimum());
+    consider(maximum());
     for (auto c : {it, it == snap_.begin() ? it : it - 1}) {
         if (c != snap_.end()) {
-            const int d = qAbs(XOf(*c) - x);
-            if (d < bestDistance) {
-                best = *c;
-                bestDistance = d;
-            }
+            consider(*c);
         }
     }
     return best;
