@@ -284,10 +284,15 @@ private slots:
         QCOMPARE(form_->demonstration().GetNextStep(),
                  rowswap::states::kFillColumnsNext); // lines 7, 8, 9 done
         key(Qt::Key_F5);                             // Start is disabled during a run: no restart
-        key(Qt::Key_F9);                             // nor Auto
         QCOMPARE(form_->demonstration().GetNextStep(), rowswap::states::kFillColumnsNext);
-
-        key(Qt::Key_F6); // on to the timer
+        // F9 while stepping by hand goes on by itself, as Pause does then (Auto is disabled):
+        // the run is not begun again.
+        key(Qt::Key_F9);
+        QVERIFY(form_->demonstration().IsAuto());
+        QCOMPARE(form_->demonstration().GetNextStep(), rowswap::states::kFillColumnsNext);
+        key(Qt::Key_F6); // back to stepping by hand, and on to the timer again
+        QVERIFY(!form_->demonstration().IsAuto());
+        key(Qt::Key_F6);
         QVERIFY(form_->demonstration().IsAuto());
         key(Qt::Key_F8); // Next is disabled while the run goes by itself
         QCOMPARE(form_->demonstration().GetNextStep(), rowswap::states::kFillColumnsNext);

@@ -526,11 +526,11 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         button = bbStop;
         break;
     case Qt::Key_F9:
-        // While a program is stepped by hand, on to running by itself, as Pause does then.
-        button =
-            programMode_ && !bbAuto->isEnabled() && bbPauseAuto->isEnabled() && !player_->IsAuto()
-                ? bbPauseAuto
-                : bbAuto;
+        // While a run is stepped by hand, on to running by itself, as Pause does then.
+        button = !bbAuto->isEnabled() && bbPauseAuto->isEnabled() &&
+                         !(programMode_ ? player_->IsAuto() : demonstration().IsAuto())
+                     ? bbPauseAuto
+                     : bbAuto;
         break;
     case Qt::Key_F4: // the current line's next step
         if (programMode_ && programPage_->listing()->currentLine() > 0) {
