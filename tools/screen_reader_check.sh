@@ -2,8 +2,8 @@
 # Runs the real window under Xvfb with the Orca screen reader on the accessibility bus and checks,
 # in Orca's debug log, that Orca presented each step's announcement: Start, a few Next (real key
 # presses), a few steps of an automatic run, one step back, Stop, Back after the end and Stop
-# again; then the same for an example program opened from its file, and for a program with an
-# error. Speech goes to the log, so no sound device is needed. Not part of the normal tests: Orca
+# again; then the same for an example program opened from its file, a call and its return in
+# another, and a program with an error. Speech goes to the log, so no sound device is needed. Not part of the normal tests: Orca
 # is heavy.
 #   tools/screen_reader_check.sh [program] [log file]
 set -euo pipefail
@@ -96,6 +96,12 @@ press End         # the last step: the count printed
 press Prior       # one back
 press Escape      # Stop
 stop "$app"
+# A call and its return.
+open_program examples/factorial.pas 'factorial.pas'
+press F5          # line 16: Fact(4) called
+press F11         # on to its return
+press Escape
+stop "$app"
 printf 'var a: integer;\nbegin\n  a := 1\n  writeln(a)\nend.\n' >"$work/broken.pas"
 open_program "$work/broken.pas" 'broken.pas'
 sleep 2
@@ -126,14 +132,21 @@ expect=(
   "Строка 19: writeln('Чётных элементов: ', k). Прочитано: k = 4. Экран: Чётных элементов: 4"
   "Строка 16: for i := 1 to N do. Выход из цикла по i. Изменено: i = 9"
   "Экран: Программа закончена..."
+  "~Вызов Fact(n = 4), глубина 1"
+  "~Fact вернула 24"
   "Программа не запускается. Строка 3, столбец 9: ошибка: Пропущена «;» в конце оператора."
 )
 # Orca speaks a notification as its role and its name, and may end the sentence with a full stop.
+# An expectation that begins with ~ is a part of the sentence, not all of it.
 rest=$spoken
 failed=0
 for e in "${expect[@]}"; do
-  pattern=$(sed -e 's/[][\.*^$()+?{}|]/\\&/g' -e 's/#/[0-9]+/g' <<<"$e")
-  line=$(grep -n -E -m1 "^notification $pattern\.?\$" <<<"$rest" || true)
+  pattern=$(sed -e 's/[][\.*^$()+?{}|]/\\&/g' -e 's/#/[0-9]+/g' <<<"${e#\~}")
+  if [ "${e:0:1}" = "~" ]; then
+    line=$(grep -n -E -m1 "^notification .*$pattern" <<<"$rest" || true)
+  else
+    line=$(grep -n -E -m1 "^notification $pattern\.?\$" <<<"$rest" || true)
+  fi
   if [ -z "$line" ]; then
     echo "screen reader check: NOT spoken (in order): $e" >&2
     failed=1
