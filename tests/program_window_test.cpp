@@ -886,6 +886,35 @@ private slots:
         }
     }
 
+    // F12 from anywhere in a loop's pass, also inside a routine the loop calls (which has no
+    // loop of its own), goes past that loop: to the first step after it at the loop's level,
+    // never into the next call.
+    void pastALoopThatCalls() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("calls.pas"),
+                  "program p;\nvar k, s: integer;\nfunction Twice(n: integer): integer;\nbegin\n"
+                  "  Twice := n * 2;\nend;\nbegin\n  s := 0;\n  for k := 1 to 3 do\n"
+                  "    s := s + Twice(k);\n  writeln(s);\nend.\n"),
+            false));
+        click("bbStart");
+        const int steps = player()->Steps();
+        int after = 0;
+        for (int k = 1; k <= steps && after == 0; ++k) {
+            timeline()->setValue(k);
+            after = page()->listing()->currentLine() == 11 ? k : 0;
+        }
+        QVERIFY(after > 0);
+        for (int k = 2; k < after; ++k) {
+            timeline()->setValue(k);
+            QTest::keyClick(form_->focusWidget(), Qt::Key_F12);
+            QVERIFY2(player()->Step() == after,
+                     qPrintable(QStringLiteral("F12 from step %1 reached step %2, not %3")
+                                    .arg(k)
+                                    .arg(player()->Step())
+                                    .arg(after)));
+        }
+    }
+
     // A long run: a click near a pass of the outer loop lands on the pass's first step, and
     // the tooltip names the step a click there would reach.
     void aLongRunCanBeAimedAt() {

@@ -287,8 +287,8 @@ private slots:
             const QString answered =
                 model()->index(step - 1, TraceTableModel::kStatementColumn).data().toString();
             const std::int8_t condition = trace.StepAt(std::size_t(step - 1)).condition;
-            QCOMPARE(answered.endsWith(QStringLiteral(" → истинно")), condition == 1);
-            QCOMPARE(answered.endsWith(QStringLiteral(" → ложно")), condition == 0);
+            QCOMPARE(answered.endsWith(QStringLiteral(" → true")), condition == 1);
+            QCOMPARE(answered.endsWith(QStringLiteral(" → false")), condition == 0);
             const QString said = form_->findChild<AnnouncementBox*>()->accessibleName();
             QVERIFY2(said.contains(model()->GuessQuestion()), qPrintable(said));
         }

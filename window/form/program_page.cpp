@@ -61,7 +61,32 @@ int FirstStepAfterLoop(const Program& program, const Trace& trace, int from) {
     if (from < 1 || static_cast<std::size_t>(from) > trace.StepCount()) {
         return 0;
     }
-    const int loop = program.sites[trace.StepAt(static_cast<std::size_t>(from - 1)).site].loop;
+    // The level of the code a step stands in: the calls active while it runs. A call stands in
+    // its caller's code, a return in the routine's own.
+    const auto level = [&](std::size_t k) {
+        const Step& step = trace.StepAt(k);
+        return int(step.depth) + (step.frame == FrameEvent::Call     ? -1
+                                  : step.frame == FrameEvent::Return ? 1
+                                                                     : 0);
+    };
+    std::size_t at = static_cast<std::size_t>(from - 1);
+    int loop = program.sites[trace.StepAt(at).site].loop;
+    int depth = level(at);
+    // Inside a routine but in no loop of its own: the loop that the call was made from, going
+    // out call by call.
+    while (loop < 0 && depth > 0) {
+        std::size_t k = at;
+        while (k > 0 &&
+               !(trace.StepAt(k - 1).frame == FrameEvent::Call && level(k - 1) == depth - 1)) {
+            --k;
+        }
+        if (k == 0) {
+            return 0;
+        }
+        at = k - 1;
+        --depth;
+        loop = program.sites[trace.StepAt(at).site].loop;
+    }
     if (loop < 0) {
         return 0;
     }
@@ -73,8 +98,14 @@ int FirstStepAfterLoop(const Program& program, const Trace& trace, int from) {
         }
         return false;
     };
+    // The first later step at the loop's level outside it; the steps of calls made from the
+    // loop are inside it.
     for (std::size_t k = static_cast<std::size_t>(from); k < trace.StepCount(); ++k) {
-        if (!inside(program.sites[trace.StepAt(k).site].loop)) {
+        const int l = level(k);
+        if (l > depth) {
+            continue;
+        }
+        if (l < depth || !inside(program.sites[trace.StepAt(k).site].loop)) {
             return static_cast<int>(k) + 1;
         }
     }

@@ -101,7 +101,8 @@ void ScreenText::ShowEnd(const QString& message) {
     if (tail_ > 0) {
         RemoveFrom(shown_);
     }
-    const QString tail = QLatin1Char('\n') + message;
+    // On a line of its own after what was printed; alone when nothing was.
+    const QString tail = shown_ > 0 ? QLatin1Char('\n') + message : message;
     QTextCursor cursor(screen_->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(tail);

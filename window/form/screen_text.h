@@ -23,7 +23,8 @@ public:
     void Clear();
     // The console after step k of the run.
     void ShowStep(const rowswap::pascal::Trace& trace, std::size_t k);
-    // A message on a line of its own after what is shown (the end of a run).
+    // A message on a line of its own after what is shown (the end of a run); alone on an empty
+    // screen.
     void ShowEnd(const QString& message);
 
     // The screen's text for `console`, rows broken as the screen breaks them.

@@ -454,7 +454,7 @@ QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
         // What a condition came to, which no value column shows.
         const std::int8_t condition = trace_->StepAt(k).condition;
         if (column == kStatementColumn && condition >= 0 && last == k) {
-            text += condition != 0 ? QStringLiteral(" → истинно") : QStringLiteral(" → ложно");
+            text += condition != 0 ? QStringLiteral(" → true") : QStringLiteral(" → false");
         }
         return text;
     }

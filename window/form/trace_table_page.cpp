@@ -188,7 +188,7 @@ void TraceTablePage::ShowRun(const Trace& trace) {
             // A condition's answer after it.
             if (site.kind == StepKind::If || site.kind == StepKind::While ||
                 site.kind == StepKind::Until) {
-                text += QStringLiteral(" → истинно");
+                text += QStringLiteral(" → false"); // the longer answer
             }
             widest = std::max(widest, metrics.horizontalAdvance(text) + kCellPadding);
         }

@@ -1,5 +1,7 @@
 #include "call_stack_view.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
 namespace {
@@ -85,11 +87,15 @@ void CallStackView::paintEvent(QPaintEvent*) {
     p.drawText(QRect(0, y, width(), line), Qt::AlignLeft | Qt::AlignVCenter, caption);
     y += line;
     if (!note_.isEmpty()) {
+        // Whole, on as many lines as it takes: «Процедура Swap закончилась» is never cut.
         p.setFont(bold);
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRect(0, y, width(), line), Qt::AlignLeft | Qt::AlignVCenter, note_);
+        const QRect room(0, y, width(), height() - y);
+        const QRect used = QFontMetrics(bold).boundingRect(
+            room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note_);
+        p.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note_);
         p.setFont(font());
-        y += line;
+        y += std::max(line, used.height() + 4);
     }
     if (frames_.isEmpty()) {
         p.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
