@@ -1,5 +1,6 @@
 #include "ast.h"
 #include "format.h"
+#include "large_stack.h"
 #include "operations.h"
 #include "recorder.h"
 #include "source.h"
@@ -36,6 +37,8 @@ public:
     }
 
     void Run() {
+        char base = 0;
+        stackBase_ = &base;
         try {
             Execute(*p_.tree->body);
             trace_.outcome = Outcome::Finished;
@@ -239,8 +242,11 @@ private:
             }
         }
         Resume(); // an argument that called a function ended on its return
-        if (memory_.frames.size() >= static_cast<std::size_t>(kMaxDepth)) {
-            Fail("Слишком глубокая рекурсия: " + std::to_string(kMaxDepth) +
+        // Also refused before the run's stack runs out, which deep expressions inside each call
+        // can make come first.
+        if (memory_.frames.size() >= static_cast<std::size_t>(kMaxDepth) ||
+            StackUsed() > kRunStackBudget) {
+            Fail("Слишком глубокая рекурсия: " + std::to_string(memory_.frames.size()) +
                  " вызовов сразу, последний — «" + r.name +
                  "». Проверьте, что у рекурсии есть условие выхода и оно достигается.");
         }
@@ -647,8 +653,15 @@ private:
     const Program& p_;
     std::string_view input_;
     std::size_t inPos_ = 0;
-    std::size_t echoed_ = 0;  // the input shown on the console so far
-    std::size_t printed_ = 0; // the bytes the program printed so far
+    std::size_t echoed_ = 0;          // the input shown on the console so far
+    std::size_t printed_ = 0;         // the bytes the program printed so far
+    const char* stackBase_ = nullptr; // where the run's stack began (it grows down)
+
+    std::size_t StackUsed() const {
+        const char here = 0;
+        const char* at = &here;
+        return stackBase_ && at < stackBase_ ? static_cast<std::size_t>(stackBase_ - at) : 0;
+    }
     RandomSource& random_;
     Trace& trace_;
     Recorder rec_;
@@ -664,7 +677,7 @@ private:
 
 Trace Run(const Program& program, std::string_view input, RandomSource& random) {
     Trace trace;
-    Tracer(program, input, random, trace).Run();
+    RunWithLargeStack(kRunStackBytes, [&] { Tracer(program, input, random, trace).Run(); });
     return trace;
 }
 
