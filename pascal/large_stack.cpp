@@ -4,6 +4,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// windows.h names a calling convention «pascal», which is this namespace's name.
+#undef pascal
 #else
 #include <pthread.h>
 #endif
