@@ -427,7 +427,7 @@ private:
             forwards_.erase(f);
         } else {
             Declare(d.name.text, d.name.line, d.name.column);
-            if (p_.routines.size() >= 10000) {
+            if (p_.routines.size() >= static_cast<std::size_t>(kMaxRoutines)) {
                 Fail(d.name.line, d.name.column, "Слишком много процедур и функций.");
             }
             index = static_cast<int>(p_.routines.size());
