@@ -84,6 +84,10 @@ struct Loop {
     int routine = -1; // the procedure or function it belongs to, or -1 for the main program
 };
 
+// The most procedures and functions a program may declare (a program of kMaxSourceBytes has room
+// for fewer).
+inline constexpr int kMaxRoutines = 8000;
+
 // A procedure or function: its parameters, result and locals, laid out in a frame that each call
 // gets anew on top of the memory.
 struct Routine {

@@ -120,13 +120,13 @@ Recorder::Recorder(Trace& trace, const Program& program)
 
 void Recorder::Call(int routine, std::uint32_t frameSize) {
     current_.frame = FrameEvent::Call;
-    current_.routine = static_cast<std::int16_t>(routine);
+    current_.routine = routine;
     writesSinceSnapshot_ += frameSize; // restoring a call clears its frame's cells
 }
 
 void Recorder::Return(int routine, bool function, Value result) {
     current_.frame = FrameEvent::Return;
-    current_.routine = static_cast<std::int16_t>(routine);
+    current_.routine = routine;
     if (function) {
         trace_.results_.emplace_back(trace_.steps_.size(), result);
     }
@@ -167,7 +167,9 @@ void Recorder::Write(std::uint32_t cell, CellState state, Value v) {
 }
 
 void Recorder::Close(const Memory& memory, bool failed) {
-    current_.failed = failed;
+    if (failed) {
+        current_.failed = 1;
+    }
     current_.firstAccess = static_cast<std::uint32_t>(trace_.accesses_.size());
     current_.readCount = static_cast<std::uint16_t>(std::min<std::size_t>(reads_.size(), 65535));
     current_.writeCount = static_cast<std::uint16_t>(std::min<std::size_t>(writes_.size(), 65535));
@@ -176,11 +178,13 @@ void Recorder::Close(const Memory& memory, bool failed) {
     trace_.accesses_.insert(trace_.accesses_.end(), writes_.begin(),
                             writes_.begin() + current_.writeCount);
     current_.consoleEnd = static_cast<std::uint32_t>(trace_.console_.size());
-    current_.depth = static_cast<std::uint16_t>(memory.frames.size());
+    if (!memory.frames.empty()) { // (a program without routines keeps the default 0)
+        current_.depth = static_cast<std::uint32_t>(memory.frames.size());
+    }
     trace_.steps_.push_back(current_);
     writesSinceSnapshot_ += current_.writeCount;
     // Restoring replays no more writes than the memory has cells.
-    if (writesSinceSnapshot_ >= std::max(snapshotEvery_, memory.values.size())) {
+    if (writesSinceSnapshot_ >= snapshotEvery_ && writesSinceSnapshot_ >= memory.values.size()) {
         trace_.snapshots_.push_back(Trace::Snapshot{trace_.steps_.size() - 1, memory});
         writesSinceSnapshot_ = 0;
     }

@@ -37,7 +37,7 @@ struct Access {
 };
 
 // What happened to a loop at a step of its header or condition.
-enum class LoopEvent : std::uint8_t {
+enum class LoopEvent : std::uint32_t {
     None,  // not a loop header or condition
     Enter, // the loop starts its first pass
     Again, // it starts another pass
@@ -47,23 +47,25 @@ enum class LoopEvent : std::uint8_t {
 
 // What a step does to the calls: none, a call begins (its frame appears after the caller's
 // arguments are read), or the call being run returns (its frame goes after its last writes).
-enum class FrameEvent : std::uint8_t { None, Call, Return };
+enum class FrameEvent : std::uint32_t { None, Call, Return };
 
-// One step as recorded.
+// One step as recorded, in 20 bytes: a long run keeps 100,000 of them. The last word holds
+// the small fields, all of one four-byte type so that every compiler packs them alike.
 struct Step {
     std::uint32_t site = 0;        // into Program::sites
     std::uint32_t firstAccess = 0; // its reads, then its writes, in Trace's access list
     std::uint32_t consoleEnd = 0;  // the length of the console text after this step
     std::uint16_t readCount = 0;
     std::uint16_t writeCount = 0;
-    std::uint16_t depth = 0;   // the calls active after the step (0 in the main program)
-    std::int16_t routine = -1; // Call, Return: the routine called or returning
-    LoopEvent loop = LoopEvent::None;
-    bool failed = false; // the step that met a run-time error (the run's last step)
+    LoopEvent loop : 3 = LoopEvent::None;
+    std::uint32_t failed : 1 = 0; // the step that met a run-time error (the run's last step)
     // The value of the condition of if, while or until at this step: 1 true, 0 false, -1 none.
-    std::int8_t condition = -1;
-    FrameEvent frame = FrameEvent::None;
+    std::int32_t condition : 2 = -1;
+    FrameEvent frame : 2 = FrameEvent::None;
+    std::uint32_t depth : 10 = 0;   // the calls active after the step (0 in the main program)
+    std::int32_t routine : 14 = -1; // Call, Return: the routine called or returning
 };
+static_assert(sizeof(Step) == 20);
 
 // How a run ended.
 enum class Outcome : std::uint8_t { Finished, RuntimeError, StepLimit };
@@ -73,6 +75,8 @@ inline constexpr int kMaxOutputLines = 10000;
 inline constexpr std::uint32_t kMaxCells = 10000;
 inline constexpr int kMaxDepth = 1000;                   // calls active at once
 inline constexpr std::uint32_t kMaxStackCells = 1000000; // the cells of all frames together
+// Step::depth and Step::routine hold these.
+static_assert(kMaxDepth < (1 << 10) && kMaxRoutines < (1 << 13));
 
 // The memory of the program at one step: each cell's value and state, the global cells first,
 // then one frame per active call, the newest last.

@@ -512,18 +512,22 @@ private:
     // The first cell of a variable: through a var parameter, the caller's cell it stands for.
     std::uint32_t First(const Expr& e) const {
         const Variable& v = VariableOf(e);
-        if (!e.local) {
-            return v.firstCell;
-        }
+        return e.local ? LocalFirst(v) : v.firstCell;
+    }
+
+    // The first cell of a routine's variable in the frame being run.
+    std::uint32_t LocalFirst(const Variable& v) const {
         const std::uint32_t cell = memory_.frames.back().base + v.firstCell;
         return v.reference ? static_cast<std::uint32_t>(memory_.values[cell].AsInteger()) : cell;
     }
 
     // The memory cell an element or variable names, its indices checked against the bounds.
+    // A global is looked up as in a program without routines, with no frame to consult.
     std::uint32_t Cell(const Expr& e) {
         const Variable& v = VariableOf(e);
+        const std::uint32_t first = e.local ? LocalFirst(v) : v.firstCell;
         if (e.kind == Expr::Kind::Variable) {
-            return First(e);
+            return first;
         }
         std::int64_t index[2] = {0, 0};
         for (int d = 0; d < v.dimensions; ++d) {
@@ -550,7 +554,7 @@ private:
             }
             offset = offset * v.Extent(d) + (index[d] - v.low[d]);
         }
-        return First(e) + static_cast<std::uint32_t>(offset);
+        return first + static_cast<std::uint32_t>(offset);
     }
 
     void WriteCell(std::uint32_t cell, CellState state, Value v) {

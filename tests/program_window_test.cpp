@@ -942,6 +942,32 @@ private slots:
         }
     }
 
+    // A frame's title keeps the arguments the call was made with; its cells show the values
+    // now, and a var parameter what it stands for.
+    void frameTitlesKeepTheArguments() {
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("down.pas"),
+                                         "program p;\nvar x: integer;\n"
+                                         "procedure Down(n: integer; var t: integer);\n"
+                                         "begin\n  n := n - 1;\n  t := n;\n"
+                                         "  if n > 1 then\n    Down(n, t);\nend;\n"
+                                         "begin\n  x := 0;\n  Down(3, x);\nend.\n"),
+                                   false));
+        click("bbStart");
+        int changed = 0; // steps where a frame's n no longer is its argument
+        while (player()->Step() < player()->Steps()) {
+            const QList<CallStackView::Frame> frames = page()->calls()->frames();
+            for (qsizetype i = 0; i < frames.size(); ++i) {
+                const int argument = 3 - int(frames.size() - 1 - i); // the oldest got 3
+                QCOMPARE(frames[i].title, QStringLiteral("Down(n = %1, t → x)").arg(argument));
+                QCOMPARE(frames[i].entries[0].name, QStringLiteral("n"));
+                QCOMPARE(frames[i].entries[1].value, QStringLiteral("→ x"));
+                changed += frames[i].entries[0].value != QString::number(argument);
+            }
+            click("bbNext");
+        }
+        QVERIFY(changed > 0);
+    }
+
     // Another program opens at its header, whatever the last one scrolled to; a line followed
     // keeps three lines in view below it.
     void theListingStartsAtTheTop() {

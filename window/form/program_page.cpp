@@ -550,6 +550,23 @@ void ProgramPage::ShowCalls(const Trace& trace, std::size_t k) {
         return CellText(program_, cell, calls_scratch_.states[cell], calls_scratch_.values[cell],
                         frames);
     };
+    // The step that made each frame: the latest call leaving as many calls active. A frame's
+    // title shows its parameters as that step set them, its cells what they hold now.
+    std::vector<std::size_t> callSteps(frames.size());
+    for (std::size_t j = k + 1, depth = frames.size(); depth > 0 && j-- > 0;) {
+        const Step& s = trace.StepAt(j);
+        if (s.frame == FrameEvent::Call && s.depth == depth) {
+            callSteps[--depth] = j;
+        }
+    }
+    const auto atCall = [&](std::size_t f, std::uint32_t cell) {
+        for (const Access& w : trace.Writes(callSteps[f])) {
+            if (w.cell == cell) {
+                return CellText(program_, cell, w.state, w.value, frames);
+            }
+        }
+        return CellText(program_, cell, CellState::Unset, Value{}, frames);
+    };
     QList<CallStackView::Frame> shown;
     for (std::size_t f = frames.size(); f-- > 0;) {
         const Routine& r = program_.routines[frames[f].routine];
@@ -580,9 +597,19 @@ void ProgramPage::ShowCalls(const Trace& trace, std::size_t k) {
                 e.value = value(cell);
                 e.mark = markOf(cell, 1);
             }
-            if (static_cast<int>(i) < r.parameterCount) {
-                arguments << (v.reference ? e.name + QLatin1Char(' ') + e.value
-                                          : e.name + QStringLiteral(" = ") + e.value);
+            if (static_cast<int>(i) >= r.parameterCount) {
+                // a local, not in the title
+            } else if (v.reference) {
+                arguments << e.name + QLatin1Char(' ') + e.value;
+            } else if (v.dimensions > 0) {
+                QStringList items;
+                for (std::uint32_t c = 0; c < v.cellCount && c < 12; ++c) {
+                    items << atCall(f, cell + c);
+                }
+                arguments << e.name + QStringLiteral(" = [") + items.join(QStringLiteral(", ")) +
+                                 (v.cellCount > 12 ? QStringLiteral(", …]") : QStringLiteral("]"));
+            } else {
+                arguments << e.name + QStringLiteral(" = ") + atCall(f, cell);
             }
             frame.entries << e;
         }
