@@ -1,801 +1,1270 @@
 #include "checker.h"
 
-#include "checking.h"
 #include "operations.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
 
-namespace rowswap::pascal::checking {
+namespace rowswap::pascal {
 
-void Checker::Run() {
-    // Declarations in the order written: a name can be used only after it is declared.
-    for (const auto& [kind, index] : tree_.globals.order) {
-        switch (kind) {
-        case DeclKind::Constant:
-            Constant(tree_.globals.constants[index]);
-            break;
-        case DeclKind::Variable:
-            VariableDeclaration(tree_.globals.variables[index]);
-            break;
-        case DeclKind::Type:
-            TypeDeclaration(tree_.types[index]);
-            break;
-        case DeclKind::Routine:
-            RoutineDeclaration(tree_.routines[index]);
-            break;
+namespace {
+
+struct CheckError {
+    Diagnostic d;
+};
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    for (const auto& [index, line] : forwards_) {
-        const Routine& r = p_.routines[static_cast<std::size_t>(index)];
-        Fail(line, 1,
-             std::string(r.function ? "Функция «" : "Процедура «") + r.name +
-                 "» объявлена с forward, но её тело так и не описано ниже.");
+    return out;
+}
+
+const char* TypeName(ValueType t) {
+    switch (t) {
+    case ValueType::Integer:
+        return "целое";
+    case ValueType::Real:
+        return "вещественное";
+    case ValueType::Boolean:
+        return "логическое";
+    case ValueType::String:
+        return "строка";
     }
-    p_.cellCount = static_cast<std::uint32_t>(cells_);
-    Statement(*tree_.body, -1);
+    return "";
 }
 
-const Variable& Checker::VariableAt(bool local, int index) const {
-    return local ? p_.routines[static_cast<std::size_t>(routine_)]
-                       .variables[static_cast<std::size_t>(index)]
-                 : p_.variables[static_cast<std::size_t>(index)];
-}
+struct ConstantValue {
+    ValueType type;
+    Value value;
+    std::string text;
+    int line;
+};
 
-Meaning Checker::Lookup(const std::string& lower) const {
-    Meaning m;
-    if (routine_ >= 0) {
-        if (auto c = local_.constants.find(lower); c != local_.constants.end()) {
+// The names declared in one place: the program, or a procedure or function.
+struct Scope {
+    std::map<std::string, int> declared; // lower case: the line
+    std::map<std::string, ConstantValue> constants;
+    std::map<std::string, int> variables; // into the program's or the routine's variables
+    std::vector<std::string> names;       // as written, for suggestions
+};
+
+// What a name stands for where it is used.
+struct Meaning {
+    enum class Kind : std::uint8_t { None, Constant, Variable, Routine, Type } kind = Kind::None;
+    bool local = false;
+    int index = -1; // Variable, Routine
+    const ConstantValue* constant = nullptr;
+};
+
+class Checker {
+public:
+    Checker(ProgramTree& tree, Program& program) : tree_(tree), p_(program) {}
+
+    void Run() {
+        // Declarations in the order written: a name can be used only after it is declared.
+        for (const auto& [kind, index] : tree_.globals.order) {
+            switch (kind) {
+            case DeclKind::Constant:
+                Constant(tree_.globals.constants[index]);
+                break;
+            case DeclKind::Variable:
+                VariableDeclaration(tree_.globals.variables[index]);
+                break;
+            case DeclKind::Type:
+                TypeDeclaration(tree_.types[index]);
+                break;
+            case DeclKind::Routine:
+                RoutineDeclaration(tree_.routines[index]);
+                break;
+            }
+        }
+        for (const auto& [index, line] : forwards_) {
+            const Routine& r = p_.routines[static_cast<std::size_t>(index)];
+            Fail(line, 1,
+                 std::string(r.function ? "Функция «" : "Процедура «") + r.name +
+                     "» объявлена с forward, но её тело так и не описано ниже.");
+        }
+        p_.cellCount = static_cast<std::uint32_t>(cells_);
+        Statement(*tree_.body, -1);
+    }
+
+private:
+    Scope& Current() { return routine_ >= 0 ? local_ : global_; }
+
+    const Variable& VariableAt(bool local, int index) const {
+        return local ? p_.routines[static_cast<std::size_t>(routine_)]
+                           .variables[static_cast<std::size_t>(index)]
+                     : p_.variables[static_cast<std::size_t>(index)];
+    }
+    const Variable& VariableOf(const Expr& e) const { return VariableAt(e.local, e.variable); }
+
+    // The innermost meaning of a name: the routine's own names hide the program's.
+    Meaning Lookup(const std::string& lower) const {
+        Meaning m;
+        if (routine_ >= 0) {
+            if (auto c = local_.constants.find(lower); c != local_.constants.end()) {
+                m.kind = Meaning::Kind::Constant;
+                m.constant = &c->second;
+                m.local = true;
+                return m;
+            }
+            if (auto v = local_.variables.find(lower); v != local_.variables.end()) {
+                m.kind = Meaning::Kind::Variable;
+                m.local = true;
+                m.index = v->second;
+                return m;
+            }
+        }
+        if (auto c = global_.constants.find(lower); c != global_.constants.end()) {
             m.kind = Meaning::Kind::Constant;
             m.constant = &c->second;
-            m.local = true;
-            return m;
-        }
-        if (auto v = local_.variables.find(lower); v != local_.variables.end()) {
+        } else if (auto v = global_.variables.find(lower); v != global_.variables.end()) {
             m.kind = Meaning::Kind::Variable;
-            m.local = true;
             m.index = v->second;
-            return m;
+        } else if (auto r = routines_.find(lower); r != routines_.end()) {
+            m.kind = Meaning::Kind::Routine;
+            m.index = r->second;
+        } else if (types_.count(lower) != 0) {
+            m.kind = Meaning::Kind::Type;
         }
+        return m;
     }
-    if (auto c = global_.constants.find(lower); c != global_.constants.end()) {
-        m.kind = Meaning::Kind::Constant;
-        m.constant = &c->second;
-    } else if (auto v = global_.variables.find(lower); v != global_.variables.end()) {
-        m.kind = Meaning::Kind::Variable;
-        m.index = v->second;
-    } else if (auto r = routines_.find(lower); r != routines_.end()) {
-        m.kind = Meaning::Kind::Routine;
-        m.index = r->second;
-    } else if (types_.count(lower) != 0) {
-        m.kind = Meaning::Kind::Type;
+
+    // «функции «fact»» (where it is declared): «ни в функции «fact»».
+    std::string RoutineWhere() const {
+        const Routine& r = p_.routines[static_cast<std::size_t>(routine_)];
+        return std::string(r.function ? "функции «" : "процедуре «") + r.name + "»";
     }
-    return m;
-}
 
-std::string Checker::RoutineWhere() const {
-    const Routine& r = p_.routines[static_cast<std::size_t>(routine_)];
-    return std::string(r.function ? "функции «" : "процедуре «") + r.name + "»";
-}
-
-std::string Checker::InRoutine() const {
-    if (routine_ < 0) {
-        return {};
+    // « функции «fact»», for messages about what is inside a routine; empty in the program.
+    std::string InRoutine() const {
+        if (routine_ < 0) {
+            return {};
+        }
+        const Routine& r = p_.routines[static_cast<std::size_t>(routine_)];
+        return std::string(r.function ? " функции «" : " процедуры «") + r.name + "»";
     }
-    const Routine& r = p_.routines[static_cast<std::size_t>(routine_)];
-    return std::string(r.function ? " функции «" : " процедуры «") + r.name + "»";
-}
 
-void Checker::Fail(int line, int column, std::string message) {
-    throw CheckError{Diagnostic{line, column, std::move(message)}};
-}
-
-bool Checker::IsStandardName(const std::string& lower) {
-    static const char* const names[] = {"write", "writeln", "read",    "readln",    "inc",
-                                        "dec",   "abs",     "sqr",     "sqrt",      "odd",
-                                        "trunc", "round",   "random",  "randomize", "true",
-                                        "false", "integer", "longint", "real",      "boolean"};
-    return std::find(std::begin(names), std::end(names), lower) != std::end(names);
-}
-
-void Checker::Declare(const std::string& name, int line, int column) {
-    const std::string lower = Lower(name);
-    Scope& scope = Current();
-    if (auto it = scope.declared.find(lower); it != scope.declared.end()) {
-        Fail(line, column,
-             "Имя «" + name + "» уже объявлено на строке " + std::to_string(it->second) +
-                 ": выберите другое имя.");
+    [[noreturn]] void Fail(int line, int column, std::string message) {
+        throw CheckError{Diagnostic{line, column, std::move(message)}};
     }
-    if (IsStandardName(lower)) {
-        Fail(line, column,
-             "Имя «" + name +
-                 "» занято стандартным словом Паскаля: выберите "
-                 "другое имя.");
-    }
-    scope.declared[lower] = line;
-    scope.names.push_back(name);
-}
 
-void Checker::Constant(ConstDecl& c) {
-    Expression(*c.value, true);
-    std::optional<Value> v = Fold(*c.value);
-    if (!v) {
-        Fail(c.value->range.line, c.value->range.column,
-             "Значение константы должно вычисляться до запуска: в нём можно "
-             "использовать только числа, строки и другие константы.");
+    // Names the program may not reuse: the words of the standard procedures and functions.
+    static bool IsStandardName(const std::string& lower) {
+        static const char* const names[] = {"write", "writeln", "read",    "readln",    "inc",
+                                            "dec",   "abs",     "sqr",     "sqrt",      "odd",
+                                            "trunc", "round",   "random",  "randomize", "true",
+                                            "false", "integer", "longint", "real",      "boolean"};
+        return std::find(std::begin(names), std::end(names), lower) != std::end(names);
     }
-    Declare(c.name, c.line, c.column);
-    Current().constants[c.lower] = ConstantValue{c.value->type, *v, c.value->text, c.line};
-}
 
-std::optional<Value> Checker::Fold(const Expr& e) {
-    switch (e.kind) {
-    case Expr::Kind::Literal:
-        return e.value;
-    case Expr::Kind::Unary: {
-        auto a = Fold(*e.args[0]);
-        if (!a) {
+    void Declare(const std::string& name, int line, int column) {
+        const std::string lower = Lower(name);
+        Scope& scope = Current();
+        if (auto it = scope.declared.find(lower); it != scope.declared.end()) {
+            Fail(line, column,
+                 "Имя «" + name + "» уже объявлено на строке " + std::to_string(it->second) +
+                     ": выберите другое имя.");
+        }
+        if (IsStandardName(lower)) {
+            Fail(line, column,
+                 "Имя «" + name +
+                     "» занято стандартным словом Паскаля: выберите "
+                     "другое имя.");
+        }
+        scope.declared[lower] = line;
+        scope.names.push_back(name);
+    }
+
+    void Constant(ConstDecl& c) {
+        Expression(*c.value, true);
+        std::optional<Value> v = Fold(*c.value);
+        if (!v) {
+            Fail(c.value->range.line, c.value->range.column,
+                 "Значение константы должно вычисляться до запуска: в нём можно "
+                 "использовать только числа, строки и другие константы.");
+        }
+        Declare(c.name, c.line, c.column);
+        Current().constants[c.lower] = ConstantValue{c.value->type, *v, c.value->text, c.line};
+    }
+
+    // The value of a constant expression, or nothing when it uses a variable.
+    std::optional<Value> Fold(const Expr& e) {
+        switch (e.kind) {
+        case Expr::Kind::Literal:
+            return e.value;
+        case Expr::Kind::Unary: {
+            auto a = Fold(*e.args[0]);
+            if (!a) {
+                return std::nullopt;
+            }
+            return Guard(e, [&] { return ApplyUnary(e.op, e.args[0]->type, *a); });
+        }
+        case Expr::Kind::Binary: {
+            auto a = Fold(*e.args[0]);
+            auto b = Fold(*e.args[1]);
+            if (!a || !b) {
+                return std::nullopt;
+            }
+            return Guard(
+                e, [&] { return ApplyBinary(e.op, e.args[0]->type, *a, e.args[1]->type, *b); });
+        }
+        case Expr::Kind::Call: {
+            if (e.builtin == Builtin::Random) {
+                return std::nullopt;
+            }
+            auto a = Fold(*e.args[0]);
+            if (!a) {
+                return std::nullopt;
+            }
+            return Guard(e, [&] { return ApplyBuiltin(e.builtin, e.args[0]->type, *a); });
+        }
+        default:
             return std::nullopt;
         }
-        return Guard(e, [&] { return ApplyUnary(e.op, e.args[0]->type, *a); });
     }
-    case Expr::Kind::Binary: {
-        auto a = Fold(*e.args[0]);
-        auto b = Fold(*e.args[1]);
-        if (!a || !b) {
-            return std::nullopt;
+
+    template <typename F> Value Guard(const Expr& e, F&& f) {
+        try {
+            return f();
+        } catch (const OperationError& error) {
+            Fail(e.range.line, e.range.column, error.message);
         }
-        return Guard(e,
-                     [&] { return ApplyBinary(e.op, e.args[0]->type, *a, e.args[1]->type, *b); });
     }
-    case Expr::Kind::Call: {
-        if (e.builtin == Builtin::Random) {
-            return std::nullopt;
+
+    int ConstantInteger(Expr& e, const char* what) {
+        Expression(e);
+        std::optional<Value> v = Fold(e);
+        if (!v) {
+            Fail(e.range.line, e.range.column,
+                 std::string(what) + " должна быть постоянной: числом или константой из "
+                                     "раздела const.");
         }
-        auto a = Fold(*e.args[0]);
-        if (!a) {
-            return std::nullopt;
+        if (e.type != ValueType::Integer) {
+            Fail(e.range.line, e.range.column, std::string(what) + " должна быть целым числом.");
         }
-        return Guard(e, [&] { return ApplyBuiltin(e.builtin, e.args[0]->type, *a); });
+        if (!FitsInteger(v->AsInteger())) {
+            Fail(e.range.line, e.range.column,
+                 std::string(what) + " " + std::to_string(v->AsInteger()) + " слишком велика.");
+        }
+        return static_cast<int>(v->AsInteger());
     }
-    default:
+
+    // A variable's type: a standard one, a declared one, or an array of either.
+    Variable ResolveType(TypeSpec& t) {
+        Variable v;
+        if (auto named = types_.find(t.base); named != types_.end()) {
+            if (named->second.dimensions > 0 && !t.bounds.empty()) {
+                Fail(t.baseLine, t.baseColumn,
+                     "Массив массивов не поддерживается: объявите двумерный массив, например "
+                     "array[1..3, 1..5] of integer.");
+            }
+            v = named->second;
+            if (t.bounds.empty()) {
+                return v;
+            }
+            v.namedType = -1;
+        } else if (t.base == "integer" || t.base == "longint") {
+            v.type = ValueType::Integer;
+        } else if (t.base == "real") {
+            v.type = ValueType::Real;
+        } else if (t.base == "boolean") {
+            v.type = ValueType::Boolean;
+        } else if (t.base == "byte" || t.base == "word" || t.base == "shortint" ||
+                   t.base == "smallint" || t.base == "int64" || t.base == "cardinal" ||
+                   t.base == "longword" || t.base == "qword") {
+            Fail(t.baseLine, t.baseColumn,
+                 "Тип «" + t.base + "» не поддерживается: используйте integer.");
+        } else if (t.base == "double" || t.base == "single" || t.base == "extended") {
+            Fail(t.baseLine, t.baseColumn,
+                 "Тип «" + t.base + "» не поддерживается: используйте real.");
+        } else {
+            std::string message = "Неизвестный тип «" + (t.baseText.empty() ? t.base : t.baseText) +
+                                  "»: можно integer, longint, real, boolean";
+            message += types_.empty() ? "." : " или тип из раздела type.";
+            Fail(t.baseLine, t.baseColumn, message);
+        }
+        if (t.bounds.size() > 2) {
+            Fail(t.line, t.column,
+                 "Массивы больше чем с двумя измерениями не "
+                 "поддерживаются.");
+        }
+        v.dimensions = static_cast<int>(t.bounds.size());
+        std::uint64_t count = 1;
+        for (int k = 0; k < v.dimensions; ++k) {
+            Expr& low = *t.bounds[k].first;
+            Expr& high = *t.bounds[k].second;
+            v.low[k] = ConstantInteger(low, "Граница массива");
+            v.high[k] = ConstantInteger(high, "Граница массива");
+            if (v.low[k] > v.high[k]) {
+                Fail(low.range.line, low.range.column,
+                     "Нижняя граница массива " + std::to_string(v.low[k]) + " больше верхней " +
+                         std::to_string(v.high[k]) + ".");
+            }
+            count *=
+                static_cast<std::uint64_t>(static_cast<std::int64_t>(v.high[k]) - v.low[k] + 1);
+            if (count > kMaxCells) {
+                count = kMaxCells + 1;
+                break;
+            }
+        }
+        v.cellCount = static_cast<std::uint32_t>(count);
+        return v;
+    }
+
+    void TypeDeclaration(TypeDecl& d) {
+        Variable v = ResolveType(*d.type);
+        if (v.namedType < 0) {
+            v.namedType = static_cast<int>(typeNames_.size());
+        }
+        Declare(d.name.text, d.name.line, d.name.column);
+        typeNames_.push_back(d.name.text);
+        types_[d.name.lower] = v;
+    }
+
+    // The program's cells, or the frame of the routine being declared.
+    std::uint64_t& Cells() { return routine_ >= 0 ? frame_ : cells_; }
+
+    // Lays out a variable in the program's memory or in the routine's frame.
+    int Place(Variable v, const Token& name) {
+        Declare(name.text, name.line, name.column);
+        std::uint64_t& cells = Cells();
+        cells += v.cellCount;
+        if (cells > kMaxCells) {
+            Fail(name.line, name.column,
+                 "Слишком много ячеек памяти: можно не больше " + std::to_string(kMaxCells) +
+                     (routine_ >= 0 ? " на параметры и переменные" + InRoutine() + " вместе."
+                                    : " на все переменные и массивы вместе."));
+        }
+        v.name = name.text;
+        v.line = name.line;
+        v.firstCell = static_cast<std::uint32_t>(cells - v.cellCount);
+        std::vector<Variable>& list =
+            routine_ >= 0 ? p_.routines[static_cast<std::size_t>(routine_)].variables
+                          : p_.variables;
+        Current().variables[name.lower] = static_cast<int>(list.size());
+        list.push_back(std::move(v));
+        return static_cast<int>(list.size()) - 1;
+    }
+
+    void VariableDeclaration(VarDecl& d) {
+        const Variable v = ResolveType(*d.type);
+        for (const Token& name : d.names) {
+            Place(v, name);
+        }
+    }
+
+    // A routine's parameter as its heading declares it.
+    Variable Parameter(const ParameterDecl& group, const Token& name) {
+        Variable v = ResolveType(*group.type);
+        v.passing = group.passing;
+        v.reference =
+            group.passing == Passing::Var || (group.passing == Passing::Const && v.dimensions > 0);
+        if (v.reference) {
+            v.cellCount = 1;
+        }
+        v.name = name.text;
+        v.line = name.line;
+        return v;
+    }
+
+    static bool SameShape(const Variable& a, const Variable& b) {
+        if (a.type != b.type || a.dimensions != b.dimensions) {
+            return false;
+        }
+        for (int d = 0; d < a.dimensions; ++d) {
+            if (a.low[d] != b.low[d] || a.high[d] != b.high[d]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void RoutineDeclaration(RoutineDecl& d) {
+        Routine r;
+        r.name = d.name.text;
+        r.function = d.function;
+        r.line = d.heading.line;
+        for (const ParameterDecl& group : d.parameters) {
+            for (const Token& name : group.names) {
+                r.variables.push_back(Parameter(group, name));
+            }
+        }
+        r.parameterCount = static_cast<int>(r.variables.size());
+        if (d.function) {
+            const Variable v = ResolveType(*d.result);
+            if (v.dimensions > 0) {
+                Fail(d.result->line, d.result->column,
+                     "Функция не может возвращать массив: передайте массив var-параметром "
+                     "процедуры.");
+            }
+            r.result = v.type;
+        }
+        const std::string lower = d.name.lower;
+        int index = -1;
+        if (auto f = forwards_.find(routines_.count(lower) ? routines_[lower] : -1);
+            f != forwards_.end()) {
+            index = f->first;
+            const Routine& declared = p_.routines[static_cast<std::size_t>(index)];
+            bool same = declared.function == r.function &&
+                        declared.parameterCount == r.parameterCount &&
+                        (!r.function || declared.result == r.result);
+            for (int k = 0; same && k < r.parameterCount; ++k) {
+                const Variable& a = declared.variables[static_cast<std::size_t>(k)];
+                const Variable& b = r.variables[static_cast<std::size_t>(k)];
+                same = a.passing == b.passing && SameShape(a, b);
+            }
+            if (!same) {
+                Fail(d.name.line, d.name.column,
+                     "Заголовок «" + r.name + "» не совпадает с объявлением forward на строке " +
+                         std::to_string(f->second) + ": параметры и тип должны быть те же.");
+            }
+            forwards_.erase(f);
+        } else {
+            Declare(d.name.text, d.name.line, d.name.column);
+            if (p_.routines.size() >= static_cast<std::size_t>(kMaxRoutines)) {
+                Fail(d.name.line, d.name.column, "Слишком много процедур и функций.");
+            }
+            index = static_cast<int>(p_.routines.size());
+            routines_[lower] = index;
+            p_.routines.push_back(r);
+        }
+        if (d.forward) {
+            forwards_[index] = d.name.line;
+            return;
+        }
+        // The body: the parameters, the result and the locals in a scope of their own.
+        p_.routines[static_cast<std::size_t>(index)].variables.clear();
+        routine_ = index;
+        local_ = Scope{};
+        frame_ = 0;
+        if (d.function) {
+            local_.declared[lower] = d.name.line; // the result's name
+        }
+        for (int k = 0; k < r.parameterCount; ++k) {
+            const Variable& v = r.variables[static_cast<std::size_t>(k)];
+            Place(v, ParameterToken(d, k));
+        }
+        Routine& routine = p_.routines[static_cast<std::size_t>(index)];
+        if (d.function) {
+            Variable result;
+            result.name = d.name.text;
+            result.type = r.result;
+            result.result = true;
+            result.line = d.name.line;
+            result.firstCell = static_cast<std::uint32_t>(frame_++);
+            routine.resultVariable = static_cast<int>(routine.variables.size());
+            local_.variables[lower] = routine.resultVariable;
+            local_.variables["result"] = routine.resultVariable;
+            local_.declared["result"] = d.name.line;
+            routine.variables.push_back(result);
+        }
+        for (const auto& [kind, k] : d.locals.order) {
+            if (kind == DeclKind::Constant) {
+                Constant(d.locals.constants[k]);
+            } else {
+                VariableDeclaration(d.locals.variables[k]);
+            }
+        }
+        Statement(*d.body, -1);
+        tree_.bodies.resize(p_.routines.size());
+        tree_.bodies[static_cast<std::size_t>(index)] = d.body.get();
+        StepSite end;
+        end.range = {d.end.line, d.end.column, d.end.endLine, d.end.endColumn};
+        end.kind = StepKind::Return;
+        end.routine = index;
+        p_.routines[static_cast<std::size_t>(index)].endSite = static_cast<int>(p_.sites.size());
+        p_.sites.push_back(end);
+        p_.routines[static_cast<std::size_t>(index)].frameSize = static_cast<std::uint32_t>(frame_);
+        routine_ = -1;
+        local_ = Scope{};
+    }
+
+    static const Token& ParameterToken(const RoutineDecl& d, int k) {
+        for (const ParameterDecl& group : d.parameters) {
+            if (k < static_cast<int>(group.names.size())) {
+                return group.names[static_cast<std::size_t>(k)];
+            }
+            k -= static_cast<int>(group.names.size());
+        }
+        return d.name;
+    }
+
+    // The declared name closest to a misspelt one, if one is close enough.
+    std::string Suggestion(const std::string& name) const {
+        std::string best;
+        int bestDistance = 1 << 20;
+        const int allowed = std::max<int>(1, static_cast<int>(name.size()) / 3);
+        for (const Scope* scope : {&local_, &global_}) {
+            if (scope == &local_ && routine_ < 0) {
+                continue;
+            }
+            for (const std::string& candidate : scope->names) {
+                const int d = NameDistance(name, candidate);
+                if (d > 0 && d <= allowed && d < static_cast<int>(name.size()) &&
+                    d < bestDistance) {
+                    bestDistance = d;
+                    best = candidate;
+                }
+            }
+        }
+        return best;
+    }
+
+    [[noreturn]] void Undeclared(const Expr& e) {
+        // Declared, but further down than where it is used?
+        const std::string lower = Lower(e.name);
+        int below = 0;
+        for (const ConstDecl& c : tree_.globals.constants) {
+            if (c.lower == lower) {
+                below = c.line;
+            }
+        }
+        for (const VarDecl& d : tree_.globals.variables) {
+            for (const Token& name : d.names) {
+                if (name.lower == lower) {
+                    below = name.line;
+                }
+            }
+        }
+        for (const TypeDecl& d : tree_.types) {
+            if (d.name.lower == lower) {
+                below = d.name.line;
+            }
+        }
+        for (const RoutineDecl& d : tree_.routines) {
+            if (d.name.lower == lower) {
+                below = d.name.line;
+                break;
+            }
+        }
+        if (below > 0 && below < e.range.line && routine_ >= 0) {
+            below = 0; // declared above, but inside another routine
+        }
+        if (below > 0) {
+            Fail(e.range.line, e.range.column,
+                 "Имя «" + e.name + "» объявлено ниже, на строке " + std::to_string(below) +
+                     ": объявите его раньше, чем используете.");
+        }
+        std::string message =
+            "Имя «" + e.name + "» не объявлено" +
+            (routine_ >= 0 ? " ни в " + RoutineWhere() + ", ни в программе." : ".");
+        const std::string near = Suggestion(e.name);
+        if (!near.empty()) {
+            message += " Может быть, имелось в виду «" + near + "»?";
+        } else {
+            message += " Объявите переменную в разделе var.";
+        }
+        Fail(e.range.line, e.range.column, message);
+    }
+
+    static std::optional<Builtin> FindBuiltin(const std::string& lower) {
+        static const std::pair<const char*, Builtin> builtins[] = {
+            {"abs", Builtin::Abs},      {"sqr", Builtin::Sqr},     {"sqrt", Builtin::Sqrt},
+            {"odd", Builtin::Odd},      {"trunc", Builtin::Trunc}, {"round", Builtin::Round},
+            {"random", Builtin::Random}};
+        for (const auto& [n, b] : builtins) {
+            if (lower == n) {
+                return b;
+            }
+        }
         return std::nullopt;
     }
-}
 
-int Checker::ConstantInteger(Expr& e, const char* what) {
-    Expression(e);
-    std::optional<Value> v = Fold(e);
-    if (!v) {
-        Fail(e.range.line, e.range.column,
-             std::string(what) + " должна быть постоянной: числом или константой из "
-                                 "раздела const.");
-    }
-    if (e.type != ValueType::Integer) {
-        Fail(e.range.line, e.range.column, std::string(what) + " должна быть целым числом.");
-    }
-    if (!FitsInteger(v->AsInteger())) {
-        Fail(e.range.line, e.range.column,
-             std::string(what) + " " + std::to_string(v->AsInteger()) + " слишком велика.");
-    }
-    return static_cast<int>(v->AsInteger());
-}
-
-Variable Checker::ResolveType(TypeSpec& t) {
-    Variable v;
-    if (auto named = types_.find(t.base); named != types_.end()) {
-        if (named->second.dimensions > 0 && !t.bounds.empty()) {
-            Fail(t.baseLine, t.baseColumn,
-                 "Массив массивов не поддерживается: объявите двумерный массив, например "
-                 "array[1..3, 1..5] of integer.");
-        }
-        v = named->second;
-        if (t.bounds.empty()) {
-            return v;
-        }
-        v.namedType = -1;
-    } else if (t.base == "integer" || t.base == "longint") {
-        v.type = ValueType::Integer;
-    } else if (t.base == "real") {
-        v.type = ValueType::Real;
-    } else if (t.base == "boolean") {
-        v.type = ValueType::Boolean;
-    } else if (t.base == "byte" || t.base == "word" || t.base == "shortint" ||
-               t.base == "smallint" || t.base == "int64" || t.base == "cardinal" ||
-               t.base == "longword" || t.base == "qword") {
-        Fail(t.baseLine, t.baseColumn,
-             "Тип «" + t.base + "» не поддерживается: используйте integer.");
-    } else if (t.base == "double" || t.base == "single" || t.base == "extended") {
-        Fail(t.baseLine, t.baseColumn, "Тип «" + t.base + "» не поддерживается: используйте real.");
-    } else {
-        std::string message = "Неизвестный тип «" + (t.baseText.empty() ? t.base : t.baseText) +
-                              "»: можно integer, longint, real, boolean";
-        message += types_.empty() ? "." : " или тип из раздела type.";
-        Fail(t.baseLine, t.baseColumn, message);
-    }
-    if (t.bounds.size() > 2) {
-        Fail(t.line, t.column,
-             "Массивы больше чем с двумя измерениями не "
-             "поддерживаются.");
-    }
-    v.dimensions = static_cast<int>(t.bounds.size());
-    std::uint64_t count = 1;
-    for (int k = 0; k < v.dimensions; ++k) {
-        Expr& low = *t.bounds[k].first;
-        Expr& high = *t.bounds[k].second;
-        v.low[k] = ConstantInteger(low, "Граница массива");
-        v.high[k] = ConstantInteger(high, "Граница массива");
-        if (v.low[k] > v.high[k]) {
-            Fail(low.range.line, low.range.column,
-                 "Нижняя граница массива " + std::to_string(v.low[k]) + " больше верхней " +
-                     std::to_string(v.high[k]) + ".");
-        }
-        count *= static_cast<std::uint64_t>(static_cast<std::int64_t>(v.high[k]) - v.low[k] + 1);
-        if (count > kMaxCells) {
-            count = kMaxCells + 1;
-            break;
-        }
-    }
-    v.cellCount = static_cast<std::uint32_t>(count);
-    return v;
-}
-
-void Checker::TypeDeclaration(TypeDecl& d) {
-    Variable v = ResolveType(*d.type);
-    if (v.namedType < 0) {
-        v.namedType = static_cast<int>(typeNames_.size());
-    }
-    Declare(d.name.text, d.name.line, d.name.column);
-    typeNames_.push_back(d.name.text);
-    types_[d.name.lower] = v;
-}
-
-int Checker::Place(Variable v, const Token& name) {
-    Declare(name.text, name.line, name.column);
-    std::uint64_t& cells = Cells();
-    cells += v.cellCount;
-    if (cells > kMaxCells) {
-        Fail(name.line, name.column,
-             "Слишком много ячеек памяти: можно не больше " + std::to_string(kMaxCells) +
-                 (routine_ >= 0 ? " на параметры и переменные" + InRoutine() + " вместе."
-                                : " на все переменные и массивы вместе."));
-    }
-    v.name = name.text;
-    v.line = name.line;
-    v.firstCell = static_cast<std::uint32_t>(cells - v.cellCount);
-    std::vector<Variable>& list =
-        routine_ >= 0 ? p_.routines[static_cast<std::size_t>(routine_)].variables : p_.variables;
-    Current().variables[name.lower] = static_cast<int>(list.size());
-    list.push_back(std::move(v));
-    return static_cast<int>(list.size()) - 1;
-}
-
-void Checker::VariableDeclaration(VarDecl& d) {
-    const Variable v = ResolveType(*d.type);
-    for (const Token& name : d.names) {
-        Place(v, name);
-    }
-}
-
-std::string Checker::Suggestion(const std::string& name) const {
-    std::string best;
-    int bestDistance = 1 << 20;
-    const int allowed = std::max<int>(1, static_cast<int>(name.size()) / 3);
-    for (const Scope* scope : {&local_, &global_}) {
-        if (scope == &local_ && routine_ < 0) {
-            continue;
-        }
-        for (const std::string& candidate : scope->names) {
-            const int d = NameDistance(name, candidate);
-            if (d > 0 && d <= allowed && d < static_cast<int>(name.size()) && d < bestDistance) {
-                bestDistance = d;
-                best = candidate;
+    void Expression(Expr& e, bool allowString = false) {
+        switch (e.kind) {
+        case Expr::Kind::Literal:
+            if (e.type == ValueType::String && !allowString) {
+                Fail(e.range.line, e.range.column,
+                     "Строки можно только выводить (write, writeln): строковые значения в "
+                     "выражениях не поддерживаются.");
             }
-        }
-    }
-    return best;
-}
-
-void Checker::Undeclared(const Expr& e) {
-    // Declared, but further down than where it is used?
-    const std::string lower = Lower(e.name);
-    int below = 0;
-    for (const ConstDecl& c : tree_.globals.constants) {
-        if (c.lower == lower) {
-            below = c.line;
-        }
-    }
-    for (const VarDecl& d : tree_.globals.variables) {
-        for (const Token& name : d.names) {
-            if (name.lower == lower) {
-                below = name.line;
+            return;
+        case Expr::Kind::Name:
+            return Name(e, allowString);
+        case Expr::Kind::Element:
+            return Element(e);
+        case Expr::Kind::Call:
+            return Call(e);
+        case Expr::Kind::Unary: {
+            Expr& a = *e.args[0];
+            Expression(a);
+            const bool ok = e.op == Op::Not
+                                ? (a.type == ValueType::Boolean || a.type == ValueType::Integer)
+                                : (a.type == ValueType::Integer || a.type == ValueType::Real);
+            if (!ok) {
+                Fail(e.opLine, e.opColumn,
+                     std::string(e.op == Op::Not ? "«not» применяется к логическому значению"
+                                                 : "Знак минус применяется к числу") +
+                         ", а здесь " + TypeName(a.type) + ".");
             }
+            e.type = a.type;
+            return;
+        }
+        case Expr::Kind::Binary:
+            return Binary(e);
+        default:
+            return;
         }
     }
-    for (const TypeDecl& d : tree_.types) {
-        if (d.name.lower == lower) {
-            below = d.name.line;
-        }
-    }
-    for (const RoutineDecl& d : tree_.routines) {
-        if (d.name.lower == lower) {
-            below = d.name.line;
-            break;
-        }
-    }
-    if (below > 0 && below < e.range.line && routine_ >= 0) {
-        below = 0; // declared above, but inside another routine
-    }
-    if (below > 0) {
-        Fail(e.range.line, e.range.column,
-             "Имя «" + e.name + "» объявлено ниже, на строке " + std::to_string(below) +
-                 ": объявите его раньше, чем используете.");
-    }
-    std::string message = "Имя «" + e.name + "» не объявлено" +
-                          (routine_ >= 0 ? " ни в " + RoutineWhere() + ", ни в программе." : ".");
-    const std::string near = Suggestion(e.name);
-    if (!near.empty()) {
-        message += " Может быть, имелось в виду «" + near + "»?";
-    } else {
-        message += " Объявите переменную в разделе var.";
-    }
-    Fail(e.range.line, e.range.column, message);
-}
 
-std::optional<Builtin> Checker::FindBuiltin(const std::string& lower) {
-    static const std::pair<const char*, Builtin> builtins[] = {
-        {"abs", Builtin::Abs},      {"sqr", Builtin::Sqr},     {"sqrt", Builtin::Sqrt},
-        {"odd", Builtin::Odd},      {"trunc", Builtin::Trunc}, {"round", Builtin::Round},
-        {"random", Builtin::Random}};
-    for (const auto& [n, b] : builtins) {
-        if (lower == n) {
-            return b;
+    void Name(Expr& e, bool allowString) {
+        const std::string lower = Lower(e.name);
+        if (lower == "true" || lower == "false") {
+            e.kind = Expr::Kind::Literal;
+            e.type = ValueType::Boolean;
+            e.value = Value::Integer(lower == "true" ? 1 : 0);
+            return;
         }
-    }
-    return std::nullopt;
-}
-
-void Checker::Expression(Expr& e, bool allowString) {
-    switch (e.kind) {
-    case Expr::Kind::Literal:
-        if (e.type == ValueType::String && !allowString) {
-            Fail(e.range.line, e.range.column,
-                 "Строки можно только выводить (write, writeln): строковые значения в "
-                 "выражениях не поддерживаются.");
-        }
-        return;
-    case Expr::Kind::Name:
-        return Name(e, allowString);
-    case Expr::Kind::Element:
-        return Element(e);
-    case Expr::Kind::Call:
-        return Call(e);
-    case Expr::Kind::Unary: {
-        Expr& a = *e.args[0];
-        Expression(a);
-        const bool ok = e.op == Op::Not
-                            ? (a.type == ValueType::Boolean || a.type == ValueType::Integer)
-                            : (a.type == ValueType::Integer || a.type == ValueType::Real);
-        if (!ok) {
-            Fail(e.opLine, e.opColumn,
-                 std::string(e.op == Op::Not ? "«not» применяется к логическому значению"
-                                             : "Знак минус применяется к числу") +
-                     ", а здесь " + TypeName(a.type) + ".");
-        }
-        e.type = a.type;
-        return;
-    }
-    case Expr::Kind::Binary:
-        return Binary(e);
-    default:
-        return;
-    }
-}
-
-void Checker::Name(Expr& e, bool allowString) {
-    const std::string lower = Lower(e.name);
-    if (lower == "true" || lower == "false") {
-        e.kind = Expr::Kind::Literal;
-        e.type = ValueType::Boolean;
-        e.value = Value::Integer(lower == "true" ? 1 : 0);
-        return;
-    }
-    const Meaning m = Lookup(lower);
-    if (m.kind == Meaning::Kind::Constant) {
-        e.kind = Expr::Kind::Literal;
-        e.type = m.constant->type;
-        e.value = m.constant->value;
-        e.text = m.constant->text;
-        if (e.type == ValueType::String && !allowString) {
-            Fail(e.range.line, e.range.column,
-                 "Строки можно только выводить (write, writeln): строковые значения в "
-                 "выражениях не поддерживаются.");
-        }
-        return;
-    }
-    if (m.kind == Meaning::Kind::Variable) {
-        const Variable& var = VariableAt(m.local, m.index);
-        if (var.dimensions > 0) {
-            Fail(e.range.line, e.range.column,
-                 "Массив «" + var.name + "» используется целиком: укажите индекс, например " +
-                     var.name + (var.dimensions == 1 ? "[i]." : "[i, j]."));
-        }
-        e.kind = Expr::Kind::Variable;
-        e.variable = m.index;
-        e.local = m.local;
-        e.type = var.type;
-        return;
-    }
-    if (m.kind == Meaning::Kind::Routine) {
-        return UserCall(e, m.index, true); // a function without parameters
-    }
-    if (m.kind == Meaning::Kind::Type) {
-        Fail(e.range.line, e.range.column, "«" + e.name + "» — имя типа, а здесь нужно значение.");
-    }
-    if (auto b = FindBuiltin(lower)) {
-        if (*b == Builtin::Random) {
-            Fail(e.range.line, e.range.column,
-                 "random без аргумента (вещественное случайное число) не поддерживается: "
-                 "пишите random(n), это целое от 0 до n - 1.");
-        }
-        Fail(e.range.line, e.range.column,
-             "Функции «" + e.name + "» нужен аргумент в скобках: " + e.name + "(x).");
-    }
-    if (lower == "maxint" || lower == "pi") {
-        Fail(e.range.line, e.range.column,
-             "Стандартная константа «" + e.name +
-                 "» не поддерживается: объявите свою в "
-                 "разделе const.");
-    }
-    Undeclared(e);
-}
-
-void Checker::Element(Expr& e) {
-    const std::string lower = Lower(e.name);
-    const Meaning m = Lookup(lower);
-    if (m.kind != Meaning::Kind::Variable) {
+        const Meaning m = Lookup(lower);
         if (m.kind == Meaning::Kind::Constant) {
-            Fail(e.range.line, e.range.column,
-                 "«" + e.name + "» — константа, у неё нет элементов.");
+            e.kind = Expr::Kind::Literal;
+            e.type = m.constant->type;
+            e.value = m.constant->value;
+            e.text = m.constant->text;
+            if (e.type == ValueType::String && !allowString) {
+                Fail(e.range.line, e.range.column,
+                     "Строки можно только выводить (write, writeln): строковые значения в "
+                     "выражениях не поддерживаются.");
+            }
+            return;
+        }
+        if (m.kind == Meaning::Kind::Variable) {
+            const Variable& var = VariableAt(m.local, m.index);
+            if (var.dimensions > 0) {
+                Fail(e.range.line, e.range.column,
+                     "Массив «" + var.name + "» используется целиком: укажите индекс, например " +
+                         var.name + (var.dimensions == 1 ? "[i]." : "[i, j]."));
+            }
+            e.kind = Expr::Kind::Variable;
+            e.variable = m.index;
+            e.local = m.local;
+            e.type = var.type;
+            return;
         }
         if (m.kind == Meaning::Kind::Routine) {
+            return UserCall(e, m.index, true); // a function without parameters
+        }
+        if (m.kind == Meaning::Kind::Type) {
             Fail(e.range.line, e.range.column,
-                 "«" + e.name + "» — " +
-                     (p_.routines[static_cast<std::size_t>(m.index)].function
-                          ? "функция: её аргументы пишутся в круглых скобках, "
-                          : "процедура: её аргументы пишутся в круглых скобках, ") +
-                     e.name + "(x).");
+                 "«" + e.name + "» — имя типа, а здесь нужно значение.");
+        }
+        if (auto b = FindBuiltin(lower)) {
+            if (*b == Builtin::Random) {
+                Fail(e.range.line, e.range.column,
+                     "random без аргумента (вещественное случайное число) не поддерживается: "
+                     "пишите random(n), это целое от 0 до n - 1.");
+            }
+            Fail(e.range.line, e.range.column,
+                 "Функции «" + e.name + "» нужен аргумент в скобках: " + e.name + "(x).");
+        }
+        if (lower == "maxint" || lower == "pi") {
+            Fail(e.range.line, e.range.column,
+                 "Стандартная константа «" + e.name +
+                     "» не поддерживается: объявите свою в "
+                     "разделе const.");
         }
         Undeclared(e);
     }
-    const Variable& var = VariableAt(m.local, m.index);
-    if (var.dimensions == 0) {
-        Fail(e.range.line, e.range.column, "«" + var.name + "» — не массив, у неё нет индексов.");
+
+    void Element(Expr& e) {
+        const std::string lower = Lower(e.name);
+        const Meaning m = Lookup(lower);
+        if (m.kind != Meaning::Kind::Variable) {
+            if (m.kind == Meaning::Kind::Constant) {
+                Fail(e.range.line, e.range.column,
+                     "«" + e.name + "» — константа, у неё нет элементов.");
+            }
+            if (m.kind == Meaning::Kind::Routine) {
+                Fail(e.range.line, e.range.column,
+                     "«" + e.name + "» — " +
+                         (p_.routines[static_cast<std::size_t>(m.index)].function
+                              ? "функция: её аргументы пишутся в круглых скобках, "
+                              : "процедура: её аргументы пишутся в круглых скобках, ") +
+                         e.name + "(x).");
+            }
+            Undeclared(e);
+        }
+        const Variable& var = VariableAt(m.local, m.index);
+        if (var.dimensions == 0) {
+            Fail(e.range.line, e.range.column,
+                 "«" + var.name + "» — не массив, у неё нет индексов.");
+        }
+        if (static_cast<int>(e.args.size()) != var.dimensions) {
+            Fail(e.range.line, e.range.column,
+                 "У массива «" + var.name + "» " +
+                     (var.dimensions == 1 ? "один индекс" : "два индекса") + ", а указано " +
+                     std::to_string(e.args.size()) + ".");
+        }
+        for (auto& index : e.args) {
+            Expression(*index);
+            if (index->type != ValueType::Integer) {
+                Fail(index->range.line, index->range.column,
+                     "Индекс массива должен быть целым, а здесь " +
+                         std::string(TypeName(index->type)) + ".");
+            }
+        }
+        e.variable = m.index;
+        e.local = m.local;
+        e.type = var.type;
     }
-    if (static_cast<int>(e.args.size()) != var.dimensions) {
-        Fail(e.range.line, e.range.column,
-             "У массива «" + var.name + "» " +
-                 (var.dimensions == 1 ? "один индекс" : "два индекса") + ", а указано " +
-                 std::to_string(e.args.size()) + ".");
-    }
-    for (auto& index : e.args) {
-        Expression(*index);
-        if (index->type != ValueType::Integer) {
-            Fail(index->range.line, index->range.column,
-                 "Индекс массива должен быть целым, а здесь " + std::string(TypeName(index->type)) +
+
+    void Call(Expr& e) {
+        const std::string lower = Lower(e.name);
+        const Meaning m = Lookup(lower);
+        if (m.kind == Meaning::Kind::Routine) {
+            return UserCall(e, m.index, true);
+        }
+        if (m.kind == Meaning::Kind::Variable && VariableAt(m.local, m.index).result) {
+            return UserCall(e, routine_, true); // the function calls itself
+        }
+        auto b = FindBuiltin(lower);
+        if (!b || m.kind != Meaning::Kind::None) {
+            if (m.kind == Meaning::Kind::Variable) {
+                Fail(e.range.line, e.range.column,
+                     "Индексы массива пишутся в квадратных скобках: " + e.name + "[i].");
+            }
+            if (m.kind == Meaning::Kind::None) {
+                const std::string near = Suggestion(e.name);
+                Fail(e.range.line, e.range.column,
+                     "Неизвестная функция «" + e.name +
+                         "»: можно abs, sqr, sqrt, odd, trunc, "
+                         "round, random" +
+                         (p_.routines.empty() ? "" : " и функции, объявленные в программе") + "." +
+                         (near.empty() ? "" : " Может быть, имелось в виду «" + near + "»?"));
+            }
+            Fail(e.range.line, e.range.column, "«" + e.name + "» — не функция.");
+        }
+        if (e.args.size() != 1) {
+            Fail(e.range.line, e.range.column,
+                 "У функции «" + e.name + "» один аргумент, а указано " +
+                     std::to_string(e.args.size()) + ".");
+        }
+        Expression(*e.args[0]);
+        e.builtin = *b;
+        e.type = BuiltinType(*b, e.args[0]->type);
+        if (e.type == ValueType::String) {
+            Fail(e.args[0]->range.line, e.args[0]->range.column,
+                 "Функция «" + e.name + "» не принимает " +
+                     std::string(e.args[0]->type == ValueType::Boolean ? "логическое значение"
+                                                                       : "вещественное число") +
                      ".");
         }
     }
-    e.variable = m.index;
-    e.local = m.local;
-    e.type = var.type;
-}
 
-void Checker::Call(Expr& e) {
-    const std::string lower = Lower(e.name);
-    const Meaning m = Lookup(lower);
-    if (m.kind == Meaning::Kind::Routine) {
-        return UserCall(e, m.index, true);
+    static std::string Count(std::size_t n, const char* one, const char* few, const char* many) {
+        const std::size_t d = n % 10, dd = n % 100;
+        const char* word = d == 1 && dd != 11                         ? one
+                           : d >= 2 && d <= 4 && (dd < 12 || dd > 14) ? few
+                                                                      : many;
+        return std::to_string(n) + " " + word;
     }
-    if (m.kind == Meaning::Kind::Variable && VariableAt(m.local, m.index).result) {
-        return UserCall(e, routine_, true); // the function calls itself
+
+    static const char* PascalType(ValueType t) {
+        return t == ValueType::Integer ? "integer" : t == ValueType::Real ? "real" : "boolean";
     }
-    auto b = FindBuiltin(lower);
-    if (!b || m.kind != Meaning::Kind::None) {
-        if (m.kind == Meaning::Kind::Variable) {
+
+    static std::string Shape(const Variable& v) {
+        std::string out = "array[";
+        for (int d = 0; d < v.dimensions; ++d) {
+            out +=
+                (d > 0 ? ", " : "") + std::to_string(v.low[d]) + ".." + std::to_string(v.high[d]);
+        }
+        return out + "] of " +
+               (v.type == ValueType::Integer ? "integer"
+                : v.type == ValueType::Real  ? "real"
+                                             : "boolean");
+    }
+
+    // A call of the program's own procedure or function: its arguments against its parameters.
+    void UserCall(Expr& e, int index, bool asValue) {
+        const Routine& r = p_.routines[static_cast<std::size_t>(index)];
+        const char* kind = r.function ? "функции" : "процедуры";
+        if (asValue && !r.function) {
             Fail(e.range.line, e.range.column,
-                 "Индексы массива пишутся в квадратных скобках: " + e.name + "[i].");
+                 "Процедура «" + r.name +
+                     "» не возвращает значения: её вызывают отдельным оператором, а если нужно "
+                     "значение, объявите её функцией (function).");
         }
-        if (m.kind == Meaning::Kind::None) {
-            const std::string near = Suggestion(e.name);
+        if (static_cast<int>(e.args.size()) != r.parameterCount) {
             Fail(e.range.line, e.range.column,
-                 "Неизвестная функция «" + e.name +
-                     "»: можно abs, sqr, sqrt, odd, trunc, "
-                     "round, random" +
-                     (p_.routines.empty() ? "" : " и функции, объявленные в программе") + "." +
-                     (near.empty() ? "" : " Может быть, имелось в виду «" + near + "»?"));
+                 std::string("У ") + kind + " «" + r.name + "» " +
+                     Count(static_cast<std::size_t>(r.parameterCount), "параметр", "параметра",
+                           "параметров") +
+                     ", а передано " + Count(e.args.size(), "значение", "значения", "значений") +
+                     ".");
         }
-        Fail(e.range.line, e.range.column, "«" + e.name + "» — не функция.");
+        for (int k = 0; k < r.parameterCount; ++k) {
+            Argument(*e.args[static_cast<std::size_t>(k)], r.variables[static_cast<std::size_t>(k)],
+                     r);
+        }
+        e.kind = Expr::Kind::Call;
+        e.routine = index;
+        e.type = r.function ? r.result : ValueType::Integer;
     }
-    if (e.args.size() != 1) {
-        Fail(e.range.line, e.range.column,
-             "У функции «" + e.name + "» один аргумент, а указано " +
-                 std::to_string(e.args.size()) + ".");
-    }
-    Expression(*e.args[0]);
-    e.builtin = *b;
-    e.type = BuiltinType(*b, e.args[0]->type);
-    if (e.type == ValueType::String) {
-        Fail(e.args[0]->range.line, e.args[0]->range.column,
-             "Функция «" + e.name + "» не принимает " +
-                 std::string(e.args[0]->type == ValueType::Boolean ? "логическое значение"
-                                                                   : "вещественное число") +
-                 ".");
-    }
-}
 
-bool Checker::IsForVariable(const Expr& e) const {
-    return std::find(forVariables_.begin(), forVariables_.end(),
-                     std::make_pair(e.local, e.variable)) != forVariables_.end();
-}
-
-void Checker::Binary(Expr& e) {
-    Expr& l = *e.args[0];
-    Expr& r = *e.args[1];
-    Expression(l);
-    Expression(r);
-    e.type = BinaryType(e.op, l.type, r.type);
-    if (e.type != ValueType::String) {
-        return;
+    void Argument(Expr& a, const Variable& param, const Routine& r) {
+        const std::string who = std::string("Параметр «") + param.name + "» " +
+                                (r.function ? "функции" : "процедуры") + " «" + r.name + "»";
+        const int line = a.range.line, column = a.range.column;
+        if (param.dimensions > 0) {
+            const Meaning m = a.kind == Expr::Kind::Name ? Lookup(Lower(a.name)) : Meaning{};
+            if (m.kind != Meaning::Kind::Variable || VariableAt(m.local, m.index).dimensions == 0) {
+                if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::None) {
+                    Undeclared(a);
+                }
+                Fail(line, column,
+                     who + " — массив (" + Shape(param) + "): передайте массив целиком, по имени.");
+            }
+            const Variable& var = VariableAt(m.local, m.index);
+            if (!SameShape(var, param)) {
+                Fail(line, column,
+                     who + " — " + Shape(param) + ", а «" + var.name + "» — " + Shape(var) + ".");
+            }
+            if (param.passing == Passing::Var && var.passing == Passing::Const) {
+                Fail(line, column,
+                     "«" + var.name + "» — const-параметр, его нельзя передать как var-параметр «" +
+                         param.name + "»: там его могли бы изменить.");
+            }
+            a.kind = Expr::Kind::Variable;
+            a.variable = m.index;
+            a.local = m.local;
+            a.type = var.type;
+            return;
+        }
+        if (param.passing == Passing::Var) {
+            const std::string lower = Lower(a.name);
+            if (a.kind == Expr::Kind::Name || a.kind == Expr::Kind::Element) {
+                const Meaning m = Lookup(lower);
+                if (m.kind == Meaning::Kind::Constant) {
+                    Fail(line, column,
+                         who + " передаётся по ссылке (var): нужна переменная, а «" + a.name +
+                             "» — константа.");
+                }
+            }
+            if (a.kind != Expr::Kind::Name && a.kind != Expr::Kind::Element) {
+                Fail(line, column,
+                     who + " передаётся по ссылке (var): нужна переменная или элемент массива, "
+                           "а не выражение.");
+            }
+            Expression(a);
+            if (a.kind != Expr::Kind::Variable && a.kind != Expr::Kind::Element) {
+                Fail(line, column,
+                     who + " передаётся по ссылке (var): нужна переменная или элемент массива.");
+            }
+            if (a.type != param.type) {
+                Fail(line, column,
+                     who + " — var-параметр типа " + PascalType(param.type) + ", а «" + a.name +
+                         "» — " + PascalType(a.type) + ": у var-параметра тип должен совпадать.");
+            }
+            const Variable& var = VariableOf(a);
+            if (var.passing == Passing::Const) {
+                Fail(line, column,
+                     "«" + var.name + "» — const-параметр, его нельзя передать как var-параметр «" +
+                         param.name + "»: там его могли бы изменить.");
+            }
+            if (a.kind == Expr::Kind::Variable && IsForVariable(a)) {
+                Fail(line, column,
+                     "Переменную цикла «" + a.name +
+                         "» нельзя передавать как var-параметр внутри её цикла for: там её "
+                         "могли бы изменить.");
+            }
+            return;
+        }
+        Expression(a);
+        if (param.type == ValueType::Integer && a.type == ValueType::Real) {
+            Fail(line, column,
+                 who + " — целый, а передано вещественное значение: округлите его, round(...), "
+                       "или отбросьте дробную часть, trunc(...).");
+        }
+        if ((param.type == ValueType::Boolean) != (a.type == ValueType::Boolean)) {
+            Fail(line, column,
+                 who + (param.type == ValueType::Boolean ? " — логический, а передано число."
+                                                         : " — число, а передано логическое "
+                                                           "значение."));
+        }
     }
-    const bool relation = e.op >= Op::Eq && e.op <= Op::Ge;
-    const bool logic = e.op == Op::And || e.op == Op::Or || e.op == Op::Xor;
-    if (relation && (l.type == ValueType::Boolean) != (r.type == ValueType::Boolean)) {
+
+    bool IsForVariable(const Expr& e) const {
+        return std::find(forVariables_.begin(), forVariables_.end(),
+                         std::make_pair(e.local, e.variable)) != forVariables_.end();
+    }
+
+    void Binary(Expr& e) {
+        Expr& l = *e.args[0];
+        Expr& r = *e.args[1];
+        Expression(l);
+        Expression(r);
+        e.type = BinaryType(e.op, l.type, r.type);
+        if (e.type != ValueType::String) {
+            return;
+        }
+        const bool relation = e.op >= Op::Eq && e.op <= Op::Ge;
+        const bool logic = e.op == Op::And || e.op == Op::Or || e.op == Op::Xor;
+        if (relation && (l.type == ValueType::Boolean) != (r.type == ValueType::Boolean)) {
+            Fail(e.opLine, e.opColumn,
+                 "Логическое значение нельзя сравнивать с числом. Если это условие вида "
+                 "«a > 0 and b > 0», возьмите сравнения в скобки: (a > 0) and (b > 0).");
+        }
+        if (logic) {
+            Fail(e.opLine, e.opColumn,
+                 "and, or и xor соединяют условия (или целые числа), а здесь " +
+                     std::string(TypeName(l.type)) + " и " + TypeName(r.type) +
+                     ". Сравнения берите в скобки: (a > 0) and (b > 0).");
+        }
+        if (e.op == Op::Div || e.op == Op::Mod) {
+            Fail(e.opLine, e.opColumn,
+                 std::string(e.op == Op::Div ? "div" : "mod") +
+                     " работает только с целыми числами; для вещественного деления есть «/».");
+        }
         Fail(e.opLine, e.opColumn,
-             "Логическое значение нельзя сравнивать с числом. Если это условие вида "
-             "«a > 0 and b > 0», возьмите сравнения в скобки: (a > 0) and (b > 0).");
+             "Операция не подходит к значениям: " + std::string(TypeName(l.type)) + " и " +
+                 TypeName(r.type) + ".");
     }
-    if (logic) {
-        Fail(e.opLine, e.opColumn,
-             "and, or и xor соединяют условия (или целые числа), а здесь " +
-                 std::string(TypeName(l.type)) + " и " + TypeName(r.type) +
-                 ". Сравнения берите в скобки: (a > 0) and (b > 0).");
-    }
-    if (e.op == Op::Div || e.op == Op::Mod) {
-        Fail(e.opLine, e.opColumn,
-             std::string(e.op == Op::Div ? "div" : "mod") +
-                 " работает только с целыми числами; для вещественного деления есть «/».");
-    }
-    Fail(e.opLine, e.opColumn,
-         "Операция не подходит к значениям: " + std::string(TypeName(l.type)) + " и " +
-             TypeName(r.type) + ".");
-}
 
-int Checker::AddSite(Stmt& s, StepKind kind, int loop) {
-    StepSite site;
-    site.range = s.range;
-    site.kind = kind;
-    site.loop = loop;
-    site.routine = routine_;
-    s.site = static_cast<int>(p_.sites.size());
-    p_.sites.push_back(site);
-    return s.site;
-}
+    // Where a step can stand: its range, kind and innermost loop.
+    int AddSite(Stmt& s, StepKind kind, int loop) {
+        StepSite site;
+        site.range = s.range;
+        site.kind = kind;
+        site.loop = loop;
+        site.routine = routine_;
+        s.site = static_cast<int>(p_.sites.size());
+        p_.sites.push_back(site);
+        return s.site;
+    }
 
-int Checker::AddLoop(Loop::Kind kind, int first, int last, int header, int parent) {
-    Loop l;
-    l.kind = kind;
-    l.firstLine = first;
-    l.lastLine = last;
-    l.headerLine = header;
-    l.parent = parent;
-    l.routine = routine_;
-    p_.loops.push_back(l);
-    return static_cast<int>(p_.loops.size()) - 1;
-}
+    int AddLoop(Loop::Kind kind, int first, int last, int header, int parent) {
+        Loop l;
+        l.kind = kind;
+        l.firstLine = first;
+        l.lastLine = last;
+        l.headerLine = header;
+        l.parent = parent;
+        l.routine = routine_;
+        p_.loops.push_back(l);
+        return static_cast<int>(p_.loops.size()) - 1;
+    }
 
-void Checker::Condition(Expr& e, const char* where) {
-    Expression(e);
-    if (e.type != ValueType::Boolean) {
-        Fail(e.range.line, e.range.column,
-             std::string("Условие ") + where +
-                 " должно быть логическим (например, a > 0), а "
-                 "здесь " +
-                 TypeName(e.type) + ".");
-    }
-}
-
-void Checker::Target(Expr& e, const char* verb) {
-    if (e.kind == Expr::Kind::Call) {
-        Fail(e.range.line, e.range.column, "Здесь нужна переменная, а не вызов функции.");
-    }
-    const std::string lower = Lower(e.name);
-    const Meaning m = Lookup(lower);
-    if (e.kind == Expr::Kind::Name && m.kind == Meaning::Kind::Constant) {
-        Fail(e.range.line, e.range.column, "«" + e.name + "» — константа, её нельзя " + verb + ".");
-    }
-    if (e.kind == Expr::Kind::Name && m.kind == Meaning::Kind::Routine) {
-        const Routine& r = p_.routines[static_cast<std::size_t>(m.index)];
-        Fail(e.range.line, e.range.column,
-             r.function ? "«" + e.name +
-                              "» — функция: присвоить ей значение можно только внутри "
-                              "неё самой."
-                        : "«" + e.name + "» — процедура, её нельзя " + verb + ".");
-    }
-    const std::string lowerName = Lower(e.name);
-    if (e.kind == Expr::Kind::Name && (lowerName == "true" || lowerName == "false")) {
-        Fail(e.range.line, e.range.column,
-             "«" + e.name + "» — логическое значение, его нельзя " + verb + ".");
-    }
-    Expression(e);
-    if (e.kind != Expr::Kind::Variable && e.kind != Expr::Kind::Element) {
-        Fail(e.range.line, e.range.column, "Здесь нужна переменная или элемент массива.");
-    }
-    if (VariableOf(e).passing == Passing::Const) {
-        Fail(e.range.line, e.range.column,
-             "Параметр «" + VariableOf(e).name + "»" + InRoutine() +
-                 " объявлен как const: его нельзя " + verb + ".");
-    }
-    if (e.kind == Expr::Kind::Variable && IsForVariable(e)) {
-        Fail(e.range.line, e.range.column,
-             "Переменную цикла «" + e.name + "» нельзя " + verb +
-                 " внутри её цикла for: цикл меняет её сам.");
-    }
-}
-
-void Checker::Statement(Stmt& s, int loop) {
-    switch (s.kind) {
-    case Stmt::Kind::Empty:
-        return;
-    case Stmt::Kind::Compound:
-        for (auto& b : s.body) {
-            Statement(*b, loop);
+    void Condition(Expr& e, const char* where) {
+        Expression(e);
+        if (e.type != ValueType::Boolean) {
+            Fail(e.range.line, e.range.column,
+                 std::string("Условие ") + where +
+                     " должно быть логическим (например, a > 0), а "
+                     "здесь " +
+                     TypeName(e.type) + ".");
         }
-        return;
-    case Stmt::Kind::Assign: {
-        Target(*s.target, "изменять");
-        Expression(*s.value);
-        const ValueType t = s.target->type, v = s.value->type;
-        if (t == ValueType::Integer && v == ValueType::Real) {
-            Fail(s.assignLine, s.assignColumn,
-                 "Целой переменной «" + s.target->name +
-                     "» нельзя присвоить вещественное значение: округлите его, round(...), "
-                     "или отбросьте дробную часть, trunc(...).");
-        }
-        if ((t == ValueType::Boolean) != (v == ValueType::Boolean)) {
-            Fail(s.assignLine, s.assignColumn,
-                 std::string("Нельзя присвоить ") +
-                     (v == ValueType::Boolean ? "логическое значение числовой"
-                                              : "число логической") +
-                     " переменной «" + s.target->name + "».");
-        }
-        AddSite(s, StepKind::Assign, loop);
-        return;
     }
-    case Stmt::Kind::Inc:
-    case Stmt::Kind::Dec: {
-        const char* name = s.kind == Stmt::Kind::Inc ? "inc" : "dec";
-        Target(*s.target, "изменять");
-        if (s.target->type != ValueType::Integer) {
-            Fail(s.target->range.line, s.target->range.column,
-                 std::string(name) + " работает только с целыми переменными.");
+
+    // A variable that a statement changes: not a constant, not a running for loop's variable.
+    void Target(Expr& e, const char* verb) {
+        if (e.kind == Expr::Kind::Call) {
+            Fail(e.range.line, e.range.column, "Здесь нужна переменная, а не вызов функции.");
         }
-        if (s.value) {
+        const std::string lower = Lower(e.name);
+        const Meaning m = Lookup(lower);
+        if (e.kind == Expr::Kind::Name && m.kind == Meaning::Kind::Constant) {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name + "» — константа, её нельзя " + verb + ".");
+        }
+        if (e.kind == Expr::Kind::Name && m.kind == Meaning::Kind::Routine) {
+            const Routine& r = p_.routines[static_cast<std::size_t>(m.index)];
+            Fail(e.range.line, e.range.column,
+                 r.function ? "«" + e.name +
+                                  "» — функция: присвоить ей значение можно только внутри "
+                                  "неё самой."
+                            : "«" + e.name + "» — процедура, её нельзя " + verb + ".");
+        }
+        const std::string lowerName = Lower(e.name);
+        if (e.kind == Expr::Kind::Name && (lowerName == "true" || lowerName == "false")) {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name + "» — логическое значение, его нельзя " + verb + ".");
+        }
+        Expression(e);
+        if (e.kind != Expr::Kind::Variable && e.kind != Expr::Kind::Element) {
+            Fail(e.range.line, e.range.column, "Здесь нужна переменная или элемент массива.");
+        }
+        if (VariableOf(e).passing == Passing::Const) {
+            Fail(e.range.line, e.range.column,
+                 "Параметр «" + VariableOf(e).name + "»" + InRoutine() +
+                     " объявлен как const: его нельзя " + verb + ".");
+        }
+        if (e.kind == Expr::Kind::Variable && IsForVariable(e)) {
+            Fail(e.range.line, e.range.column,
+                 "Переменную цикла «" + e.name + "» нельзя " + verb +
+                     " внутри её цикла for: цикл меняет её сам.");
+        }
+    }
+
+    void Statement(Stmt& s, int loop) {
+        switch (s.kind) {
+        case Stmt::Kind::Empty:
+            return;
+        case Stmt::Kind::Compound:
+            for (auto& b : s.body) {
+                Statement(*b, loop);
+            }
+            return;
+        case Stmt::Kind::Assign: {
+            Target(*s.target, "изменять");
             Expression(*s.value);
-            if (s.value->type != ValueType::Integer) {
-                Fail(s.value->range.line, s.value->range.column,
-                     std::string("Шаг ") + name + " должен быть целым.");
+            const ValueType t = s.target->type, v = s.value->type;
+            if (t == ValueType::Integer && v == ValueType::Real) {
+                Fail(s.assignLine, s.assignColumn,
+                     "Целой переменной «" + s.target->name +
+                         "» нельзя присвоить вещественное значение: округлите его, round(...), "
+                         "или отбросьте дробную часть, trunc(...).");
             }
+            if ((t == ValueType::Boolean) != (v == ValueType::Boolean)) {
+                Fail(s.assignLine, s.assignColumn,
+                     std::string("Нельзя присвоить ") +
+                         (v == ValueType::Boolean ? "логическое значение числовой"
+                                                  : "число логической") +
+                         " переменной «" + s.target->name + "».");
+            }
+            AddSite(s, StepKind::Assign, loop);
+            return;
         }
-        AddSite(s, StepKind::Call, loop);
-        return;
-    }
-    case Stmt::Kind::Randomize:
-        AddSite(s, StepKind::Call, loop);
-        return;
-    case Stmt::Kind::Write:
-        for (WriteArg& a : s.writeArgs) {
-            Expression(*a.value, true);
-            if (a.width) {
-                Expression(*a.width);
-                if (a.width->type != ValueType::Integer) {
-                    Fail(a.width->range.line, a.width->range.column,
-                         "Ширина поля вывода должна быть целой.");
+        case Stmt::Kind::Inc:
+        case Stmt::Kind::Dec: {
+            const char* name = s.kind == Stmt::Kind::Inc ? "inc" : "dec";
+            Target(*s.target, "изменять");
+            if (s.target->type != ValueType::Integer) {
+                Fail(s.target->range.line, s.target->range.column,
+                     std::string(name) + " работает только с целыми переменными.");
+            }
+            if (s.value) {
+                Expression(*s.value);
+                if (s.value->type != ValueType::Integer) {
+                    Fail(s.value->range.line, s.value->range.column,
+                         std::string("Шаг ") + name + " должен быть целым.");
                 }
             }
-            if (a.decimals) {
-                Expression(*a.decimals);
-                if (a.decimals->type != ValueType::Integer) {
-                    Fail(a.decimals->range.line, a.decimals->range.column,
-                         "Число знаков после запятой должно быть целым.");
+            AddSite(s, StepKind::Call, loop);
+            return;
+        }
+        case Stmt::Kind::Randomize:
+            AddSite(s, StepKind::Call, loop);
+            return;
+        case Stmt::Kind::Write:
+            for (WriteArg& a : s.writeArgs) {
+                Expression(*a.value, true);
+                if (a.width) {
+                    Expression(*a.width);
+                    if (a.width->type != ValueType::Integer) {
+                        Fail(a.width->range.line, a.width->range.column,
+                             "Ширина поля вывода должна быть целой.");
+                    }
                 }
-                if (a.value->type != ValueType::Real) {
-                    Fail(a.decimals->range.line, a.decimals->range.column,
-                         "Знаки после запятой (:w:d) бывают только у вещественных чисел.");
+                if (a.decimals) {
+                    Expression(*a.decimals);
+                    if (a.decimals->type != ValueType::Integer) {
+                        Fail(a.decimals->range.line, a.decimals->range.column,
+                             "Число знаков после запятой должно быть целым.");
+                    }
+                    if (a.value->type != ValueType::Real) {
+                        Fail(a.decimals->range.line, a.decimals->range.column,
+                             "Знаки после запятой (:w:d) бывают только у вещественных чисел.");
+                    }
                 }
             }
+            AddSite(s, StepKind::Write, loop);
+            return;
+        case Stmt::Kind::Read:
+            p_.readsInput = true;
+            for (auto& a : s.readArgs) {
+                Target(*a, "вводить через read");
+                if (a->type == ValueType::Boolean) {
+                    Fail(a->range.line, a->range.column,
+                         "Логическое значение нельзя прочитать: read читает только числа.");
+                }
+            }
+            AddSite(s, StepKind::Read, loop);
+            return;
+        case Stmt::Kind::If:
+            Condition(*s.value, "после if");
+            AddSite(s, StepKind::If, loop);
+            for (auto& b : s.body) {
+                Statement(*b, loop);
+            }
+            return;
+        case Stmt::Kind::While: {
+            Condition(*s.value, "после while");
+            s.loop = AddLoop(Loop::Kind::While, s.range.line, s.lastLine, s.range.line, loop);
+            AddSite(s, StepKind::While, s.loop);
+            Statement(*s.body[0], s.loop);
+            return;
         }
-        AddSite(s, StepKind::Write, loop);
-        return;
-    case Stmt::Kind::Read:
-        p_.readsInput = true;
-        for (auto& a : s.readArgs) {
-            Target(*a, "вводить через read");
-            if (a->type == ValueType::Boolean) {
-                Fail(a->range.line, a->range.column,
-                     "Логическое значение нельзя прочитать: read читает только числа.");
+        case Stmt::Kind::Repeat: {
+            s.loop = AddLoop(Loop::Kind::Repeat, s.assignLine, s.lastLine, s.range.line, loop);
+            for (auto& b : s.body) {
+                Statement(*b, s.loop);
+            }
+            Condition(*s.value, "после until");
+            AddSite(s, StepKind::Until, s.loop);
+            return;
+        }
+        case Stmt::Kind::For: {
+            Expr& v = *s.target;
+            Target(v, "изменять");
+            if (v.kind != Expr::Kind::Variable || v.type != ValueType::Integer) {
+                Fail(v.range.line, v.range.column,
+                     "Переменная цикла for должна быть целой (integer).");
+            }
+            Expression(*s.value);
+            Expression(*s.limit);
+            for (Expr* bound : {s.value.get(), s.limit.get()}) {
+                if (bound->type != ValueType::Integer) {
+                    Fail(bound->range.line, bound->range.column,
+                         "Границы цикла for должны быть целыми, а здесь " +
+                             std::string(TypeName(bound->type)) + ".");
+                }
+            }
+            s.loop = AddLoop(Loop::Kind::For, s.range.line, s.lastLine, s.range.line, loop);
+            if (VariableOf(v).reference) {
+                Fail(v.range.line, v.range.column,
+                     "Переменной цикла for не может быть var-параметр «" + v.name +
+                         "»: возьмите локальную переменную.");
+            }
+            p_.loops[s.loop].variable = v.variable;
+            p_.loops[s.loop].variableIsLocal = v.local;
+            AddSite(s, StepKind::ForHeader, s.loop);
+            forVariables_.emplace_back(v.local, v.variable);
+            Statement(*s.body[0], s.loop);
+            forVariables_.pop_back();
+            return;
+        }
+        case Stmt::Kind::Call:
+        case Stmt::Kind::Exit:
+            return;
+        case Stmt::Kind::Unsupported:
+            return CallStatement(s, loop);
+        }
+    }
+
+    // A statement that is only a name, with or without arguments: a call of a procedure, a
+    // function whose value is not needed, or exit.
+    void CallStatement(Stmt& s, int loop) {
+        Expr& e = *s.target;
+        const std::string lower = Lower(e.name);
+        const Meaning m = Lookup(lower);
+        if (m.kind == Meaning::Kind::Routine ||
+            (m.kind == Meaning::Kind::Variable && e.kind == Expr::Kind::Call &&
+             VariableAt(m.local, m.index).result)) {
+            UserCall(e, m.kind == Meaning::Kind::Routine ? m.index : routine_, false);
+            s.kind = Stmt::Kind::Call;
+            AddSite(s, StepKind::Call, loop);
+            return;
+        }
+        if (lower == "exit" && m.kind == Meaning::Kind::None && routine_ >= 0) {
+            const Routine& r = p_.routines[static_cast<std::size_t>(routine_)];
+            if (e.kind == Expr::Kind::Call && !e.args.empty()) {
+                if (!r.function || e.args.size() != 1) {
+                    Fail(e.range.line, e.range.column,
+                         r.function ? "У exit в функции одно значение: exit(значение)."
+                                    : "exit в процедуре пишется без значения: процедура ничего "
+                                      "не возвращает.");
+                }
+                s.value = std::move(e.args[0]);
+                Expression(*s.value);
+                const ValueType v = s.value->type;
+                if (r.result == ValueType::Integer && v == ValueType::Real) {
+                    Fail(s.value->range.line, s.value->range.column,
+                         "Функция «" + r.name +
+                             "» целая, а exit получает вещественное значение: округлите его, "
+                             "round(...).");
+                }
+                if ((r.result == ValueType::Boolean) != (v == ValueType::Boolean)) {
+                    Fail(s.value->range.line, s.value->range.column,
+                         "Функция «" + r.name + "» " +
+                             (r.result == ValueType::Boolean
+                                  ? "логическая, а exit получает число."
+                                  : "числовая, а exit получает логическое значение."));
+                }
+            }
+            s.kind = Stmt::Kind::Exit;
+            AddSite(s, StepKind::Return, loop);
+            return;
+        }
+        UnknownCall(s);
+    }
+
+    [[noreturn]] void UnknownCall(const Stmt& s) {
+        const Expr& e = *s.target;
+        const std::string lower = Lower(e.name);
+        if (lower == "break" || lower == "continue") {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name +
+                     "» не поддерживается: выход из цикла пишется через его "
+                     "условие (while или repeat).");
+        }
+        if (lower == "exit" || lower == "halt") {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name +
+                     "» не поддерживается в основной программе: она заканчивается на последнем "
+                     "«end.»; обойдите ненужные операторы с помощью if. (exit работает в "
+                     "процедурах и функциях.)");
+        }
+        const Meaning m = Lookup(lower);
+        if (m.kind == Meaning::Kind::Variable || m.kind == Meaning::Kind::Constant) {
+            Fail(e.range.endLine, e.range.endColumn,
+                 "После имени «" + e.name + "» ожидается присваивание «:=».");
+        }
+        if (FindBuiltin(lower)) {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name +
+                     "» — функция: её значение надо использовать, например "
+                     "x := " +
+                     e.name + "(...).");
+        }
+        std::string message = "Неизвестная процедура «" + e.name + "».";
+        std::string best;
+        int bestDistance = 1 << 20;
+        const int allowed = std::max<int>(1, static_cast<int>(e.name.size()) / 3);
+        for (const char* known :
+             {"write", "writeln", "read", "readln", "inc", "dec", "randomize"}) {
+            const int d = NameDistance(e.name, known);
+            if (d <= allowed && d < static_cast<int>(e.name.size()) && d < bestDistance) {
+                bestDistance = d;
+                best = known;
             }
         }
-        AddSite(s, StepKind::Read, loop);
-        return;
-    case Stmt::Kind::If:
-        Condition(*s.value, "после if");
-        AddSite(s, StepKind::If, loop);
-        for (auto& b : s.body) {
-            Statement(*b, loop);
+        const std::string near = Suggestion(e.name);
+        if (!best.empty()) {
+            message += " Может быть, имелось в виду «" + best + "»?";
+        } else if (!near.empty()) {
+            message += Lookup(Lower(near)).kind == Meaning::Kind::Routine
+                           ? " Может быть, имелось в виду «" + near + "»?"
+                           : " Может быть, пропущено «:=» после «" + near + "»?";
+        } else {
+            message += p_.routines.empty() ? " Процедуры, кроме стандартных, объявляются в "
+                                             "программе словом procedure."
+                                           : " Проверьте, что она объявлена выше.";
         }
-        return;
-    case Stmt::Kind::While: {
-        Condition(*s.value, "после while");
-        s.loop = AddLoop(Loop::Kind::While, s.range.line, s.lastLine, s.range.line, loop);
-        AddSite(s, StepKind::While, s.loop);
-        Statement(*s.body[0], s.loop);
-        return;
+        Fail(e.range.line, e.range.column, message);
     }
-    case Stmt::Kind::Repeat: {
-        s.loop = AddLoop(Loop::Kind::Repeat, s.assignLine, s.lastLine, s.range.line, loop);
-        for (auto& b : s.body) {
-            Statement(*b, s.loop);
-        }
-        Condition(*s.value, "после until");
-        AddSite(s, StepKind::Until, s.loop);
-        return;
-    }
-    case Stmt::Kind::For: {
-        Expr& v = *s.target;
-        Target(v, "изменять");
-        if (v.kind != Expr::Kind::Variable || v.type != ValueType::Integer) {
-            Fail(v.range.line, v.range.column, "Переменная цикла for должна быть целой (integer).");
-        }
-        Expression(*s.value);
-        Expression(*s.limit);
-        for (Expr* bound : {s.value.get(), s.limit.get()}) {
-            if (bound->type != ValueType::Integer) {
-                Fail(bound->range.line, bound->range.column,
-                     "Границы цикла for должны быть целыми, а здесь " +
-                         std::string(TypeName(bound->type)) + ".");
-            }
-        }
-        s.loop = AddLoop(Loop::Kind::For, s.range.line, s.lastLine, s.range.line, loop);
-        if (VariableOf(v).reference) {
-            Fail(v.range.line, v.range.column,
-                 "Переменной цикла for не может быть var-параметр «" + v.name +
-                     "»: возьмите локальную переменную.");
-        }
-        p_.loops[s.loop].variable = v.variable;
-        p_.loops[s.loop].variableIsLocal = v.local;
-        AddSite(s, StepKind::ForHeader, s.loop);
-        forVariables_.emplace_back(v.local, v.variable);
-        Statement(*s.body[0], s.loop);
-        forVariables_.pop_back();
-        return;
-    }
-    case Stmt::Kind::Call:
-    case Stmt::Kind::Exit:
-        return;
-    case Stmt::Kind::Unsupported:
-        return CallStatement(s, loop);
-    }
-}
 
-} // namespace rowswap::pascal::checking
+    ProgramTree& tree_;
+    Program& p_;
+    Scope global_;
+    Scope local_;                           // of the routine being checked
+    int routine_ = -1;                      // the routine being checked, or -1 in the program
+    std::map<std::string, Variable> types_; // declared types (lower case): their shapes
+    std::vector<std::string> typeNames_;    // as written
+    std::map<std::string, int> routines_;   // lower case: into the program's routines
+    std::map<int, int> forwards_;           // routines declared forward: the line
+    std::vector<std::pair<bool, int>> forVariables_; // local or not, index
+    std::uint64_t cells_ = 0;                        // the program's
+    std::uint64_t frame_ = 0;                        // the routine's being checked
+};
 
-namespace rowswap::pascal {
-
-using checking::Checker;
-using checking::CheckError;
-using checking::Lower;
+} // namespace
 
 // Edits between two names, a swap of two neighbouring letters counting as one (summa, sumam).
 // Names are at most 127 characters, but the cost is bounded here too, whatever the caller
