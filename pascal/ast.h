@@ -82,8 +82,11 @@ struct Stmt {
         Randomize,
         Write,
         Read,
-        Call,        // a call of the program's own procedure (or a function, its result unused)
-        Exit,        // exit, or exit(value) in a function
+        Call, // a call of the program's own procedure (or a function, its result unused)
+        Exit, // exit, or exit(value) in a function
+        Break,
+        Continue,
+        Halt,        // halt, halt(code), or exit in the main program
         Unsupported, // a call of something the parser cannot tell; the checker settles it
     };
     Kind kind = Kind::Empty;

@@ -1142,6 +1142,9 @@ private:
         }
         case Stmt::Kind::Call:
         case Stmt::Kind::Exit:
+        case Stmt::Kind::Break:
+        case Stmt::Kind::Continue:
+        case Stmt::Kind::Halt:
             return;
         case Stmt::Kind::Unsupported:
             return CallStatement(s, loop);
@@ -1192,25 +1195,48 @@ private:
             AddSite(s, StepKind::Return, loop);
             return;
         }
+        if ((lower == "break" || lower == "continue") && m.kind == Meaning::Kind::None) {
+            if (e.kind == Expr::Kind::Call) {
+                Fail(e.range.endLine, e.range.endColumn,
+                     "«" + lower + "» пишется без скобок и значений.");
+            }
+            if (loop < 0) {
+                Fail(e.range.line, e.range.column,
+                     "«" + lower + "» можно писать только внутри цикла (for, while, repeat)" +
+                         (routine_ >= 0 ? " той же процедуры или функции." : "."));
+            }
+            const bool isBreak = lower == "break";
+            s.kind = isBreak ? Stmt::Kind::Break : Stmt::Kind::Continue;
+            AddSite(s, isBreak ? StepKind::Break : StepKind::Continue, loop);
+            return;
+        }
+        if ((lower == "halt" || (lower == "exit" && routine_ < 0)) &&
+            m.kind == Meaning::Kind::None) {
+            if (e.kind == Expr::Kind::Call && !e.args.empty()) {
+                if (lower == "exit" || e.args.size() != 1) {
+                    Fail(e.range.line, e.range.column,
+                         lower == "exit"
+                             ? "exit в основной программе пишется без значения: он просто "
+                               "заканчивает программу."
+                             : "У halt одно значение: код завершения, halt(1).");
+                }
+                s.value = std::move(e.args[0]);
+                Expression(*s.value);
+                if (s.value->type != ValueType::Integer) {
+                    Fail(s.value->range.line, s.value->range.column,
+                         "Код завершения halt должен быть целым.");
+                }
+            }
+            s.kind = Stmt::Kind::Halt;
+            AddSite(s, StepKind::Halt, loop);
+            return;
+        }
         UnknownCall(s);
     }
 
     [[noreturn]] void UnknownCall(const Stmt& s) {
         const Expr& e = *s.target;
         const std::string lower = Lower(e.name);
-        if (lower == "break" || lower == "continue") {
-            Fail(e.range.line, e.range.column,
-                 "«" + e.name +
-                     "» не поддерживается: выход из цикла пишется через его "
-                     "условие (while или repeat).");
-        }
-        if (lower == "exit" || lower == "halt") {
-            Fail(e.range.line, e.range.column,
-                 "«" + e.name +
-                     "» не поддерживается в основной программе: она заканчивается на последнем "
-                     "«end.»; обойдите ненужные операторы с помощью if. (exit работает в "
-                     "процедурах и функциях.)");
-        }
         const Meaning m = Lookup(lower);
         if (m.kind == Meaning::Kind::Variable || m.kind == Meaning::Kind::Constant) {
             Fail(e.range.endLine, e.range.endColumn,

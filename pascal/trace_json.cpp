@@ -60,6 +60,12 @@ const char* KindName(StepKind k) {
         return "until";
     case StepKind::Return:
         return "return";
+    case StepKind::Break:
+        return "break";
+    case StepKind::Continue:
+        return "continue";
+    case StepKind::Halt:
+        return "halt";
     }
     return "";
 }

@@ -26,6 +26,11 @@ struct LimitReached {
 };
 // exit: the step at exit is open, and the call returns.
 struct ExitCall {};
+// halt, or exit in the main program: the run ends after its step.
+struct HaltRun {};
+
+// break and continue leave the statements around them up to their loop.
+enum class Jump : std::uint8_t { None, Break, Continue };
 
 class Tracer {
 public:
@@ -37,7 +42,11 @@ public:
 
     void Run() {
         try {
-            Execute(*p_.tree->body);
+            try {
+                Execute(*p_.tree->body);
+            } catch (const HaltRun&) {
+                // the program ended early, as it asked to
+            }
             trace_.outcome = Outcome::Finished;
         } catch (const RunFailure& f) {
             // An error in what a statement does after a call returned is its own step.
@@ -110,8 +119,24 @@ private:
         case Stmt::Kind::Compound:
             for (const auto& b : s.body) {
                 Execute(*b);
+                if (jump_ != Jump::None) {
+                    return;
+                }
             }
             return;
+        case Stmt::Kind::Break:
+        case Stmt::Kind::Continue:
+            Open(s.site);
+            Close();
+            jump_ = s.kind == Stmt::Kind::Break ? Jump::Break : Jump::Continue;
+            return;
+        case Stmt::Kind::Halt:
+            Open(s.site);
+            if (s.value) {
+                Eval(*s.value, false); // the exit code: read, then the run ends
+            }
+            Close();
+            throw HaltRun{};
         case Stmt::Kind::Assign: {
             Open(s.site);
             const Value v = Eval(*s.value, false);
@@ -168,12 +193,21 @@ private:
                 }
                 first = false;
                 Execute(*s.body[0]);
+                if (EndsLoop()) {
+                    return;
+                }
             }
         }
         case Stmt::Kind::Repeat:
             while (true) {
                 for (const auto& b : s.body) {
                     Execute(*b);
+                    if (jump_ != Jump::None) {
+                        break;
+                    }
+                }
+                if (EndsLoop()) {
+                    return;
                 }
                 Open(s.site);
                 const bool c = Eval(*s.value, false).AsInteger() != 0;
@@ -299,6 +333,13 @@ private:
         return result;
     }
 
+    // After a loop's body: whether a break ended the loop; a continue only ends the pass.
+    bool EndsLoop() {
+        const bool ends = jump_ == Jump::Break;
+        jump_ = Jump::None;
+        return ends;
+    }
+
     // Room for the arguments of the calls being prepared (a call's arguments may call too).
     std::vector<std::pair<Value, CellState>>& Arguments(int count) {
         if (argumentDepth_ >= static_cast<int>(arguments_.size())) {
@@ -330,6 +371,9 @@ private:
         Close();
         while (running) {
             Execute(*s.body[0]);
+            if (EndsLoop()) {
+                return; // the variable keeps the value it had at break, as in Free Pascal
+            }
             Open(s.site);
             v += step;
             running = runs(v);
@@ -658,6 +702,7 @@ private:
     int outputLines_ = 0;
     std::deque<std::vector<std::pair<Value, CellState>>> arguments_;
     int argumentDepth_ = 0;
+    Jump jump_ = Jump::None;
 };
 
 } // namespace
