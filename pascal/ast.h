@@ -68,6 +68,16 @@ struct WriteArg {
     std::unique_ptr<Expr> decimals;
 };
 
+struct Stmt;
+
+// One value or range of a case branch: its bounds as written and as worked out.
+struct CaseLabel {
+    std::unique_ptr<Expr> low;
+    std::unique_ptr<Expr> high; // a range low..high, or none
+    std::int64_t from = 0, to = 0;
+    int branch = 0; // into the case statement's body
+};
+
 struct Stmt {
     enum class Kind : std::uint8_t {
         Empty,
@@ -86,7 +96,8 @@ struct Stmt {
         Exit, // exit, or exit(value) in a function
         Break,
         Continue,
-        Halt,        // halt, halt(code), or exit in the main program
+        Halt, // halt, halt(code), or exit in the main program
+        Case,
         Unsupported, // a call of something the parser cannot tell; the checker settles it
     };
     Kind kind = Kind::Empty;
@@ -106,6 +117,8 @@ struct Stmt {
     int lastLine = 0;                     // the statement's last line (loops: for their colouring)
     int assignLine = 0, assignColumn = 0; // Assign: where := stands
     std::string unsupported;              // Unsupported: the name called
+    std::vector<CaseLabel> labels;        // Case: the branches' values (value: the selector)
+    bool caseElse = false;                // Case: the last of body is the else part
 };
 
 struct ConstDecl {

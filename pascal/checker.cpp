@@ -1140,6 +1140,8 @@ private:
             forVariables_.pop_back();
             return;
         }
+        case Stmt::Kind::Case:
+            return Case(s, loop);
         case Stmt::Kind::Call:
         case Stmt::Kind::Exit:
         case Stmt::Kind::Break:
@@ -1148,6 +1150,62 @@ private:
             return;
         case Stmt::Kind::Unsupported:
             return CallStatement(s, loop);
+        }
+    }
+
+    // case: an integer or boolean selector; each branch's values constants of its type, no value
+    // in two branches.
+    void Case(Stmt& s, int loop) {
+        Expression(*s.value);
+        const ValueType t = s.value->type;
+        if (t != ValueType::Integer && t != ValueType::Boolean) {
+            Fail(s.value->range.line, s.value->range.column,
+                 "Выражение после case должно быть целым или логическим, а здесь " +
+                     std::string(TypeName(t)) + ".");
+        }
+        for (CaseLabel& label : s.labels) {
+            for (Expr* bound : {label.low.get(), label.high.get()}) {
+                if (bound == nullptr) {
+                    continue;
+                }
+                Expression(*bound);
+                if (bound->type != t) {
+                    Fail(bound->range.line, bound->range.column,
+                         "Значение варианта case должно быть " +
+                             std::string(t == ValueType::Integer ? "целым" : "логическим") +
+                             ", как выражение после case, а здесь " + TypeName(bound->type) + ".");
+                }
+                const std::optional<Value> v = Fold(*bound);
+                if (!v) {
+                    Fail(bound->range.line, bound->range.column,
+                         "Значение варианта case должно быть постоянным: числом или константой "
+                         "из раздела const.");
+                }
+                (bound == label.low.get() ? label.from : label.to) = v->AsInteger();
+            }
+            if (!label.high) {
+                label.to = label.from;
+            } else if (label.from > label.to) {
+                Fail(label.low->range.line, label.low->range.column,
+                     "Диапазон варианта case " + std::to_string(label.from) + ".." +
+                         std::to_string(label.to) + " пуст: первое значение больше второго.");
+            }
+            for (const CaseLabel& other : s.labels) {
+                if (&other == &label) {
+                    break;
+                }
+                if (other.from <= label.to && label.from <= other.to) {
+                    Fail(label.low->range.line, label.low->range.column,
+                         "Значение " + std::to_string(std::max(label.from, other.from)) +
+                             " уже есть в другом варианте case на строке " +
+                             std::to_string(other.low->range.line) +
+                             ": каждое значение — только в одном варианте.");
+                }
+            }
+        }
+        AddSite(s, StepKind::Case, loop);
+        for (auto& b : s.body) {
+            Statement(*b, loop);
         }
     }
 

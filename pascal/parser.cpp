@@ -12,7 +12,7 @@ struct ParseError {
 
 bool StartsStatement(Tok k) {
     return k == Tok::Identifier || k == Tok::Begin || k == Tok::If || k == Tok::For ||
-           k == Tok::While || k == Tok::Repeat;
+           k == Tok::While || k == Tok::Repeat || k == Tok::Case;
 }
 
 class Parser {
@@ -464,6 +464,8 @@ private:
             return While();
         case Tok::Repeat:
             return Repeat();
+        case Tok::Case:
+            return Case();
         case Tok::Identifier:
             return Simple();
         case Tok::Unsupported:
@@ -566,6 +568,54 @@ private:
             Fail(Cur(), "В условии сравнение пишется знаком «=», а не «:=».");
         }
         s->range = {until.line, until.column, Prev().endLine, Prev().endColumn};
+        s->lastLine = Prev().endLine;
+        return s;
+    }
+
+    // case e of 1: …; 2, 3: …; 4..9: … else … end
+    std::unique_ptr<Stmt> Case() {
+        const Token& first = Take();
+        auto s = std::make_unique<Stmt>();
+        s->kind = Stmt::Kind::Case;
+        s->value = Expression();
+        Expect(Tok::Of, "после выражения case");
+        s->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
+        while (Cur().kind != Tok::End_ && Cur().kind != Tok::Else &&
+               !(Cur().kind == Tok::Identifier && Cur().lower == "otherwise")) {
+            if (Cur().kind == Tok::End) {
+                FailAfterPrevious("Не хватает «end»: «case» на строке " +
+                                  std::to_string(first.line) + " не закрыт до конца текста.");
+            }
+            const int branch = static_cast<int>(s->body.size());
+            do {
+                CaseLabel label;
+                label.branch = branch;
+                label.low = Expression();
+                if (Accept(Tok::DotDot)) {
+                    label.high = Expression();
+                }
+                s->labels.push_back(std::move(label));
+            } while (Accept(Tok::Comma));
+            Expect(Tok::Colon, "после значений варианта case");
+            s->body.push_back(Statement());
+            if (!Accept(Tok::Semicolon) && Cur().kind != Tok::End_ && Cur().kind != Tok::Else) {
+                FailAfterPrevious("Пропущена «;» после варианта case.");
+            }
+        }
+        if (s->body.empty()) {
+            Fail(Cur(), "В case нет ни одного варианта: ожидается значение и «:».");
+        }
+        if (Cur().kind != Tok::End_) {
+            const Token& word = Take(); // else, otherwise
+            auto rest = std::make_unique<Stmt>();
+            rest->kind = Stmt::Kind::Compound;
+            rest->range = {word.line, word.column, word.endLine, word.endColumn};
+            StatementList(rest->body, Tok::End_, first);
+            rest->lastLine = Cur().line;
+            s->body.push_back(std::move(rest));
+            s->caseElse = true;
+        }
+        Take(); // end
         s->lastLine = Prev().endLine;
         return s;
     }
@@ -887,8 +937,6 @@ std::string UnsupportedFeature(const std::string& w) {
         return "Записи (record) не поддерживаются.";
     if (w == "set" || w == "in")
         return "Множества (set, in) не поддерживаются.";
-    if (w == "case")
-        return "Оператор выбора case не поддерживается: пишите if ... else if.";
     if (w == "goto" || w == "label")
         return "Переходы goto и метки (label) не поддерживаются.";
     if (w == "with")

@@ -64,6 +64,7 @@ enum class StepKind : std::uint8_t {
     Break,     // break: the innermost loop ends
     Continue,  // continue: the innermost loop goes on to its next turn
     Halt,      // halt, or exit in the main program: the run ends
+    Case,      // case ... of: the selector is worked out and a branch chosen
 };
 
 // A place where a step stands: a statement, a loop header or a condition.

@@ -66,6 +66,8 @@ const char* KindName(StepKind k) {
         return "continue";
     case StepKind::Halt:
         return "halt";
+    case StepKind::Case:
+        return "case";
     }
     return "";
 }

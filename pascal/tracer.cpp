@@ -221,6 +221,21 @@ private:
             }
         case Stmt::Kind::For:
             return For(s);
+        case Stmt::Kind::Case: {
+            Open(s.site);
+            const std::int64_t v = Eval(*s.value, false).AsInteger();
+            Resume();
+            Close();
+            for (const CaseLabel& label : s.labels) {
+                if (v >= label.from && v <= label.to) {
+                    return Execute(*s.body[static_cast<std::size_t>(label.branch)]);
+                }
+            }
+            if (s.caseElse) {
+                Execute(*s.body.back());
+            }
+            return;
+        }
         case Stmt::Kind::Call:
             Open(s.site);
             CallRoutine(*s.target);
