@@ -34,7 +34,22 @@ enum class Op : std::uint8_t {
     Not,
 };
 
-enum class Builtin : std::uint8_t { Abs, Sqr, Sqrt, Odd, Trunc, Round, Random };
+enum class Builtin : std::uint8_t {
+    Abs,
+    Sqr,
+    Sqrt,
+    Odd,
+    Trunc,
+    Round,
+    Random,
+    Sin,
+    Cos,
+    Arctan,
+    Exp,
+    Ln,
+    Frac,
+    Int,
+};
 
 struct Expr {
     enum class Kind : std::uint8_t {

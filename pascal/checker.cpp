@@ -3,7 +3,9 @@
 #include "operations.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <numbers>
 #include <optional>
 
 namespace rowswap::pascal {
@@ -565,9 +567,11 @@ private:
 
     static std::optional<Builtin> FindBuiltin(const std::string& lower) {
         static const std::pair<const char*, Builtin> builtins[] = {
-            {"abs", Builtin::Abs},      {"sqr", Builtin::Sqr},     {"sqrt", Builtin::Sqrt},
-            {"odd", Builtin::Odd},      {"trunc", Builtin::Trunc}, {"round", Builtin::Round},
-            {"random", Builtin::Random}};
+            {"abs", Builtin::Abs},       {"sqr", Builtin::Sqr},     {"sqrt", Builtin::Sqrt},
+            {"odd", Builtin::Odd},       {"trunc", Builtin::Trunc}, {"round", Builtin::Round},
+            {"random", Builtin::Random}, {"sin", Builtin::Sin},     {"cos", Builtin::Cos},
+            {"arctan", Builtin::Arctan}, {"exp", Builtin::Exp},     {"ln", Builtin::Ln},
+            {"frac", Builtin::Frac},     {"int", Builtin::Int}};
         for (const auto& [n, b] : builtins) {
             if (lower == n) {
                 return b;
@@ -655,19 +659,21 @@ private:
                  "«" + e.name + "» — имя типа, а здесь нужно значение.");
         }
         if (auto b = FindBuiltin(lower)) {
-            if (*b == Builtin::Random) {
-                Fail(e.range.line, e.range.column,
-                     "random без аргумента (вещественное случайное число) не поддерживается: "
-                     "пишите random(n), это целое от 0 до n - 1.");
+            if (*b == Builtin::Random) { // a real from 0 up to 1
+                e.kind = Expr::Kind::Call;
+                e.builtin = Builtin::Random;
+                e.type = ValueType::Real;
+                e.args.clear();
+                return;
             }
             Fail(e.range.line, e.range.column,
                  "Функции «" + e.name + "» нужен аргумент в скобках: " + e.name + "(x).");
         }
         if (lower == "maxint" || lower == "pi") {
-            Fail(e.range.line, e.range.column,
-                 "Стандартная константа «" + e.name +
-                     "» не поддерживается: объявите свою в "
-                     "разделе const.");
+            e.kind = Expr::Kind::Literal;
+            e.type = lower == "pi" ? ValueType::Real : ValueType::Integer;
+            e.value = lower == "pi" ? Value::Real(std::numbers::pi) : Value::Integer(INT32_MAX);
+            return;
         }
         Undeclared(e);
     }
@@ -734,11 +740,16 @@ private:
                 Fail(e.range.line, e.range.column,
                      "Неизвестная функция «" + e.name +
                          "»: можно abs, sqr, sqrt, odd, trunc, "
-                         "round, random" +
+                         "round, random, sin, cos, arctan, exp, ln, frac, int" +
                          (p_.routines.empty() ? "" : " и функции, объявленные в программе") + "." +
                          (near.empty() ? "" : " Может быть, имелось в виду «" + near + "»?"));
             }
             Fail(e.range.line, e.range.column, "«" + e.name + "» — не функция.");
+        }
+        if (*b == Builtin::Random && e.args.empty()) { // random()
+            e.builtin = *b;
+            e.type = ValueType::Real;
+            return;
         }
         if (e.args.size() != 1) {
             Fail(e.range.line, e.range.column,

@@ -680,8 +680,23 @@ private:
                 Expect(Tok::RParen, "после randomize(");
             }
         } else {
+            const std::size_t start = p_;
             auto target = Primary();
-            if (Cur().kind == Tok::Assign) {
+            if (IsCompoundAssign()) {
+                // x += e is x := x + e: the target is read again as the left operand.
+                const std::size_t after = p_;
+                p_ = start;
+                auto left = Primary();
+                p_ = after;
+                const Token& op = Cur();
+                s->kind = Stmt::Kind::Assign;
+                s->assignLine = op.line;
+                s->assignColumn = op.column;
+                Take();
+                Take(); // =
+                s->target = std::move(target);
+                s->value = MakeBinary(op, std::move(left), Expression());
+            } else if (Cur().kind == Tok::Assign) {
                 s->kind = Stmt::Kind::Assign;
                 s->assignLine = Cur().line;
                 s->assignColumn = Cur().column;
@@ -702,6 +717,14 @@ private:
         }
         Finish(*s, first);
         return s;
+    }
+
+    // +=, -=, *=, /= written without a space, as Free Pascal accepts them.
+    bool IsCompoundAssign() const {
+        const Tok k = Cur().kind;
+        return (k == Tok::Plus || k == Tok::Minus || k == Tok::Star || k == Tok::Slash) &&
+               Ahead().kind == Tok::Equal && Ahead().line == Cur().endLine &&
+               Ahead().column == Cur().endColumn;
     }
 
     // Expressions, by Pascal's four levels of precedence.

@@ -140,6 +140,8 @@ class RandomSource {
 public:
     virtual ~RandomSource() = default;
     virtual int Draw(int n) = 0;
+    // random without an argument: a real from 0 up to 1.
+    virtual double DrawReal() { return Draw(1 << 30) / static_cast<double>(1 << 30); }
 };
 
 // Free Pascal's generator (the Mersenne twister behind random(n)) seeded with RandSeed := seed,
@@ -148,6 +150,7 @@ class FpcRandom : public RandomSource {
 public:
     explicit FpcRandom(std::uint32_t seed);
     int Draw(int n) override;
+    double DrawReal() override;
 
 private:
     std::mt19937 generator_;

@@ -686,6 +686,9 @@ private:
             if (e.routine >= 0) {
                 return CallRoutine(e);
             }
+            if (e.args.empty()) { // random: a real from 0 up to 1
+                return Value::Real(random_.DrawReal());
+            }
             const Value a = Eval(*e.args[0], inIndex);
             if (e.builtin == Builtin::Random) {
                 const std::int64_t n = a.AsInteger();
