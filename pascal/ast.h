@@ -113,6 +113,7 @@ struct Stmt {
         Continue,
         Halt, // halt, halt(code), or exit in the main program
         Case,
+        Crt,         // clrscr, delay, gotoxy, textcolor, textbackground: steps with no effect
         Unsupported, // a call of something the parser cannot tell; the checker settles it
     };
     Kind kind = Kind::Empty;
@@ -195,6 +196,7 @@ struct ProgramTree {
     std::vector<const Stmt*> bodies;   // by Program::routines: each one's begin ... end
     std::unique_ptr<Stmt> body;        // the main begin ... end
     int endLine = 0;
+    bool usesCrt = false; // uses crt
 };
 
 } // namespace rowswap::pascal

@@ -669,6 +669,12 @@ private:
             Fail(e.range.line, e.range.column,
                  "Функции «" + e.name + "» нужен аргумент в скобках: " + e.name + "(x).");
         }
+        if (const int colour = CrtColour(lower); colour >= 0 && tree_.usesCrt) {
+            e.kind = Expr::Kind::Literal;
+            e.type = ValueType::Integer;
+            e.value = Value::Integer(colour);
+            return;
+        }
         if (lower == "maxint" || lower == "pi") {
             e.kind = Expr::Kind::Literal;
             e.type = lower == "pi" ? ValueType::Real : ValueType::Integer;
@@ -1153,6 +1159,7 @@ private:
         }
         case Stmt::Kind::Case:
             return Case(s, loop);
+        case Stmt::Kind::Crt:
         case Stmt::Kind::Call:
         case Stmt::Kind::Exit:
         case Stmt::Kind::Break:
@@ -1220,6 +1227,34 @@ private:
         }
     }
 
+    // The procedures of crt a program may call and their numbers of arguments, or -1.
+    static int CrtProcedure(const std::string& lower) {
+        static const std::pair<const char*, int> list[] = {
+            {"clrscr", 0},    {"clreol", 0},   {"delay", 1},          {"gotoxy", 2},
+            {"textcolor", 1}, {"cursoron", 0}, {"textbackground", 1}, {"cursoroff", 0},
+            {"sound", 1},     {"nosound", 0}};
+        for (const auto& [name, count] : list) {
+            if (lower == name) {
+                return count;
+            }
+        }
+        return -1;
+    }
+
+    // The colours of crt, for textcolor and textbackground.
+    static int CrtColour(const std::string& lower) {
+        static const char* const colours[] = {"black",    "blue",         "green",      "cyan",
+                                              "red",      "magenta",      "brown",      "lightgray",
+                                              "darkgray", "lightblue",    "lightgreen", "lightcyan",
+                                              "lightred", "lightmagenta", "yellow",     "white"};
+        for (int k = 0; k < 16; ++k) {
+            if (lower == colours[k]) {
+                return k;
+            }
+        }
+        return -1;
+    }
+
     // A statement that is only a name, with or without arguments: a call of a procedure, a
     // function whose value is not needed, or exit.
     void CallStatement(Stmt& s, int loop) {
@@ -1262,6 +1297,33 @@ private:
             }
             s.kind = Stmt::Kind::Exit;
             AddSite(s, StepKind::Return, loop);
+            return;
+        }
+        if (const int count = CrtProcedure(lower); count >= 0 && m.kind == Meaning::Kind::None) {
+            if (!tree_.usesCrt) {
+                Fail(e.range.line, e.range.column,
+                     "«" + e.name +
+                         "» — процедура модуля crt: добавьте после заголовка программы "
+                         "строку «uses crt;».");
+            }
+            if (static_cast<int>(e.args.size()) != count) {
+                Fail(e.range.line, e.range.column,
+                     "У «" + lower + "» " +
+                         (count == 0 ? std::string("нет аргументов")
+                                     : Count(static_cast<std::size_t>(count), "аргумент",
+                                             "аргумента", "аргументов")) +
+                         ", а указано " + std::to_string(e.args.size()) + ".");
+            }
+            for (auto& a : e.args) {
+                Expression(*a);
+                if (a->type != ValueType::Integer) {
+                    Fail(a->range.line, a->range.column,
+                         "Аргумент «" + lower + "» должен быть целым.");
+                }
+                s.readArgs.push_back(std::move(a));
+            }
+            s.kind = Stmt::Kind::Crt;
+            AddSite(s, StepKind::Call, loop);
             return;
         }
         if ((lower == "break" || lower == "continue") && m.kind == Meaning::Kind::None) {

@@ -117,6 +117,18 @@ private:
 
     // The program's declarations: constants, variables, types, procedures and functions.
     void Declarations() {
+        // uses crt: its procedures are steps that change nothing shown; no other unit.
+        if (Cur().kind == Tok::Unsupported && Cur().lower == "uses") {
+            const Token& uses = Take();
+            do {
+                const Token& unit = Expect(Tok::Identifier, "после uses (имя модуля)");
+                if (unit.lower != "crt") {
+                    FailUnsupported(uses);
+                }
+                tree_->usesCrt = true;
+            } while (Accept(Tok::Comma));
+            Expect(Tok::Semicolon, "после списка модулей");
+        }
         while (true) {
             if (Cur().kind == Tok::Const) {
                 Take();
@@ -965,7 +977,7 @@ std::string UnsupportedFeature(const std::string& w) {
     if (w == "with")
         return "Оператор with не поддерживается.";
     if (w == "uses")
-        return "Модули (uses) не нужны и не поддерживаются: уберите эту строку.";
+        return "Модули (uses) не нужны и не поддерживаются, кроме crt: уберите эту строку.";
     if (w == "string" || w == "ansistring" || w == "shortstring")
         return "Строковые переменные (string) не поддерживаются: строки можно только выводить.";
     if (w == "char")

@@ -221,6 +221,13 @@ private:
             }
         case Stmt::Kind::For:
             return For(s);
+        case Stmt::Kind::Crt: // the screen is not a terminal: nothing changes, as in Free Pascal
+            Open(s.site);
+            for (const auto& a : s.readArgs) {
+                Eval(*a, false);
+            }
+            Close();
+            return;
         case Stmt::Kind::Case: {
             Open(s.site);
             const std::int64_t v = Eval(*s.value, false).AsInteger();
