@@ -70,7 +70,7 @@ enum class Outcome : std::uint8_t { Finished, RuntimeError, StepLimit };
 
 inline constexpr int kMaxSteps = 100000;
 inline constexpr int kMaxOutputLines = 10000;
-inline constexpr std::uint32_t kMaxCells = 10000;
+inline constexpr std::uint32_t kMaxCells = 100000;
 inline constexpr int kMaxDepth = 1000;                   // calls active at once
 inline constexpr std::uint32_t kMaxStackCells = 1000000; // the cells of all frames together
 
