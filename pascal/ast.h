@@ -74,6 +74,12 @@ struct Expr {
     int routine = -1;             // Call of the program's own procedure or function
     Value value;                  // Literal
     std::string text;             // Literal strings
+    // A real constant that a double does not hold exactly (0.1): Free Pascal keeps it in
+    // extended precision. Literal: that value (wide set); a comparison: the value of its
+    // constant side (wideSide 1 left, 2 right), compared in extended precision as Free Pascal does.
+    long double wideValue = 0;
+    bool wide = false;
+    std::uint8_t wideSide = 0;
     std::vector<std::unique_ptr<Expr>> args;
 };
 

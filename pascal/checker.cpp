@@ -45,6 +45,8 @@ struct ConstantValue {
     Value value;
     std::string text;
     int line;
+    long double wideValue = 0; // a real constant a double does not hold exactly
+    bool wide = false;
 };
 
 // The names declared in one place: the program, or a procedure or function.
@@ -192,7 +194,9 @@ private:
                  "использовать только числа, строки и другие константы.");
         }
         Declare(c.name, c.line, c.column);
-        Current().constants[c.lower] = ConstantValue{c.value->type, *v, c.value->text, c.line};
+        const std::optional<long double> wide = Wide(*c.value);
+        Current().constants[c.lower] = ConstantValue{
+            c.value->type, *v, c.value->text, c.line, wide.value_or(0), wide.has_value()};
     }
 
     // The value of a constant expression, or nothing when it uses a variable.
@@ -630,6 +634,8 @@ private:
             e.kind = Expr::Kind::Literal;
             e.type = m.constant->type;
             e.value = m.constant->value;
+            e.wideValue = m.constant->wideValue;
+            e.wide = m.constant->wide;
             e.text = m.constant->text;
             if (e.type == ValueType::String && !allowString) {
                 Fail(e.range.line, e.range.column,
@@ -912,6 +918,19 @@ private:
                          std::make_pair(e.local, e.variable)) != forVariables_.end();
     }
 
+    // A real constant as written, -0.1 too, that a double does not hold exactly.
+    static std::optional<long double> Wide(const Expr& e) {
+        if (e.kind == Expr::Kind::Literal && e.wide) {
+            return e.wideValue;
+        }
+        if (e.kind == Expr::Kind::Unary && (e.op == Op::Neg || e.op == Op::Plus)) {
+            if (auto w = Wide(*e.args[0])) {
+                return e.op == Op::Neg ? -*w : *w;
+            }
+        }
+        return std::nullopt;
+    }
+
     void Binary(Expr& e) {
         Expr& l = *e.args[0];
         Expr& r = *e.args[1];
@@ -919,6 +938,12 @@ private:
         Expression(r);
         e.type = BinaryType(e.op, l.type, r.type);
         if (e.type != ValueType::String) {
+            // A value compared with a constant such as 0.1 meets the constant's extended value.
+            const auto wl = Wide(l), wr = Wide(r);
+            if (e.op >= Op::Eq && e.op <= Op::Ge && wl.has_value() != wr.has_value()) {
+                e.wideSide = wl ? 1 : 2;
+                e.wideValue = wl ? *wl : *wr;
+            }
             return;
         }
         const bool relation = e.op >= Op::Eq && e.op <= Op::Ge;

@@ -1,5 +1,6 @@
 #include "parser.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace rowswap::pascal {
@@ -891,6 +892,8 @@ private:
             } else if (first.kind == Tok::Real) {
                 e->type = ValueType::Real;
                 e->value = Value::Real(first.real);
+                e->wideValue = std::strtold(first.text.c_str(), nullptr);
+                e->wide = e->wideValue != static_cast<long double>(first.real);
             } else {
                 e->type = ValueType::String;
                 e->text = first.text;

@@ -687,6 +687,10 @@ private:
                 }
             }
             const Value b = Eval(r, inIndex);
+            if (e.wideSide != 0) {
+                return CompareWide(e, e.wideSide == 1 ? e.wideValue : AsReal(l.type, a),
+                                   e.wideSide == 2 ? e.wideValue : AsReal(r.type, b));
+            }
             return Guard([&] { return ApplyBinary(e.op, l.type, a, r.type, b); });
         }
         case Expr::Kind::Call: {
@@ -711,6 +715,32 @@ private:
             break;
         }
         return {};
+    }
+
+    // A comparison with a real constant, in extended precision.
+    static Value CompareWide(const Expr& e, long double a, long double b) {
+        bool c = false;
+        switch (e.op) {
+        case Op::Eq:
+            c = a == b;
+            break;
+        case Op::Ne:
+            c = a != b;
+            break;
+        case Op::Lt:
+            c = a < b;
+            break;
+        case Op::Le:
+            c = a <= b;
+            break;
+        case Op::Gt:
+            c = a > b;
+            break;
+        default:
+            c = a >= b;
+            break;
+        }
+        return Value::Integer(c ? 1 : 0);
     }
 
     const Program& p_;
