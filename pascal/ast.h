@@ -75,11 +75,10 @@ struct Expr {
     Value value;                  // Literal
     std::string text;             // Literal strings
     // A real constant that a double does not hold exactly (0.1): Free Pascal keeps it in
-    // extended precision. Literal: that value (wide set); a comparison: the value of its
-    // constant side (wideSide 1 left, 2 right), compared in extended precision as Free Pascal does.
+    // extended precision, and so the arithmetic and comparisons it takes part in. Literal: that
+    // value (wide set); Unary, Binary: worked out in extended precision (wide set).
     long double wideValue = 0;
     bool wide = false;
-    std::uint8_t wideSide = 0;
     std::vector<std::unique_ptr<Expr>> args;
 };
 

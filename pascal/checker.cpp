@@ -612,6 +612,7 @@ private:
                          ", а здесь " + TypeName(a.type) + ".");
             }
             e.type = a.type;
+            e.wide = a.wide && e.op != Op::Not;
             return;
         }
         case Expr::Kind::Binary:
@@ -923,7 +924,7 @@ private:
         if (e.kind == Expr::Kind::Literal && e.wide) {
             return e.wideValue;
         }
-        if (e.kind == Expr::Kind::Unary && (e.op == Op::Neg || e.op == Op::Plus)) {
+        if (e.kind == Expr::Kind::Unary && e.wide) {
             if (auto w = Wide(*e.args[0])) {
                 return e.op == Op::Neg ? -*w : *w;
             }
@@ -938,11 +939,12 @@ private:
         Expression(r);
         e.type = BinaryType(e.op, l.type, r.type);
         if (e.type != ValueType::String) {
-            // A value compared with a constant such as 0.1 meets the constant's extended value.
-            const auto wl = Wide(l), wr = Wide(r);
-            if (e.op >= Op::Eq && e.op <= Op::Ge && wl.has_value() != wr.has_value()) {
-                e.wideSide = wl ? 1 : 2;
-                e.wideValue = wl ? *wl : *wr;
+            // With a constant such as 0.1, arithmetic and comparisons are made in extended
+            // precision, as Free Pascal makes them.
+            const bool arithmetic =
+                e.op == Op::Add || e.op == Op::Sub || e.op == Op::Mul || e.op == Op::RealDiv;
+            if ((l.wide || r.wide) && (arithmetic || (e.op >= Op::Eq && e.op <= Op::Ge))) {
+                e.wide = true;
             }
             return;
         }

@@ -674,6 +674,17 @@ private:
             return Guard([&] { return ApplyUnary(e.op, e.args[0]->type, a); });
         }
         case Expr::Kind::Binary: {
+            if (e.wide) {
+                if (e.type == ValueType::Boolean) {
+                    const long double a = EvalWide(*e.args[0], inIndex);
+                    return CompareWide(e, a, EvalWide(*e.args[1], inIndex));
+                }
+                const auto v = static_cast<double>(EvalWide(e, inIndex));
+                if (!std::isfinite(v)) {
+                    Fail("Переполнение: вещественное число вышло за пределы типа real.");
+                }
+                return Value::Real(v);
+            }
             const Expr& l = *e.args[0];
             const Expr& r = *e.args[1];
             const Value a = Eval(l, inIndex);
@@ -687,10 +698,6 @@ private:
                 }
             }
             const Value b = Eval(r, inIndex);
-            if (e.wideSide != 0) {
-                return CompareWide(e, e.wideSide == 1 ? e.wideValue : AsReal(l.type, a),
-                                   e.wideSide == 2 ? e.wideValue : AsReal(r.type, b));
-            }
             return Guard([&] { return ApplyBinary(e.op, l.type, a, r.type, b); });
         }
         case Expr::Kind::Call: {
@@ -715,6 +722,35 @@ private:
             break;
         }
         return {};
+    }
+
+    // An expression with a real constant a double does not hold, in extended precision.
+    long double EvalWide(const Expr& e, bool inIndex) {
+        if (e.kind == Expr::Kind::Literal && e.wide) {
+            return e.wideValue;
+        }
+        if (e.kind == Expr::Kind::Unary && e.wide) {
+            const long double a = EvalWide(*e.args[0], inIndex);
+            return e.op == Op::Neg ? -a : a;
+        }
+        if (e.kind == Expr::Kind::Binary && e.wide && e.type == ValueType::Real) {
+            const long double a = EvalWide(*e.args[0], inIndex);
+            const long double b = EvalWide(*e.args[1], inIndex);
+            switch (e.op) {
+            case Op::Add:
+                return a + b;
+            case Op::Sub:
+                return a - b;
+            case Op::Mul:
+                return a * b;
+            default:
+                if (b == 0) {
+                    Fail("Деление на ноль.");
+                }
+                return a / b;
+            }
+        }
+        return AsReal(e.type, Eval(e, inIndex));
     }
 
     // A comparison with a real constant, in extended precision.

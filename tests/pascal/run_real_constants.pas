@@ -1,6 +1,7 @@
 // A real compared with a real constant that a double does not hold exactly (0.1, -0.3, a
 // constant of const) meets the constant in extended precision, as in Free Pascal: x := 0.1 then
-// x = 0.1 is FALSE. Constants a double holds (0.5, 2.25) compare as they are.
+// x = 0.1 is FALSE; arithmetic with such a constant is in extended precision too (i * 0.1 > 0.3
+// is FALSE for i = 3). Constants a double holds (0.5, 2.25) compare as they are.
 const Eps = 0.1;
 var x, y: real; i: integer;
 begin
@@ -15,5 +16,15 @@ begin
   i := 3;
   writeln(i = 3.0, ' ', i / 10 = 0.3);
   x := 0.7;
-  writeln(x >= 0.7, ' ', x <= 0.7)
+  writeln(x >= 0.7, ' ', x <= 0.7);
+  i := 3;
+  writeln(i * 0.1 > 0.3, ' ', i * 0.1 = 0.3, ' ', i / 10 = 0.3);
+  x := i * 0.1;
+  writeln(x = 0.3, ' ', x:0:20);
+  y := 0.1 + 0.2;
+  writeln(y = 0.3, ' ', y:0:20, ' ', 0.1 + 0.2 = 0.3);
+  x := 1 / 3;
+  writeln(x = 1 / 3, ' ', x * 3 = 1, ' ', x - 0.1 > 0.2333);
+  x := 2.7;
+  writeln(-0.1 * x < -0.27)
 end.
