@@ -686,6 +686,8 @@ private:
             e.kind = Expr::Kind::Literal;
             e.type = lower == "pi" ? ValueType::Real : ValueType::Integer;
             e.value = lower == "pi" ? Value::Real(std::numbers::pi) : Value::Integer(INT32_MAX);
+            e.wideValue = std::numbers::pi_v<long double>; // Free Pascal's pi is extended
+            e.wide = lower == "pi";
             return;
         }
         Undeclared(e);
@@ -772,6 +774,8 @@ private:
         Expression(*e.args[0]);
         e.builtin = *b;
         e.type = BuiltinType(*b, e.args[0]->type);
+        // Of an extended value, the real functions work in extended precision too.
+        e.wide = e.args[0]->wide && e.type == ValueType::Real;
         if (e.type == ValueType::String) {
             Fail(e.args[0]->range.line, e.args[0]->range.column,
                  "Функция «" + e.name + "» не принимает " +

@@ -704,6 +704,13 @@ private:
             if (e.routine >= 0) {
                 return CallRoutine(e);
             }
+            if (e.wide) {
+                const auto v = static_cast<double>(EvalWide(e, inIndex));
+                if (!std::isfinite(v)) {
+                    Fail("Переполнение: вещественное число вышло за пределы типа real.");
+                }
+                return Value::Real(v);
+            }
             if (e.args.empty()) { // random: a real from 0 up to 1
                 return Value::Real(random_.DrawReal());
             }
@@ -748,6 +755,42 @@ private:
                     Fail("Деление на ноль.");
                 }
                 return a / b;
+            }
+        }
+        if (e.kind == Expr::Kind::Call && e.wide) {
+            const long double a = EvalWide(*e.args[0], inIndex);
+            const std::string shown =
+                ValueText(ValueType::Real, Value::Real(static_cast<double>(a)));
+            switch (e.builtin) {
+            case Builtin::Sin:
+                return std::sin(a);
+            case Builtin::Cos:
+                return std::cos(a);
+            case Builtin::Arctan:
+                return std::atan(a);
+            case Builtin::Exp:
+                return std::exp(a);
+            case Builtin::Ln:
+                if (!(a > 0)) {
+                    Fail("Логарифм ln определён только для положительных чисел, а здесь " + shown +
+                         ".");
+                }
+                return std::log(a);
+            case Builtin::Sqrt:
+                if (a < 0) {
+                    Fail("Квадратный корень из отрицательного числа " + shown + ".");
+                }
+                return std::sqrt(a);
+            case Builtin::Abs:
+                return std::fabs(a);
+            case Builtin::Sqr:
+                return a * a;
+            case Builtin::Frac:
+                return a - std::trunc(a);
+            case Builtin::Int:
+                return std::trunc(a);
+            default:
+                break;
             }
         }
         return AsReal(e.type, Eval(e, inIndex));
