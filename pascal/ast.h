@@ -34,7 +34,22 @@ enum class Op : std::uint8_t {
     Not,
 };
 
-enum class Builtin : std::uint8_t { Abs, Sqr, Sqrt, Odd, Trunc, Round, Random };
+enum class Builtin : std::uint8_t {
+    Abs,
+    Sqr,
+    Sqrt,
+    Odd,
+    Trunc,
+    Round,
+    Random,
+    Sin,
+    Cos,
+    Arctan,
+    Exp,
+    Ln,
+    Frac,
+    Int,
+};
 
 struct Expr {
     enum class Kind : std::uint8_t {
@@ -59,6 +74,11 @@ struct Expr {
     int routine = -1;             // Call of the program's own procedure or function
     Value value;                  // Literal
     std::string text;             // Literal strings
+    // A real constant that a double does not hold exactly (0.1): Free Pascal keeps it in
+    // extended precision, and so the arithmetic and comparisons it takes part in. Literal: that
+    // value (wide set); Unary, Binary: worked out in extended precision (wide set).
+    long double wideValue = 0;
+    bool wide = false;
     std::vector<std::unique_ptr<Expr>> args;
 };
 
@@ -66,6 +86,16 @@ struct WriteArg {
     std::unique_ptr<Expr> value;
     std::unique_ptr<Expr> width;
     std::unique_ptr<Expr> decimals;
+};
+
+struct Stmt;
+
+// One value or range of a case branch: its bounds as written and as worked out.
+struct CaseLabel {
+    std::unique_ptr<Expr> low;
+    std::unique_ptr<Expr> high; // a range low..high, or none
+    std::int64_t from = 0, to = 0;
+    int branch = 0; // into the case statement's body
 };
 
 struct Stmt {
@@ -82,8 +112,13 @@ struct Stmt {
         Randomize,
         Write,
         Read,
-        Call,        // a call of the program's own procedure (or a function, its result unused)
-        Exit,        // exit, or exit(value) in a function
+        Call, // a call of the program's own procedure (or a function, its result unused)
+        Exit, // exit, or exit(value) in a function
+        Break,
+        Continue,
+        Halt, // halt, halt(code), or exit in the main program
+        Case,
+        Crt,         // clrscr, delay, gotoxy, textcolor, textbackground: steps with no effect
         Unsupported, // a call of something the parser cannot tell; the checker settles it
     };
     Kind kind = Kind::Empty;
@@ -103,6 +138,8 @@ struct Stmt {
     int lastLine = 0;                     // the statement's last line (loops: for their colouring)
     int assignLine = 0, assignColumn = 0; // Assign: where := stands
     std::string unsupported;              // Unsupported: the name called
+    std::vector<CaseLabel> labels;        // Case: the branches' values (value: the selector)
+    bool caseElse = false;                // Case: the last of body is the else part
 };
 
 struct ConstDecl {
@@ -164,6 +201,7 @@ struct ProgramTree {
     std::vector<const Stmt*> bodies;   // by Program::routines: each one's begin ... end
     std::unique_ptr<Stmt> body;        // the main begin ... end
     int endLine = 0;
+    bool usesCrt = false; // uses crt
 };
 
 } // namespace rowswap::pascal

@@ -3,7 +3,9 @@
 #include "operations.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <numbers>
 #include <optional>
 
 namespace rowswap::pascal {
@@ -43,6 +45,8 @@ struct ConstantValue {
     Value value;
     std::string text;
     int line;
+    long double wideValue = 0; // a real constant a double does not hold exactly
+    bool wide = false;
 };
 
 // The names declared in one place: the program, or a procedure or function.
@@ -190,7 +194,9 @@ private:
                  "использовать только числа, строки и другие константы.");
         }
         Declare(c.name, c.line, c.column);
-        Current().constants[c.lower] = ConstantValue{c.value->type, *v, c.value->text, c.line};
+        const std::optional<long double> wide = Wide(*c.value);
+        Current().constants[c.lower] = ConstantValue{
+            c.value->type, *v, c.value->text, c.line, wide.value_or(0), wide.has_value()};
     }
 
     // The value of a constant expression, or nothing when it uses a variable.
@@ -565,9 +571,11 @@ private:
 
     static std::optional<Builtin> FindBuiltin(const std::string& lower) {
         static const std::pair<const char*, Builtin> builtins[] = {
-            {"abs", Builtin::Abs},      {"sqr", Builtin::Sqr},     {"sqrt", Builtin::Sqrt},
-            {"odd", Builtin::Odd},      {"trunc", Builtin::Trunc}, {"round", Builtin::Round},
-            {"random", Builtin::Random}};
+            {"abs", Builtin::Abs},       {"sqr", Builtin::Sqr},     {"sqrt", Builtin::Sqrt},
+            {"odd", Builtin::Odd},       {"trunc", Builtin::Trunc}, {"round", Builtin::Round},
+            {"random", Builtin::Random}, {"sin", Builtin::Sin},     {"cos", Builtin::Cos},
+            {"arctan", Builtin::Arctan}, {"exp", Builtin::Exp},     {"ln", Builtin::Ln},
+            {"frac", Builtin::Frac},     {"int", Builtin::Int}};
         for (const auto& [n, b] : builtins) {
             if (lower == n) {
                 return b;
@@ -604,6 +612,7 @@ private:
                          ", а здесь " + TypeName(a.type) + ".");
             }
             e.type = a.type;
+            e.wide = a.wide && e.op != Op::Not;
             return;
         }
         case Expr::Kind::Binary:
@@ -626,6 +635,8 @@ private:
             e.kind = Expr::Kind::Literal;
             e.type = m.constant->type;
             e.value = m.constant->value;
+            e.wideValue = m.constant->wideValue;
+            e.wide = m.constant->wide;
             e.text = m.constant->text;
             if (e.type == ValueType::String && !allowString) {
                 Fail(e.range.line, e.range.column,
@@ -655,19 +666,29 @@ private:
                  "«" + e.name + "» — имя типа, а здесь нужно значение.");
         }
         if (auto b = FindBuiltin(lower)) {
-            if (*b == Builtin::Random) {
-                Fail(e.range.line, e.range.column,
-                     "random без аргумента (вещественное случайное число) не поддерживается: "
-                     "пишите random(n), это целое от 0 до n - 1.");
+            if (*b == Builtin::Random) { // a real from 0 up to 1
+                e.kind = Expr::Kind::Call;
+                e.builtin = Builtin::Random;
+                e.type = ValueType::Real;
+                e.args.clear();
+                return;
             }
             Fail(e.range.line, e.range.column,
                  "Функции «" + e.name + "» нужен аргумент в скобках: " + e.name + "(x).");
         }
+        if (const int colour = CrtColour(lower); colour >= 0 && tree_.usesCrt) {
+            e.kind = Expr::Kind::Literal;
+            e.type = ValueType::Integer;
+            e.value = Value::Integer(colour);
+            return;
+        }
         if (lower == "maxint" || lower == "pi") {
-            Fail(e.range.line, e.range.column,
-                 "Стандартная константа «" + e.name +
-                     "» не поддерживается: объявите свою в "
-                     "разделе const.");
+            e.kind = Expr::Kind::Literal;
+            e.type = lower == "pi" ? ValueType::Real : ValueType::Integer;
+            e.value = lower == "pi" ? Value::Real(std::numbers::pi) : Value::Integer(INT32_MAX);
+            e.wideValue = std::numbers::pi_v<long double>; // Free Pascal's pi is extended
+            e.wide = lower == "pi";
+            return;
         }
         Undeclared(e);
     }
@@ -734,11 +755,16 @@ private:
                 Fail(e.range.line, e.range.column,
                      "Неизвестная функция «" + e.name +
                          "»: можно abs, sqr, sqrt, odd, trunc, "
-                         "round, random" +
+                         "round, random, sin, cos, arctan, exp, ln, frac, int" +
                          (p_.routines.empty() ? "" : " и функции, объявленные в программе") + "." +
                          (near.empty() ? "" : " Может быть, имелось в виду «" + near + "»?"));
             }
             Fail(e.range.line, e.range.column, "«" + e.name + "» — не функция.");
+        }
+        if (*b == Builtin::Random && e.args.empty()) { // random()
+            e.builtin = *b;
+            e.type = ValueType::Real;
+            return;
         }
         if (e.args.size() != 1) {
             Fail(e.range.line, e.range.column,
@@ -748,6 +774,8 @@ private:
         Expression(*e.args[0]);
         e.builtin = *b;
         e.type = BuiltinType(*b, e.args[0]->type);
+        // Of an extended value, the real functions work in extended precision too.
+        e.wide = e.args[0]->wide && e.type == ValueType::Real;
         if (e.type == ValueType::String) {
             Fail(e.args[0]->range.line, e.args[0]->range.column,
                  "Функция «" + e.name + "» не принимает " +
@@ -895,6 +923,19 @@ private:
                          std::make_pair(e.local, e.variable)) != forVariables_.end();
     }
 
+    // A real constant as written, -0.1 too, that a double does not hold exactly.
+    static std::optional<long double> Wide(const Expr& e) {
+        if (e.kind == Expr::Kind::Literal && e.wide) {
+            return e.wideValue;
+        }
+        if (e.kind == Expr::Kind::Unary && e.wide) {
+            if (auto w = Wide(*e.args[0])) {
+                return e.op == Op::Neg ? -*w : *w;
+            }
+        }
+        return std::nullopt;
+    }
+
     void Binary(Expr& e) {
         Expr& l = *e.args[0];
         Expr& r = *e.args[1];
@@ -902,6 +943,13 @@ private:
         Expression(r);
         e.type = BinaryType(e.op, l.type, r.type);
         if (e.type != ValueType::String) {
+            // With a constant such as 0.1, arithmetic and comparisons are made in extended
+            // precision, as Free Pascal makes them.
+            const bool arithmetic =
+                e.op == Op::Add || e.op == Op::Sub || e.op == Op::Mul || e.op == Op::RealDiv;
+            if ((l.wide || r.wide) && (arithmetic || (e.op >= Op::Eq && e.op <= Op::Ge))) {
+                e.wide = true;
+            }
             return;
         }
         const bool relation = e.op >= Op::Eq && e.op <= Op::Ge;
@@ -1140,12 +1188,102 @@ private:
             forVariables_.pop_back();
             return;
         }
+        case Stmt::Kind::Case:
+            return Case(s, loop);
+        case Stmt::Kind::Crt:
         case Stmt::Kind::Call:
         case Stmt::Kind::Exit:
+        case Stmt::Kind::Break:
+        case Stmt::Kind::Continue:
+        case Stmt::Kind::Halt:
             return;
         case Stmt::Kind::Unsupported:
             return CallStatement(s, loop);
         }
+    }
+
+    // case: an integer or boolean selector; each branch's values constants of its type, no value
+    // in two branches.
+    void Case(Stmt& s, int loop) {
+        Expression(*s.value);
+        const ValueType t = s.value->type;
+        if (t != ValueType::Integer && t != ValueType::Boolean) {
+            Fail(s.value->range.line, s.value->range.column,
+                 "Выражение после case должно быть целым или логическим, а здесь " +
+                     std::string(TypeName(t)) + ".");
+        }
+        for (CaseLabel& label : s.labels) {
+            for (Expr* bound : {label.low.get(), label.high.get()}) {
+                if (bound == nullptr) {
+                    continue;
+                }
+                Expression(*bound);
+                if (bound->type != t) {
+                    Fail(bound->range.line, bound->range.column,
+                         "Значение варианта case должно быть " +
+                             std::string(t == ValueType::Integer ? "целым" : "логическим") +
+                             ", как выражение после case, а здесь " + TypeName(bound->type) + ".");
+                }
+                const std::optional<Value> v = Fold(*bound);
+                if (!v) {
+                    Fail(bound->range.line, bound->range.column,
+                         "Значение варианта case должно быть постоянным: числом или константой "
+                         "из раздела const.");
+                }
+                (bound == label.low.get() ? label.from : label.to) = v->AsInteger();
+            }
+            if (!label.high) {
+                label.to = label.from;
+            } else if (label.from > label.to) {
+                Fail(label.low->range.line, label.low->range.column,
+                     "Диапазон варианта case " + std::to_string(label.from) + ".." +
+                         std::to_string(label.to) + " пуст: первое значение больше второго.");
+            }
+            for (const CaseLabel& other : s.labels) {
+                if (&other == &label) {
+                    break;
+                }
+                if (other.from <= label.to && label.from <= other.to) {
+                    Fail(label.low->range.line, label.low->range.column,
+                         "Значение " + std::to_string(std::max(label.from, other.from)) +
+                             " уже есть в другом варианте case на строке " +
+                             std::to_string(other.low->range.line) +
+                             ": каждое значение — только в одном варианте.");
+                }
+            }
+        }
+        AddSite(s, StepKind::Case, loop);
+        for (auto& b : s.body) {
+            Statement(*b, loop);
+        }
+    }
+
+    // The procedures of crt a program may call and their numbers of arguments, or -1.
+    static int CrtProcedure(const std::string& lower) {
+        static const std::pair<const char*, int> list[] = {
+            {"clrscr", 0},    {"clreol", 0},   {"delay", 1},          {"gotoxy", 2},
+            {"textcolor", 1}, {"cursoron", 0}, {"textbackground", 1}, {"cursoroff", 0},
+            {"sound", 1},     {"nosound", 0}};
+        for (const auto& [name, count] : list) {
+            if (lower == name) {
+                return count;
+            }
+        }
+        return -1;
+    }
+
+    // The colours of crt, for textcolor and textbackground.
+    static int CrtColour(const std::string& lower) {
+        static const char* const colours[] = {"black",    "blue",         "green",      "cyan",
+                                              "red",      "magenta",      "brown",      "lightgray",
+                                              "darkgray", "lightblue",    "lightgreen", "lightcyan",
+                                              "lightred", "lightmagenta", "yellow",     "white"};
+        for (int k = 0; k < 16; ++k) {
+            if (lower == colours[k]) {
+                return k;
+            }
+        }
+        return -1;
     }
 
     // A statement that is only a name, with or without arguments: a call of a procedure, a
@@ -1192,25 +1330,75 @@ private:
             AddSite(s, StepKind::Return, loop);
             return;
         }
+        if (const int count = CrtProcedure(lower); count >= 0 && m.kind == Meaning::Kind::None) {
+            if (!tree_.usesCrt) {
+                Fail(e.range.line, e.range.column,
+                     "«" + e.name +
+                         "» — процедура модуля crt: добавьте после заголовка программы "
+                         "строку «uses crt;».");
+            }
+            if (static_cast<int>(e.args.size()) != count) {
+                Fail(e.range.line, e.range.column,
+                     "У «" + lower + "» " +
+                         (count == 0 ? std::string("нет аргументов")
+                                     : Count(static_cast<std::size_t>(count), "аргумент",
+                                             "аргумента", "аргументов")) +
+                         ", а указано " + std::to_string(e.args.size()) + ".");
+            }
+            for (auto& a : e.args) {
+                Expression(*a);
+                if (a->type != ValueType::Integer) {
+                    Fail(a->range.line, a->range.column,
+                         "Аргумент «" + lower + "» должен быть целым.");
+                }
+                s.readArgs.push_back(std::move(a));
+            }
+            s.kind = Stmt::Kind::Crt;
+            AddSite(s, StepKind::Call, loop);
+            return;
+        }
+        if ((lower == "break" || lower == "continue") && m.kind == Meaning::Kind::None) {
+            if (e.kind == Expr::Kind::Call) {
+                Fail(e.range.endLine, e.range.endColumn,
+                     "«" + lower + "» пишется без скобок и значений.");
+            }
+            if (loop < 0) {
+                Fail(e.range.line, e.range.column,
+                     "«" + lower + "» можно писать только внутри цикла (for, while, repeat)" +
+                         (routine_ >= 0 ? " той же процедуры или функции." : "."));
+            }
+            const bool isBreak = lower == "break";
+            s.kind = isBreak ? Stmt::Kind::Break : Stmt::Kind::Continue;
+            AddSite(s, isBreak ? StepKind::Break : StepKind::Continue, loop);
+            return;
+        }
+        if ((lower == "halt" || (lower == "exit" && routine_ < 0)) &&
+            m.kind == Meaning::Kind::None) {
+            if (e.kind == Expr::Kind::Call && !e.args.empty()) {
+                if (lower == "exit" || e.args.size() != 1) {
+                    Fail(e.range.line, e.range.column,
+                         lower == "exit"
+                             ? "exit в основной программе пишется без значения: он просто "
+                               "заканчивает программу."
+                             : "У halt одно значение: код завершения, halt(1).");
+                }
+                s.value = std::move(e.args[0]);
+                Expression(*s.value);
+                if (s.value->type != ValueType::Integer) {
+                    Fail(s.value->range.line, s.value->range.column,
+                         "Код завершения halt должен быть целым.");
+                }
+            }
+            s.kind = Stmt::Kind::Halt;
+            AddSite(s, StepKind::Halt, loop);
+            return;
+        }
         UnknownCall(s);
     }
 
     [[noreturn]] void UnknownCall(const Stmt& s) {
         const Expr& e = *s.target;
         const std::string lower = Lower(e.name);
-        if (lower == "break" || lower == "continue") {
-            Fail(e.range.line, e.range.column,
-                 "«" + e.name +
-                     "» не поддерживается: выход из цикла пишется через его "
-                     "условие (while или repeat).");
-        }
-        if (lower == "exit" || lower == "halt") {
-            Fail(e.range.line, e.range.column,
-                 "«" + e.name +
-                     "» не поддерживается в основной программе: она заканчивается на последнем "
-                     "«end.»; обойдите ненужные операторы с помощью if. (exit работает в "
-                     "процедурах и функциях.)");
-        }
         const Meaning m = Lookup(lower);
         if (m.kind == Meaning::Kind::Variable || m.kind == Meaning::Kind::Constant) {
             Fail(e.range.endLine, e.range.endColumn,

@@ -48,49 +48,26 @@ const std::unordered_map<std::string_view, Tok>& Keywords() {
         {"procedure", Tok::Procedure},
         {"function", Tok::Function},
         {"type", Tok::Type},
+        {"case", Tok::Case},
     };
     return words;
 }
 
 // Reserved words of Pascal outside the subset. The parser names the feature when it meets one.
 bool IsUnsupportedWord(std::string_view w) {
-    static const std::unordered_set<std::string_view> words = {"record",
-                                                               "set",
-                                                               "case",
-                                                               "goto",
-                                                               "label",
-                                                               "with",
-                                                               "uses",
-                                                               "string",
-                                                               "file",
-                                                               "packed",
-                                                               "object",
-                                                               "class",
-                                                               "nil",
-                                                               "in",
-                                                               "shl",
-                                                               "shr",
-                                                               "unit",
-                                                               "interface",
-                                                               "implementation",
-                                                               "library",
-                                                               "asm",
-                                                               "try",
-                                                               "except",
-                                                               "finally",
-                                                               "raise",
-                                                               "inherited",
-                                                               "constructor",
-                                                               "destructor",
-                                                               "forward",
-                                                               "external",
-                                                               "operator",
-                                                               "property",
-                                                               "threadvar",
-                                                               "resourcestring",
-                                                               "ansistring",
-                                                               "shortstring",
-                                                               "char"};
+    static const std::unordered_set<std::string_view> words = {
+        "record",     "set",         "goto",
+        "label",      "with",        "uses",
+        "string",     "file",        "packed",
+        "object",     "class",       "nil",
+        "in",         "shl",         "shr",
+        "unit",       "interface",   "implementation",
+        "library",    "asm",         "try",
+        "except",     "finally",     "raise",
+        "inherited",  "constructor", "destructor",
+        "forward",    "external",    "operator",
+        "property",   "threadvar",   "resourcestring",
+        "ansistring", "shortstring", "char"};
     return words.count(w) != 0;
 }
 
@@ -526,6 +503,8 @@ std::string Spell(Tok kind) {
         return "function";
     case Tok::Type:
         return "type";
+    case Tok::Case:
+        return "case";
     case Tok::Unsupported:
         return "слово";
     case Tok::Plus:

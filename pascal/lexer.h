@@ -42,6 +42,7 @@ enum class Tok : std::uint8_t {
     Procedure,
     Function,
     Type,
+    Case,
     // Words of Pascal that this subset refuses, each with its own message.
     Unsupported,
     // Symbols.

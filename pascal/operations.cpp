@@ -175,6 +175,13 @@ ValueType BuiltinType(Builtin f, ValueType t) {
     case Builtin::Sqr:
         return t;
     case Builtin::Sqrt:
+    case Builtin::Sin:
+    case Builtin::Cos:
+    case Builtin::Arctan:
+    case Builtin::Exp:
+    case Builtin::Ln:
+    case Builtin::Frac:
+    case Builtin::Int:
         return ValueType::Real;
     case Builtin::Odd:
         return t == ValueType::Integer ? ValueType::Boolean : ValueType::String;
@@ -229,6 +236,28 @@ Value ApplyBuiltin(Builtin f, ValueType t, Value a) {
         }
         return Value::Integer(static_cast<std::int64_t>(x));
     }
+    case Builtin::Sin:
+        return Value::Real(std::sin(AsReal(t, a)));
+    case Builtin::Cos:
+        return Value::Real(std::cos(AsReal(t, a)));
+    case Builtin::Arctan:
+        return Value::Real(std::atan(AsReal(t, a)));
+    case Builtin::Exp:
+        return CheckedReal(std::exp(AsReal(t, a)));
+    case Builtin::Ln: {
+        const double x = AsReal(t, a);
+        if (!(x > 0)) {
+            Fail("Логарифм ln определён только для положительных чисел, а здесь " +
+                 ValueText(t, a) + ".");
+        }
+        return Value::Real(std::log(x));
+    }
+    case Builtin::Frac: {
+        const double x = AsReal(t, a);
+        return Value::Real(x - std::trunc(x));
+    }
+    case Builtin::Int:
+        return Value::Real(std::trunc(AsReal(t, a)));
     case Builtin::Random:
         break;
     }

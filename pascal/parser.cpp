@@ -1,5 +1,6 @@
 #include "parser.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace rowswap::pascal {
@@ -12,7 +13,7 @@ struct ParseError {
 
 bool StartsStatement(Tok k) {
     return k == Tok::Identifier || k == Tok::Begin || k == Tok::If || k == Tok::For ||
-           k == Tok::While || k == Tok::Repeat;
+           k == Tok::While || k == Tok::Repeat || k == Tok::Case;
 }
 
 class Parser {
@@ -117,6 +118,18 @@ private:
 
     // The program's declarations: constants, variables, types, procedures and functions.
     void Declarations() {
+        // uses crt: its procedures are steps that change nothing shown; no other unit.
+        if (Cur().kind == Tok::Unsupported && Cur().lower == "uses") {
+            const Token& uses = Take();
+            do {
+                const Token& unit = Expect(Tok::Identifier, "после uses (имя модуля)");
+                if (unit.lower != "crt") {
+                    FailUnsupported(uses);
+                }
+                tree_->usesCrt = true;
+            } while (Accept(Tok::Comma));
+            Expect(Tok::Semicolon, "после списка модулей");
+        }
         while (true) {
             if (Cur().kind == Tok::Const) {
                 Take();
@@ -464,6 +477,8 @@ private:
             return While();
         case Tok::Repeat:
             return Repeat();
+        case Tok::Case:
+            return Case();
         case Tok::Identifier:
             return Simple();
         case Tok::Unsupported:
@@ -570,6 +585,54 @@ private:
         return s;
     }
 
+    // case e of 1: …; 2, 3: …; 4..9: … else … end
+    std::unique_ptr<Stmt> Case() {
+        const Token& first = Take();
+        auto s = std::make_unique<Stmt>();
+        s->kind = Stmt::Kind::Case;
+        s->value = Expression();
+        Expect(Tok::Of, "после выражения case");
+        s->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
+        while (Cur().kind != Tok::End_ && Cur().kind != Tok::Else &&
+               !(Cur().kind == Tok::Identifier && Cur().lower == "otherwise")) {
+            if (Cur().kind == Tok::End) {
+                FailAfterPrevious("Не хватает «end»: «case» на строке " +
+                                  std::to_string(first.line) + " не закрыт до конца текста.");
+            }
+            const int branch = static_cast<int>(s->body.size());
+            do {
+                CaseLabel label;
+                label.branch = branch;
+                label.low = Expression();
+                if (Accept(Tok::DotDot)) {
+                    label.high = Expression();
+                }
+                s->labels.push_back(std::move(label));
+            } while (Accept(Tok::Comma));
+            Expect(Tok::Colon, "после значений варианта case");
+            s->body.push_back(Statement());
+            if (!Accept(Tok::Semicolon) && Cur().kind != Tok::End_ && Cur().kind != Tok::Else) {
+                FailAfterPrevious("Пропущена «;» после варианта case.");
+            }
+        }
+        if (s->body.empty()) {
+            Fail(Cur(), "В case нет ни одного варианта: ожидается значение и «:».");
+        }
+        if (Cur().kind != Tok::End_) {
+            const Token& word = Take(); // else, otherwise
+            auto rest = std::make_unique<Stmt>();
+            rest->kind = Stmt::Kind::Compound;
+            rest->range = {word.line, word.column, word.endLine, word.endColumn};
+            StatementList(rest->body, Tok::End_, first);
+            rest->lastLine = Cur().line;
+            s->body.push_back(std::move(rest));
+            s->caseElse = true;
+        }
+        Take(); // end
+        s->lastLine = Prev().endLine;
+        return s;
+    }
+
     // A statement that begins with a name: an assignment or a call of a standard procedure.
     std::unique_ptr<Stmt> Simple() {
         const Token& first = Cur();
@@ -630,8 +693,23 @@ private:
                 Expect(Tok::RParen, "после randomize(");
             }
         } else {
+            const std::size_t start = p_;
             auto target = Primary();
-            if (Cur().kind == Tok::Assign) {
+            if (IsCompoundAssign()) {
+                // x += e is x := x + e: the target is read again as the left operand.
+                const std::size_t after = p_;
+                p_ = start;
+                auto left = Primary();
+                p_ = after;
+                const Token& op = Cur();
+                s->kind = Stmt::Kind::Assign;
+                s->assignLine = op.line;
+                s->assignColumn = op.column;
+                Take();
+                Take(); // =
+                s->target = std::move(target);
+                s->value = MakeBinary(op, std::move(left), Expression());
+            } else if (Cur().kind == Tok::Assign) {
                 s->kind = Stmt::Kind::Assign;
                 s->assignLine = Cur().line;
                 s->assignColumn = Cur().column;
@@ -652,6 +730,14 @@ private:
         }
         Finish(*s, first);
         return s;
+    }
+
+    // +=, -=, *=, /= written without a space, as Free Pascal accepts them.
+    bool IsCompoundAssign() const {
+        const Tok k = Cur().kind;
+        return (k == Tok::Plus || k == Tok::Minus || k == Tok::Star || k == Tok::Slash) &&
+               Ahead().kind == Tok::Equal && Ahead().line == Cur().endLine &&
+               Ahead().column == Cur().endColumn;
     }
 
     // Expressions, by Pascal's four levels of precedence.
@@ -806,6 +892,8 @@ private:
             } else if (first.kind == Tok::Real) {
                 e->type = ValueType::Real;
                 e->value = Value::Real(first.real);
+                e->wideValue = std::strtold(first.text.c_str(), nullptr);
+                e->wide = e->wideValue != static_cast<long double>(first.real);
             } else {
                 e->type = ValueType::String;
                 e->text = first.text;
@@ -887,14 +975,12 @@ std::string UnsupportedFeature(const std::string& w) {
         return "Записи (record) не поддерживаются.";
     if (w == "set" || w == "in")
         return "Множества (set, in) не поддерживаются.";
-    if (w == "case")
-        return "Оператор выбора case не поддерживается: пишите if ... else if.";
     if (w == "goto" || w == "label")
         return "Переходы goto и метки (label) не поддерживаются.";
     if (w == "with")
         return "Оператор with не поддерживается.";
     if (w == "uses")
-        return "Модули (uses) не нужны и не поддерживаются: уберите эту строку.";
+        return "Модули (uses) не нужны и не поддерживаются, кроме crt: уберите эту строку.";
     if (w == "string" || w == "ansistring" || w == "shortstring")
         return "Строковые переменные (string) не поддерживаются: строки можно только выводить.";
     if (w == "char")

@@ -61,6 +61,10 @@ enum class StepKind : std::uint8_t {
     While,     // the condition of while ... do
     Until,     // the condition of until
     Return,    // the end of a procedure or function, or exit: the call returns
+    Break,     // break: the innermost loop ends
+    Continue,  // continue: the innermost loop goes on to its next turn
+    Halt,      // halt, or exit in the main program: the run ends
+    Case,      // case ... of: the selector is worked out and a branch chosen
 };
 
 // A place where a step stands: a statement, a loop header or a condition.

@@ -246,4 +246,9 @@ int FpcRandom::Draw(int n) {
     return static_cast<int>((x * static_cast<std::uint64_t>(n)) >> 32);
 }
 
+// Free Pascal's random: one 32-bit draw over 2^32.
+double FpcRandom::DrawReal() {
+    return static_cast<double>(generator_()) / 4294967296.0;
+}
+
 } // namespace rowswap::pascal

@@ -72,7 +72,7 @@ enum class Outcome : std::uint8_t { Finished, RuntimeError, StepLimit };
 
 inline constexpr int kMaxSteps = 100000;
 inline constexpr int kMaxOutputLines = 10000;
-inline constexpr std::uint32_t kMaxCells = 10000;
+inline constexpr std::uint32_t kMaxCells = 100000;
 inline constexpr int kMaxDepth = 1000;                   // calls active at once
 inline constexpr std::uint32_t kMaxStackCells = 1000000; // the cells of all frames together
 // Step::depth and Step::routine hold these.
@@ -144,6 +144,8 @@ class RandomSource {
 public:
     virtual ~RandomSource() = default;
     virtual int Draw(int n) = 0;
+    // random without an argument: a real from 0 up to 1.
+    virtual double DrawReal() { return Draw(1 << 30) / static_cast<double>(1 << 30); }
 };
 
 // Free Pascal's generator (the Mersenne twister behind random(n)) seeded with RandSeed := seed,
@@ -152,6 +154,7 @@ class FpcRandom : public RandomSource {
 public:
     explicit FpcRandom(std::uint32_t seed);
     int Draw(int n) override;
+    double DrawReal() override;
 
 private:
     std::mt19937 generator_;

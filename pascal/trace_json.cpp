@@ -60,6 +60,14 @@ const char* KindName(StepKind k) {
         return "until";
     case StepKind::Return:
         return "return";
+    case StepKind::Break:
+        return "break";
+    case StepKind::Continue:
+        return "continue";
+    case StepKind::Halt:
+        return "halt";
+    case StepKind::Case:
+        return "case";
     }
     return "";
 }

@@ -27,6 +27,11 @@ struct LimitReached {
 };
 // exit: the step at exit is open, and the call returns.
 struct ExitCall {};
+// halt, or exit in the main program: the run ends after its step.
+struct HaltRun {};
+
+// break and continue leave the statements around them up to their loop.
+enum class Jump : std::uint8_t { None, Break, Continue };
 
 class Tracer {
 public:
@@ -40,7 +45,11 @@ public:
         char base = 0;
         stackBase_ = &base;
         try {
-            Execute(*p_.tree->body);
+            try {
+                Execute(*p_.tree->body);
+            } catch (const HaltRun&) {
+                // the program ended early, as it asked to
+            }
             trace_.outcome = Outcome::Finished;
         } catch (const RunFailure& f) {
             // An error in what a statement does after a call returned is its own step.
@@ -113,8 +122,24 @@ private:
         case Stmt::Kind::Compound:
             for (const auto& b : s.body) {
                 Execute(*b);
+                if (jump_ != Jump::None) {
+                    return;
+                }
             }
             return;
+        case Stmt::Kind::Break:
+        case Stmt::Kind::Continue:
+            Open(s.site);
+            Close();
+            jump_ = s.kind == Stmt::Kind::Break ? Jump::Break : Jump::Continue;
+            return;
+        case Stmt::Kind::Halt:
+            Open(s.site);
+            if (s.value) {
+                Eval(*s.value, false); // the exit code: read, then the run ends
+            }
+            Close();
+            throw HaltRun{};
         case Stmt::Kind::Assign: {
             Open(s.site);
             const Value v = Eval(*s.value, false);
@@ -171,12 +196,21 @@ private:
                 }
                 first = false;
                 Execute(*s.body[0]);
+                if (EndsLoop()) {
+                    return;
+                }
             }
         }
         case Stmt::Kind::Repeat:
             while (true) {
                 for (const auto& b : s.body) {
                     Execute(*b);
+                    if (jump_ != Jump::None) {
+                        break;
+                    }
+                }
+                if (EndsLoop()) {
+                    return;
                 }
                 Open(s.site);
                 const bool c = Eval(*s.value, false).AsInteger() != 0;
@@ -190,6 +224,28 @@ private:
             }
         case Stmt::Kind::For:
             return For(s);
+        case Stmt::Kind::Crt: // the screen is not a terminal: nothing changes, as in Free Pascal
+            Open(s.site);
+            for (const auto& a : s.readArgs) {
+                Eval(*a, false);
+            }
+            Close();
+            return;
+        case Stmt::Kind::Case: {
+            Open(s.site);
+            const std::int64_t v = Eval(*s.value, false).AsInteger();
+            Resume();
+            Close();
+            for (const CaseLabel& label : s.labels) {
+                if (v >= label.from && v <= label.to) {
+                    return Execute(*s.body[static_cast<std::size_t>(label.branch)]);
+                }
+            }
+            if (s.caseElse) {
+                Execute(*s.body.back());
+            }
+            return;
+        }
         case Stmt::Kind::Call:
             Open(s.site);
             CallRoutine(*s.target);
@@ -305,6 +361,13 @@ private:
         return result;
     }
 
+    // After a loop's body: whether a break ended the loop; a continue only ends the pass.
+    bool EndsLoop() {
+        const bool ends = jump_ == Jump::Break;
+        jump_ = Jump::None;
+        return ends;
+    }
+
     // Room for the arguments of the calls being prepared (a call's arguments may call too).
     std::vector<std::pair<Value, CellState>>& Arguments(int count) {
         if (argumentDepth_ >= static_cast<int>(arguments_.size())) {
@@ -336,6 +399,9 @@ private:
         Close();
         while (running) {
             Execute(*s.body[0]);
+            if (EndsLoop()) {
+                return; // the variable keeps the value it had at break, as in Free Pascal
+            }
             Open(s.site);
             v += step;
             running = runs(v);
@@ -618,6 +684,17 @@ private:
             return Guard([&] { return ApplyUnary(e.op, e.args[0]->type, a); });
         }
         case Expr::Kind::Binary: {
+            if (e.wide) {
+                if (e.type == ValueType::Boolean) {
+                    const long double a = EvalWide(*e.args[0], inIndex);
+                    return CompareWide(e, a, EvalWide(*e.args[1], inIndex));
+                }
+                const auto v = static_cast<double>(EvalWide(e, inIndex));
+                if (!std::isfinite(v)) {
+                    Fail("Переполнение: вещественное число вышло за пределы типа real.");
+                }
+                return Value::Real(v);
+            }
             const Expr& l = *e.args[0];
             const Expr& r = *e.args[1];
             const Value a = Eval(l, inIndex);
@@ -637,6 +714,16 @@ private:
             if (e.routine >= 0) {
                 return CallRoutine(e);
             }
+            if (e.wide) {
+                const auto v = static_cast<double>(EvalWide(e, inIndex));
+                if (!std::isfinite(v)) {
+                    Fail("Переполнение: вещественное число вышло за пределы типа real.");
+                }
+                return Value::Real(v);
+            }
+            if (e.args.empty()) { // random: a real from 0 up to 1
+                return Value::Real(random_.DrawReal());
+            }
             const Value a = Eval(*e.args[0], inIndex);
             if (e.builtin == Builtin::Random) {
                 const std::int64_t n = a.AsInteger();
@@ -652,6 +739,97 @@ private:
             break;
         }
         return {};
+    }
+
+    // An expression with a real constant a double does not hold, in extended precision.
+    long double EvalWide(const Expr& e, bool inIndex) {
+        if (e.kind == Expr::Kind::Literal && e.wide) {
+            return e.wideValue;
+        }
+        if (e.kind == Expr::Kind::Unary && e.wide) {
+            const long double a = EvalWide(*e.args[0], inIndex);
+            return e.op == Op::Neg ? -a : a;
+        }
+        if (e.kind == Expr::Kind::Binary && e.wide && e.type == ValueType::Real) {
+            const long double a = EvalWide(*e.args[0], inIndex);
+            const long double b = EvalWide(*e.args[1], inIndex);
+            switch (e.op) {
+            case Op::Add:
+                return a + b;
+            case Op::Sub:
+                return a - b;
+            case Op::Mul:
+                return a * b;
+            default:
+                if (b == 0) {
+                    Fail("Деление на ноль.");
+                }
+                return a / b;
+            }
+        }
+        if (e.kind == Expr::Kind::Call && e.wide) {
+            const long double a = EvalWide(*e.args[0], inIndex);
+            const std::string shown =
+                ValueText(ValueType::Real, Value::Real(static_cast<double>(a)));
+            switch (e.builtin) {
+            case Builtin::Sin:
+                return std::sin(a);
+            case Builtin::Cos:
+                return std::cos(a);
+            case Builtin::Arctan:
+                return std::atan(a);
+            case Builtin::Exp:
+                return std::exp(a);
+            case Builtin::Ln:
+                if (!(a > 0)) {
+                    Fail("Логарифм ln определён только для положительных чисел, а здесь " + shown +
+                         ".");
+                }
+                return std::log(a);
+            case Builtin::Sqrt:
+                if (a < 0) {
+                    Fail("Квадратный корень из отрицательного числа " + shown + ".");
+                }
+                return std::sqrt(a);
+            case Builtin::Abs:
+                return std::fabs(a);
+            case Builtin::Sqr:
+                return a * a;
+            case Builtin::Frac:
+                return a - std::trunc(a);
+            case Builtin::Int:
+                return std::trunc(a);
+            default:
+                break;
+            }
+        }
+        return AsReal(e.type, Eval(e, inIndex));
+    }
+
+    // A comparison with a real constant, in extended precision.
+    static Value CompareWide(const Expr& e, long double a, long double b) {
+        bool c = false;
+        switch (e.op) {
+        case Op::Eq:
+            c = a == b;
+            break;
+        case Op::Ne:
+            c = a != b;
+            break;
+        case Op::Lt:
+            c = a < b;
+            break;
+        case Op::Le:
+            c = a <= b;
+            break;
+        case Op::Gt:
+            c = a > b;
+            break;
+        default:
+            c = a >= b;
+            break;
+        }
+        return Value::Integer(c ? 1 : 0);
     }
 
     const Program& p_;
@@ -675,6 +853,7 @@ private:
     int outputLines_ = 0;
     std::deque<std::vector<std::pair<Value, CellState>>> arguments_;
     int argumentDepth_ = 0;
+    Jump jump_ = Jump::None;
 };
 
 } // namespace

@@ -623,6 +623,12 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
             }
         }
 
+        // break ends its innermost loop without a step of the loop's own.
+        if (site.kind == StepKind::Break) {
+            REQUIRE(site.loop >= 0);
+            REQUIRE(active[site.loop] || p.loops[site.loop].kind == Loop::Kind::Repeat);
+            active[site.loop] = false;
+        }
         for (const Access& w : writes) {
             memory.values[w.cell] = w.value;
             memory.states[w.cell] = w.state;
@@ -650,7 +656,9 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
     // The last line of the input shows with a line end even when the input has none.
     REQUIRE(input.starts_with(echoed) ||
             (!input.ends_with('\n') && echoed == std::string(input) + "\n"));
-    if (t.outcome == Outcome::Finished) {
+    // A run ends with no call or loop active, unless halt ended it where it stood.
+    const bool halted = n > 0 && p.sites[t.StepAt(n - 1).site].kind == StepKind::Halt;
+    if (t.outcome == Outcome::Finished && !halted) {
         REQUIRE(activeStack.size() == 1 && memory.frames.empty());
         for (const bool a : activeStack.back()) {
             REQUIRE(!a);

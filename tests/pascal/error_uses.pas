@@ -1,7 +1,7 @@
 // expect error 4:1 uses
-// Units are not part of this Pascal.
+// Units other than crt are not part of this Pascal.
 program p;
-uses crt;
+uses sysutils;
 var a: integer;
 begin
   a := 1;
