@@ -1,5 +1,6 @@
 // The interpreter's cost: compiling, tracing, the size of a recording, restoring a step's memory,
-// and the built-in sample through the interpreter beside the hand-laid step engine.
+// and the built-in sample through the interpreter beside the hand-laid step engine. A run goes on
+// a thread of its own (with a deep stack), so the benchmarks that run programs count real time.
 #include "fake_controls.h"
 #include "listing.h"
 #include "program.h"
@@ -345,7 +346,7 @@ static void BM_TraceBubbleSort200(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["per_step"] = PerStep(steps);
 }
-BENCHMARK(BM_TraceBubbleSort200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceBubbleSort200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An endless loop stopped by the step limit: how long the user waits before being told.
 // Goal: at most 50 ms for the 100,000 steps.
@@ -364,7 +365,7 @@ static void BM_EndlessLoopToLimit(benchmark::State& state) {
     }
     state.counters["per_step"] = PerStep(kMaxSteps);
 }
-BENCHMARK(BM_EndlessLoopToLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndlessLoopToLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The memory a 100,000-step recording holds, per step (the time is that of the whole run).
 // Goal: at most 64 bytes per step.
@@ -386,9 +387,15 @@ static void BM_RecordedBytes(benchmark::State& state, std::string_view text) {
     ReportRecording(state, last);
     state.counters["cells"] = program.cellCount;
 }
-BENCHMARK_CAPTURE(BM_RecordedBytes, endless_loop, kEndlessLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RecordedBytes, grid_10x10, kEndlessGrid)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RecordedBytes, grid_100x99, kEndlessLargeGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RecordedBytes, endless_loop, kEndlessLoop)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RecordedBytes, grid_10x10, kEndlessGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RecordedBytes, grid_100x99, kEndlessLargeGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Restoring the memory at a random step of a 100,000-step recording, as when the user drags the
 // timeline. Goal: at most 1 ms, also for the largest memory.
@@ -446,7 +453,7 @@ static void BM_CallAndReturn(benchmark::State& state) {
     // Each pass: the for header, the call step, the return step.
     state.counters["per_call"] = PerStep(3000);
 }
-BENCHMARK(BM_CallAndReturn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallAndReturn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // fib(18) by recursion: about 8,400 calls, run and recorded. Goal: at most 20 ms.
 constexpr std::string_view kFib = "function Fib(n: integer): integer;\n"
@@ -482,7 +489,7 @@ static void BM_Fib18(benchmark::State& state) {
     state.counters["calls"] = static_cast<double>(calls);
     ReportRecording(state, last);
 }
-BENCHMARK(BM_Fib18)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fib18)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Restoring a random step of fib(18), its frames included. Goal: at most 1 ms.
 static void BM_Fib18MemoryAfterRandomStep(benchmark::State& state) {
@@ -527,7 +534,7 @@ static void BM_SampleRunInterpreter(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["per_step"] = PerStep(steps);
 }
-BENCHMARK(BM_SampleRunInterpreter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleRunInterpreter)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The sample's whole run through the hand-laid step engine on in-memory controls: Start, then
 // Next for each of its 141 steps.

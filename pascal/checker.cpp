@@ -181,6 +181,12 @@ private:
                      "» занято стандартным словом Паскаля: выберите "
                      "другое имя.");
         }
+        // The program's own name is taken at its level, as in Free Pascal.
+        if (routine_ < 0 && !p_.name.empty() && lower == Lower(p_.name)) {
+            Fail(line, column,
+                 "Имя «" + name + "» уже занято: так названа программа («program " + p_.name +
+                     "»). Выберите другое имя.");
+        }
         scope.declared[lower] = line;
         scope.names.push_back(name);
     }

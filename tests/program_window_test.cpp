@@ -1181,7 +1181,7 @@ private slots:
             << false;
         QTest::newRow("six scalars, two of 20")
             << QStringLiteral("a, b, c: integer; d, e: real; f: boolean;\n"
-                              "  p: array[1..20] of integer; q: array[1..20] of real;")
+                              "  g: array[1..20] of integer; q: array[1..20] of real;")
             << false;
         QTest::newRow("40 x 40") << QStringLiteral("m: array[1..40, 1..40] of integer;") << true;
     }
