@@ -3,7 +3,9 @@
 #include "operations.h"
 
 #include <algorithm>
+#include <array>
 #include <ostream>
+#include <span>
 
 namespace rowswap::pascal {
 
@@ -41,15 +43,58 @@ void AppendSimplified(std::string& out, std::string_view text) {
 } // namespace
 
 TraceTable::TraceTable(const Program& program, const Trace& trace) {
-    std::vector<bool> written(program.cellCount, false);
-    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
-        for (const Access& w : trace.Writes(k)) {
-            written[w.cell] = true;
-        }
+    globalCells_ = program.cellCount;
+    std::uint32_t total = program.cellCount;
+    for (const Routine& r : program.routines) {
+        routineBase_.push_back(total);
+        total += r.frameSize;
     }
-    columnOf_.assign(program.cellCount, -1);
+    std::vector<bool> written(total, false);
+    if (program.routines.empty()) {
+        for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+            for (const Access& w : trace.Writes(k)) {
+                written[w.cell] = true;
+            }
+        }
+    } else {
+        // The calls are followed step by step, as the trace records them: a call's frame is
+        // there during its step, a returning call's until its step ends.
+        std::vector<Frame> frames;
+        std::uint32_t top = program.cellCount;
+        firstWrite_.reserve(trace.StepCount() + 1);
+        for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+            const Step& s = trace.StepAt(k);
+            if (s.frame == FrameEvent::Call) {
+                frames.push_back(Frame{static_cast<std::uint32_t>(s.routine), top});
+                top += program.routines[static_cast<std::size_t>(s.routine)].frameSize;
+            }
+            firstWrite_.push_back(static_cast<std::uint32_t>(writeCells_.size()));
+            for (const Access& w : trace.Writes(k)) {
+                std::uint32_t cell = w.cell;
+                const int f = program.FrameOf(w.cell, frames);
+                if (f >= 0) {
+                    const Frame& frame = frames[static_cast<std::size_t>(f)];
+                    const Variable& v = program.VariableOf(w.cell, frames);
+                    const std::uint32_t offset = w.cell - frame.base;
+                    cell = v.reference && offset == v.firstCell
+                               ? ~0U
+                               : routineBase_[frame.routine] + offset;
+                }
+                if (cell != ~0U) {
+                    written[cell] = true;
+                }
+                writeCells_.push_back(cell);
+            }
+            if (s.frame == FrameEvent::Return && !frames.empty()) {
+                top = frames.back().base;
+                frames.pop_back();
+            }
+        }
+        firstWrite_.push_back(static_cast<std::uint32_t>(writeCells_.size()));
+    }
+    columnOf_.assign(total, -1);
     // Cells are numbered in the order of the declarations, arrays in row order.
-    for (std::uint32_t cell = 0; cell < program.cellCount; ++cell) {
+    for (std::uint32_t cell = 0; cell < total; ++cell) {
         if (written[cell]) {
             columnOf_[cell] = static_cast<int>(cells_.size());
             cells_.push_back(cell);
@@ -57,10 +102,60 @@ TraceTable::TraceTable(const Program& program, const Trace& trace) {
     }
 }
 
+int TraceTable::ColumnOfWrite(const Trace& trace, std::size_t k, std::size_t i) const {
+    if (firstWrite_.empty()) {
+        return ColumnOf(trace.Writes(k)[i].cell);
+    }
+    const std::uint32_t cell = writeCells_[firstWrite_[k] + i];
+    return cell == ~0U ? -1 : columnOf_[cell];
+}
+
+int TraceTable::RoutineOf(const Program&, std::size_t column) const {
+    const std::uint32_t cell = cells_[column];
+    if (cell < globalCells_) {
+        return -1;
+    }
+    const auto it = std::upper_bound(routineBase_.begin(), routineBase_.end(), cell);
+    return static_cast<int>(it - routineBase_.begin()) - 1;
+}
+
+namespace {
+
+// A column's cell of a routine as the cell of a frame of that routine.
+std::array<Frame, 1> FrameOfColumn(const std::vector<std::uint32_t>& bases, int routine) {
+    return {Frame{static_cast<std::uint32_t>(routine), bases[static_cast<std::size_t>(routine)]}};
+}
+
+} // namespace
+
+const Variable& TraceTable::VariableOf(const Program& program, std::size_t column) const {
+    const int r = RoutineOf(program, column);
+    if (r < 0) {
+        return program.VariableOf(cells_[column]);
+    }
+    return program.VariableOf(cells_[column], FrameOfColumn(routineBase_, r));
+}
+
+std::string TraceTable::LocalName(const Program& program, std::size_t column) const {
+    const int r = RoutineOf(program, column);
+    if (r < 0) {
+        return program.CellName(cells_[column]);
+    }
+    return program.CellName(cells_[column], FrameOfColumn(routineBase_, r));
+}
+
+std::string TraceTable::ColumnName(const Program& program, std::size_t column) const {
+    const int r = RoutineOf(program, column);
+    if (r < 0) {
+        return program.CellName(cells_[column]);
+    }
+    return program.routines[static_cast<std::size_t>(r)].name + "." + LocalName(program, column);
+}
+
 std::vector<std::string> TableHeader(const Program& program, const TraceTable& table) {
     std::vector<std::string> header = {"Шаг", "Строка", "Оператор"};
     for (std::size_t c = 0; c < table.ColumnCount(); ++c) {
-        header.push_back(program.CellName(table.CellOf(c)));
+        header.push_back(table.ColumnName(program, c));
     }
     header.push_back("Вывод");
     return header;
@@ -104,11 +199,12 @@ TableRow MakeTableRow(const Program& program, const Trace& trace, const TraceTab
     row.line = std::to_string(range.line);
     row.statement = SourceLineText(program, range);
     row.values.resize(table.ColumnCount());
-    for (const Access& w : trace.Writes(k)) {
-        const int column = table.ColumnOf(w.cell);
+    const std::span<const Access> writes = trace.Writes(k);
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        const int column = table.ColumnOfWrite(trace, k, i);
         if (column >= 0) {
-            row.values[static_cast<std::size_t>(column)] =
-                TableValueText(program.VariableOf(w.cell).type, w.value);
+            const auto c = static_cast<std::size_t>(column);
+            row.values[c] = TableValueText(table.VariableOf(program, c).type, writes[i].value);
         }
     }
     row.printed = PrintedBy(program, trace, k);
@@ -152,10 +248,14 @@ namespace {
 void WrittenByColumn(const Program& program, const Trace& trace, const TraceTable& table,
                      std::size_t k, std::vector<std::pair<int, std::string>>& out) {
     out.clear();
-    for (const Access& w : trace.Writes(k)) {
-        const int column = table.ColumnOf(w.cell);
+    const std::span<const Access> writes = trace.Writes(k);
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        const int column = table.ColumnOfWrite(trace, k, i);
         if (column >= 0) {
-            out.emplace_back(column, TableValueText(program.VariableOf(w.cell).type, w.value));
+            out.emplace_back(
+                column,
+                TableValueText(table.VariableOf(program, static_cast<std::size_t>(column)).type,
+                               writes[i].value));
         }
     }
     std::sort(out.begin(), out.end());
@@ -269,24 +369,38 @@ void WriteTableHtml(std::ostream& out, const Program& program, const Trace& trac
         out << number << "  " << Html(program.lines[l]) << "\n";
     }
     out << "</pre>\n<table" << (page.blank ? " class=\"blank\"" : "") << ">\n<thead>\n<tr>";
-    // The upper tier: the fixed columns and the scalars over both tiers, each array once.
+    // The upper tier: the fixed columns and the scalars over both tiers, each array and each
+    // routine once.
     bool arrays = false;
     for (std::size_t c = 0; c < table.ColumnCount(); ++c) {
-        arrays = arrays || program.VariableOf(table.CellOf(c)).dimensions > 0;
+        arrays = arrays || table.VariableOf(program, c).dimensions > 0 ||
+                 table.RoutineOf(program, c) >= 0;
     }
     const char* span = arrays ? " rowspan=\"2\"" : "";
     out << "<th" << span << ">Шаг</th><th" << span << ">Строка</th><th" << span << ">Оператор</th>";
     std::string lower;
     for (std::size_t c = 0; c < table.ColumnCount();) {
-        const Variable& v = program.VariableOf(table.CellOf(c));
+        const Variable& v = table.VariableOf(program, c);
+        const int routine = table.RoutineOf(program, c);
+        if (routine >= 0) {
+            std::size_t end = c;
+            while (end < table.ColumnCount() && table.RoutineOf(program, end) == routine) {
+                lower += "<th>" + Html(table.LocalName(program, end)) + "</th>";
+                ++end;
+            }
+            out << "<th colspan=\"" << end - c << "\">"
+                << Html(program.routines[static_cast<std::size_t>(routine)].name) << "</th>";
+            c = end;
+            continue;
+        }
         if (v.dimensions == 0) {
             out << "<th" << span << ">" << Html(v.name) << "</th>";
             ++c;
             continue;
         }
         std::size_t end = c;
-        while (end < table.ColumnCount() &&
-               program.VariableOf(table.CellOf(end)).firstCell == v.firstCell) {
+        while (end < table.ColumnCount() && table.RoutineOf(program, end) < 0 &&
+               table.VariableOf(program, end).firstCell == v.firstCell) {
             const std::string name = program.CellName(table.CellOf(end));
             lower += "<th>" +
                      Html(name.substr(v.name.size() + 1, name.size() - v.name.size() - 2)) +

@@ -25,15 +25,33 @@ public:
 
     // The value columns, without the step, the line, the statement and the printed text.
     std::size_t ColumnCount() const { return cells_.size(); }
+    // The cell a column shows: a global cell, or past Program::cellCount a cell of a routine's
+    // frame laid out as if each routine had one frame of its own, after the globals (the
+    // routine's columns follow the globals', routine by routine as declared).
     std::uint32_t CellOf(std::size_t column) const { return cells_[column]; }
-    // The column of a memory cell, or -1 when the run never writes it.
-    int ColumnOf(std::uint32_t cell) const {
-        return cell < columnOf_.size() ? columnOf_[cell] : -1;
-    }
+    // The column of a global memory cell, or -1 when the run never writes it.
+    int ColumnOf(std::uint32_t cell) const { return cell < globalCells_ ? columnOf_[cell] : -1; }
+    // The column of write `i` of step k, whichever call made it, or -1 (a var parameter's own
+    // cell, which only names the variable it stands for).
+    int ColumnOfWrite(const Trace& trace, std::size_t k, std::size_t i) const;
+    // The routine a column belongs to, or -1 for a global variable.
+    int RoutineOf(const Program& program, std::size_t column) const;
+    // The variable a column shows.
+    const Variable& VariableOf(const Program& program, std::size_t column) const;
+    // "i", "A[2, 3]", and for a routine's variable its name after the routine's: "Gcd.x",
+    // "Fact.Fact" (a function's result).
+    std::string ColumnName(const Program& program, std::size_t column) const;
+    // The name within the routine ("x"), or the column's name for a global cell.
+    std::string LocalName(const Program& program, std::size_t column) const;
 
 private:
     std::vector<std::uint32_t> cells_;
     std::vector<int> columnOf_;
+    std::uint32_t globalCells_ = 0;
+    std::vector<std::uint32_t> routineBase_; // where each routine's cells begin
+    // With routines: the cell of every write of the run as a column's cell (or ~0), by step.
+    std::vector<std::uint32_t> firstWrite_;
+    std::vector<std::uint32_t> writeCells_;
 };
 
 // One row of the table, as text.

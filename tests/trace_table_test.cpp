@@ -160,6 +160,35 @@ TEST(TraceTable, SmallProgramsGiveTheirTables) {
          "4;4;for i := 1 to 2 do;2;;\n"
          "5;4;s := s + i;;3;\n"
          "6;4;for i := 1 to 2 do;3;;\n"},
+        {"a routine's variables after the globals, named after it, whichever call writes them; "
+         "a var parameter's write in its argument's column",
+         "var n, s: integer;\n"
+         "function Fact(k: integer): integer;\n"
+         "begin\n"
+         "  if k <= 1 then Fact := 1 else Fact := k * Fact(k - 1)\n"
+         "end;\n"
+         "procedure AddTo(var acc: integer; d: integer);\n"
+         "var t: integer;\n"
+         "begin\n"
+         "  t := acc + d; acc := t\n"
+         "end;\n"
+         "begin\n"
+         "  n := Fact(2); s := 1; AddTo(s, n)\n"
+         "end.\n",
+         "",
+         "Шаг;Строка;Оператор;n;s;Fact.k;Fact.Fact;AddTo.d;AddTo.t;Вывод\n"
+         "1;12;n := Fact(2);;;2;;;;\n"
+         "2;4;if k <= 1 then;;;;;;;\n"
+         "3;4;Fact := k * Fact(k - 1);;;1;;;;\n"
+         "4;4;if k <= 1 then;;;;;;;\n"
+         "5;4;Fact := 1;;;;1;;;\n"
+         "6;5;end;;;;2;;;\n"
+         "7;5;end;2;;;;;;\n"
+         "8;12;s := 1;;1;;;;;\n"
+         "9;12;AddTo(s, n);;;;;2;;\n"
+         "10;9;t := acc + d;;;;;;3;\n"
+         "11;9;acc := t;;3;;;;;\n"
+         "12;10;end;;;;;;;\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,7 +247,8 @@ TEST(TraceTable, ExamplesReadBackAgreeWithTheirJsonSteps) {
 
         const std::regex line("\"line\":(\\d+),");
         const std::regex writes("\"writes\":\\[(.*)\\],\"printed\"");
-        const std::regex write("\\{\"name\":\"([^\"]*)\",\"value\":([^,}]*)");
+        // A write into a call's frame is named in the table after the frame's routine.
+        const std::regex write("\\{\"name\":\"([^\"]*)\"(?:,\"frame\":(\\d+))?,\"value\":([^,}]*)");
         std::set<std::string> everWritten;
         std::string printed;
         for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
@@ -233,15 +263,22 @@ TEST(TraceTable, ExamplesReadBackAgreeWithTheirJsonSteps) {
             std::map<std::string, std::string> expected;
             ASSERT_TRUE(std::regex_search(json, m, writes));
             const std::string list = m[1];
+            const std::vector<Frame> frames = r.trace.FramesDuring(k);
             for (auto w = std::sregex_iterator(list.begin(), list.end(), write);
                  w != std::sregex_iterator(); ++w) {
-                std::string value = (*w)[2];
+                std::string name = (*w)[1];
+                if ((*w)[2].matched) {
+                    const auto f = std::stoul((*w)[2].str()) - 1;
+                    ASSERT_LT(f, frames.size()) << json;
+                    name = r.program.routines[frames[f].routine].name + "." + name;
+                }
+                std::string value = (*w)[3];
                 std::replace(value.begin(), value.end(), '.', ',');
                 if (value == "true" || value == "false") {
                     value = value == "true" ? "TRUE" : "FALSE";
                 }
-                expected[(*w)[1]] = value;
-                everWritten.insert((*w)[1]);
+                expected[name] = value;
+                everWritten.insert(name);
             }
             for (std::size_t c = 3; c + 1 < header.size(); ++c) {
                 const auto e = expected.find(header[c]);

@@ -36,10 +36,19 @@ void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
     groups_.clear();
     cellLabels_.clear();
     for (std::size_t c = 0; c < table_.ColumnCount(); ++c) {
-        const std::uint32_t cell = table_.CellOf(c);
-        const Variable& v = program.VariableOf(cell);
-        const QString name = FromUtf8(program.CellName(cell));
+        const Variable& v = table_.VariableOf(program, c);
+        const QString name = FromUtf8(table_.LocalName(program, c));
         const int column = kFirstValueColumn + static_cast<int>(c);
+        const int routine = table_.RoutineOf(program, c);
+        if (routine >= 0) {
+            // A routine's variables under its name, as the cells of an array.
+            cellLabels_ << name;
+            const bool same = c > 0 && table_.RoutineOf(program, c - 1) == routine;
+            groups_.append(Group{
+                QString::fromStdString(program.routines[static_cast<std::size_t>(routine)].name),
+                same ? groups_.last().first : column, column});
+            continue;
+        }
         if (v.dimensions == 0) {
             groups_.append(Group{QString(), column, column});
             cellLabels_ << name;
@@ -47,8 +56,8 @@ void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
         }
         // "A[2, 3]" under "A": "2, 3". The cells of one array are next to each other.
         cellLabels_ << name.mid(static_cast<qsizetype>(v.name.size()) + 1).chopped(1);
-        const bool same =
-            c > 0 && program.VariableOf(table_.CellOf(c - 1)).firstCell == v.firstCell;
+        const bool same = c > 0 && table_.RoutineOf(program, c - 1) < 0 &&
+                          table_.VariableOf(program, c - 1).firstCell == v.firstCell;
         groups_.append(
             Group{QString::fromStdString(v.name), same ? groups_.last().first : column, column});
     }
@@ -125,16 +134,18 @@ const TraceTableModel::PassRow& TraceTableModel::Pass(int row) const {
     std::vector<const Access*> last(table_.ColumnCount(), nullptr);
     std::string printed;
     for (std::size_t k = RowFirst(row); k <= RowLast(row); ++k) {
-        for (const Access& w : trace_->Writes(k)) {
-            const int column = table_.ColumnOf(w.cell);
+        const std::span<const Access> writes = trace_->Writes(k);
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            const int column = table_.ColumnOfWrite(*trace_, k, i);
             if (column >= 0) {
-                last[static_cast<std::size_t>(column)] = &w;
+                last[static_cast<std::size_t>(column)] = &writes[i];
             }
         }
         printed += PrintedBy(*program_, *trace_, k);
     }
-    for (const Access* w : last) {
-        pass.values << (w ? FromUtf8(TableValueText(program_->VariableOf(w->cell).type, w->value))
+    for (std::size_t c = 0; c < last.size(); ++c) {
+        const Access* w = last[c];
+        pass.values << (w ? FromUtf8(TableValueText(table_.VariableOf(*program_, c).type, w->value))
                           : QString());
     }
     pass.printed = FromUtf8(printed);
@@ -265,10 +276,9 @@ QVariant TraceTableModel::GuessData(std::size_t k, int column, int role) const {
     } else if (column == printedColumn) {
         asked = !PrintedBy(*program_, *trace_, k).empty();
     } else {
-        const std::uint32_t cell =
-            table_.CellOf(static_cast<std::size_t>(column - kFirstValueColumn));
-        for (const Access& w : trace_->Writes(k)) {
-            asked = asked || w.cell == cell;
+        const std::size_t writes = trace_->Writes(k).size();
+        for (std::size_t i = 0; i < writes; ++i) {
+            asked = asked || table_.ColumnOfWrite(*trace_, k, i) == column - kFirstValueColumn;
         }
         if (!asked) {
             // The values it reads are known already: they help to answer.
@@ -366,13 +376,15 @@ QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role)
     const std::uint32_t cell = table_.CellOf(column);
     ValueMark mark = ValueMark::Idle;
     Value value;
-    for (const Access& w : trace_->Writes(k)) {
-        if (w.cell == cell) {
+    const std::span<const Access> writes = trace_->Writes(k);
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        if (table_.ColumnOfWrite(*trace_, k, i) == static_cast<int>(column)) {
             mark = ValueMark::Written;
-            value = w.value;
+            value = writes[i].value;
         }
     }
-    if (mark == ValueMark::Idle) {
+    // The reads of a routine's variables are not followed here: only a global cell shows one.
+    if (mark == ValueMark::Idle && table_.RoutineOf(*program_, column) < 0) {
         for (const Access& r : trace_->Reads(k)) {
             if (r.cell == cell) {
                 mark = ValueMark::Read;
@@ -386,7 +398,7 @@ QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role)
     if (mark == ValueMark::Idle) {
         return QVariant();
     }
-    const QString text = FromUtf8(TableValueText(program_->VariableOf(cell).type, value));
+    const QString text = FromUtf8(TableValueText(table_.VariableOf(*program_, column).type, value));
     switch (role) {
     case Qt::DisplayRole:
         return text;
@@ -519,8 +531,8 @@ QVariant TraceTableModel::headerData(int section, Qt::Orientation orientation, i
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:
         if (value) {
-            return FromUtf8(program_->CellName(
-                table_.CellOf(static_cast<std::size_t>(section - kFirstValueColumn))));
+            return FromUtf8(table_.ColumnName(
+                *program_, static_cast<std::size_t>(section - kFirstValueColumn)));
         }
         return headerData(section, orientation, Qt::DisplayRole);
     case kGroupRole:

@@ -204,8 +204,9 @@ void TraceTablePage::ShowStep(const Trace& trace, std::size_t k) {
     QFont bold = view_->font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    for (const Access& w : trace.Writes(k)) {
-        const int column = model_->table().ColumnOf(w.cell);
+    const std::size_t writes = trace.Writes(k).size();
+    for (std::size_t i = 0; i < writes; ++i) {
+        const int column = model_->table().ColumnOfWrite(trace, k, i);
         if (column >= 0) {
             const int c = TraceTableModel::kFirstValueColumn + column;
             const int needed =
