@@ -67,8 +67,11 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
                 shown << model()->CellText(r, c);
             }
             QCOMPARE(shown, expected);
-            // The view also shows the values a step reads, in their colour.
+            // The view also shows the values a step reads, in their colour (of the globals).
             for (const Access& a : trace.Reads(std::size_t(r))) {
+                if (columns.ColumnOf(a.cell) < 0) {
+                    continue;
+                }
                 const QModelIndex i = model()->index(r, TraceTableModel::kFirstValueColumn +
                                                             columns.ColumnOf(a.cell));
                 if (i.data(TraceTableModel::kMarkRole).toInt() == int(ValueMark::Read)) {
@@ -77,6 +80,9 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
                 }
             }
             for (const Access& a : trace.Reads(std::size_t(r))) {
+                if (columns.ColumnOf(a.cell) < 0) {
+                    continue;
+                }
                 const QModelIndex i = model()->index(r, TraceTableModel::kFirstValueColumn +
                                                             columns.ColumnOf(a.cell));
                 const bool alsoWritten = std::any_of(
@@ -87,9 +93,13 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
                 QCOMPARE(i.data(Qt::BackgroundRole).value<QBrush>().color(),
                          MarkColour(alsoWritten ? ValueMark::Written : ValueMark::Read));
             }
-            for (const Access& w : trace.Writes(std::size_t(r))) {
-                const QModelIndex i = model()->index(r, TraceTableModel::kFirstValueColumn +
-                                                            columns.ColumnOf(w.cell));
+            for (std::size_t w = 0; w < trace.Writes(std::size_t(r)).size(); ++w) {
+                const int column = columns.ColumnOfWrite(trace, std::size_t(r), w);
+                if (column < 0) {
+                    continue; // a var parameter's own cell
+                }
+                const QModelIndex i =
+                    model()->index(r, TraceTableModel::kFirstValueColumn + column);
                 QCOMPARE(i.data(Qt::BackgroundRole).value<QBrush>().color(),
                          MarkColour(ValueMark::Written));
             }
@@ -157,6 +167,66 @@ private slots:
         timeline()->setValue(steps);
         QCOMPARE(model()->rowCount(), steps);
         compareRows();
+    }
+
+    // The variables of procedures and functions: a column each, under the routine's name as an
+    // array's cells are under the array's; a var parameter's writes in its argument's column.
+    void routinesUnderTheirNames() {
+        struct Case {
+            const char* file;
+            QStringList header;   // the value columns
+            QStringList groups;   // the upper tier over each of them
+            QString column, text; // a column and the values it shows, joined by spaces
+        };
+        const Case cases[] = {
+            {"gcd.pas",
+             {"a", "b", "d", "Gcd.x", "Gcd.y", "Gcd.Gcd", "Gcd.r"},
+             {"", "", "", "Gcd", "Gcd", "Gcd", "Gcd"},
+             "Gcd.r",
+             "12 0 2 1 0"},
+            {"swap_procedure.pas", {"a", "b", "c", "Swap.t"}, {"", "", "", "Swap"}, "b", "4 9 6"},
+        };
+        for (const Case& c : cases) {
+            open(c.file);
+            click("bbStart");
+            const Trace& trace = *form_->player()->CurrentTrace();
+            while (std::size_t(form_->player()->Step()) < trace.StepCount()) {
+                form_->bbNextClick();
+            }
+            get<PageControl>("PageControl1")->setCurrentIndex(2);
+            QStringList header, groups;
+            int shown = -1;
+            for (int k = TraceTableModel::kFirstValueColumn; k + 1 < model()->columnCount(); ++k) {
+                header << model()->headerData(k, Qt::Horizontal, Qt::AccessibleTextRole).toString();
+                groups << model()
+                              ->headerData(k, Qt::Horizontal, TraceTableModel::kGroupRole)
+                              .toString();
+                if (header.last() == c.column) {
+                    shown = k;
+                }
+            }
+            QCOMPARE(header, c.header);
+            QCOMPARE(groups, c.groups);
+            // The routine's group spans its columns, up to the last before «Вывод».
+            const int first =
+                TraceTableModel::kFirstValueColumn + int(groups.indexOf(groups.last()));
+            const int last = model()->columnCount() - 2;
+            QCOMPARE(
+                model()->headerData(last, Qt::Horizontal, TraceTableModel::kGroupFirstRole).toInt(),
+                first);
+            QCOMPARE(
+                model()->headerData(first, Qt::Horizontal, TraceTableModel::kGroupLastRole).toInt(),
+                last);
+            QVERIFY(shown >= 0);
+            QStringList values;
+            for (int r = 0; r < model()->rowCount(); ++r) {
+                if (!model()->CellText(r, shown).isEmpty()) {
+                    values << model()->CellText(r, shown);
+                }
+            }
+            QCOMPARE(values.join(QLatin1Char(' ')), c.text);
+            compareRows();
+        }
     }
 
     // A row clicked goes where the timeline goes, Back goes on from there, and the arrows in the
