@@ -74,6 +74,9 @@ void Trace::MemoryAfter(std::size_t k, Memory& out) const {
 }
 
 std::vector<Frame> Trace::FramesDuring(std::size_t k) const {
+    if (frameSizes_.empty()) {
+        return {}; // a program without routines: no calls, and nothing to replay
+    }
     // Only the frames are replayed: a call's frame starts where the memory ends.
     std::vector<Frame> frames;
     std::uint32_t top = cellCount_;
