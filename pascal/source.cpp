@@ -150,14 +150,14 @@ std::size_t LineOfOffset(std::string_view bytes, std::size_t offset) {
 }
 
 // "1 строка", "3 строки", "11 строк": the noun agrees with the number.
-std::string LinesInRussian(std::size_t n) {
+std::string Counted(std::size_t n, const char* one, const char* few, const char* many) {
     const std::size_t last = n % 10;
     const std::size_t lastTwo = n % 100;
-    const char* noun = "строк";
+    const char* noun = many;
     if (last == 1 && lastTwo != 11) {
-        noun = "строка";
+        noun = one;
     } else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) {
-        noun = "строки";
+        noun = few;
     }
     return std::to_string(n) + " " + noun;
 }
@@ -239,19 +239,6 @@ std::string TooLarge(std::size_t size, std::size_t limit) {
            SizeInRussian(limit) + ".";
 }
 
-// "1 символ", "3 символа", "11 символов": the noun agrees with the number.
-std::string Counted(std::size_t n, const char* one, const char* few, const char* many) {
-    const std::size_t last = n % 10;
-    const std::size_t lastTwo = n % 100;
-    const char* noun = many;
-    if (last == 1 && lastTwo != 11) {
-        noun = one;
-    } else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) {
-        noun = few;
-    }
-    return std::to_string(n) + " " + noun;
-}
-
 } // namespace
 
 SourceText DecodeSource(std::string_view bytes) {
@@ -264,8 +251,8 @@ SourceText DecodeSource(std::string_view bytes) {
     }
     const std::size_t lines = CountLines(result.text);
     if (lines > static_cast<std::size_t>(kMaxSourceLines)) {
-        return Refusal("Файл слишком длинный: " + LinesInRussian(lines) + ", можно не больше " +
-                       std::to_string(kMaxSourceLines) + ".");
+        return Refusal("Файл слишком длинный: " + Counted(lines, "строка", "строки", "строк") +
+                       ", можно не больше " + std::to_string(kMaxSourceLines) + ".");
     }
     return result;
 }

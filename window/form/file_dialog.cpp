@@ -45,11 +45,10 @@ private:
         if (info.isDir()) {
             return QStringLiteral("Папка");
         }
-        const QString suffix = info.suffix().toLower();
-        if (suffix == QLatin1String("pas") || suffix == QLatin1String("pp") ||
-            suffix == QLatin1String("dpr") || suffix == QLatin1String("lpr")) {
+        if (IsPascalFileName(info.fileName())) {
             return QStringLiteral("Программа на Паскале");
         }
+        const QString suffix = info.suffix().toLower();
         if (suffix == QLatin1String("in") || suffix == QLatin1String("txt")) {
             return QStringLiteral("Текст");
         }
@@ -61,6 +60,12 @@ private:
 };
 
 } // namespace
+
+bool IsPascalFileName(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("pas") || suffix == QLatin1String("pp") ||
+           suffix == QLatin1String("dpr") || suffix == QLatin1String("lpr");
+}
 
 QString ChooseProgramFile(QWidget* parent, const QString& folder) {
     const QString title = QStringLiteral("Открыть программу на Паскале");

@@ -9,3 +9,6 @@ class QWidget;
 // system's locale: sizes in Б/КиБ/МиБ, «Папка» and «Программа на Паскале», dates as «18 дек.
 // 2026, 09:15».
 QString ChooseProgramFile(QWidget* parent, const QString& folder);
+
+// Whether a file's name says it is a Pascal program: .pas, .pp, .dpr or .lpr.
+bool IsPascalFileName(const QString& path);

@@ -54,12 +54,6 @@ QSettings Settings() {
     return QSettings(QStringLiteral("rowswap"), QStringLiteral("rowswap"));
 }
 
-bool IsProgramFile(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("pas") || suffix == QLatin1String("pp") ||
-           suffix == QLatin1String("dpr") || suffix == QLatin1String("lpr");
-}
-
 std::filesystem::path LocalPath(const QString& path) {
 #ifdef _WIN32
     return std::filesystem::path(path.toStdWString());
@@ -261,7 +255,7 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
         }
     }
     if (!ok) {
-        if (!IsProgramFile(path) && why.isEmpty()) {
+        if (!IsPascalFileName(path) && why.isEmpty()) {
             why = QStringLiteral("это не программа на Паскале");
         }
         const QString message =
