@@ -38,9 +38,10 @@ int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& e
         return kConsoleBadFile;
     }
     if (program.status == FileRead::Status::TooLarge) {
-        // Said as DecodeSource says it of a file that was read whole.
-        err << Shown(request.file) << ": ошибка: Файл"
-            << program.error.substr(std::string_view("файл").size()) << ".\n";
+        // Said as DecodeSource says it; a pipe's or a device's size is not known.
+        const bool known = program.size > kMaxSourceBytes + 1;
+        err << Shown(request.file)
+            << ": ошибка: " << TooLargeSentence(known ? program.size : 0, kMaxSourceBytes) << "\n";
         return kConsoleProgramError;
     }
     std::string input;

@@ -234,16 +234,11 @@ SourceText DecodeText(std::string_view bytes) {
     return result;
 }
 
-std::string TooLarge(std::size_t size, std::size_t limit) {
-    return "Файл слишком большой: " + SizeInRussian(size) + ", можно не больше " +
-           SizeInRussian(limit) + ".";
-}
-
 } // namespace
 
 SourceText DecodeSource(std::string_view bytes) {
     if (bytes.size() > kMaxSourceBytes) {
-        return Refusal(TooLarge(bytes.size(), kMaxSourceBytes));
+        return Refusal(TooLargeSentence(bytes.size(), kMaxSourceBytes));
     }
     SourceText result = DecodeText(bytes);
     if (!result.ok) {
@@ -259,9 +254,14 @@ SourceText DecodeSource(std::string_view bytes) {
 
 SourceText DecodeInput(std::string_view bytes) {
     if (bytes.size() > kMaxInputBytes) {
-        return Refusal(TooLarge(bytes.size(), kMaxInputBytes));
+        return Refusal(TooLargeSentence(bytes.size(), kMaxInputBytes));
     }
     return DecodeText(bytes);
+}
+
+std::string TooLargeSentence(std::uint64_t size, std::size_t limit) {
+    return "Файл слишком большой: " + (size > 0 ? SizeInRussian(size) + ", " : std::string()) +
+           "можно не больше " + SizeInRussian(limit) + ".";
 }
 
 std::string SizeInRussian(std::uint64_t bytes) {

@@ -32,6 +32,10 @@ SourceText DecodeSource(std::string_view bytes);
 // named, NUL bytes refused, Windows-1251 understood, every line end made LF), up to kMaxInputBytes.
 SourceText DecodeInput(std::string_view bytes);
 
+// «Файл слишком большой: 3 ГиБ, можно не больше 64 КиБ.» — without the size when it is not known
+// (0: a pipe or a device, read only up to the limit).
+std::string TooLargeSentence(std::uint64_t size, std::size_t limit);
+
 // «900 Б», «70 КиБ», «3 ГиБ»: a size rounded up, as a person would read it.
 std::string SizeInRussian(std::uint64_t bytes);
 
