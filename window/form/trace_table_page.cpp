@@ -103,6 +103,12 @@ TraceTablePage::TraceTablePage(QWidget* parent)
                                      TraceTableModel::kGroupLastRole, view_);
     view_->setHorizontalHeader(header);
     view_->setModel(model_);
+    // Read from the back of a classroom as the task line is: 14 pixels at scale 1, growing
+    // with the scale.
+    QFont legible = view_->font();
+    legible.setPixelSize(14);
+    view_->setFont(legible);
+    header->setFont(legible);
     view_->verticalHeader()->hide();
     // Rows of one height, so that a run of 100,000 steps scrolls without measuring them.
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
