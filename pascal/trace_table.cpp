@@ -62,6 +62,20 @@ TraceTable::TraceTable(const Program& program, const Trace& trace) {
         std::vector<Frame> frames;
         std::uint32_t top = program.cellCount;
         firstWrite_.reserve(trace.StepCount() + 1);
+        firstRead_.reserve(trace.StepCount() + 1);
+        // A cell of a frame as a column's cell; ~0 for a var parameter's own cell, which only
+        // names the variable it stands for.
+        const auto columnCell = [&](std::uint32_t cell) {
+            const int f = program.FrameOf(cell, frames);
+            if (f < 0) {
+                return cell;
+            }
+            const Frame& frame = frames[static_cast<std::size_t>(f)];
+            const Variable& v = program.VariableOf(cell, frames);
+            const std::uint32_t offset = cell - frame.base;
+            return v.reference && offset == v.firstCell ? ~0U
+                                                        : routineBase_[frame.routine] + offset;
+        };
         for (std::size_t k = 0; k < trace.StepCount(); ++k) {
             const Step& s = trace.StepAt(k);
             if (s.frame == FrameEvent::Call) {
@@ -70,20 +84,15 @@ TraceTable::TraceTable(const Program& program, const Trace& trace) {
             }
             firstWrite_.push_back(static_cast<std::uint32_t>(writeCells_.size()));
             for (const Access& w : trace.Writes(k)) {
-                std::uint32_t cell = w.cell;
-                const int f = program.FrameOf(w.cell, frames);
-                if (f >= 0) {
-                    const Frame& frame = frames[static_cast<std::size_t>(f)];
-                    const Variable& v = program.VariableOf(w.cell, frames);
-                    const std::uint32_t offset = w.cell - frame.base;
-                    cell = v.reference && offset == v.firstCell
-                               ? ~0U
-                               : routineBase_[frame.routine] + offset;
-                }
+                const std::uint32_t cell = columnCell(w.cell);
                 if (cell != ~0U) {
                     written[cell] = true;
                 }
                 writeCells_.push_back(cell);
+            }
+            firstRead_.push_back(static_cast<std::uint32_t>(readCells_.size()));
+            for (const Access& r : trace.Reads(k)) {
+                readCells_.push_back(columnCell(r.cell));
             }
             if (s.frame == FrameEvent::Return && !frames.empty()) {
                 top = frames.back().base;
@@ -91,6 +100,7 @@ TraceTable::TraceTable(const Program& program, const Trace& trace) {
             }
         }
         firstWrite_.push_back(static_cast<std::uint32_t>(writeCells_.size()));
+        firstRead_.push_back(static_cast<std::uint32_t>(readCells_.size()));
     }
     columnOf_.assign(total, -1);
     // Cells are numbered in the order of the declarations, arrays in row order.
@@ -107,6 +117,14 @@ int TraceTable::ColumnOfWrite(const Trace& trace, std::size_t k, std::size_t i) 
         return ColumnOf(trace.Writes(k)[i].cell);
     }
     const std::uint32_t cell = writeCells_[firstWrite_[k] + i];
+    return cell == ~0U ? -1 : columnOf_[cell];
+}
+
+int TraceTable::ColumnOfRead(const Trace& trace, std::size_t k, std::size_t i) const {
+    if (firstRead_.empty()) {
+        return ColumnOf(trace.Reads(k)[i].cell);
+    }
+    const std::uint32_t cell = readCells_[firstRead_[k] + i];
     return cell == ~0U ? -1 : columnOf_[cell];
 }
 

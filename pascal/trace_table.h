@@ -34,6 +34,8 @@ public:
     // The column of write `i` of step k, whichever call made it, or -1 (a var parameter's own
     // cell, which only names the variable it stands for).
     int ColumnOfWrite(const Trace& trace, std::size_t k, std::size_t i) const;
+    // The same for read `i` of step k.
+    int ColumnOfRead(const Trace& trace, std::size_t k, std::size_t i) const;
     // The routine a column belongs to, or -1 for a global variable.
     int RoutineOf(const Program& program, std::size_t column) const;
     // The variable a column shows.
@@ -52,6 +54,8 @@ private:
     // With routines: the cell of every write of the run as a column's cell (or ~0), by step.
     std::vector<std::uint32_t> firstWrite_;
     std::vector<std::uint32_t> writeCells_;
+    std::vector<std::uint32_t> firstRead_; // the same for the reads
+    std::vector<std::uint32_t> readCells_;
 };
 
 // One row of the table, as text.

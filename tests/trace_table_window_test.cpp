@@ -227,6 +227,30 @@ private slots:
             QCOMPARE(values.join(QLatin1Char(' ')), c.text);
             compareRows();
         }
+        // A routine's variables read by a step show in the read colour, as the globals do: the
+        // first pass of Euclid's loop reads x = 84 and y = 36.
+        open("gcd.pas");
+        click("bbStart");
+        const Trace& trace = *form_->player()->CurrentTrace();
+        while (std::size_t(form_->player()->Step()) < trace.StepCount()) {
+            form_->bbNextClick();
+        }
+        int row = 0;
+        while (model()->CellText(row, TraceTableModel::kStatementColumn) != "r := x mod y") {
+            ++row;
+            QVERIFY(row < model()->rowCount());
+        }
+        for (const auto& [name, value] : {std::pair{"Gcd.x", "84"}, std::pair{"Gcd.y", "36"}}) {
+            int column = TraceTableModel::kFirstValueColumn;
+            while (model()->headerData(column, Qt::Horizontal, Qt::AccessibleTextRole) != name) {
+                ++column;
+            }
+            const QModelIndex i = model()->index(row, column);
+            QCOMPARE(i.data(TraceTableModel::kMarkRole).toInt(), int(ValueMark::Read));
+            QCOMPARE(i.data().toString(), QString(value));
+            QCOMPARE(i.data(Qt::BackgroundRole).value<QBrush>().color(),
+                     MarkColour(ValueMark::Read));
+        }
     }
 
     // A row clicked goes where the timeline goes, Back goes on from there, and the arrows in the

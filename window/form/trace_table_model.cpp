@@ -373,7 +373,6 @@ QString TraceTableModel::CellText(int row, int column) const {
 }
 
 QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role) const {
-    const std::uint32_t cell = table_.CellOf(column);
     ValueMark mark = ValueMark::Idle;
     Value value;
     const std::span<const Access> writes = trace_->Writes(k);
@@ -383,12 +382,12 @@ QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role)
             value = writes[i].value;
         }
     }
-    // The reads of a routine's variables are not followed here: only a global cell shows one.
-    if (mark == ValueMark::Idle && table_.RoutineOf(*program_, column) < 0) {
-        for (const Access& r : trace_->Reads(k)) {
-            if (r.cell == cell) {
+    if (mark == ValueMark::Idle) {
+        const std::span<const Access> reads = trace_->Reads(k);
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            if (table_.ColumnOfRead(*trace_, k, i) == static_cast<int>(column)) {
                 mark = ValueMark::Read;
-                value = r.value;
+                value = reads[i].value;
             }
         }
     }
@@ -406,7 +405,7 @@ QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role)
         return QBrush(MarkColour(mark));
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:
-        return ValueDescription(FromUtf8(program_->CellName(cell)), text, mark);
+        return ValueDescription(FromUtf8(table_.ColumnName(*program_, column)), text, mark);
     default:
         return QVariant();
     }
