@@ -207,6 +207,19 @@ private:
         return Symbol(t);
     }
 
+    // Whether the letters ahead make a keyword (of at most 10 letters: the longest is 9).
+    bool KeywordAhead() const {
+        std::string word;
+        for (std::size_t k = 0; IsLetter(Peek(k)) || IsDigit(Peek(k)); ++k) {
+            if (k == 10) {
+                return false;
+            }
+            const char c = Peek(k);
+            word += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        return Keywords().contains(word);
+    }
+
     bool Word(Token& t) {
         const std::size_t start = pos_;
         while (IsLetter(Peek()) || IsDigit(Peek())) {
@@ -288,7 +301,9 @@ private:
                 Advance();
             }
         }
-        if (IsLetter(Peek())) {
+        // A keyword may follow a number without a blank, as Free Pascal reads it: `0then`,
+        // `1to 5do`, `7div 2`. Any other word there is a mistyped number or a missing blank.
+        if (IsLetter(Peek()) && !KeywordAhead()) {
             return Fail(line_, column_,
                         "После числа сразу идёт буква: разделите их пробелом или исправьте число.");
         }
