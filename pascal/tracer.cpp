@@ -1,4 +1,5 @@
 #include "ast.h"
+#include "crt_screen.h"
 #include "format.h"
 #include "large_stack.h"
 #include "operations.h"
@@ -6,6 +7,8 @@
 #include "source.h"
 #include "trace.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +35,13 @@ struct HaltRun {};
 
 // break and continue leave the statements around them up to their loop.
 enum class Jump : std::uint8_t { None, Break, Continue };
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
 
 class Tracer {
 public:
@@ -224,13 +234,30 @@ private:
             }
         case Stmt::Kind::For:
             return For(s);
-        case Stmt::Kind::Crt: // the screen is not a terminal: nothing changes, as in Free Pascal
+        case Stmt::Kind::Crt: { // the screen is not a terminal: only crt's cursor moves
             Open(s.site);
-            for (const auto& a : s.readArgs) {
-                Eval(*a, false);
+            std::int64_t args[2] = {0, 0};
+            for (std::size_t k = 0; k < s.readArgs.size(); ++k) {
+                const std::int64_t v = Eval(*s.readArgs[k], false).AsInteger();
+                if (k < 2) {
+                    args[k] = v;
+                }
+            }
+            const std::string& name = s.target->name;
+            if (EqualsIgnoringCase(name, "clrscr")) {
+                crt_.Clear();
+            } else if (EqualsIgnoringCase(name, "gotoxy")) {
+                for (const std::int64_t v : args) {
+                    if (v < 1 || v > 255) {
+                        Fail("Координата в gotoxy (" + std::to_string(v) +
+                             ") не подходит: можно от 1 до 255.");
+                    }
+                }
+                crt_.MoveTo(args[0], args[1]);
             }
             Close();
             return;
+        }
         case Stmt::Kind::Case: {
             Open(s.site);
             const std::int64_t v = Eval(*s.value, false).AsInteger();
@@ -412,6 +439,12 @@ private:
     }
 
     void Print(std::string_view text) {
+        // With crt, the text as crt writes it: lines broken at its screen's width.
+        std::string crtText;
+        if (p_.tree->usesCrt) {
+            crt_.Put(text, crtText);
+            text = crtText;
+        }
         // Only what the program prints counts: the input shown on the console is bounded by
         // the input's own limit.
         if (printed_ + text.size() > kMaxConsoleBytes) {
@@ -851,6 +884,7 @@ private:
     int open_ = 0;    // the site of the open step
     int current_ = 0; // the site of the statement being run (after a call: the caller's)
     int outputLines_ = 0;
+    CrtScreen crt_; // where crt's cursor stands, for programs that use it
     std::deque<std::vector<std::pair<Value, CellState>>> arguments_;
     int argumentDepth_ = 0;
     Jump jump_ = Jump::None;

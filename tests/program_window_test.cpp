@@ -1006,6 +1006,17 @@ private slots:
             << TForm1::ExamplesFolder() + QStringLiteral("/average_marks.pas") << QByteArray()
             << QStringLiteral("7\n5 4 3 5 4 4 5\n")
             << QStringLiteral("7\n5 4 3 5 4 4 5\nСредний балл: 4.29\nПятёрок: 3\n");
+        // crt breaks an 81-character line after the 80th and writes a carriage return after
+        // each line end once its 25 rows are full: the screen shows rows, not the returns.
+        QString rows = QString(80, QLatin1Char('x')) + QStringLiteral("\nx\n");
+        for (int k = 1; k <= 30; ++k) {
+            rows += QString::number(k) + QLatin1Char('\n');
+        }
+        QTest::newRow("crt's rows")
+            << QString()
+            << QByteArray("uses crt;\nvar i: integer;\nbegin\n  for i := 1 to 81 do write('x');\n"
+                          "  writeln;\n  for i := 1 to 30 do writeln(i);\nend.\n")
+            << QString() << rows;
     }
     // The screen shows what a console shows: each line of input as it was typed, with its line
     // end, and what the program prints after it on the next line.

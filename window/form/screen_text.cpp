@@ -22,6 +22,11 @@ void AppendRows(std::string_view bytes, QString& out, int& column) {
             column = 0;
             continue;
         }
+        // A carriage return takes no room: crt writes one after each line end once its screen
+        // scrolls, and a terminal shows nothing for it there.
+        if (c == U'\r') {
+            continue;
+        }
         if (column >= ScreenText::kRowLength) {
             out += QLatin1Char('\n');
             column = 0;

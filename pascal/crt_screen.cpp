@@ -1,0 +1,37 @@
+#include "crt_screen.h"
+
+namespace rowswap::pascal {
+
+void CrtScreen::Put(std::string_view text, std::string& out) {
+    for (const char c : text) {
+        if (c == '\n') {
+            LineEnd(out);
+        } else if (c == '\r') {
+            x_ = 1;
+        } else {
+            out += c;
+            if (++x_ > kColumns) {
+                LineEnd(out);
+            }
+        }
+    }
+}
+
+void CrtScreen::MoveTo(long long x, long long y) {
+    if (x >= 1 && x <= kColumns && y >= 1 && y <= kRows) {
+        x_ = static_cast<int>(x);
+        y_ = static_cast<int>(y);
+    }
+}
+
+void CrtScreen::LineEnd(std::string& out) {
+    out += '\n';
+    if (y_ < kRows) {
+        ++y_;
+    } else {
+        out += '\r';
+    }
+    x_ = 1;
+}
+
+} // namespace rowswap::pascal
