@@ -39,6 +39,10 @@ public:
         : p_(program), input_(input), random_(random), trace_(trace), rec_(trace, program) {
         memory_.values.assign(program.cellCount, Value{});
         memory_.states.assign(program.cellCount, CellState::Unset);
+        for (const InitialCell& c : program.initial) { // typed constants, initial values
+            memory_.values[c.cell] = Value{c.bits};
+            memory_.states[c.cell] = CellState::Set;
+        }
     }
 
     void Run() {
@@ -224,10 +228,13 @@ private:
             }
         case Stmt::Kind::For:
             return For(s);
-        case Stmt::Kind::Crt: // the screen is not a terminal: nothing changes, as in Free Pascal
+        case Stmt::Kind::Crt: // nothing is printed, as by Free Pascal's crt into a file or pipe
             Open(s.site);
             for (const auto& a : s.readArgs) {
                 Eval(*a, false);
+            }
+            if (s.unsupported == "clrscr") { // the window's screen starts anew after it
+                rec_.ClearScreen();
             }
             Close();
             return;
@@ -328,6 +335,9 @@ private:
             } else {
                 WriteCell(cell, args[k].second, args[k].first);
             }
+        }
+        for (const InitialCell& c : r.initial) { // locals with initial values, at every call
+            WriteCell(base + c.cell, CellState::Set, Value{c.bits});
         }
         --argumentDepth_;
         Close();
@@ -507,7 +517,12 @@ private:
                 }
                 if (inPos_ >= input_.size()) {
                     Fail("Входные данные закончились, а read ждёт ещё число для «" +
-                         TargetName(*target) + "».");
+                         TargetName(*target) + "»." +
+                         (onlyBlanksLeft_
+                              ? " eof перед этим было FALSE: после последнего числа оставался "
+                                "перевод строки или пробел, а eof становится TRUE только в самом "
+                                "конце данных. Читайте числа через readln или проверяйте seekeof."
+                              : ""));
                 }
                 const std::size_t start = inPos_;
                 while (inPos_ < input_.size() && !IsBlank(input_[inPos_])) {
@@ -561,6 +576,35 @@ private:
     }
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // eof, eoln as Free Pascal answers them for input from a file: eof only at the end of the
+    // data (a line end after the last number is not the end), eoln at a line end or the end;
+    // seekeof and seekeoln skip blanks first (seekeoln only spaces and tabs).
+    Value AskInput(Builtin f) {
+        if (f == Builtin::SeekEof || f == Builtin::SeekEoln) {
+            while (inPos_ < input_.size() && IsBlank(input_[inPos_]) &&
+                   (f == Builtin::SeekEof || (input_[inPos_] != '\n' && input_[inPos_] != '\r'))) {
+                ++inPos_;
+            }
+        }
+        const bool end = inPos_ >= input_.size();
+        bool answer = end;
+        InputQuery q = InputQuery::Eof;
+        if (f == Builtin::Eoln || f == Builtin::SeekEoln) {
+            answer = end || input_[inPos_] == '\n' || input_[inPos_] == '\r';
+            q = f == Builtin::Eoln ? InputQuery::Eoln : InputQuery::SeekEoln;
+        } else if (f == Builtin::SeekEof) {
+            q = InputQuery::SeekEof;
+        } else if (!end) {
+            std::size_t rest = inPos_;
+            while (rest < input_.size() && IsBlank(input_[rest])) {
+                ++rest;
+            }
+            onlyBlanksLeft_ = rest == input_.size(); // eof says FALSE before a last line end
+        }
+        rec_.AskInput(q, answer);
+        return Value::Integer(answer ? 1 : 0);
+    }
 
     // The variable or element being read: «x», «m[2]».
     std::string TargetName(const Expr& e) { return Name(Cell(e)); }
@@ -721,10 +765,19 @@ private:
                 }
                 return Value::Real(v);
             }
-            if (e.args.empty()) { // random: a real from 0 up to 1
-                return Value::Real(random_.DrawReal());
+            if (e.args.empty()) {
+                if (e.builtin != Builtin::Random) {
+                    return AskInput(e.builtin);
+                }
+                return Value::Real(random_.DrawReal()); // random: a real from 0 up to 1
             }
             const Value a = Eval(*e.args[0], inIndex);
+            if (e.args.size() == 2) { // max, min, power
+                const Value b = Eval(*e.args[1], inIndex);
+                return Guard([&] {
+                    return ApplyBuiltin2(e.builtin, e.args[0]->type, a, e.args[1]->type, b);
+                });
+            }
             if (e.builtin == Builtin::Random) {
                 const std::int64_t n = a.AsInteger();
                 if (n <= 0 || !FitsInteger(n)) {
@@ -836,6 +889,7 @@ private:
     std::string_view input_;
     std::size_t inPos_ = 0;
     std::size_t echoed_ = 0;          // the input shown on the console so far
+    bool onlyBlanksLeft_ = false;     // eof last said FALSE with only blanks left
     std::size_t printed_ = 0;         // the bytes the program printed so far
     const char* stackBase_ = nullptr; // where the run's stack began (it grows down)
 
