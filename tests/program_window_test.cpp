@@ -1115,7 +1115,7 @@ private slots:
                               QStringLiteral("TRUE"), QStringLiteral("?!")}));
         click("bbStart");
         QCOMPARE(cellTexts().first(), QStringLiteral("3"));
-        QCOMPARE(cellMarks(), QStringLiteral("....w"));
+        QCOMPARE(cellMarks(), QStringLiteral("r...w")); // c := N
     }
 
     void fileDeletedWhileOpen() {
