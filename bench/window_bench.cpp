@@ -12,6 +12,8 @@
 // - BM_StartToFirstFrame_FormOverBare: the program's window against a bare one, side by side;
 // - BM_OpenProgramToFrame_*: OpenProgram until the window has painted what it opened;
 // - BM_StartProgramToFrame: Start (the whole run is made then) until the window has painted;
+// - BM_ExamProgramOpenStartToFrame: an exam's 10,000-cell program with typed constants and
+//   initial values, from OpenProgram through Start to the painted first step;
 // - BM_ProgramJumpWithRepaint: the timeline moved to a random step, with a repaint;
 // - BM_ProgramNext, BM_ProgramNextWithRepaint: Next alone, and with a repaint.
 // - BM_LongLineStepWithRepaint: Next and Back late in a run whose one line of output grows to
@@ -302,6 +304,59 @@ void BM_StartProgramToFrame(benchmark::State& state) {
     state.counters["steps"] = shown.form.player()->Steps();
 }
 
+// An exam's program: array[1..10000] plus a few variables, some with typed constants and initial
+// values, opened, started and painted at its first step (the whole run is made at Start).
+// Goal: at most 100 ms from OpenProgram to the painted first step.
+QString ExamProgramPath() {
+    static QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/exam.pas");
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        if (!dir.isValid() || !f.open(QIODevice::WriteOnly)) {
+            return {};
+        }
+        f.write("program Exam;\n"
+                "const N: integer = 10000;\n"
+                "  Limits: array[1..3] of integer = (10, 100, 1000);\n"
+                "var a: array[1..10000] of integer;\n"
+                "  count: array[0..9] of integer = (0, 0, 0, 0, 0, 0, 0, 0, 0, 0);\n"
+                "  i, best: integer; total: integer = 0; mean: real = 0;\n"
+                "begin\n"
+                "  for i := 1 to N do a[i] := random(Limits[3]);\n"
+                "  best := a[1];\n"
+                "  for i := 2 to N do begin\n"
+                "    if a[i] > best then best := a[i];\n"
+                "    total := total + a[i]\n"
+                "  end;\n"
+                "  mean := total / N; inc(count[best mod 10]);\n"
+                "  writeln(best, ' ', mean:0:2, ' ', count[0]);\n"
+                "end.\n");
+    }
+    return path;
+}
+
+void BM_ExamProgramOpenStartToFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<ShownForm>();
+        state.ResumeTiming();
+        if (!shown->Open(state, ExamProgramPath())) {
+            break;
+        }
+        shown->form.bbStartClick();
+        if (!shown->form.player()->CurrentTrace() || !WaitForPaint(&shown->form)) {
+            state.SkipWithError("the run did not start, or the window did not paint");
+            break;
+        }
+        state.PauseTiming();
+        shown.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = 10000 + 10 + 5; // a, count, i, best, total, mean and N
+    state.counters["steps"] = 50000;
+}
+
 // Per-iteration times, for the median and the slowest of a set of random cases.
 class Times {
 public:
@@ -514,6 +569,7 @@ BENCHMARK(BM_StartToFirstFrame_FormOverBare)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_OpenProgramToFrame_FirstTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenProgramToFrame_Again)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartProgramToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExamProgramOpenStartToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LongLineStepWithRepaint)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK_CAPTURE(BM_ProgramJumpWithRepaint, long_program, false)
     ->Unit(benchmark::kMillisecond)

@@ -49,6 +49,21 @@ enum class Builtin : std::uint8_t {
     Ln,
     Frac,
     Int,
+    // The input (no argument): whether it has ended, whether its line has; the seek forms skip
+    // blanks first.
+    Eof,
+    Eoln,
+    SeekEof,
+    SeekEoln,
+    // Of the math unit.
+    Tan,
+    Log10,
+    Log2,
+    Ceil,
+    Floor,
+    Max, // of two arguments
+    Min,
+    Power,
 };
 
 struct Expr {
@@ -137,16 +152,29 @@ struct Stmt {
                                              // For, While: the body
     int lastLine = 0;                     // the statement's last line (loops: for their colouring)
     int assignLine = 0, assignColumn = 0; // Assign: where := stands
-    std::string unsupported;              // Unsupported: the name called
+    std::string unsupported;              // Unsupported, Crt: the name called
     std::vector<CaseLabel> labels;        // Case: the branches' values (value: the selector)
     bool caseElse = false;                // Case: the last of body is the else part
 };
+
+// An initial value as written: one value, or for an array a list in brackets, a list of lists
+// for two dimensions.
+struct Initializer {
+    int line = 0, column = 0;
+    std::unique_ptr<Expr> value;    // a scalar's
+    std::vector<Initializer> items; // an array's (value empty)
+};
+
+struct TypeSpec;
 
 struct ConstDecl {
     std::string name;
     std::string lower;
     int line = 0, column = 0;
     std::unique_ptr<Expr> value;
+    // A typed constant, const N: integer = 5: a variable with an initial value (init).
+    std::shared_ptr<TypeSpec> type;
+    std::unique_ptr<Initializer> init;
 };
 
 struct TypeSpec {
@@ -159,7 +187,8 @@ struct TypeSpec {
 
 struct VarDecl {
     std::vector<Token> names;
-    std::shared_ptr<TypeSpec> type; // shared by the names of one declaration
+    std::shared_ptr<TypeSpec> type;    // shared by the names of one declaration
+    std::unique_ptr<Initializer> init; // x: integer = 1 (one name only)
 };
 
 struct TypeDecl {
@@ -201,7 +230,8 @@ struct ProgramTree {
     std::vector<const Stmt*> bodies;   // by Program::routines: each one's begin ... end
     std::unique_ptr<Stmt> body;        // the main begin ... end
     int endLine = 0;
-    bool usesCrt = false; // uses crt
+    bool usesCrt = false;  // uses crt
+    bool usesMath = false; // uses math
 };
 
 } // namespace rowswap::pascal

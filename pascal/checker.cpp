@@ -192,6 +192,9 @@ private:
     }
 
     void Constant(ConstDecl& c) {
+        if (c.type) {
+            return TypedConstant(c);
+        }
         Expression(*c.value, true);
         std::optional<Value> v = Fold(*c.value);
         if (!v) {
@@ -227,12 +230,21 @@ private:
                 e, [&] { return ApplyBinary(e.op, e.args[0]->type, *a, e.args[1]->type, *b); });
         }
         case Expr::Kind::Call: {
-            if (e.builtin == Builtin::Random) {
+            if (e.builtin == Builtin::Random || e.routine >= 0 || e.args.empty()) {
                 return std::nullopt;
             }
             auto a = Fold(*e.args[0]);
             if (!a) {
                 return std::nullopt;
+            }
+            if (e.args.size() == 2) {
+                auto b = Fold(*e.args[1]);
+                if (!b) {
+                    return std::nullopt;
+                }
+                return Guard(e, [&] {
+                    return ApplyBuiltin2(e.builtin, e.args[0]->type, *a, e.args[1]->type, *b);
+                });
             }
             return Guard(e, [&] { return ApplyBuiltin(e.builtin, e.args[0]->type, *a); });
         }
@@ -367,8 +379,105 @@ private:
     void VariableDeclaration(VarDecl& d) {
         const Variable v = ResolveType(*d.type);
         for (const Token& name : d.names) {
-            Place(v, name);
+            const int index = Place(v, name);
+            if (d.init) {
+                InitialValues(index, *d.init);
+            }
         }
+    }
+
+    // const N: integer = 5: in Free Pascal a variable that starts with its value and may be
+    // changed ({$J+}, its default). In a routine it keeps its value from call to call, which a
+    // frame made anew at each call cannot show.
+    void TypedConstant(ConstDecl& c) {
+        if (routine_ >= 0) {
+            Fail(c.line, c.column,
+                 "Типизированная константа «" + c.name + "» внутри" + InRoutine() +
+                     " сохраняла бы значение между вызовами, а это здесь не показать: "
+                     "объявите переменную с начальным значением («var " +
+                     c.name + ": integer = 0;») — она получает его при каждом вызове.");
+        }
+        Token name;
+        name.kind = Tok::Identifier;
+        name.text = c.name;
+        name.lower = c.lower;
+        name.line = c.line;
+        name.column = c.column;
+        const int index = Place(ResolveType(*c.type), name);
+        InitialValues(index, *c.init);
+    }
+
+    // The initial values of a variable just placed, in the order of its cells.
+    void InitialValues(int index, Initializer& init) {
+        std::vector<InitialCell>& out =
+            routine_ >= 0 ? p_.routines[static_cast<std::size_t>(routine_)].initial : p_.initial;
+        const Variable v = VariableAt(routine_ >= 0, index);
+        const auto count = [&](const Initializer& list, int d, const std::string& whose) {
+            const int need = v.Extent(d);
+            if (static_cast<int>(list.items.size()) != need) {
+                Fail(list.line, list.column,
+                     whose + " нужно " +
+                         Count(static_cast<std::size_t>(need), "значение", "значения", "значений") +
+                         " (индексы от " + std::to_string(v.low[d]) + " до " +
+                         std::to_string(v.high[d]) + "), а указано " +
+                         std::to_string(list.items.size()) + ".");
+            }
+        };
+        std::uint32_t cell = v.firstCell;
+        const auto one = [&](Initializer& item) {
+            out.push_back(InitialCell{cell++, InitialValue(v, *item.value).bits});
+        };
+        if (v.dimensions == 0) {
+            return one(init);
+        }
+        count(init, 0, "Массиву «" + v.name + "»");
+        for (std::size_t i = 0; i < init.items.size(); ++i) {
+            Initializer& row = init.items[i];
+            if (v.dimensions == 1) {
+                one(row);
+                continue;
+            }
+            count(row, 1,
+                  "Строке " + std::to_string(v.low[0] + static_cast<int>(i)) + " массива «" +
+                      v.name + "»");
+            for (Initializer& item : row.items) {
+                one(item);
+            }
+        }
+    }
+
+    // One initial value: a constant of the variable's type (an integer may start a real).
+    Value InitialValue(const Variable& v, Expr& e) {
+        Expression(e);
+        const std::optional<Value> value = Fold(e);
+        if (!value) {
+            Fail(e.range.line, e.range.column,
+                 "Начальное значение должно вычисляться до запуска: в нём можно использовать "
+                 "только числа и константы из раздела const.");
+        }
+        if ((v.type == ValueType::Boolean) != (e.type == ValueType::Boolean)) {
+            Fail(e.range.line, e.range.column,
+                 v.type == ValueType::Boolean
+                     ? "Нельзя задать число начальным значением логической переменной «" + v.name +
+                           "»."
+                     : "Нельзя задать логическое значение начальным значением числовой "
+                       "переменной «" +
+                           v.name + "».");
+        }
+        if (v.type == ValueType::Integer && e.type == ValueType::Real) {
+            Fail(e.range.line, e.range.column,
+                 "Целой переменной «" + v.name +
+                     "» нельзя задать вещественное начальное значение: напишите целое число.");
+        }
+        if (v.type == ValueType::Real && e.type == ValueType::Integer) {
+            return Value::Real(static_cast<double>(value->AsInteger()));
+        }
+        if (v.type == ValueType::Integer && !FitsInteger(value->AsInteger())) {
+            Fail(e.range.line, e.range.column,
+                 "Начальное значение " + std::to_string(value->AsInteger()) + " не помещается в «" +
+                     v.name + "» (integer: от -2147483648 до 2147483647).");
+        }
+        return *value;
     }
 
     // A routine's parameter as its heading declares it.
@@ -590,6 +699,64 @@ private:
         return std::nullopt;
     }
 
+    // eof, eoln and Free Pascal's seekeof, seekeoln, which skip blanks (and line ends) first.
+    static std::optional<Builtin> InputFunction(const std::string& lower) {
+        if (lower == "eof") {
+            return Builtin::Eof;
+        }
+        if (lower == "eoln") {
+            return Builtin::Eoln;
+        }
+        if (lower == "seekeof") {
+            return Builtin::SeekEof;
+        }
+        if (lower == "seekeoln") {
+            return Builtin::SeekEoln;
+        }
+        return std::nullopt;
+    }
+
+    // The functions of the math unit a school program uses.
+    static std::optional<Builtin> MathFunction(const std::string& lower) {
+        static const std::pair<const char*, Builtin> functions[] = {
+            {"tan", Builtin::Tan},   {"log10", Builtin::Log10}, {"log2", Builtin::Log2},
+            {"ceil", Builtin::Ceil}, {"floor", Builtin::Floor}, {"max", Builtin::Max},
+            {"min", Builtin::Min},   {"power", Builtin::Power}};
+        for (const auto& [n, b] : functions) {
+            if (lower == n) {
+                return b;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void MathCall(Expr& e, Builtin b) {
+        const std::string lower = Lower(e.name);
+        if (!tree_.usesMath) {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name +
+                     "» — функция модуля math: добавьте после заголовка программы строку "
+                     "«uses math;» (вместе с crt: «uses crt, math;»).");
+        }
+        const std::size_t count =
+            b == Builtin::Max || b == Builtin::Min || b == Builtin::Power ? 2 : 1;
+        if (e.args.size() != count) {
+            Fail(e.range.line, e.range.column,
+                 "У функции «" + e.name + "» " + (count == 1 ? "один аргумент" : "два аргумента") +
+                     ", а указано " + std::to_string(e.args.size()) + ".");
+        }
+        for (auto& a : e.args) {
+            Expression(*a);
+            if (a->type != ValueType::Integer && a->type != ValueType::Real) {
+                Fail(a->range.line, a->range.column,
+                     "Функция «" + e.name + "» не принимает логическое значение.");
+            }
+        }
+        e.builtin = b;
+        e.type = count == 2 ? BuiltinType2(b, e.args[0]->type, e.args[1]->type)
+                            : BuiltinType(b, e.args[0]->type);
+    }
+
     void Expression(Expr& e, bool allowString = false) {
         switch (e.kind) {
         case Expr::Kind::Literal:
@@ -671,6 +838,14 @@ private:
             Fail(e.range.line, e.range.column,
                  "«" + e.name + "» — имя типа, а здесь нужно значение.");
         }
+        if (auto b = InputFunction(lower)) { // eof, eoln: of the input
+            e.kind = Expr::Kind::Call;
+            e.builtin = *b;
+            e.type = ValueType::Boolean;
+            e.args.clear();
+            p_.readsInput = true;
+            return;
+        }
         if (auto b = FindBuiltin(lower)) {
             if (*b == Builtin::Random) { // a real from 0 up to 1
                 e.kind = Expr::Kind::Call;
@@ -749,6 +924,23 @@ private:
         }
         if (m.kind == Meaning::Kind::Variable && VariableAt(m.local, m.index).result) {
             return UserCall(e, routine_, true); // the function calls itself
+        }
+        if (m.kind == Meaning::Kind::None) {
+            if (auto b = InputFunction(lower)) {
+                if (!e.args.empty()) {
+                    Fail(e.range.line, e.range.column,
+                         "«" + lower +
+                             "» пишется без скобок и аргументов: программа читает только "
+                             "свои входные данные.");
+                }
+                e.builtin = *b;
+                e.type = ValueType::Boolean;
+                p_.readsInput = true;
+                return;
+            }
+            if (auto b = MathFunction(lower)) {
+                return MathCall(e, *b);
+            }
         }
         auto b = FindBuiltin(lower);
         if (!b || m.kind != Meaning::Kind::None) {
@@ -1360,6 +1552,7 @@ private:
                 s.readArgs.push_back(std::move(a));
             }
             s.kind = Stmt::Kind::Crt;
+            s.unsupported = lower;
             AddSite(s, StepKind::Call, loop);
             return;
         }

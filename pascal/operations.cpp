@@ -182,7 +182,21 @@ ValueType BuiltinType(Builtin f, ValueType t) {
     case Builtin::Ln:
     case Builtin::Frac:
     case Builtin::Int:
+    case Builtin::Tan:
+    case Builtin::Log10:
+    case Builtin::Log2:
         return ValueType::Real;
+    case Builtin::Ceil:
+    case Builtin::Floor:
+        return ValueType::Integer;
+    case Builtin::Eof:
+    case Builtin::Eoln:
+    case Builtin::SeekEof:
+    case Builtin::SeekEoln:
+    case Builtin::Max:
+    case Builtin::Min:
+    case Builtin::Power:
+        return ValueType::String;
     case Builtin::Odd:
         return t == ValueType::Integer ? ValueType::Boolean : ValueType::String;
     case Builtin::Trunc:
@@ -258,10 +272,87 @@ Value ApplyBuiltin(Builtin f, ValueType t, Value a) {
     }
     case Builtin::Int:
         return Value::Real(std::trunc(AsReal(t, a)));
+    case Builtin::Tan:
+        return CheckedReal(std::tan(AsReal(t, a)));
+    case Builtin::Log10:
+    case Builtin::Log2: {
+        const double x = AsReal(t, a);
+        if (!(x > 0)) {
+            Fail(std::string("Логарифм ") + (f == Builtin::Log10 ? "log10" : "log2") +
+                 " определён только для положительных чисел, а здесь " + ValueText(t, a) + ".");
+        }
+        return Value::Real(f == Builtin::Log10 ? std::log10(x) : std::log2(x));
+    }
+    case Builtin::Ceil:
+    case Builtin::Floor: {
+        if (!real) {
+            return a;
+        }
+        const double x = f == Builtin::Ceil ? std::ceil(a.AsReal()) : std::floor(a.AsReal());
+        // Free Pascal's ceil and floor give an integer (32 bits) and wrap beyond it silently.
+        if (!(x >= INT32_MIN && x <= INT32_MAX)) {
+            Fail("Число " + ValueText(t, a) + " слишком велико для " +
+                 (f == Builtin::Ceil ? "ceil" : "floor") +
+                 ": результат должен поместиться в integer (от -2147483648 до 2147483647).");
+        }
+        return Value::Integer(static_cast<std::int64_t>(x));
+    }
     case Builtin::Random:
+    case Builtin::Eof:
+    case Builtin::Eoln:
+    case Builtin::SeekEof:
+    case Builtin::SeekEoln:
+    case Builtin::Max:
+    case Builtin::Min:
+    case Builtin::Power:
         break;
     }
     return a;
+}
+
+ValueType BuiltinType2(Builtin f, ValueType l, ValueType r) {
+    if (!Numeric(l) || !Numeric(r)) {
+        return ValueType::String;
+    }
+    if (f == Builtin::Power) {
+        return ValueType::Real;
+    }
+    return l == ValueType::Integer && r == ValueType::Integer ? ValueType::Integer
+                                                              : ValueType::Real;
+}
+
+Value ApplyBuiltin2(Builtin f, ValueType l, Value a, ValueType r, Value b) {
+    if (f != Builtin::Power) {
+        if (l == ValueType::Integer && r == ValueType::Integer) {
+            const bool first =
+                f == Builtin::Max ? a.AsInteger() >= b.AsInteger() : a.AsInteger() <= b.AsInteger();
+            return first ? a : b;
+        }
+        const double x = AsReal(l, a), y = AsReal(r, b);
+        return Value::Real(f == Builtin::Max ? (x >= y ? x : y) : (x <= y ? x : y));
+    }
+    // As Free Pascal's math unit: 1 for exponent 0, 0 for a zero base, a whole exponent by
+    // multiplication, any other through exp and ln.
+    const double x = AsReal(l, a), y = AsReal(r, b);
+    if (y == 0) {
+        return Value::Real(1);
+    }
+    if (x == 0 && y > 0) {
+        return Value::Real(0);
+    }
+    if (x == 0) {
+        Fail("power: ноль нельзя возводить в отрицательную степень " + ValueText(r, b) + ".");
+    }
+    // In extended precision, as there, rounded to a double at the end.
+    const long double wx = x, wy = y;
+    if (std::trunc(y) == y) {
+        return CheckedReal(static_cast<double>(std::pow(wx, wy)));
+    }
+    if (x < 0) {
+        Fail("power: отрицательное число " + ValueText(l, a) +
+             " можно возводить только в целую степень, а здесь " + ValueText(r, b) + ".");
+    }
+    return CheckedReal(static_cast<double>(std::exp(wy * std::log(wx))));
 }
 
 std::string ValueText(ValueType t, Value v) {

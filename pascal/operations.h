@@ -24,6 +24,9 @@ Value ApplyUnary(Op op, ValueType t, Value a);
 // abs, sqr, sqrt, odd, trunc, round of one argument of type t (random is the tracer's).
 Value ApplyBuiltin(Builtin f, ValueType t, Value a);
 ValueType BuiltinType(Builtin f, ValueType argument);
+// max, min, power of the math unit: two arguments of types l and r.
+Value ApplyBuiltin2(Builtin f, ValueType l, Value a, ValueType r, Value b);
+ValueType BuiltinType2(Builtin f, ValueType l, ValueType r);
 
 // The value as a double, whatever its numeric type.
 inline double AsReal(ValueType t, Value v) {

@@ -1,6 +1,7 @@
 #include "parser.h"
 
 #include <cstdlib>
+#include <map>
 #include <utility>
 
 namespace rowswap::pascal {
@@ -118,15 +119,18 @@ private:
 
     // The program's declarations: constants, variables, types, procedures and functions.
     void Declarations() {
-        // uses crt: its procedures are steps that change nothing shown; no other unit.
+        // uses crt, math: crt's procedures are steps, math's functions are known; no other unit.
         if (Cur().kind == Tok::Unsupported && Cur().lower == "uses") {
             const Token& uses = Take();
             do {
                 const Token& unit = Expect(Tok::Identifier, "после uses (имя модуля)");
-                if (unit.lower != "crt") {
+                if (unit.lower == "crt") {
+                    tree_->usesCrt = true;
+                } else if (unit.lower == "math") {
+                    tree_->usesMath = true;
+                } else {
                     FailUnsupported(uses);
                 }
-                tree_->usesCrt = true;
             } while (Accept(Tok::Comma));
             Expect(Tok::Semicolon, "после списка модулей");
         }
@@ -160,6 +164,7 @@ private:
             d.name = Take();
             Expect(Tok::Equal, "после имени типа");
             d.type = Type();
+            arrayTypes_[d.name.lower] = Dimensions(*d.type);
             Expect(Tok::Semicolon, "после объявления типа");
             tree_->globals.order.emplace_back(DeclKind::Type, tree_->types.size());
             tree_->types.push_back(std::move(d));
@@ -302,9 +307,18 @@ private:
             c.lower = name.lower;
             c.line = name.line;
             c.column = name.column;
-            if (Cur().kind == Tok::Colon) {
-                Fail(Cur(), "Типизированные константы («const x: integer = 1») не поддерживаются: "
-                            "объявите переменную в разделе var.");
+            if (Accept(Tok::Colon)) { // a typed constant: a variable with an initial value
+                c.type = Type();
+                if (Cur().kind != Tok::Equal) {
+                    Fail(Cur(), "У типизированной константы «" + c.name +
+                                    "» должно быть значение: «" + c.name + ": integer = 1;».");
+                }
+                Take();
+                c.init = std::make_unique<Initializer>(InitialValue(Dimensions(*c.type)));
+                Expect(Tok::Semicolon, "после объявления константы");
+                out.order.emplace_back(DeclKind::Constant, out.constants.size());
+                out.constants.push_back(std::move(c));
+                continue;
             }
             if (Cur().kind == Tok::Assign) {
                 Fail(Cur(), "В разделе const значение задаётся знаком «=», а не «:=».");
@@ -337,8 +351,13 @@ private:
             Expect(Tok::Colon, "после имён переменных (перед типом)");
             d.type = Type();
             if (Cur().kind == Tok::Equal) {
-                Fail(Cur(), "Начальные значения в объявлении («x: integer = 1») не "
-                            "поддерживаются: присвойте значение в программе.");
+                if (d.names.size() > 1) {
+                    Fail(Cur(), "Начальное значение можно задать только одной переменной: "
+                                "объявите «" +
+                                    d.names[1].text + "» отдельно.");
+                }
+                Take();
+                d.init = std::make_unique<Initializer>(InitialValue(Dimensions(*d.type)));
             }
             Expect(Tok::Semicolon, "после объявления переменных");
             out.order.emplace_back(DeclKind::Variable, out.variables.size());
@@ -385,6 +404,33 @@ private:
         type->baseLine = base.line;
         type->baseColumn = base.column;
         return type;
+    }
+
+    // The dimensions of a type as written: its bounds, or those of the array type it names.
+    int Dimensions(const TypeSpec& t) const {
+        if (!t.bounds.empty()) {
+            return static_cast<int>(t.bounds.size());
+        }
+        const auto named = arrayTypes_.find(t.base);
+        return named == arrayTypes_.end() ? 0 : named->second;
+    }
+
+    // An initial value: an expression, or for each dimension a list in brackets: (1, 2, 3),
+    // ((1, 2), (3, 4)).
+    Initializer InitialValue(int dimensions) {
+        Initializer init;
+        init.line = Cur().line;
+        init.column = Cur().column;
+        if (dimensions == 0) {
+            init.value = Expression();
+            return init;
+        }
+        Expect(Tok::LParen, "в начале списка значений массива");
+        do {
+            init.items.push_back(InitialValue(dimensions - 1));
+        } while (Accept(Tok::Comma));
+        Expect(Tok::RParen, "в конце списка значений массива");
+        return init;
     }
 
     // begin ... end
@@ -962,6 +1008,7 @@ private:
     int statementDepth_ = 0;
     int expressionDepth_ = 0;
     ProgramTree* tree_ = nullptr;
+    std::map<std::string, int> arrayTypes_; // the declared types' dimensions (0: not an array)
 };
 
 } // namespace
@@ -980,7 +1027,7 @@ std::string UnsupportedFeature(const std::string& w) {
     if (w == "with")
         return "Оператор with не поддерживается.";
     if (w == "uses")
-        return "Модули (uses) не нужны и не поддерживаются, кроме crt: уберите эту строку.";
+        return "Модули (uses) не нужны и не поддерживаются, кроме crt и math: уберите эту строку.";
     if (w == "string" || w == "ansistring" || w == "shortstring")
         return "Строковые переменные (string) не поддерживаются: строки можно только выводить.";
     if (w == "char")

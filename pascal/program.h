@@ -42,6 +42,13 @@ struct Variable {
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };
 
+// A cell that starts with a value: of a typed constant or a variable declared with an initial
+// value (x: integer = 1). The value's bits as in Value (trace.h).
+struct InitialCell {
+    std::uint32_t cell = 0; // a global cell, or for a routine's variable its place in the frame
+    std::uint64_t bits = 0;
+};
+
 // A place in the source: from (line, column) up to but not including (endLine, endColumn).
 struct SourceRange {
     int line = 0;
@@ -104,7 +111,8 @@ struct Routine {
     int parameterCount = 0;
     int resultVariable = -1; // into variables, for functions
     std::uint32_t frameSize = 0;
-    int endSite = -1; // the step at its end: the return
+    int endSite = -1;                 // the step at its end: the return
+    std::vector<InitialCell> initial; // its locals' initial values, set anew at each call
 
     bool HasResult() const { return resultVariable >= 0; }
 };
@@ -130,7 +138,8 @@ public:
     std::vector<StepSite> sites;
     std::vector<Loop> loops;
     std::uint32_t cellCount = 0;
-    bool readsInput = false; // whether it has read or readln
+    bool readsInput = false;          // whether it has read or readln
+    std::vector<InitialCell> initial; // the global cells that start with a value, in order
 
     // The global variable that owns a memory cell, and the cell's indices within it.
     const Variable& VariableOf(std::uint32_t cell) const;

@@ -24,6 +24,12 @@ public:
     void Print(std::string_view text) { trace_.console_.append(text); }
     void SetLoop(LoopEvent e) { current_.loop = e; }
     void SetCondition(bool c) { current_.condition = c ? 1 : 0; }
+    // The open step clears the screen, or asks the input something.
+    void ClearScreen() { trace_.clears_.push_back(static_cast<std::uint32_t>(StepCount())); }
+    void AskInput(InputQuery q, bool answer) {
+        trace_.inputChecks_.push_back(
+            InputCheck{static_cast<std::uint32_t>(StepCount()), q, answer});
+    }
     // Closes the open step; `memory` is the memory after it (its frames too), for the
     // snapshots.
     void Close(const Memory& memory, bool failed);

@@ -66,11 +66,32 @@ void Trace::MemoryAfter(std::size_t k, Memory& out) const {
     } else {
         out.values.assign(cellCount_, Value{});
         out.states.assign(cellCount_, CellState::Unset);
+        for (const InitialCell& c : initial_) {
+            out.values[c.cell] = Value{c.bits};
+            out.states[c.cell] = CellState::Set;
+        }
         if (k == static_cast<std::size_t>(-1)) {
             return;
         }
     }
     Replay(from, k, out);
+}
+
+std::size_t Trace::ScreenStart(std::size_t k) const {
+    if (k == static_cast<std::size_t>(-1)) {
+        return 0;
+    }
+    const auto after = std::upper_bound(clears_.begin(), clears_.end(), k);
+    return after == clears_.begin() ? 0 : steps_[*(after - 1)].consoleEnd;
+}
+
+std::span<const InputCheck> Trace::InputChecks(std::size_t k) const {
+    const auto from = std::partition_point(inputChecks_.begin(), inputChecks_.end(),
+                                           [k](const InputCheck& c) { return c.step < k; });
+    const auto to = std::partition_point(from, inputChecks_.end(),
+                                         [k](const InputCheck& c) { return c.step <= k; });
+    return {inputChecks_.data() + (from - inputChecks_.begin()),
+            static_cast<std::size_t>(to - from)};
 }
 
 std::vector<Frame> Trace::FramesDuring(std::size_t k) const {
@@ -104,9 +125,11 @@ std::vector<Frame> Trace::FramesDuring(std::size_t k) const {
 }
 
 std::size_t Trace::RecordedBytes() const {
-    std::size_t bytes = steps_.capacity() * sizeof(Step) + accesses_.capacity() * sizeof(Access) +
-                        results_.capacity() * sizeof(results_[0]) + console_.capacity() +
-                        snapshots_.capacity() * sizeof(Snapshot);
+    std::size_t bytes =
+        steps_.capacity() * sizeof(Step) + accesses_.capacity() * sizeof(Access) +
+        results_.capacity() * sizeof(results_[0]) + console_.capacity() +
+        initial_.capacity() * sizeof(InitialCell) + clears_.capacity() * sizeof(std::uint32_t) +
+        inputChecks_.capacity() * sizeof(InputCheck) + snapshots_.capacity() * sizeof(Snapshot);
     for (const Snapshot& s : snapshots_) {
         bytes += s.memory.values.capacity() * sizeof(Value) + s.memory.states.capacity();
     }
@@ -116,6 +139,7 @@ std::size_t Trace::RecordedBytes() const {
 Recorder::Recorder(Trace& trace, const Program& program)
     : trace_(trace), snapshotEvery_(std::max<std::size_t>(program.cellCount, 256)) {
     trace_.cellCount_ = program.cellCount;
+    trace_.initial_ = program.initial;
     for (const Routine& r : program.routines) {
         trace_.frameSizes_.push_back(r.frameSize);
     }
@@ -239,6 +263,8 @@ void Recorder::Finish() {
     trace_.results_.shrink_to_fit();
     trace_.console_.shrink_to_fit();
     trace_.snapshots_.shrink_to_fit();
+    trace_.clears_.shrink_to_fit();
+    trace_.inputChecks_.shrink_to_fit();
 }
 
 FpcRandom::FpcRandom(std::uint32_t seed) : generator_(seed) {}

@@ -49,6 +49,15 @@ enum class LoopEvent : std::uint32_t {
 // arguments are read), or the call being run returns (its frame goes after its last writes).
 enum class FrameEvent : std::uint32_t { None, Call, Return };
 
+// What a step asked of the input: whether it has ended (eof), whether its line has (eoln), the
+// same after skipping blanks (seekeof, seekeoln); and the answer.
+enum class InputQuery : std::uint8_t { Eof, Eoln, SeekEof, SeekEoln };
+struct InputCheck {
+    std::uint32_t step = 0;
+    InputQuery query = InputQuery::Eof;
+    bool answer = false;
+};
+
 // One step as recorded, in 20 bytes: a long run keeps 100,000 of them. The last word holds
 // the small fields, all of one four-byte type so that every compiler packs them alike.
 struct Step {
@@ -100,6 +109,13 @@ public:
     // The console after step k, or before the first step when k is npos.
     std::string_view ConsoleAfter(std::size_t k) const;
     const std::string& Console() const { return console_; }
+    // The steps that cleared the screen (clrscr), in order.
+    std::span<const std::uint32_t> Clears() const { return clears_; }
+    // Where the screen's text begins in the console after step k (npos: before the first):
+    // after the last clear at or before it, or 0.
+    std::size_t ScreenStart(std::size_t k) const;
+    // What step k asked of the input (eof, eoln), in the order asked.
+    std::span<const InputCheck> InputChecks(std::size_t k) const;
 
     Outcome outcome = Outcome::Finished;
     Diagnostic error; // for RuntimeError and StepLimit: where and why
@@ -125,6 +141,9 @@ private:
     std::vector<Access> accesses_;
     std::vector<std::pair<std::size_t, Value>> results_; // by step, of the functions' returns
     std::string console_;
+    std::vector<InitialCell> initial_;    // the cells that start with a value
+    std::vector<std::uint32_t> clears_;   // the steps that cleared the screen
+    std::vector<InputCheck> inputChecks_; // by step
     struct Snapshot {
         std::size_t afterStep; // the memory after this step
         Memory memory;

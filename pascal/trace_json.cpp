@@ -2,6 +2,7 @@
 
 #include "operations.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace rowswap::pascal {
@@ -221,6 +222,22 @@ std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
     if (site.kind == StepKind::Read) {
         out += ",\"input\":";
         Quote(out, added);
+    }
+    // What the step asked of the input, and whether it cleared the screen.
+    const std::span<const InputCheck> asked = trace.InputChecks(k);
+    if (!asked.empty()) {
+        static const char* const queries[] = {"eof", "eoln", "seekeof", "seekeoln"};
+        out += ",\"asked\":[";
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            out += i > 0 ? ",{\"query\":\"" : "{\"query\":\"";
+            out += queries[static_cast<std::size_t>(asked[i].query)];
+            out += asked[i].answer ? "\",\"answer\":true}" : "\",\"answer\":false}";
+        }
+        out += ']';
+    }
+    if (std::binary_search(trace.Clears().begin(), trace.Clears().end(),
+                           static_cast<std::uint32_t>(k))) {
+        out += ",\"clear\":true";
     }
     if (s.failed) {
         out += ",\"error\":";

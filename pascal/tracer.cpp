@@ -36,19 +36,16 @@ struct HaltRun {};
 // break and continue leave the statements around them up to their loop.
 enum class Jump : std::uint8_t { None, Break, Continue };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 class Tracer {
 public:
     Tracer(const Program& program, std::string_view input, RandomSource& random, Trace& trace)
         : p_(program), input_(input), random_(random), trace_(trace), rec_(trace, program) {
         memory_.values.assign(program.cellCount, Value{});
         memory_.states.assign(program.cellCount, CellState::Unset);
+        for (const InitialCell& c : program.initial) { // typed constants, initial values
+            memory_.values[c.cell] = Value{c.bits};
+            memory_.states[c.cell] = CellState::Set;
+        }
     }
 
     void Run() {
@@ -234,7 +231,8 @@ private:
             }
         case Stmt::Kind::For:
             return For(s);
-        case Stmt::Kind::Crt: { // the screen is not a terminal: only crt's cursor moves
+        case Stmt::Kind::Crt: { // nothing is printed, as by Free Pascal's crt into a file or
+                                // pipe: only crt's cursor moves
             Open(s.site);
             std::int64_t args[2] = {0, 0};
             for (std::size_t k = 0; k < s.readArgs.size(); ++k) {
@@ -243,10 +241,10 @@ private:
                     args[k] = v;
                 }
             }
-            const std::string& name = s.target->name;
-            if (EqualsIgnoringCase(name, "clrscr")) {
+            if (s.unsupported == "clrscr") { // the window's screen starts anew after it
                 crt_.Clear();
-            } else if (EqualsIgnoringCase(name, "gotoxy")) {
+                rec_.ClearScreen();
+            } else if (s.unsupported == "gotoxy") {
                 for (const std::int64_t v : args) {
                     if (v < 1 || v > 255) {
                         Fail("Координата в gotoxy (" + std::to_string(v) +
@@ -355,6 +353,9 @@ private:
             } else {
                 WriteCell(cell, args[k].second, args[k].first);
             }
+        }
+        for (const InitialCell& c : r.initial) { // locals with initial values, at every call
+            WriteCell(base + c.cell, CellState::Set, Value{c.bits});
         }
         --argumentDepth_;
         Close();
@@ -540,7 +541,12 @@ private:
                 }
                 if (inPos_ >= input_.size()) {
                     Fail("Входные данные закончились, а read ждёт ещё число для «" +
-                         TargetName(*target) + "».");
+                         TargetName(*target) + "»." +
+                         (onlyBlanksLeft_
+                              ? " eof перед этим было FALSE: после последнего числа оставался "
+                                "перевод строки или пробел, а eof становится TRUE только в самом "
+                                "конце данных. Читайте числа через readln или проверяйте seekeof."
+                              : ""));
                 }
                 const std::size_t start = inPos_;
                 while (inPos_ < input_.size() && !IsBlank(input_[inPos_])) {
@@ -594,6 +600,35 @@ private:
     }
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // eof, eoln as Free Pascal answers them for input from a file: eof only at the end of the
+    // data (a line end after the last number is not the end), eoln at a line end or the end;
+    // seekeof and seekeoln skip blanks first (seekeoln only spaces and tabs).
+    Value AskInput(Builtin f) {
+        if (f == Builtin::SeekEof || f == Builtin::SeekEoln) {
+            while (inPos_ < input_.size() && IsBlank(input_[inPos_]) &&
+                   (f == Builtin::SeekEof || (input_[inPos_] != '\n' && input_[inPos_] != '\r'))) {
+                ++inPos_;
+            }
+        }
+        const bool end = inPos_ >= input_.size();
+        bool answer = end;
+        InputQuery q = InputQuery::Eof;
+        if (f == Builtin::Eoln || f == Builtin::SeekEoln) {
+            answer = end || input_[inPos_] == '\n' || input_[inPos_] == '\r';
+            q = f == Builtin::Eoln ? InputQuery::Eoln : InputQuery::SeekEoln;
+        } else if (f == Builtin::SeekEof) {
+            q = InputQuery::SeekEof;
+        } else if (!end) {
+            std::size_t rest = inPos_;
+            while (rest < input_.size() && IsBlank(input_[rest])) {
+                ++rest;
+            }
+            onlyBlanksLeft_ = rest == input_.size(); // eof says FALSE before a last line end
+        }
+        rec_.AskInput(q, answer);
+        return Value::Integer(answer ? 1 : 0);
+    }
 
     // The variable or element being read: «x», «m[2]».
     std::string TargetName(const Expr& e) { return Name(Cell(e)); }
@@ -754,10 +789,19 @@ private:
                 }
                 return Value::Real(v);
             }
-            if (e.args.empty()) { // random: a real from 0 up to 1
-                return Value::Real(random_.DrawReal());
+            if (e.args.empty()) {
+                if (e.builtin != Builtin::Random) {
+                    return AskInput(e.builtin);
+                }
+                return Value::Real(random_.DrawReal()); // random: a real from 0 up to 1
             }
             const Value a = Eval(*e.args[0], inIndex);
+            if (e.args.size() == 2) { // max, min, power
+                const Value b = Eval(*e.args[1], inIndex);
+                return Guard([&] {
+                    return ApplyBuiltin2(e.builtin, e.args[0]->type, a, e.args[1]->type, b);
+                });
+            }
             if (e.builtin == Builtin::Random) {
                 const std::int64_t n = a.AsInteger();
                 if (n <= 0 || !FitsInteger(n)) {
@@ -869,6 +913,7 @@ private:
     std::string_view input_;
     std::size_t inPos_ = 0;
     std::size_t echoed_ = 0;          // the input shown on the console so far
+    bool onlyBlanksLeft_ = false;     // eof last said FALSE with only blanks left
     std::size_t printed_ = 0;         // the bytes the program printed so far
     const char* stackBase_ = nullptr; // where the run's stack began (it grows down)
 

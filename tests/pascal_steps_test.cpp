@@ -402,3 +402,84 @@ TEST(Steps, RestoringAnyStepOfARecursiveRunRestoresItsFramesToo) {
     }
     EXPECT_EQ(deepest, 41u);
 }
+
+// eof and eoln are asked at the step of the condition that uses them, each with its answer,
+// and move nothing; seekeof skips the blanks it looks past.
+TEST(Steps, TheInputIsAskedAtTheConditionsStep) {
+    const Ran r = RunText("var x: integer;\n"
+                          "begin\n"
+                          "  while not eof do begin read(x); writeln(eoln) end;\n"
+                          "  if seekeof then writeln('end')\n"
+                          "end.\n",
+                          "7 8\n \n");
+    std::vector<std::string> asked;
+    for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
+        for (const InputCheck& c : r.trace.InputChecks(k)) {
+            static const char* const queries[] = {"eof", "eoln", "seekeof", "seekeoln"};
+            asked.push_back(std::to_string(k + 1) + " " + queries[static_cast<int>(c.query)] +
+                            (c.answer ? "=1" : "=0"));
+        }
+    }
+    // 1 while, 2 read 7, 3 write eoln, 4 while, 5 read 8, 6 write, 7 while, 8 read fails: the
+    // line end and the blank line after 8 are not the end of the data.
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"1 eof=0", "3 eoln=0", "4 eof=0", "6 eoln=1", "7 eof=0"}));
+    EXPECT_EQ(r.trace.outcome, Outcome::RuntimeError);
+    EXPECT_NE(r.trace.error.message.find("eof перед этим было FALSE"), std::string::npos);
+
+    const Ran s = RunText("var x: integer;\n"
+                          "begin\n"
+                          "  while not seekeof do read(x);\n"
+                          "  writeln(eof)\n"
+                          "end.\n",
+                          "7 \n\n 8 \n\n");
+    EXPECT_EQ(s.trace.outcome, Outcome::Finished);
+    EXPECT_EQ(PrintedOutput(s.program, s.trace), "TRUE\n");
+}
+
+// The memory starts with the typed constants and initial values (restored before the first
+// step and at every step from the start); a routine's local gets its value at every call,
+// written by the call's step.
+TEST(Steps, InitialValuesAreThereBeforeTheFirstStepAndAtEveryCall) {
+    const Ran r = RunText("const K: integer = 4;\n"
+                          "var a: array[1..2, 1..2] of integer = ((1, 2), (3, 4)); t: real = 2;\n"
+                          "procedure p; var c: integer = 10; begin inc(c); writeln(c) end;\n"
+                          "begin\n"
+                          "  K := K + a[2, 1];\n"
+                          "  p; p\n"
+                          "end.\n");
+    Memory m;
+    r.trace.MemoryAfter(static_cast<std::size_t>(-1), m);
+    ASSERT_EQ(m.values.size(), 6u);
+    EXPECT_EQ(m.values[0].AsInteger(), 4);
+    EXPECT_EQ(m.values[3].AsInteger(), 3);
+    EXPECT_EQ(m.values[5].AsReal(), 2.0);
+    EXPECT_EQ(m.states, std::vector<CellState>(6, CellState::Set));
+    r.trace.MemoryAfter(0, m);
+    EXPECT_EQ(m.values[0].AsInteger(), 7);
+    EXPECT_EQ(m.values[1].AsInteger(), 1);
+    EXPECT_EQ(PrintedOutput(r.program, r.trace), "11\n11\n");
+    for (std::size_t call : {std::size_t(1), std::size_t(5)}) { // c, the frame's first cell
+        ASSERT_EQ(r.trace.Writes(call).size(), 1u);
+        EXPECT_EQ(r.trace.Writes(call)[0].cell, 6u);
+        EXPECT_EQ(r.trace.Writes(call)[0].value.AsInteger(), 10);
+    }
+}
+
+// clrscr is a step the trace keeps: the screen starts after the console text before it.
+TEST(Steps, ClrscrStepsMarkWhereTheScreenStarts) {
+    const Ran r = RunText("uses crt;\n"
+                          "begin\n"
+                          "  writeln('a'); clrscr; write('b'); clrscr; clrscr; writeln('c')\n"
+                          "end.\n");
+    EXPECT_EQ(std::vector<std::uint32_t>(r.trace.Clears().begin(), r.trace.Clears().end()),
+              (std::vector<std::uint32_t>{1, 3, 4}));
+    const std::size_t npos = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> starts;
+    for (std::size_t k :
+         {npos, std::size_t(0), std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(5)}) {
+        starts.push_back(r.trace.ScreenStart(k));
+    }
+    EXPECT_EQ(starts, (std::vector<std::size_t>{0, 0, 2, 2, 3, 3}));
+    EXPECT_EQ(PrintedOutput(r.program, r.trace), "a\nbc\n"); // nothing printed for clrscr
+}

@@ -239,7 +239,8 @@ class ProgramWindowTest : public QObject, public WindowFixture {
             QVERIFY(page()->calls()->frames().first().title.startsWith(
                 QString::fromStdString(newest.name) + u'('));
         }
-        const std::string_view console = trace.ConsoleAfter(k);
+        // The screen shows what was printed since the last clrscr at or before the step.
+        const std::string_view console = trace.ConsoleAfter(k).substr(trace.ScreenStart(k));
         QCOMPARE(page()->screen()->toPlainText(),
                  QString::fromUtf8(console.data(), qsizetype(console.size())));
         QCOMPARE(counter(), QStringLiteral("Шаг %1 из %2").arg(k + 1).arg(trace.StepCount()));
@@ -364,7 +365,9 @@ private slots:
         click("bbNext");
         QCOMPARE(player()->Step(), 0);
         const QString screen = page()->screen()->toPlainText();
-        QVERIFY2(screen.startsWith(QString::fromStdString(trace->Console())), qPrintable(screen));
+        QVERIFY2(screen.startsWith(QString::fromStdString(
+                     trace->Console().substr(trace->ScreenStart(std::size_t(steps) - 1)))),
+                 qPrintable(screen));
         QVERIFY2(screen.endsWith(u'\n' + kEndMessage), qPrintable(screen));
         // The memory stays as the run left it, unmarked: the interpreter's last state.
         const QStringList last = seen.last().cells;
@@ -1072,6 +1075,58 @@ private slots:
         QCOMPARE(page()->screen()->toPlainText(), expected(player()->Steps()) + '\n' + end);
         click("bbBack");
         QCOMPARE(page()->screen()->toPlainText(), expected(player()->Step()));
+    }
+
+    // clrscr empties the screen at its step; Back before it shows the old text again, and so
+    // does any jump; the end message comes after what was printed since the last clear.
+    void clrscrEmptiesTheScreen() {
+        QVERIFY(form_->OpenProgram(TForm1::ExamplesFolder() + QStringLiteral("/menu_clrscr.pas"),
+                                   false));
+        click("bbStart");
+        const rowswap::pascal::Trace& trace = *player()->CurrentTrace();
+        QCOMPARE(trace.Clears().size(), std::size_t(4)); // one per menu shown
+        const auto screenAt = [&](int step) {            // steps from 1, as the timeline counts
+            const auto k = static_cast<std::size_t>(step - 1);
+            return ScreenText::Rows(trace.ConsoleAfter(k).substr(trace.ScreenStart(k)));
+        };
+        const int second = int(trace.Clears()[1]) + 1;
+        timeline()->setValue(second - 1);
+        const QString before = page()->screen()->toPlainText();
+        QVERIFY2(before.contains(QStringLiteral("7 в квадрате = 49")), qPrintable(before));
+        QVERIFY(!before.contains(QStringLiteral("5! = 120")));
+        click("bbNext");
+        QCOMPARE(player()->Step(), second);
+        QCOMPARE(page()->screen()->toPlainText(), QString());
+        click("bbNext"); // the menu again, alone
+        QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("1 - квадрат числа\n"));
+        click("bbBack");
+        QCOMPARE(page()->screen()->toPlainText(), QString());
+        click("bbBack");
+        QCOMPARE(page()->screen()->toPlainText(), before);
+        for (int step : {player()->Steps(), 1, second + 3, second - 2, 2}) {
+            timeline()->setValue(step);
+            QCOMPARE(page()->screen()->toPlainText(), screenAt(step));
+        }
+        timeline()->setValue(player()->Steps());
+        click("bbNext");
+        const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);
+        QCOMPARE(page()->screen()->toPlainText(), screenAt(player()->Steps()) + '\n' + end);
+        QVERIFY(screenAt(player()->Steps()).startsWith(QStringLiteral("1 - квадрат числа")));
+    }
+
+    // Typed constants and initial values are in the memory from the start, before Start.
+    void initialValuesBeforeTheRun() {
+        const QString path = write(QStringLiteral("initial.pas"),
+                                   "const N: integer = 3;\nvar a: array[1..2] of real = (1, "
+                                   "2.5);\n  b: boolean = true; c: integer;\nbegin\n  c := N;\n"
+                                   "  writeln(c);\nend.\n");
+        QVERIFY(form_->OpenProgram(path, false));
+        QCOMPARE(cellTexts(),
+                 (QStringList{QStringLiteral("3"), QStringLiteral("1.0"), QStringLiteral("2.5"),
+                              QStringLiteral("TRUE"), QStringLiteral("?!")}));
+        click("bbStart");
+        QCOMPARE(cellTexts().first(), QStringLiteral("3"));
+        QCOMPARE(cellMarks(), QStringLiteral("r...w")); // c := N
     }
 
     void fileDeletedWhileOpen() {

@@ -11,6 +11,37 @@ class StepWordsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // eof and eoln are said as what the input answered; clrscr as the screen cleared; gotoxy and
+    // the colours as having no effect on a screen that shows text in order.
+    void inputAndCrt() {
+        const CompileResult c = Compile("uses crt;\n"
+                                        "var x: integer;\n"
+                                        "begin\n"
+                                        "  while not eof do readln(x);\n"
+                                        "  clrscr; gotoxy(2, 3); textcolor(red);\n"
+                                        "  if eoln then writeln(x)\n"
+                                        "end.\n");
+        QVERIFY2(c.ok, c.error.message.c_str());
+        FpcRandom random(1);
+        const Trace t = Run(c.program, "5", random);
+        QStringList said;
+        for (std::size_t k = 0; k < t.StepCount(); ++k) {
+            said << StepAnnouncement(c.program, t, k);
+        }
+        const QStringList expected = {
+            "Строка 4: while not eof do. Ввод не закончился. Условие not eof истинно: начало "
+            "цикла",
+            "Строка 4: readln(x). Изменено: x = 5. Введено: 5",
+            "Строка 4: while not eof do. Ввод закончился. Условие not eof ложно: выход из цикла",
+            "Строка 5: clrscr. Экран очищен",
+            "Строка 5: gotoxy(2, 3). gotoxy не действует: экран показывает текст по порядку",
+            "Строка 5: textcolor(red). Цвет не меняется: экран показывает текст одним цветом",
+            "Строка 6: if eoln then. Строка ввода закончилась. Условие eoln истинно",
+            "Строка 6: writeln(x). Прочитано: x = 5. Экран: 5",
+        };
+        QCOMPARE(said, expected);
+    }
+
     void announcements() {
         const CompileResult c = Compile("var a: array[1..3] of integer;\n"
                                         "  i, s: integer;\n"

@@ -467,9 +467,14 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
     Memory before;
     t.MemoryAfter(kNone, before);
     REQUIRE(before.values.size() == p.cellCount && before.states.size() == p.cellCount);
-    for (const CellState s : before.states) {
-        REQUIRE(s == CellState::Unset);
+    // Before the first step only the cells with initial values have one.
+    std::vector<CellState> startStates(p.cellCount, CellState::Unset);
+    for (const InitialCell& c : p.initial) {
+        REQUIRE(c.cell < p.cellCount);
+        REQUIRE(before.values[c.cell] == Value{c.bits});
+        startStates[c.cell] = CellState::Set;
     }
+    REQUIRE(before.states == startStates);
     REQUIRE(t.ConsoleAfter(kNone).empty());
 
     // Where MemoryAfter and StepJson are checked: every step of a small run, about a hundred

@@ -59,8 +59,13 @@ QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
     std::vector<std::int64_t> least(n, 0), most(n, 0);
     std::vector<bool> seen(n, false), yes(n, false), no(n, false);
     QList<QStringList> reals(static_cast<qsizetype>(n));
-    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
-        for (const Access& w : trace.Writes(k)) {
+    // The initial values first (typed constants, var x: integer = 1), as if written.
+    std::vector<Access> initial;
+    for (const InitialCell& c : program.initial) {
+        initial.push_back(Access{c.cell, CellState::Set, Value{c.bits}});
+    }
+    for (std::size_t k = 0; k <= trace.StepCount(); ++k) {
+        for (const Access& w : k == 0 ? std::span<const Access>(initial) : trace.Writes(k - 1)) {
             // The program's own variables: the cells of calls are shown by their frames.
             if (w.state == CellState::Unset || w.cell >= program.cellCount) {
                 continue;
@@ -223,6 +228,43 @@ QString LoopNote(const Program& p, const StepSite& site, LoopEvent e) {
     return {};
 }
 
+// What the step asked of the input: «Ввод не закончился».
+QString InputNote(const Trace& trace, std::size_t k) {
+    QStringList notes;
+    for (const InputCheck& c : trace.InputChecks(k)) {
+        const bool line = c.query == InputQuery::Eoln || c.query == InputQuery::SeekEoln;
+        notes << (line ? (c.answer ? QStringLiteral("Строка ввода закончилась")
+                                   : QStringLiteral("Строка ввода не закончилась"))
+                       : (c.answer ? QStringLiteral("Ввод закончился")
+                                   : QStringLiteral("Ввод не закончился")));
+    }
+    notes.removeDuplicates();
+    return notes.join(QStringLiteral(", "));
+}
+
+// crt's procedures: clrscr clears the screen; the others change nothing the window shows.
+QString CrtNote(const Program& p, const Trace& trace, std::size_t k, const StepSite& site) {
+    if (site.kind != StepKind::Call) {
+        return {};
+    }
+    if (std::binary_search(trace.Clears().begin(), trace.Clears().end(),
+                           static_cast<std::uint32_t>(k))) {
+        return QStringLiteral("Экран очищен");
+    }
+    const QString word = SourceText(p, site.range).section(QLatin1Char('('), 0, 0).trimmed();
+    if (word.compare(QStringLiteral("gotoxy"), Qt::CaseInsensitive) == 0) {
+        return QStringLiteral("gotoxy не действует: экран показывает текст по порядку");
+    }
+    if (word.compare(QStringLiteral("textcolor"), Qt::CaseInsensitive) == 0 ||
+        word.compare(QStringLiteral("textbackground"), Qt::CaseInsensitive) == 0) {
+        return QStringLiteral("Цвет не меняется: экран показывает текст одним цветом");
+    }
+    if (word.compare(QStringLiteral("delay"), Qt::CaseInsensitive) == 0) {
+        return QStringLiteral("delay не ждёт: паузу задают шаги");
+    }
+    return {};
+}
+
 } // namespace
 
 std::optional<bool> ConditionAnswer(const Program& p, const Trace& trace, std::size_t k) {
@@ -301,6 +343,7 @@ QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
         frames = trace.FramesDuring(k);
         parts << CallNote(p, trace, k, frames);
     }
+    parts << InputNote(trace, k);
     parts << LoopNote(p, site, step.loop);
     if (site.kind == StepKind::If && step.condition >= 0) {
         parts << ConditionNote(p, site, step.condition != 0);
@@ -317,6 +360,7 @@ QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
                                               : QStringLiteral("Экран: ")) +
                      added;
     }
+    parts << CrtNote(p, trace, k, site);
     if (step.failed) {
         parts << QStringLiteral("Ошибка выполнения: ") +
                      QString::fromStdString(trace.error.message);

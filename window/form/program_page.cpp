@@ -275,6 +275,12 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
     }
     memory_->setVariables(compiled_ ? vars : QList<MemoryView::Variable>{},
                           compiled_ ? static_cast<int>(program_.cellCount) : 0);
+    // Typed constants and initial values have their values before the first step.
+    for (const InitialCell& c : compiled_ ? program_.initial : std::vector<InitialCell>{}) {
+        memory_->setCell(static_cast<int>(c.cell),
+                         CellShortText(program_, c.cell, CellState::Set, Value{c.bits}),
+                         MemoryView::Mark::Idle);
+    }
     if (reload) {
         input_->setPlainText(keptInput);
     }

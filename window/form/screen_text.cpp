@@ -51,6 +51,8 @@ void ScreenText::Clear() {
     consoleSize_ = 0;
     text_.clear();
     ends_.clear();
+    starts_.clear();
+    start_ = 0;
     shown_ = 0;
     tail_ = 0;
     screen_->clear();
@@ -61,6 +63,10 @@ void ScreenText::Build(const Trace& trace) {
     text_.clear();
     text_.reserve(static_cast<qsizetype>(console.size()));
     ends_.assign(trace.StepCount(), 0);
+    const auto clears = trace.Clears();
+    starts_.assign(clears.empty() ? 0 : trace.StepCount(), 0);
+    auto clear = clears.begin();
+    qsizetype start = 0;
     int column = 0;
     std::size_t done = 0;
     for (std::size_t k = 0; k < trace.StepCount(); ++k) {
@@ -69,10 +75,19 @@ void ScreenText::Build(const Trace& trace) {
             AppendRows(std::string_view(console).substr(done, end - done), text_, column);
             done = end;
         }
+        if (clear != clears.end() && *clear == k) { // clrscr: the screen starts anew
+            start = text_.size();
+            column = 0;
+            ++clear;
+        }
         ends_[k] = text_.size();
+        if (!starts_.empty()) {
+            starts_[k] = start;
+        }
     }
     trace_ = &trace;
     consoleSize_ = console.size();
+    start_ = 0;
     shown_ = 0;
     tail_ = 0;
     screen_->clear();
@@ -83,10 +98,15 @@ void ScreenText::ShowStep(const Trace& trace, std::size_t k) {
         ends_.size() != trace.StepCount()) {
         Build(trace);
     }
-    ShowUpTo(k < ends_.size() ? ends_[k] : 0);
+    ShowUpTo(k < starts_.size() ? starts_[k] : 0, k < ends_.size() ? ends_[k] : 0);
 }
 
-void ScreenText::ShowUpTo(qsizetype end) {
+void ScreenText::ShowUpTo(qsizetype start, qsizetype end) {
+    if (start != start_) { // a clrscr between the step shown and this one
+        screen_->clear();
+        start_ = shown_ = start;
+        tail_ = 0;
+    }
     if (tail_ > 0) {
         RemoveFrom(shown_);
         tail_ = 0;
@@ -107,7 +127,7 @@ void ScreenText::ShowEnd(const QString& message) {
         RemoveFrom(shown_);
     }
     // On a line of its own after what was printed; alone when nothing was.
-    const QString tail = shown_ > 0 ? QLatin1Char('\n') + message : message;
+    const QString tail = shown_ > start_ ? QLatin1Char('\n') + message : message;
     QTextCursor cursor(screen_->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(tail);
@@ -117,7 +137,7 @@ void ScreenText::ShowEnd(const QString& message) {
 
 void ScreenText::RemoveFrom(qsizetype position) {
     QTextCursor cursor(screen_->document());
-    cursor.setPosition(static_cast<int>(position));
+    cursor.setPosition(static_cast<int>(position - start_)); // the screen shows from start_
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
 }

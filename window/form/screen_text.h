@@ -21,7 +21,7 @@ public:
 
     // An empty screen, and nothing kept of any run.
     void Clear();
-    // The console after step k of the run.
+    // The console after step k of the run, from the last clrscr at or before it.
     void ShowStep(const rowswap::pascal::Trace& trace, std::size_t k);
     // A message on a line of its own after what is shown (the end of a run); alone on an empty
     // screen.
@@ -32,7 +32,7 @@ public:
 
 private:
     void Build(const rowswap::pascal::Trace& trace);
-    void ShowUpTo(qsizetype end);
+    void ShowUpTo(qsizetype start, qsizetype end);
     void RemoveFrom(qsizetype position);
     void ScrollToEnd();
 
@@ -41,6 +41,8 @@ private:
     std::size_t consoleSize_ = 0;                   // and its console's size, to be sure
     QString text_;                                  // that run's whole screen
     std::vector<qsizetype> ends_;                   // where it ends after each step
-    qsizetype shown_ = 0;                           // how much of it is on the screen
-    qsizetype tail_ = 0; // the length of the end message after it, when shown
+    std::vector<qsizetype> starts_; // where the screen starts after each step (none: no clrscr)
+    qsizetype start_ = 0;           // where the text on the screen starts in text_
+    qsizetype shown_ = 0;           // and where it ends
+    qsizetype tail_ = 0;            // the length of the end message after it, when shown
 };
