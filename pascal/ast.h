@@ -89,11 +89,16 @@ struct Expr {
     int routine = -1;             // Call of the program's own procedure or function
     Value value;                  // Literal
     std::string text;             // Literal strings
-    // A real constant that a double does not hold exactly (0.1): Free Pascal keeps it in
-    // extended precision, and so the arithmetic and comparisons it takes part in. Literal: that
-    // value (wide set); Unary, Binary: worked out in extended precision (wide set).
+    // Free Pascal's real types beside double. Extended (wide): a real constant a single does not
+    // hold exactly (0.1), pi, sin, cos, arctan, exp, ln, frac, int, random, a standard function
+    // of a constant or of an integer, and arithmetic and comparisons with any of them: worked out
+    // in extended precision, printed with 21 digits. Literal: that value (wide set); Unary,
+    // Binary, Call: worked out in extended precision (wide set). Single: a constant a single
+    // holds exactly (0.5), and arithmetic of such constants with integers: worked out exactly
+    // here (Free Pascal works it out in single precision), printed in single's form.
     long double wideValue = 0;
     bool wide = false;
+    bool single = false;
     std::vector<std::unique_ptr<Expr>> args;
 };
 

@@ -45,8 +45,9 @@ struct ConstantValue {
     Value value;
     std::string text;
     int line;
-    long double wideValue = 0; // a real constant a double does not hold exactly
+    long double wideValue = 0; // a real constant of the extended type
     bool wide = false;
+    bool single = false; // a real constant a single holds exactly
 };
 
 // The names declared in one place: the program, or a procedure or function.
@@ -204,8 +205,13 @@ private:
         }
         Declare(c.name, c.line, c.column);
         const std::optional<long double> wide = Wide(*c.value);
-        Current().constants[c.lower] = ConstantValue{
-            c.value->type, *v, c.value->text, c.line, wide.value_or(0), wide.has_value()};
+        Current().constants[c.lower] = ConstantValue{c.value->type,
+                                                     *v,
+                                                     c.value->text,
+                                                     c.line,
+                                                     wide.value_or(0),
+                                                     wide.has_value(),
+                                                     c.value->single && !wide.has_value()};
     }
 
     // The value of a constant expression, or nothing when it uses a variable.
@@ -786,6 +792,7 @@ private:
             }
             e.type = a.type;
             e.wide = a.wide && e.op != Op::Not;
+            e.single = a.single && e.op != Op::Not;
             return;
         }
         case Expr::Kind::Binary:
@@ -810,6 +817,7 @@ private:
             e.value = m.constant->value;
             e.wideValue = m.constant->wideValue;
             e.wide = m.constant->wide;
+            e.single = m.constant->single;
             e.text = m.constant->text;
             if (e.type == ValueType::String && !allowString) {
                 Fail(e.range.line, e.range.column,
@@ -851,6 +859,7 @@ private:
                 e.kind = Expr::Kind::Call;
                 e.builtin = Builtin::Random;
                 e.type = ValueType::Real;
+                e.wide = true; // Free Pascal's random is extended
                 e.args.clear();
                 return;
             }
@@ -962,6 +971,7 @@ private:
         if (*b == Builtin::Random && e.args.empty()) { // random()
             e.builtin = *b;
             e.type = ValueType::Real;
+            e.wide = true; // Free Pascal's random is extended
             return;
         }
         if (e.args.size() != 1) {
@@ -972,8 +982,14 @@ private:
         Expression(*e.args[0]);
         e.builtin = *b;
         e.type = BuiltinType(*b, e.args[0]->type);
-        // Of an extended value, the real functions work in extended precision too.
-        e.wide = e.args[0]->wide && e.type == ValueType::Real;
+        // Free Pascal's sin, cos, arctan, exp, ln, frac and int are extended; sqrt, abs and sqr
+        // are of their argument's type, and of a constant or an integer they are extended too.
+        const Expr& a = *e.args[0];
+        const bool extendedFunction =
+            *b == Builtin::Sin || *b == Builtin::Cos || *b == Builtin::Arctan ||
+            *b == Builtin::Exp || *b == Builtin::Ln || *b == Builtin::Frac || *b == Builtin::Int;
+        e.wide = e.type == ValueType::Real && (extendedFunction || a.wide || a.single ||
+                                               a.type == ValueType::Integer || IsConstant(a));
         if (e.type == ValueType::String) {
             Fail(e.args[0]->range.line, e.args[0]->range.column,
                  "Функция «" + e.name + "» не принимает " +
@@ -1134,6 +1150,25 @@ private:
         return std::nullopt;
     }
 
+    // Whether an expression has only constants in it (Free Pascal works such a one out when it
+    // compiles, in extended precision).
+    static bool IsConstant(const Expr& e) {
+        switch (e.kind) {
+        case Expr::Kind::Literal:
+            return true;
+        case Expr::Kind::Unary:
+        case Expr::Kind::Binary:
+            return std::all_of(e.args.begin(), e.args.end(),
+                               [](const auto& a) { return IsConstant(*a); });
+        case Expr::Kind::Call:
+            return e.routine < 0 && !e.args.empty() && e.builtin != Builtin::Random &&
+                   std::all_of(e.args.begin(), e.args.end(),
+                               [](const auto& a) { return IsConstant(*a); });
+        default:
+            return false;
+        }
+    }
+
     void Binary(Expr& e) {
         Expr& l = *e.args[0];
         Expr& r = *e.args[1];
@@ -1148,6 +1183,12 @@ private:
             if ((l.wide || r.wide) && (arithmetic || (e.op >= Op::Eq && e.op <= Op::Ge))) {
                 e.wide = true;
             }
+            // Single with single or an integer stays single; with a double it is double.
+            const auto singleOrInteger = [](const Expr& x) {
+                return x.single || x.type == ValueType::Integer;
+            };
+            e.single = arithmetic && !e.wide && e.type == ValueType::Real &&
+                       (l.single || r.single) && singleOrInteger(l) && singleOrInteger(r);
             return;
         }
         const bool relation = e.op >= Op::Eq && e.op <= Op::Ge;

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 // Reals follow Free Pascal's RTL (rtl/inc/flt_core.inc, "Grisu1"): on x86_64 Linux the double
 // is widened to the 80-bit extended type, scaled by a cached power of ten in 96-bit
@@ -33,8 +34,14 @@ struct Pow10 {
 constexpr int kNoMinWidth = -32767; // what the compiler passes for a missing width
 constexpr int kMaxWidth = 255;      // the RTL formats into a shortstring
 constexpr int kMaxFracDigits = 216;
-constexpr int kDigitsNeed = 17; // significant digits kept for a double
-constexpr int kDigitsExp = 3;   // exponent digits for a double
+// Significant digits kept and exponent digits: a double's, and an extended's.
+struct Precision {
+    int digitsNeed;
+    int digitsExp;
+};
+constexpr Precision kDouble{17, 3};
+constexpr Precision kExtended{21, 4};
+constexpr Precision kSingle{10, 2};
 constexpr int kGrisuAlpha = -93;
 constexpr int kGrisuGamma = 30;
 
@@ -268,12 +275,12 @@ bool TryFixed(Text& out, bool minus, const Digits& digits, int nHave, int dotPos
 }
 
 void Exponential(Text& out, bool minus, const Digits& digits, int nHave, int nReq, int exp,
-                 int minWidth) {
+                 int minWidth, int expDigits) {
     const bool expMinus = exp < 0;
     char expBuf[8];
     const auto expEnd = std::to_chars(expBuf, expBuf + sizeof expBuf, expMinus ? -exp : exp).ptr;
     const int nExp = static_cast<int>(expEnd - expBuf);
-    const int len = std::max(nExp, kDigitsExp) + 1 + nReq + 1 + 1 + (nReq > 1 ? 1 : 0);
+    const int len = std::max(nExp, expDigits) + 1 + nReq + 1 + 1 + (nReq > 1 ? 1 : 0);
 
     out.Fill(std::min(minWidth, kMaxWidth) - len, ' ');
     out.Put(minus ? '-' : ' ');
@@ -285,7 +292,7 @@ void Exponential(Text& out, bool minus, const Digits& digits, int nHave, int nRe
     out.Fill(nReq - shown, '0');
     out.Put('E');
     out.Put(expMinus ? '-' : '+');
-    out.Fill(kDigitsExp - nExp, '0');
+    out.Fill(expDigits - nExp, '0');
     for (const char* c = expBuf; c != expEnd; ++c)
         out.Put(*c);
 }
@@ -305,8 +312,12 @@ int GenDigits(Digits& buf, u128 x) {
     return n;
 }
 
-// Free Pascal's str_real for a double, widths already in the RTL's 16-bit range.
-void StrReal(Text& out, int minWidth, int fracDigits, double v) {
+// Free Pascal's str_real for a number given as its sign and a 64-bit mantissa times a power of
+// two (zero: mant 0), widths already in the RTL's 16-bit range.
+void StrReal(Text& out, int minWidth, int fracDigits, bool minus, std::uint64_t mant, int exp2,
+             Precision precision) {
+    const int need = precision.digitsNeed;
+    const int expDigits = precision.digitsExp;
     if (fracDigits > kMaxFracDigits)
         fracDigits = kMaxFracDigits;
     if (minWidth <= kNoMinWidth)
@@ -316,28 +327,18 @@ void StrReal(Text& out, int minWidth, int fracDigits, double v) {
     else if (minWidth > kMaxWidth)
         minWidth = kMaxWidth;
 
-    int nSci = kDigitsNeed;
+    int nSci = need;
     if (minWidth >= 0)
-        nSci = std::clamp(minWidth - 4 - kDigitsExp, 2, kDigitsNeed);
-
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    const bool minus = (bits >> 63) != 0;
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    std::uint64_t mant = bits & ((std::uint64_t{1} << 52) - 1);
+        nSci = std::clamp(minWidth - 4 - expDigits, 2, need);
 
     Digits buf{};
-    if (biased == 0 && mant == 0) {
+    if (mant == 0) {
         if (fracDigits < 0 || !TryFixed(out, minus, buf, 0, 1, minWidth, fracDigits))
-            Exponential(out, minus, buf, 0, nSci, 0, minWidth);
+            Exponential(out, minus, buf, 0, nSci, 0, minWidth, expDigits);
         return;
     }
 
-    // Widen to extended: a normalised 64-bit mantissa (denormal doubles become normal there),
-    // then to the 96-bit working form.
-    int exp2 = biased == 0 ? -1074 : biased - 1075;
-    if (biased != 0)
-        mant |= std::uint64_t{1} << 52;
+    // A normalised 64-bit mantissa, then the 96-bit working form.
     const int shift = __builtin_clzll(mant);
     mant <<= shift;
     exp2 -= shift;
@@ -368,8 +369,8 @@ void StrReal(Text& out, int minWidth, int fracDigits, double v) {
         // its trailing zeros.
         constexpr std::uint32_t kPow10[] = {1,      10,      100,      1000,      10000,
                                             100000, 1000000, 10000000, 100000000, 1000000000};
-        while (nHave < kDigitsNeed + 1 && frac != 0) {
-            const int chunk = std::min(9, kDigitsNeed + 1 - nHave);
+        while (nHave < need + 1 && frac != 0) {
+            const int chunk = std::min(9, need + 1 - nHave);
             frac *= kPow10[chunk];
             auto value = static_cast<std::uint32_t>(frac >> fracBits);
             frac &= mask;
@@ -383,18 +384,46 @@ void StrReal(Text& out, int minWidth, int fracDigits, double v) {
         }
         sticky = frac != 0;
     }
-    if (sticky && nHave >= kDigitsNeed + 1) {
-        nHave = kDigitsNeed + 2;
-        buf[kDigitsNeed + 1] = 1;
+    if (sticky && nHave >= need + 1) {
+        nHave = need + 2;
+        buf[need + 1] = 1;
     }
-    if (nHave > kDigitsNeed)
-        dotPos += RoundDigits(buf, nHave, kDigitsNeed, true);
+    if (nHave > need)
+        dotPos += RoundDigits(buf, nHave, need, true);
 
     if (fracDigits >= 0 && TryFixed(out, minus, buf, nHave, dotPos - cmk.e10, minWidth, fracDigits))
         return;
     if (nHave > nSci)
         dotPos += RoundDigits(buf, nHave, nSci, false);
-    Exponential(out, minus, buf, nHave, nSci, dotPos - cmk.e10 - 1, minWidth);
+    Exponential(out, minus, buf, nHave, nSci, dotPos - cmk.e10 - 1, minWidth, expDigits);
+}
+
+// A double is widened to extended first (denormal doubles become normal there).
+void StrReal(Text& out, int minWidth, int fracDigits, double v, Precision precision = kDouble) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const bool minus = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t mant = bits & ((std::uint64_t{1} << 52) - 1);
+    const int exp2 = biased == 0 ? -1074 : biased - 1075;
+    if (biased != 0)
+        mant |= std::uint64_t{1} << 52;
+    StrReal(out, minWidth, fracDigits, minus, mant, exp2, precision);
+}
+
+// The 80-bit extended type of x86 (long double here): its mantissa has the integer bit.
+void StrRealExtended(Text& out, int minWidth, int fracDigits, long double v) {
+    static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::digits == 64,
+                  "long double must be the 80-bit extended type");
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &v, sizeof v);
+    std::uint64_t mant;
+    std::memcpy(&mant, bytes, 8);
+    const int signExp = bytes[8] | (bytes[9] << 8);
+    const bool minus = (signExp & 0x8000) != 0;
+    const int biased = signExp & 0x7FFF;
+    const int exp2 = (biased == 0 ? 1 : biased) - 16383 - 63;
+    StrReal(out, minWidth, fracDigits, minus, mant, exp2, kExtended);
 }
 
 // write pads on the left up to the width and never truncates.
@@ -423,6 +452,23 @@ std::string FormatReal(double value, std::optional<int> width, std::optional<int
     const int fracDigits = decimals ? static_cast<std::int16_t>(*decimals) : -1;
     Text text;
     StrReal(text, minWidth, fracDigits, value);
+    return PadLeft(text.View(), text.View().size(), width);
+}
+
+std::string FormatSingle(double value, std::optional<int> width, std::optional<int> decimals) {
+    const int minWidth = width ? static_cast<std::int16_t>(*width) : kNoMinWidth;
+    const int fracDigits = decimals ? static_cast<std::int16_t>(*decimals) : -1;
+    Text text;
+    StrReal(text, minWidth, fracDigits, value, kSingle);
+    return PadLeft(text.View(), text.View().size(), width);
+}
+
+std::string FormatExtended(long double value, std::optional<int> width,
+                           std::optional<int> decimals) {
+    const int minWidth = width ? static_cast<std::int16_t>(*width) : kNoMinWidth;
+    const int fracDigits = decimals ? static_cast<std::int16_t>(*decimals) : -1;
+    Text text;
+    StrRealExtended(text, minWidth, fracDigits, value);
     return PadLeft(text.View(), text.View().size(), width);
 }
 

@@ -13,6 +13,12 @@ std::string FormatInteger(std::int64_t value, std::optional<int> width);
 // Without a width: " 4.1250000000000000E+000". With a width only: the exponent form in that
 // width. With decimals too: the fixed form, halves rounded away from zero as Free Pascal does.
 std::string FormatReal(double value, std::optional<int> width, std::optional<int> decimals);
+// The same for a value of Free Pascal's extended type (a real constant, sin, exp…): 21
+// significant digits and four of the exponent, " 1.00000000000000000001E-0001".
+std::string FormatExtended(long double value, std::optional<int> width,
+                           std::optional<int> decimals);
+// And in the form of Free Pascal's single type: " 5.000000000E-01".
+std::string FormatSingle(double value, std::optional<int> width, std::optional<int> decimals);
 std::string FormatBoolean(bool value, std::optional<int> width); // TRUE, FALSE
 std::string FormatString(std::string_view utf8, std::optional<int> width);
 

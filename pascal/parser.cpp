@@ -938,8 +938,12 @@ private:
             } else if (first.kind == Tok::Real) {
                 e->type = ValueType::Real;
                 e->value = Value::Real(first.real);
+                // Free Pascal types a real constant as single when a single holds it exactly
+                // (0.5, 1e10), else as extended (0.1).
                 e->wideValue = std::strtold(first.text.c_str(), nullptr);
-                e->wide = e->wideValue != static_cast<long double>(first.real);
+                e->single =
+                    static_cast<long double>(static_cast<float>(e->wideValue)) == e->wideValue;
+                e->wide = !e->single;
             } else {
                 e->type = ValueType::String;
                 e->text = first.text;

@@ -476,6 +476,14 @@ private:
             std::string text;
             if (e.type == ValueType::String) {
                 text = FormatString(e.text, width);
+            } else if (e.type == ValueType::Real && e.wide) { // printed as an extended
+                const long double w = EvalWide(e, false);
+                if (!std::isfinite(w)) {
+                    Fail("Переполнение: вещественное число вышло за пределы типа real.");
+                }
+                text = FormatExtended(w, width, decimals);
+            } else if (e.type == ValueType::Real && e.single) { // in single's form
+                text = FormatSingle(Eval(e, false).AsReal(), width, decimals);
             } else {
                 const Value v = Eval(e, false);
                 switch (e.type) {
@@ -843,6 +851,9 @@ private:
                 }
                 return a / b;
             }
+        }
+        if (e.kind == Expr::Kind::Call && e.wide && e.args.empty()) { // random
+            return random_.DrawReal();
         }
         if (e.kind == Expr::Kind::Call && e.wide) {
             const long double a = EvalWide(*e.args[0], inIndex);
