@@ -13,7 +13,8 @@
 // - BM_OpenProgramToFrame_*: OpenProgram until the window has painted what it opened;
 // - BM_StartProgramToFrame: Start (the whole run is made then) until the window has painted;
 // - BM_ExamProgramOpenStartToFrame: an exam's 10,000-cell program with typed constants and
-//   initial values, from OpenProgram through Start to the painted first step;
+//   initial values reading a hundred numbers, from OpenProgram through Start to the painted
+//   first step;
 // - BM_ProgramJumpWithRepaint: the timeline moved to a random step, with a repaint;
 // - BM_ProgramNext, BM_ProgramNextWithRepaint: Next alone, and with a repaint.
 // - BM_LongLineStepWithRepaint: Next and Back late in a run whose one line of output grows to
@@ -305,32 +306,39 @@ void BM_StartProgramToFrame(benchmark::State& state) {
 }
 
 // An exam's program: array[1..10000] plus a few variables, some with typed constants and initial
-// values, opened, started and painted at its first step (the whole run is made at Start).
-// Goal: at most 100 ms from OpenProgram to the painted first step.
+// values, reading its data while not eof (a hundred numbers in exam.in beside it, as an exam's
+// test gives them), opened, started and painted at its first step (the whole run is made at
+// Start). Goal: at most 100 ms from OpenProgram to the painted first step.
 QString ExamProgramPath() {
     static QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/exam.pas");
     if (!QFile::exists(path)) {
         QFile f(path);
-        if (!dir.isValid() || !f.open(QIODevice::WriteOnly)) {
+        QFile in(dir.path() + QStringLiteral("/exam.in"));
+        if (!dir.isValid() || !f.open(QIODevice::WriteOnly) || !in.open(QIODevice::WriteOnly)) {
             return {};
         }
         f.write("program Exam;\n"
-                "const N: integer = 10000;\n"
+                "const MaxN: integer = 10000;\n"
                 "  Limits: array[1..3] of integer = (10, 100, 1000);\n"
                 "var a: array[1..10000] of integer;\n"
                 "  count: array[0..9] of integer = (0, 0, 0, 0, 0, 0, 0, 0, 0, 0);\n"
-                "  i, best: integer; total: integer = 0; mean: real = 0;\n"
+                "  n, i, best: integer; total: integer = 0; mean: real = 0;\n"
                 "begin\n"
-                "  for i := 1 to N do a[i] := random(Limits[3]);\n"
+                "  n := 0;\n"
+                "  while not eof and (n < MaxN) do begin n := n + 1; readln(a[n]) end;\n"
                 "  best := a[1];\n"
-                "  for i := 2 to N do begin\n"
+                "  for i := 1 to n do begin\n"
                 "    if a[i] > best then best := a[i];\n"
-                "    total := total + a[i]\n"
+                "    total := total + a[i];\n"
+                "    if a[i] < Limits[3] then inc(count[a[i] mod 10])\n"
                 "  end;\n"
-                "  mean := total / N; inc(count[best mod 10]);\n"
+                "  mean := total / n;\n"
                 "  writeln(best, ' ', mean:0:2, ' ', count[0]);\n"
                 "end.\n");
+        for (int k = 0; k < 100; ++k) {
+            in.write(QByteArray::number((k * 7919) % 1000) + '\n');
+        }
     }
     return path;
 }
@@ -344,8 +352,10 @@ void BM_ExamProgramOpenStartToFrame(benchmark::State& state) {
             break;
         }
         shown->form.bbStartClick();
-        if (!shown->form.player()->CurrentTrace() || !WaitForPaint(&shown->form)) {
-            state.SkipWithError("the run did not start, or the window did not paint");
+        const rowswap::pascal::Trace* trace = shown->form.player()->CurrentTrace();
+        if (!trace || trace->outcome != rowswap::pascal::Outcome::Finished ||
+            !WaitForPaint(&shown->form)) {
+            state.SkipWithError("the run did not finish, or the window did not paint");
             break;
         }
         state.PauseTiming();
@@ -353,8 +363,7 @@ void BM_ExamProgramOpenStartToFrame(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["cells"] = 10000 + 10 + 5; // a, count, i, best, total, mean and N
-    state.counters["steps"] = 50000;
+    state.counters["cells"] = 10000 + 10 + 3 + 6; // a, count, Limits and the scalars
 }
 
 // Per-iteration times, for the median and the slowest of a set of random cases.
