@@ -761,6 +761,13 @@ private:
         e.builtin = b;
         e.type = count == 2 ? BuiltinType2(b, e.args[0]->type, e.args[1]->type)
                             : BuiltinType(b, e.args[0]->type);
+        // The math unit's float is extended; max and min are of their arguments' type (with an
+        // extended one, extended).
+        const bool anyWide =
+            std::any_of(e.args.begin(), e.args.end(), [](const auto& a) { return a->wide; });
+        e.wide =
+            e.type == ValueType::Real && (b == Builtin::Tan || b == Builtin::Log10 ||
+                                          b == Builtin::Log2 || b == Builtin::Power || anyWide);
     }
 
     void Expression(Expr& e, bool allowString = false) {

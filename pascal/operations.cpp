@@ -331,28 +331,33 @@ Value ApplyBuiltin2(Builtin f, ValueType l, Value a, ValueType r, Value b) {
         const double x = AsReal(l, a), y = AsReal(r, b);
         return Value::Real(f == Builtin::Max ? (x >= y ? x : y) : (x <= y ? x : y));
     }
+    // In extended precision, as there, rounded to a double at the end.
+    return CheckedReal(static_cast<double>(Power(AsReal(l, a), AsReal(r, b))));
+}
+
+long double Power(long double x, long double y) {
     // As Free Pascal's math unit: 1 for exponent 0, 0 for a zero base, a whole exponent by
     // multiplication, any other through exp and ln.
-    const double x = AsReal(l, a), y = AsReal(r, b);
+    const auto text = [](long double v) {
+        return ValueText(ValueType::Real, Value::Real(static_cast<double>(v)));
+    };
     if (y == 0) {
-        return Value::Real(1);
+        return 1;
     }
     if (x == 0 && y > 0) {
-        return Value::Real(0);
+        return 0;
     }
     if (x == 0) {
-        Fail("power: ноль нельзя возводить в отрицательную степень " + ValueText(r, b) + ".");
+        Fail("power: ноль нельзя возводить в отрицательную степень " + text(y) + ".");
     }
-    // In extended precision, as there, rounded to a double at the end.
-    const long double wx = x, wy = y;
     if (std::trunc(y) == y) {
-        return CheckedReal(static_cast<double>(std::pow(wx, wy)));
+        return std::pow(x, y);
     }
     if (x < 0) {
-        Fail("power: отрицательное число " + ValueText(l, a) +
-             " можно возводить только в целую степень, а здесь " + ValueText(r, b) + ".");
+        Fail("power: отрицательное число " + text(x) +
+             " можно возводить только в целую степень, а здесь " + text(y) + ".");
     }
-    return CheckedReal(static_cast<double>(std::exp(wy * std::log(wx))));
+    return std::exp(y * std::log(x));
 }
 
 std::string ValueText(ValueType t, Value v) {

@@ -42,4 +42,7 @@ inline bool FitsInteger(std::int64_t v) {
 // the same.
 std::string ValueText(ValueType t, Value v);
 
+// The math unit's power(x, y), in extended precision as there. Throws OperationError.
+long double Power(long double x, long double y);
+
 } // namespace rowswap::pascal

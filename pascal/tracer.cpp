@@ -112,7 +112,7 @@ private:
 
     [[noreturn]] static void Fail(std::string message) { throw RunFailure{std::move(message)}; }
 
-    template <typename F> Value Guard(F&& f) {
+    template <typename F> auto Guard(F&& f) -> decltype(f()) {
         try {
             return f();
         } catch (const OperationError& e) {
@@ -887,6 +887,25 @@ private:
                 return a - std::trunc(a);
             case Builtin::Int:
                 return std::trunc(a);
+            case Builtin::Tan:
+                return std::tan(a);
+            case Builtin::Log10:
+            case Builtin::Log2:
+                if (!(a > 0)) {
+                    Fail(std::string("Логарифм ") +
+                         (e.builtin == Builtin::Log10 ? "log10" : "log2") +
+                         " определён только для положительных чисел, а здесь " + shown + ".");
+                }
+                // As the math unit works them out: log10 through ln.
+                return e.builtin == Builtin::Log10 ? std::log(a) * 0.43429448190325182765L
+                                                   : std::log2(a);
+            case Builtin::Power:
+                return Guard([&] { return Power(a, EvalWide(*e.args[1], inIndex)); });
+            case Builtin::Max:
+            case Builtin::Min: {
+                const long double b = EvalWide(*e.args[1], inIndex);
+                return e.builtin == Builtin::Max ? (a >= b ? a : b) : (a <= b ? a : b);
+            }
             default:
                 break;
             }
