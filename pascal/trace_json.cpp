@@ -68,6 +68,8 @@ const char* KindName(StepKind k) {
         return "halt";
     case StepKind::Case:
         return "case";
+    case StepKind::With:
+        return "with";
     }
     return "";
 }
@@ -98,7 +100,7 @@ void Access1(std::string& out, const Program& p, std::span<const Frame> frames, 
         out += ",\"frame\":" + std::to_string(frame + 1);
     }
     const Variable& v = p.VariableOf(a.cell, frames);
-    const ValueType t = v.type;
+    const ValueType t = p.CellType(a.cell, frames);
     if (v.reference && a.cell == frames[static_cast<std::size_t>(frame)].base + v.firstCell) {
         out += ",\"refersTo\":";
         Quote(out, p.CellName(static_cast<std::uint32_t>(a.value.AsInteger()), frames));

@@ -136,6 +136,14 @@ const Variable& TraceTable::VariableOf(const Program& program, std::size_t colum
     return program.VariableOf(cells_[column], FrameOfColumn(routineBase_, r));
 }
 
+ValueType TraceTable::TypeOf(const Program& program, std::size_t column) const {
+    const int r = RoutineOf(program, column);
+    if (r < 0) {
+        return program.CellType(cells_[column]);
+    }
+    return program.CellType(cells_[column], FrameOfColumn(routineBase_, r));
+}
+
 std::string TraceTable::LocalName(const Program& program, std::size_t column) const {
     const int r = RoutineOf(program, column);
     if (r < 0) {
@@ -204,7 +212,7 @@ TableRow MakeTableRow(const Program& program, const Trace& trace, const TraceTab
         const int column = table.ColumnOfWrite(trace, k, i);
         if (column >= 0) {
             const auto c = static_cast<std::size_t>(column);
-            row.values[c] = TableValueText(table.VariableOf(program, c).type, writes[i].value);
+            row.values[c] = TableValueText(table.TypeOf(program, c), writes[i].value);
         }
     }
     row.printed = PrintedBy(program, trace, k);
@@ -252,10 +260,9 @@ void WrittenByColumn(const Program& program, const Trace& trace, const TraceTabl
     for (std::size_t i = 0; i < writes.size(); ++i) {
         const int column = table.ColumnOfWrite(trace, k, i);
         if (column >= 0) {
-            out.emplace_back(
-                column,
-                TableValueText(table.VariableOf(program, static_cast<std::size_t>(column)).type,
-                               writes[i].value));
+            out.emplace_back(column,
+                             TableValueText(table.TypeOf(program, static_cast<std::size_t>(column)),
+                                            writes[i].value));
         }
     }
     std::sort(out.begin(), out.end());

@@ -38,6 +38,8 @@ public:
     int RoutineOf(const Program& program, std::size_t column) const;
     // The variable a column shows.
     const Variable& VariableOf(const Program& program, std::size_t column) const;
+    // The type of the values a column shows (in a record, its field's).
+    ValueType TypeOf(const Program& program, std::size_t column) const;
     // "i", "A[2, 3]", and for a routine's variable its name after the routine's: "Gcd.x",
     // "Fact.Fact" (a function's result).
     std::string ColumnName(const Program& program, std::size_t column) const;

@@ -467,7 +467,7 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
     // The whole value where the cell shows it shorter.
     const auto full = [&](std::uint32_t c) {
         if (memory_scratch_.states[c] == CellState::Unset ||
-            program_.VariableOf(c).type != ValueType::Real) {
+            program_.CellType(c) != ValueType::Real) {
             return QString();
         }
         return CellText(program_, c, memory_scratch_.states[c], memory_scratch_.values[c]);

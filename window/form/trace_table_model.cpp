@@ -145,7 +145,7 @@ const TraceTableModel::PassRow& TraceTableModel::Pass(int row) const {
     }
     for (std::size_t c = 0; c < last.size(); ++c) {
         const Access* w = last[c];
-        pass.values << (w ? FromUtf8(TableValueText(table_.VariableOf(*program_, c).type, w->value))
+        pass.values << (w ? FromUtf8(TableValueText(table_.TypeOf(*program_, c), w->value))
                           : QString());
     }
     pass.printed = FromUtf8(printed);
@@ -398,7 +398,7 @@ QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role)
     if (mark == ValueMark::Idle) {
         return QVariant();
     }
-    const QString text = FromUtf8(TableValueText(table_.VariableOf(*program_, column).type, value));
+    const QString text = FromUtf8(TableValueText(table_.TypeOf(*program_, column), value));
     switch (role) {
     case Qt::DisplayRole:
         return text;
