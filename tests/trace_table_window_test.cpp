@@ -76,7 +76,7 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
                                                             columns.ColumnOf(a.cell));
                 if (i.data(TraceTableModel::kMarkRole).toInt() == int(ValueMark::Read)) {
                     QCOMPARE(i.data().toString(), QString::fromStdString(TableValueText(
-                                                      program.VariableOf(a.cell).type, a.value)));
+                                                      program.CellType(a.cell), a.value)));
                 }
             }
             for (const Access& a : trace.Reads(std::size_t(r))) {
@@ -416,10 +416,9 @@ private slots:
             for (std::size_t c = 0; c < columns.ColumnCount(); ++c) {
                 const std::uint32_t cell = columns.CellOf(c);
                 QCOMPARE(model()->CellText(r, TraceTableModel::kFirstValueColumn + int(c)),
-                         written.count(int(c))
-                             ? QString::fromStdString(TableValueText(program.VariableOf(cell).type,
-                                                                     after.values[cell]))
-                             : QString());
+                         written.count(int(c)) ? QString::fromStdString(TableValueText(
+                                                     program.CellType(cell), after.values[cell]))
+                                               : QString());
             }
             printed += model()->CellText(r, model()->columnCount() - 1);
         }

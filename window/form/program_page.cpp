@@ -25,6 +25,26 @@ using namespace rowswap::pascal;
 
 namespace {
 
+// A record as a row of its cells under their names, an array of records as a table: a row per
+// element, a column per cell of a record.
+void RecordLayout(const Program& program, const Variable& v, MemoryView::Variable& m) {
+    const std::uint32_t size = program.Stride(v);
+    for (std::uint32_t c = 0; c < size; ++c) {
+        const std::string name = program.CellName(v.firstCell + c); // p.mark, a[1].marks[2]
+        m.fields << QString::fromStdString(name.substr(name.find('.') + 1));
+    }
+    m.elementDims = v.dimensions;
+    for (int d = 0; d < 2; ++d) {
+        m.elementLow[d] = v.low[d];
+        m.elementHigh[d] = v.high[d];
+    }
+    m.dimensions = v.dimensions == 0 ? 1 : 2;
+    m.low[0] = m.low[1] = 0;
+    m.high[0] =
+        v.dimensions == 0 ? static_cast<int>(size) - 1 : static_cast<int>(v.cellCount / size) - 1;
+    m.high[1] = static_cast<int>(size) - 1;
+}
+
 // The message line: red for what is wrong, quiet for a word about the file.
 QString ErrorStyle() {
     return QStringLiteral("QLabel { background: rgb(255, 236, 236); color: rgb(150, 0, 0); "
@@ -271,6 +291,9 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
             m.high[d] = v.high[d];
         }
         m.firstCell = static_cast<int>(v.firstCell);
+        if (v.record >= 0) {
+            RecordLayout(program_, v, m);
+        }
         vars << m;
     }
     memory_->setVariables(compiled_ ? vars : QList<MemoryView::Variable>{},
