@@ -45,6 +45,25 @@ void RecordLayout(const Program& program, const Variable& v, MemoryView::Variabl
     m.high[1] = static_cast<int>(size) - 1;
 }
 
+// A record's values by field, as a call's frame shows a record parameter: (mark = 5, avg = 4.5).
+template <typename F> QString RecordText(const Program& program, const Variable& v, F&& valueOf) {
+    const RecordType& r = program.records[static_cast<std::size_t>(v.record)];
+    QStringList items;
+    for (const Field& f : r.fields) {
+        QStringList values;
+        for (std::uint32_t c = 0; c < f.cellCount && c < 12; ++c) {
+            values << valueOf(f.offset + c);
+        }
+        QString shown = values.join(QStringLiteral(", "));
+        if (f.dimensions > 0) {
+            shown = QLatin1Char('[') + shown +
+                    (f.cellCount > 12 ? QStringLiteral(", …]") : QStringLiteral("]"));
+        }
+        items << QString::fromStdString(f.name) + QStringLiteral(" = ") + shown;
+    }
+    return QLatin1Char('(') + items.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 // The message line: red for what is wrong, quiet for a word about the file.
 QString ErrorStyle() {
     return QStringLiteral("QLabel { background: rgb(255, 236, 236); color: rgb(150, 0, 0); "
@@ -608,6 +627,13 @@ void ProgramPage::ShowCalls(const Trace& trace, std::size_t k) {
                           QString::fromStdString(
                               v.dimensions > 0 ? t.name : program_.CellName(target, frames));
                 e.mark = markOf(target, v.dimensions > 0 ? v.cellCount : 1);
+                if (v.record >= 0 && v.dimensions == 0) { // → a[2], the whole record
+                    e.value = e.value.left(e.value.indexOf(QLatin1Char('.')));
+                    e.mark = markOf(target, program_.Stride(v));
+                }
+            } else if (v.record >= 0 && v.dimensions == 0) {
+                e.value = RecordText(program_, v, [&](std::uint32_t c) { return value(cell + c); });
+                e.mark = markOf(cell, v.cellCount);
             } else if (v.dimensions > 0) {
                 QStringList items;
                 for (std::uint32_t c = 0; c < v.cellCount && c < 12; ++c) {
@@ -624,6 +650,10 @@ void ProgramPage::ShowCalls(const Trace& trace, std::size_t k) {
                 // a local, not in the title
             } else if (v.reference) {
                 arguments << e.name + QLatin1Char(' ') + e.value;
+            } else if (v.record >= 0 && v.dimensions == 0) {
+                arguments << e.name + QStringLiteral(" = ") +
+                                 RecordText(program_, v,
+                                            [&](std::uint32_t c) { return atCall(f, cell + c); });
             } else if (v.dimensions > 0) {
                 QStringList items;
                 for (std::uint32_t c = 0; c < v.cellCount && c < 12; ++c) {
