@@ -38,6 +38,15 @@ std::string RecordCellName(const Program& program, const Variable& v, std::uint3
     return name;
 }
 
+std::string ReferredName(const Program& program, const Variable& parameter, std::uint32_t target,
+                         std::span<const Frame> frames) {
+    std::string name = program.CellName(target, frames);
+    if (parameter.record >= 0 && parameter.dimensions == 0) {
+        name.resize(name.find('.'));
+    }
+    return name;
+}
+
 ValueType Program::CellType(std::uint32_t cell) const {
     const Variable& v = VariableOf(cell);
     if (v.record < 0) {

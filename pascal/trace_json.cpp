@@ -1,6 +1,7 @@
 #include "trace_json.h"
 
 #include "operations.h"
+#include "records.h"
 
 #include <cstdio>
 
@@ -103,7 +104,7 @@ void Access1(std::string& out, const Program& p, std::span<const Frame> frames, 
     const ValueType t = p.CellType(a.cell, frames);
     if (v.reference && a.cell == frames[static_cast<std::size_t>(frame)].base + v.firstCell) {
         out += ",\"refersTo\":";
-        Quote(out, p.CellName(static_cast<std::uint32_t>(a.value.AsInteger()), frames));
+        Quote(out, ReferredName(p, v, static_cast<std::uint32_t>(a.value.AsInteger()), frames));
         out += '}';
         return;
     }

@@ -3,6 +3,7 @@
 #include "announcer.h"
 #include "demonstration.h"
 #include "operations.h"
+#include "records.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -156,8 +157,8 @@ QString Values(const Program& p, std::span<const Frame> frames, std::span<const 
         const Variable& v = p.VariableOf(a.cell, frames);
         if (v.reference && f >= 0 && a.cell == frames[f].base + v.firstCell) {
             out << QStringLiteral("%1 → %2").arg(
-                name, QString::fromStdString(
-                          p.CellName(static_cast<std::uint32_t>(a.value.AsInteger()), frames)));
+                name, QString::fromStdString(ReferredName(
+                          p, v, static_cast<std::uint32_t>(a.value.AsInteger()), frames)));
             continue;
         }
         out << QStringLiteral("%1 = %2").arg(

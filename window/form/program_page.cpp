@@ -8,6 +8,7 @@
 #include "memory_view.h"
 #include "plain_memo.h"
 #include "program_listing.h"
+#include "records.h"
 #include "screen_text.h"
 #include "step_words.h"
 
@@ -624,13 +625,11 @@ void ProgramPage::ShowCalls(const Trace& trace, std::size_t k) {
                     static_cast<std::uint32_t>(calls_scratch_.values[cell].AsInteger());
                 const Variable& t = program_.VariableOf(target, frames);
                 e.value = QStringLiteral("→ ") +
-                          QString::fromStdString(
-                              v.dimensions > 0 ? t.name : program_.CellName(target, frames));
-                e.mark = markOf(target, v.dimensions > 0 ? v.cellCount : 1);
-                if (v.record >= 0 && v.dimensions == 0) { // → a[2], the whole record
-                    e.value = e.value.left(e.value.indexOf(QLatin1Char('.')));
-                    e.mark = markOf(target, program_.Stride(v));
-                }
+                          QString::fromStdString(v.dimensions > 0
+                                                     ? t.name
+                                                     : ReferredName(program_, v, target, frames));
+                // An array, or a record: all of its cells.
+                e.mark = markOf(target, v.dimensions > 0 ? v.cellCount : program_.Stride(v));
             } else if (v.record >= 0 && v.dimensions == 0) {
                 e.value = RecordText(program_, v, [&](std::uint32_t c) { return value(cell + c); });
                 e.mark = markOf(cell, v.cellCount);
