@@ -49,13 +49,19 @@ void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
                 same ? groups_.last().first : column, column});
             continue;
         }
-        if (v.dimensions == 0) {
+        if (v.dimensions == 0 && v.record < 0) {
             groups_.append(Group{QString(), column, column});
             cellLabels_ << name;
             continue;
         }
-        // "A[2, 3]" under "A": "2, 3". The cells of one array are next to each other.
-        cellLabels_ << name.mid(static_cast<qsizetype>(v.name.size()) + 1).chopped(1);
+        if (v.record >= 0) {
+            // "a[2].mark" under "a": "[2].mark"; "p.mark" under "p": "mark".
+            const QString label = name.mid(static_cast<qsizetype>(v.name.size()));
+            cellLabels_ << (label.startsWith(QLatin1Char('.')) ? label.mid(1) : label);
+        } else {
+            // "A[2, 3]" under "A": "2, 3". The cells of one array are next to each other.
+            cellLabels_ << name.mid(static_cast<qsizetype>(v.name.size()) + 1).chopped(1);
+        }
         const bool same = c > 0 && table_.RoutineOf(program, c - 1) < 0 &&
                           table_.VariableOf(program, c - 1).firstCell == v.firstCell;
         groups_.append(
