@@ -110,7 +110,9 @@ void Access1(std::string& out, const Program& p, std::span<const Frame> frames, 
     }
     out += ",\"value\":";
     {
-        if (t == ValueType::Real) {
+        if (a.state == CellState::Unset) {
+            out += "null"; // a record's copy left the field without a value
+        } else if (t == ValueType::Real) {
             out += ValueText(t, a.value);
         } else if (t == ValueType::Boolean) {
             out += a.value.AsInteger() != 0 ? "true" : "false";

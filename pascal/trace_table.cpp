@@ -169,6 +169,10 @@ std::vector<std::string> TableHeader(const Program& program, const TraceTable& t
     return header;
 }
 
+std::string TableValueText(ValueType type, const Access& write) {
+    return write.state == CellState::Unset ? "?!" : TableValueText(type, write.value);
+}
+
 std::string TableValueText(ValueType type, Value value) {
     std::string text = ValueText(type, value);
     if (type == ValueType::Real) {
@@ -212,7 +216,7 @@ TableRow MakeTableRow(const Program& program, const Trace& trace, const TraceTab
         const int column = table.ColumnOfWrite(trace, k, i);
         if (column >= 0) {
             const auto c = static_cast<std::size_t>(column);
-            row.values[c] = TableValueText(table.TypeOf(program, c), writes[i].value);
+            row.values[c] = TableValueText(table.TypeOf(program, c), writes[i]);
         }
     }
     row.printed = PrintedBy(program, trace, k);
@@ -260,9 +264,9 @@ void WrittenByColumn(const Program& program, const Trace& trace, const TraceTabl
     for (std::size_t i = 0; i < writes.size(); ++i) {
         const int column = table.ColumnOfWrite(trace, k, i);
         if (column >= 0) {
-            out.emplace_back(column,
-                             TableValueText(table.TypeOf(program, static_cast<std::size_t>(column)),
-                                            writes[i].value));
+            out.emplace_back(
+                column,
+                TableValueText(table.TypeOf(program, static_cast<std::size_t>(column)), writes[i]));
         }
     }
     std::sort(out.begin(), out.end());

@@ -151,8 +151,7 @@ const TraceTableModel::PassRow& TraceTableModel::Pass(int row) const {
     }
     for (std::size_t c = 0; c < last.size(); ++c) {
         const Access* w = last[c];
-        pass.values << (w ? FromUtf8(TableValueText(table_.TypeOf(*program_, c), w->value))
-                          : QString());
+        pass.values << (w ? FromUtf8(TableValueText(table_.TypeOf(*program_, c), *w)) : QString());
     }
     pass.printed = FromUtf8(printed);
     return *passes_.insert(row, pass);
@@ -382,11 +381,13 @@ QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role)
     const std::uint32_t cell = table_.CellOf(column);
     ValueMark mark = ValueMark::Idle;
     Value value;
+    bool unset = false; // a record's copy left the field without a value
     const std::span<const Access> writes = trace_->Writes(k);
     for (std::size_t i = 0; i < writes.size(); ++i) {
         if (table_.ColumnOfWrite(*trace_, k, i) == static_cast<int>(column)) {
             mark = ValueMark::Written;
             value = writes[i].value;
+            unset = writes[i].state == CellState::Unset;
         }
     }
     // The reads of a routine's variables are not followed here: only a global cell shows one.
@@ -404,7 +405,8 @@ QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role)
     if (mark == ValueMark::Idle) {
         return QVariant();
     }
-    const QString text = FromUtf8(TableValueText(table_.TypeOf(*program_, column), value));
+    const QString text = unset ? QStringLiteral("?!")
+                               : FromUtf8(TableValueText(table_.TypeOf(*program_, column), value));
     switch (role) {
     case Qt::DisplayRole:
         return text;
