@@ -173,7 +173,9 @@ struct TypeSpec {
     std::string base;     // integer, longint, real, boolean or a declared type's name (lower case)
     std::string baseText; // as written
     int baseLine = 0, baseColumn = 0;
+    // An array's bounds; a bound given by a subrange type's name (array[TIdx]) has no second.
     std::vector<std::pair<std::unique_ptr<Expr>, std::unique_ptr<Expr>>> bounds;
+    std::unique_ptr<Expr> from, to; // a subrange, 1..10: its bounds (base empty)
 };
 
 struct VarDecl {

@@ -273,6 +273,15 @@ private:
         Variable v;
         if (t.record) {
             v.record = RecordDeclaration(t);
+        } else if (t.from) {
+            v.ranged = true;
+            v.from = ConstantInteger(*t.from, "Граница диапазона");
+            v.to = ConstantInteger(*t.to, "Граница диапазона");
+            if (v.from > v.to) {
+                Fail(t.from->range.line, t.from->range.column,
+                     "Нижняя граница диапазона " + std::to_string(v.from) + " больше верхней " +
+                         std::to_string(v.to) + ".");
+            }
         } else if (auto named = types_.find(t.base); named != types_.end()) {
             if (named->second.dimensions > 0 && !t.bounds.empty()) {
                 Fail(t.baseLine, t.baseColumn,
@@ -313,6 +322,24 @@ private:
         std::uint64_t count = 1;
         for (int k = 0; k < v.dimensions; ++k) {
             Expr& low = *t.bounds[k].first;
+            if (!t.bounds[k].second) { // array[TIdx]: the subrange's bounds
+                const auto named = types_.find(Lower(low.name));
+                if (named == types_.end() || !named->second.ranged ||
+                    named->second.dimensions > 0) {
+                    Fail(low.range.line, low.range.column,
+                         "Границы массива пишутся так: [1..10], через две точки, или именем "
+                         "типа-диапазона из раздела type.");
+                }
+                v.low[k] = named->second.from;
+                v.high[k] = named->second.to;
+                count *=
+                    static_cast<std::uint64_t>(static_cast<std::int64_t>(v.high[k]) - v.low[k] + 1);
+                if (count > kMaxCells) {
+                    count = kMaxCells + 1;
+                    break;
+                }
+                continue;
+            }
             Expr& high = *t.bounds[k].second;
             v.low[k] = ConstantInteger(low, "Граница массива");
             v.high[k] = ConstantInteger(high, "Граница массива");
@@ -361,6 +388,9 @@ private:
                 std::copy(std::begin(fv.high), std::end(fv.high), std::begin(f.high));
                 f.offset = r.size;
                 f.cellCount = fv.cellCount;
+                f.ranged = fv.ranged;
+                f.from = fv.from;
+                f.to = fv.to;
                 f.line = name.line;
                 if (static_cast<std::uint64_t>(r.size) + f.cellCount > kMaxCells) {
                     Fail(name.line, name.column,

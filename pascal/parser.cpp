@@ -359,6 +359,11 @@ private:
             Expect(Tok::LBracket, "после array (границы массива)");
             do {
                 auto low = Expression();
+                if (low->kind == Expr::Kind::Name &&
+                    (Cur().kind == Tok::RBracket || Cur().kind == Tok::Comma)) {
+                    type->bounds.emplace_back(std::move(low), nullptr); // array[TIdx]
+                    continue;
+                }
                 if (Cur().kind != Tok::DotDot) {
                     Fail(Cur(), "Границы массива пишутся так: [1..10], через две точки.");
                 }
@@ -376,6 +381,17 @@ private:
         }
         if (Cur().kind == Tok::Unsupported && Cur().lower == "record") {
             RecordFields(*type);
+            return type;
+        }
+        // A subrange: 1..10, -5..N, Low..High.
+        if (Cur().kind == Tok::Integer || Cur().kind == Tok::Minus || Cur().kind == Tok::Plus ||
+            Cur().kind == Tok::LParen ||
+            (Cur().kind == Tok::Identifier && Ahead().kind == Tok::DotDot)) {
+            type->baseLine = Cur().line;
+            type->baseColumn = Cur().column;
+            type->from = Expression();
+            Expect(Tok::DotDot, "между границами диапазона");
+            type->to = Expression();
             return type;
         }
         if (Cur().kind == Tok::Unsupported) {

@@ -295,6 +295,11 @@ private:
                 Value v = Eval(a, false);
                 if (param.type == ValueType::Real && a.type == ValueType::Integer) {
                     v = Value::Real(static_cast<double>(v.AsInteger()));
+                } else if (param.ranged &&
+                           (v.AsInteger() < param.from || v.AsInteger() > param.to)) {
+                    Fail("Значение " + std::to_string(v.AsInteger()) +
+                         " не входит в диапазон параметра «" + param.name + "»: от " +
+                         std::to_string(param.from) + " до " + std::to_string(param.to) + ".");
                 } else if (param.type == ValueType::Integer && !FitsInteger(v.AsInteger())) {
                     Fail("Переполнение: значение " + std::to_string(v.AsInteger()) +
                          " не помещается в параметр «" + param.name +
@@ -714,7 +719,23 @@ private:
     // Assignment: the value converted to the variable's type and checked against its range.
     void Store(const Expr& target, ValueType from, Value v) {
         const std::uint32_t cell = Cell(target);
+        // A subrange variable or field takes only its values, as Free Pascal checks with -Cr.
+        const Variable& var = VariableOf(target);
+        if (target.kind == Expr::Kind::Field) {
+            const Field& f = p_.records[static_cast<std::size_t>(var.record)]
+                                 .fields[static_cast<std::size_t>(target.field)];
+            CheckRange(f.ranged, f.from, f.to, v, cell);
+        } else {
+            CheckRange(var.ranged, var.from, var.to, v, cell);
+        }
         StoreCell(cell, target.type, from, v);
+    }
+
+    void CheckRange(bool ranged, int low, int high, Value v, std::uint32_t cell) {
+        if (ranged && (v.AsInteger() < low || v.AsInteger() > high)) {
+            Fail("Значение " + std::to_string(v.AsInteger()) + " не входит в диапазон «" +
+                 Name(cell) + "»: от " + std::to_string(low) + " до " + std::to_string(high) + ".");
+        }
     }
 
     void StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v) {
