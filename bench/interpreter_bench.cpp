@@ -348,6 +348,62 @@ static void BM_TraceBubbleSort200(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceBubbleSort200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same sort over records of three fields, swapped whole, inside with: each swap step
+// copies three cells. Goal: at most 500 ns per step, as for plain arrays.
+constexpr std::string_view kRecordSort = R"(program records;
+const
+  N = 200;
+type
+  TPupil = record
+    num, mark: integer;
+    avg: real;
+  end;
+var
+  a: array[1..N] of TPupil;
+  t: TPupil;
+  i, j: integer;
+begin
+  for i := 1 to N do
+    with a[i] do
+    begin
+      num := i;
+      mark := (i * 73 + 19) mod 211;
+      avg := mark / 2;
+    end;
+  for i := 1 to N - 1 do
+    for j := 1 to N - i do
+      if a[j].mark > a[j + 1].mark then
+      begin
+        t := a[j];
+        a[j] := a[j + 1];
+        a[j + 1] := t;
+      end;
+  for i := 1 to N do
+    write(a[i].num:4);
+  writeln;
+end.
+)";
+
+static void BM_TraceRecordSort200(benchmark::State& state) {
+    Program program;
+    if (!CompileOrSkip(state, kRecordSort, program)) {
+        return;
+    }
+    std::size_t steps = 0;
+    for (auto _ : state) {
+        FpcRandom random(1);
+        Trace t = Run(program, "", random);
+        if (!EndedAs(state, t, Outcome::Finished)) {
+            break;
+        }
+        steps = t.StepCount();
+        benchmark::DoNotOptimize(t.Console().data());
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+    state.counters["per_step"] = PerStep(steps);
+}
+BENCHMARK(BM_TraceRecordSort200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // An endless loop stopped by the step limit: how long the user waits before being told.
 // Goal: at most 50 ms for the 100,000 steps.
 static void BM_EndlessLoopToLimit(benchmark::State& state) {

@@ -74,7 +74,8 @@ struct Expr {
         Element,  // an array element: args are the indices
         Unary,
         Binary,
-        Call, // a built-in function, or a procedure or function of the program (routine >= 0)
+        Call,  // a built-in function, or a procedure or function of the program (routine >= 0)
+        Field, // a field of a record: owner.name, owner.name[i] (args: the field's indices)
     };
     Kind kind = Kind::Literal;
     ValueType type = ValueType::Integer;
@@ -100,6 +101,13 @@ struct Expr {
     bool wide = false;
     bool single = false;
     std::vector<std::unique_ptr<Expr>> args;
+    // Field: the record it belongs to (p, a[i]), or none inside with, where withLevel says which
+    // with's record (counted from the outermost with of the routine or the main program).
+    // variable and local then name the variable that holds the record.
+    std::unique_ptr<Expr> owner;
+    int field = -1;
+    int withLevel = -1;
+    int recordType = -1; // Variable, Element: a whole record, of this type (Program::records)
 };
 
 struct WriteArg {
@@ -139,6 +147,7 @@ struct Stmt {
         Halt, // halt, halt(code), or exit in the main program
         Case,
         Crt,         // clrscr, delay, gotoxy, textcolor, textbackground: steps with no effect
+        With,        // with r1, r2 do: readArgs the records, body the statement
         Unsupported, // a call of something the parser cannot tell; the checker settles it
     };
     Kind kind = Kind::Empty;
@@ -182,12 +191,24 @@ struct ConstDecl {
     std::unique_ptr<Initializer> init;
 };
 
+struct TypeSpec;
+
+// Names of fields of one type in a record: mark, age: integer.
+struct FieldDecl {
+    std::vector<Token> names;
+    std::shared_ptr<TypeSpec> type;
+};
+
 struct TypeSpec {
     int line = 0, column = 0;
+    bool record = false; // record ... end: its fields (base empty), or an array of it
+    std::vector<FieldDecl> fields;
     std::string base;     // integer, longint, real, boolean or a declared type's name (lower case)
     std::string baseText; // as written
     int baseLine = 0, baseColumn = 0;
+    // An array's bounds; a bound given by a subrange type's name (array[TIdx]) has no second.
     std::vector<std::pair<std::unique_ptr<Expr>, std::unique_ptr<Expr>>> bounds;
+    std::unique_ptr<Expr> from, to; // a subrange, 1..10: its bounds (base empty)
 };
 
 struct VarDecl {

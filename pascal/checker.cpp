@@ -7,6 +7,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 namespace rowswap::pascal {
 
@@ -288,7 +289,18 @@ private:
     // A variable's type: a standard one, a declared one, or an array of either.
     Variable ResolveType(TypeSpec& t) {
         Variable v;
-        if (auto named = types_.find(t.base); named != types_.end()) {
+        if (t.record) {
+            v.record = RecordDeclaration(t);
+        } else if (t.from) {
+            v.ranged = true;
+            v.from = ConstantInteger(*t.from, "Граница диапазона");
+            v.to = ConstantInteger(*t.to, "Граница диапазона");
+            if (v.from > v.to) {
+                Fail(t.from->range.line, t.from->range.column,
+                     "Нижняя граница диапазона " + std::to_string(v.from) + " больше верхней " +
+                         std::to_string(v.to) + ".");
+            }
+        } else if (auto named = types_.find(t.base); named != types_.end()) {
             if (named->second.dimensions > 0 && !t.bounds.empty()) {
                 Fail(t.baseLine, t.baseColumn,
                      "Массив массивов не поддерживается: объявите двумерный массив, например "
@@ -328,6 +340,24 @@ private:
         std::uint64_t count = 1;
         for (int k = 0; k < v.dimensions; ++k) {
             Expr& low = *t.bounds[k].first;
+            if (!t.bounds[k].second) { // array[TIdx]: the subrange's bounds
+                const auto named = types_.find(Lower(low.name));
+                if (named == types_.end() || !named->second.ranged ||
+                    named->second.dimensions > 0) {
+                    Fail(low.range.line, low.range.column,
+                         "Границы массива пишутся так: [1..10], через две точки, или именем "
+                         "типа-диапазона из раздела type.");
+                }
+                v.low[k] = named->second.from;
+                v.high[k] = named->second.to;
+                count *=
+                    static_cast<std::uint64_t>(static_cast<std::int64_t>(v.high[k]) - v.low[k] + 1);
+                if (count > kMaxCells) {
+                    count = kMaxCells + 1;
+                    break;
+                }
+                continue;
+            }
             Expr& high = *t.bounds[k].second;
             v.low[k] = ConstantInteger(low, "Граница массива");
             v.high[k] = ConstantInteger(high, "Граница массива");
@@ -343,8 +373,154 @@ private:
                 break;
             }
         }
-        v.cellCount = static_cast<std::uint32_t>(count);
+        count *= p_.Stride(v);
+        v.cellCount = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, kMaxCells + 1));
         return v;
+    }
+
+    // record ... end: its fields laid out one after another, each resolved as a variable is.
+    int RecordDeclaration(TypeSpec& t) {
+        RecordType r;
+        r.name = "record";
+        r.line = t.baseLine;
+        std::map<std::string, int> seen; // lower case: the line
+        for (FieldDecl& group : t.fields) {
+            const Variable fv = ResolveType(*group.type);
+            if (fv.record >= 0) {
+                Fail(group.type->line, group.type->column,
+                     "Запись внутри записи не поддерживается: перенесите её поля во внешнюю "
+                     "запись.");
+            }
+            for (const Token& name : group.names) {
+                if (auto it = seen.find(name.lower); it != seen.end()) {
+                    Fail(name.line, name.column,
+                         "Поле «" + name.text + "» уже есть в этой записи на строке " +
+                             std::to_string(it->second) + ": выберите другое имя.");
+                }
+                seen[name.lower] = name.line;
+                Field f;
+                f.name = name.text;
+                f.type = fv.type;
+                f.dimensions = fv.dimensions;
+                std::copy(std::begin(fv.low), std::end(fv.low), std::begin(f.low));
+                std::copy(std::begin(fv.high), std::end(fv.high), std::begin(f.high));
+                f.offset = r.size;
+                f.cellCount = fv.cellCount;
+                f.ranged = fv.ranged;
+                f.from = fv.from;
+                f.to = fv.to;
+                f.line = name.line;
+                if (static_cast<std::uint64_t>(r.size) + f.cellCount > kMaxCells) {
+                    Fail(name.line, name.column,
+                         "Слишком много ячеек памяти: можно не больше " +
+                             std::to_string(kMaxCells) + " на все переменные и массивы вместе.");
+                }
+                r.size += f.cellCount;
+                r.fields.push_back(std::move(f));
+            }
+        }
+        p_.records.push_back(std::move(r));
+        return static_cast<int>(p_.records.size()) - 1;
+    }
+
+    // The field of a record type with that name (any letter case), or -1.
+    int FindField(int record, const std::string& lower) const {
+        const RecordType& r = p_.records[static_cast<std::size_t>(record)];
+        for (std::size_t k = 0; k < r.fields.size(); ++k) {
+            if (Lower(r.fields[k].name) == lower) {
+                return static_cast<int>(k);
+            }
+        }
+        return -1;
+    }
+
+    // A name inside with that is a field of one of its records (the innermost first): made
+    // that field.
+    bool WithField(Expr& e) {
+        const std::string lower = Lower(e.name);
+        for (std::size_t k = with_.size(); k-- > 0;) {
+            const int field = FindField(with_[k].record, lower);
+            if (field >= 0) {
+                e.withLevel = static_cast<int>(k);
+                e.variable = with_[k].variable;
+                e.local = with_[k].local;
+                e.opLine = e.range.line;
+                e.opColumn = e.range.column;
+                FieldShape(e, with_[k].record, field);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // p.mark, a[i].marks[j]: the record before the dot, then the field.
+    void FieldAccess(Expr& e) {
+        Expr& owner = *e.owner;
+        recordWanted_ = true;
+        Expression(owner);
+        if (owner.recordType < 0 || owner.kind == Expr::Kind::Field) {
+            Fail(e.opLine, e.opColumn,
+                 "«" + owner.name +
+                     "» — не запись, у неё нет полей: точка с именем поля пишется "
+                     "только после записи.");
+        }
+        const int field = FindField(owner.recordType, Lower(e.name));
+        if (field < 0) {
+            const RecordType& r = p_.records[static_cast<std::size_t>(owner.recordType)];
+            std::string names;
+            for (const Field& f : r.fields) {
+                names += (names.empty() ? "" : ", ") + f.name;
+            }
+            Fail(e.opLine, e.opColumn,
+                 "У записи " + (r.name == "record" ? std::string() : "«" + r.name + "» ") +
+                     "нет поля «" + e.name + "»: её поля — " + names + ".");
+        }
+        e.variable = owner.variable;
+        e.local = owner.local;
+        FieldShape(e, owner.recordType, field);
+    }
+
+    // A field's indices against its shape; a field that is an array is used by its elements.
+    void FieldShape(Expr& e, int record, int index) {
+        const Field& f =
+            p_.records[static_cast<std::size_t>(record)].fields[static_cast<std::size_t>(index)];
+        if (f.dimensions == 0 && !e.args.empty()) {
+            Fail(e.opLine, e.opColumn, "Поле «" + f.name + "» — не массив, у него нет индексов.");
+        }
+        if (f.dimensions > 0 && e.args.empty()) {
+            Fail(e.opLine, e.opColumn,
+                 "Массив «" + f.name + "» используется целиком: укажите индекс, например " +
+                     f.name + (f.dimensions == 1 ? "[i]." : "[i, j]."));
+        }
+        if (static_cast<int>(e.args.size()) != f.dimensions) {
+            Fail(e.opLine, e.opColumn,
+                 "У массива «" + f.name + "» " +
+                     (f.dimensions == 1 ? "один индекс" : "два индекса") + ", а указано " +
+                     std::to_string(e.args.size()) + ".");
+        }
+        for (auto& i : e.args) {
+            Expression(*i);
+            if (i->type != ValueType::Integer) {
+                Fail(i->range.line, i->range.column,
+                     "Индекс массива должен быть целым, а здесь " + std::string(TypeName(i->type)) +
+                         ".");
+            }
+        }
+        e.kind = Expr::Kind::Field;
+        e.field = index;
+        e.recordType = -1;
+        e.type = f.type;
+    }
+
+    // A whole record where only its fields can go.
+    [[noreturn]] void WholeRecord(const Expr& e, const std::string& shown, int record) {
+        const RecordType& r = p_.records[static_cast<std::size_t>(record)];
+        Fail(e.range.line, e.range.column,
+             "«" + shown +
+                 "» — запись, и здесь она взята целиком: запись можно только присвоить записи "
+                 "того же типа или передать в процедуру, а сравнивать, выводить и читать — её "
+                 "поля, например " +
+                 shown + "." + r.fields.front().name + ".");
     }
 
     void TypeDeclaration(TypeDecl& d) {
@@ -353,6 +529,9 @@ private:
             v.namedType = static_cast<int>(typeNames_.size());
         }
         Declare(d.name.text, d.name.line, d.name.column);
+        if (d.type->record) {
+            p_.records[static_cast<std::size_t>(v.record)].name = d.name.text;
+        }
         typeNames_.push_back(d.name.text);
         types_[d.name.lower] = v;
     }
@@ -490,8 +669,8 @@ private:
     Variable Parameter(const ParameterDecl& group, const Token& name) {
         Variable v = ResolveType(*group.type);
         v.passing = group.passing;
-        v.reference =
-            group.passing == Passing::Var || (group.passing == Passing::Const && v.dimensions > 0);
+        v.reference = group.passing == Passing::Var ||
+                      (group.passing == Passing::Const && (v.dimensions > 0 || v.record >= 0));
         if (v.reference) {
             v.cellCount = 1;
         }
@@ -501,7 +680,7 @@ private:
     }
 
     static bool SameShape(const Variable& a, const Variable& b) {
-        if (a.type != b.type || a.dimensions != b.dimensions) {
+        if (a.type != b.type || a.dimensions != b.dimensions || a.record != b.record) {
             return false;
         }
         for (int d = 0; d < a.dimensions; ++d) {
@@ -528,6 +707,11 @@ private:
             if (v.dimensions > 0) {
                 Fail(d.result->line, d.result->column,
                      "Функция не может возвращать массив: передайте массив var-параметром "
+                     "процедуры.");
+            }
+            if (v.record >= 0) {
+                Fail(d.result->line, d.result->column,
+                     "Функция не может возвращать запись: передайте запись var-параметром "
                      "процедуры.");
             }
             r.result = v.type;
@@ -771,6 +955,9 @@ private:
     }
 
     void Expression(Expr& e, bool allowString = false) {
+        // Only where a whole record may stand (an assignment, a record parameter, with) is
+        // a record variable or element taken as it is.
+        const bool wholeRecord = std::exchange(recordWanted_, false);
         switch (e.kind) {
         case Expr::Kind::Literal:
             if (e.type == ValueType::String && !allowString) {
@@ -780,9 +967,11 @@ private:
             }
             return;
         case Expr::Kind::Name:
-            return Name(e, allowString);
+            return Name(e, allowString, wholeRecord);
         case Expr::Kind::Element:
-            return Element(e);
+            return Element(e, wholeRecord);
+        case Expr::Kind::Field:
+            return FieldAccess(e);
         case Expr::Kind::Call:
             return Call(e);
         case Expr::Kind::Unary: {
@@ -809,8 +998,11 @@ private:
         }
     }
 
-    void Name(Expr& e, bool allowString) {
+    void Name(Expr& e, bool allowString, bool wholeRecord) {
         const std::string lower = Lower(e.name);
+        if (WithField(e)) {
+            return;
+        }
         if (lower == "true" || lower == "false") {
             e.kind = Expr::Kind::Literal;
             e.type = ValueType::Boolean;
@@ -840,10 +1032,14 @@ private:
                      "Массив «" + var.name + "» используется целиком: укажите индекс, например " +
                          var.name + (var.dimensions == 1 ? "[i]." : "[i, j]."));
             }
+            if (var.record >= 0 && !wholeRecord) {
+                WholeRecord(e, var.name, var.record);
+            }
             e.kind = Expr::Kind::Variable;
             e.variable = m.index;
             e.local = m.local;
             e.type = var.type;
+            e.recordType = var.record;
             return;
         }
         if (m.kind == Meaning::Kind::Routine) {
@@ -890,7 +1086,10 @@ private:
         Undeclared(e);
     }
 
-    void Element(Expr& e) {
+    void Element(Expr& e, bool wholeRecord) {
+        if (WithField(e)) {
+            return;
+        }
         const std::string lower = Lower(e.name);
         const Meaning m = Lookup(lower);
         if (m.kind != Meaning::Kind::Variable) {
@@ -927,9 +1126,13 @@ private:
                          std::string(TypeName(index->type)) + ".");
             }
         }
+        if (var.record >= 0 && !wholeRecord) {
+            WholeRecord(e, var.name + "[i]", var.record);
+        }
         e.variable = m.index;
         e.local = m.local;
         e.type = var.type;
+        e.recordType = var.record;
     }
 
     void Call(Expr& e) {
@@ -1018,11 +1221,14 @@ private:
         return t == ValueType::Integer ? "integer" : t == ValueType::Real ? "real" : "boolean";
     }
 
-    static std::string Shape(const Variable& v) {
+    std::string Shape(const Variable& v) const {
         std::string out = "array[";
         for (int d = 0; d < v.dimensions; ++d) {
             out +=
                 (d > 0 ? ", " : "") + std::to_string(v.low[d]) + ".." + std::to_string(v.high[d]);
+        }
+        if (v.record >= 0) {
+            return out + "] of " + p_.records[static_cast<std::size_t>(v.record)].name;
         }
         return out + "] of " +
                (v.type == ValueType::Integer ? "integer"
@@ -1061,6 +1267,9 @@ private:
         const std::string who = std::string("Параметр «") + param.name + "» " +
                                 (r.function ? "функции" : "процедуры") + " «" + r.name + "»";
         const int line = a.range.line, column = a.range.column;
+        if (param.record >= 0 && param.dimensions == 0) {
+            return RecordArgument(a, param, who);
+        }
         if (param.dimensions > 0) {
             const Meaning m = a.kind == Expr::Kind::Name ? Lookup(Lower(a.name)) : Meaning{};
             if (m.kind != Meaning::Kind::Variable || VariableAt(m.local, m.index).dimensions == 0) {
@@ -1096,13 +1305,15 @@ private:
                              "» — константа.");
                 }
             }
-            if (a.kind != Expr::Kind::Name && a.kind != Expr::Kind::Element) {
+            if (a.kind != Expr::Kind::Name && a.kind != Expr::Kind::Element &&
+                a.kind != Expr::Kind::Field) {
                 Fail(line, column,
                      who + " передаётся по ссылке (var): нужна переменная или элемент массива, "
                            "а не выражение.");
             }
             Expression(a);
-            if (a.kind != Expr::Kind::Variable && a.kind != Expr::Kind::Element) {
+            if (a.kind != Expr::Kind::Variable && a.kind != Expr::Kind::Element &&
+                a.kind != Expr::Kind::Field) {
                 Fail(line, column,
                      who + " передаётся по ссылке (var): нужна переменная или элемент массива.");
             }
@@ -1136,6 +1347,30 @@ private:
                  who + (param.type == ValueType::Boolean ? " — логический, а передано число."
                                                          : " — число, а передано логическое "
                                                            "значение."));
+        }
+    }
+
+    // A record parameter: a record variable or element of its type, passed whole.
+    void RecordArgument(Expr& a, const Variable& param, const std::string& who) {
+        const std::string& type = p_.records[static_cast<std::size_t>(param.record)].name;
+        if (a.kind != Expr::Kind::Name && a.kind != Expr::Kind::Element) {
+            Fail(a.range.line, a.range.column,
+                 who + " — запись типа " + type +
+                     ": передайте переменную этого типа или элемент массива таких записей.");
+        }
+        recordWanted_ = true;
+        Expression(a);
+        if (a.recordType != param.record || a.kind == Expr::Kind::Field) {
+            Fail(a.range.line, a.range.column,
+                 who + " — запись типа " + type + ", а «" + a.name + "» — " +
+                     (a.recordType >= 0 && a.kind != Expr::Kind::Field ? "запись другого типа."
+                                                                       : "не запись."));
+        }
+        if (param.passing == Passing::Var && VariableOf(a).passing == Passing::Const) {
+            Fail(a.range.line, a.range.column,
+                 "«" + VariableOf(a).name +
+                     "» — const-параметр, его нельзя передать как var-параметр «" + param.name +
+                     "»: там его могли бы изменить.");
         }
     }
 
@@ -1281,7 +1516,8 @@ private:
                  "«" + e.name + "» — логическое значение, его нельзя " + verb + ".");
         }
         Expression(e);
-        if (e.kind != Expr::Kind::Variable && e.kind != Expr::Kind::Element) {
+        if (e.kind != Expr::Kind::Variable && e.kind != Expr::Kind::Element &&
+            e.kind != Expr::Kind::Field) {
             Fail(e.range.line, e.range.column, "Здесь нужна переменная или элемент массива.");
         }
         if (VariableOf(e).passing == Passing::Const) {
@@ -1306,7 +1542,11 @@ private:
             }
             return;
         case Stmt::Kind::Assign: {
+            recordWanted_ = true;
             Target(*s.target, "изменять");
+            if (s.target->recordType >= 0 && s.target->kind != Expr::Kind::Field) {
+                return RecordAssignment(s, loop);
+            }
             Expression(*s.value);
             const ValueType t = s.target->type, v = s.value->type;
             if (t == ValueType::Integer && v == ValueType::Real) {
@@ -1436,6 +1676,8 @@ private:
         }
         case Stmt::Kind::Case:
             return Case(s, loop);
+        case Stmt::Kind::With:
+            return With(s, loop);
         case Stmt::Kind::Crt:
         case Stmt::Kind::Call:
         case Stmt::Kind::Exit:
@@ -1446,6 +1688,46 @@ private:
         case Stmt::Kind::Unsupported:
             return CallStatement(s, loop);
         }
+    }
+
+    // p := q, a[i] := a[j]: a whole record copied, of the same type.
+    void RecordAssignment(Stmt& s, int loop) {
+        const Expr& t = *s.target;
+        const RecordType& r = p_.records[static_cast<std::size_t>(t.recordType)];
+        recordWanted_ = true;
+        Expression(*s.value);
+        if (s.value->recordType < 0 || s.value->kind == Expr::Kind::Field) {
+            Fail(s.assignLine, s.assignColumn,
+                 "«" + t.name + "» — запись типа " + r.name +
+                     ": ей можно присвоить только другую запись этого типа, а значения "
+                     "присваиваются её полям, например " +
+                     t.name + "." + r.fields.front().name + " := ….");
+        }
+        if (s.value->recordType != t.recordType) {
+            Fail(s.assignLine, s.assignColumn,
+                 "«" + t.name + "» — запись типа " + r.name + ", а «" + s.value->name +
+                     "» — запись типа " +
+                     p_.records[static_cast<std::size_t>(s.value->recordType)].name +
+                     ": присвоить можно только запись того же типа.");
+        }
+        AddSite(s, StepKind::Assign, loop);
+    }
+
+    // with r do: inside, the fields of r are named alone; r is chosen once, on entry.
+    void With(Stmt& s, int loop) {
+        const std::size_t outer = with_.size();
+        for (auto& r : s.readArgs) {
+            recordWanted_ = true;
+            Expression(*r);
+            if (r->recordType < 0 || r->kind == Expr::Kind::Field) {
+                Fail(r->range.line, r->range.column,
+                     "После with нужна запись, а «" + r->name + "» — не запись.");
+            }
+            with_.push_back(WithScope{r->recordType, r->variable, r->local});
+        }
+        AddSite(s, StepKind::With, loop);
+        Statement(*s.body[0], loop);
+        with_.resize(outer);
     }
 
     // case: an integer or boolean selector; each branch's values constants of its type, no value
@@ -1695,8 +1977,16 @@ private:
     std::map<std::string, int> routines_;   // lower case: into the program's routines
     std::map<int, int> forwards_;           // routines declared forward: the line
     std::vector<std::pair<bool, int>> forVariables_; // local or not, index
-    std::uint64_t cells_ = 0;                        // the program's
-    std::uint64_t frame_ = 0;                        // the routine's being checked
+    // The records of the with statements around the statement being checked.
+    struct WithScope {
+        int record;
+        int variable; // the variable that holds it
+        bool local;
+    };
+    std::vector<WithScope> with_;
+    bool recordWanted_ = false; // the next expression may be a whole record
+    std::uint64_t cells_ = 0;   // the program's
+    std::uint64_t frame_ = 0;   // the routine's being checked
 };
 
 } // namespace

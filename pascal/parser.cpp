@@ -369,6 +369,7 @@ private:
         auto type = std::make_shared<TypeSpec>();
         type->line = Cur().line;
         type->column = Cur().column;
+        SkipPacked();
         if (Accept(Tok::Array)) {
             if (Cur().kind == Tok::Of) {
                 Fail(Cur(), "Массивы без границ («array of») не поддерживаются: укажите границы, "
@@ -377,6 +378,11 @@ private:
             Expect(Tok::LBracket, "после array (границы массива)");
             do {
                 auto low = Expression();
+                if (low->kind == Expr::Kind::Name &&
+                    (Cur().kind == Tok::RBracket || Cur().kind == Tok::Comma)) {
+                    type->bounds.emplace_back(std::move(low), nullptr); // array[TIdx]
+                    continue;
+                }
                 if (Cur().kind != Tok::DotDot) {
                     Fail(Cur(), "Границы массива пишутся так: [1..10], через две точки.");
                 }
@@ -390,6 +396,22 @@ private:
                 Fail(Cur(), "Массив массивов не поддерживается: объявите двумерный массив, "
                             "например array[1..3, 1..5] of integer.");
             }
+            SkipPacked();
+        }
+        if (Cur().kind == Tok::Unsupported && Cur().lower == "record") {
+            RecordFields(*type);
+            return type;
+        }
+        // A subrange: 1..10, -5..N, Low..High.
+        if (Cur().kind == Tok::Integer || Cur().kind == Tok::Minus || Cur().kind == Tok::Plus ||
+            Cur().kind == Tok::LParen ||
+            (Cur().kind == Tok::Identifier && Ahead().kind == Tok::DotDot)) {
+            type->baseLine = Cur().line;
+            type->baseColumn = Cur().column;
+            type->from = Expression();
+            Expect(Tok::DotDot, "между границами диапазона");
+            type->to = Expression();
+            return type;
         }
         if (Cur().kind == Tok::Unsupported) {
             FailUnsupported(Cur());
@@ -431,6 +453,68 @@ private:
         } while (Accept(Tok::Comma));
         Expect(Tok::RParen, "в конце списка значений массива");
         return init;
+    }
+
+    // packed changes nothing a program can see here: packed record, packed array.
+    void SkipPacked() {
+        if (Cur().kind == Tok::Unsupported && Cur().lower == "packed") {
+            Take();
+        }
+    }
+
+    // record name: type; a, b: type; ... end
+    void RecordFields(TypeSpec& type) {
+        const Token& word = Take();
+        type.record = true;
+        type.baseLine = word.line;
+        type.baseColumn = word.column;
+        while (Cur().kind != Tok::End_) {
+            if (Cur().kind == Tok::Case) {
+                Fail(Cur(), "Записи с вариантами (case внутри record) не поддерживаются: "
+                            "объявите все поля подряд.");
+            }
+            if (Cur().kind != Tok::Identifier) {
+                Fail(Cur(),
+                     "В записи ожидается имя поля или «end», а найдено " + Describe(Cur()) + ".");
+            }
+            FieldDecl f;
+            f.names.push_back(Take());
+            while (Accept(Tok::Comma)) {
+                if (Cur().kind != Tok::Identifier) {
+                    Fail(Cur(),
+                         "После запятой ожидается имя поля, а найдено " + Describe(Cur()) + ".");
+                }
+                f.names.push_back(Take());
+            }
+            Expect(Tok::Colon, "после имён полей (перед типом)");
+            f.type = Type();
+            type.fields.push_back(std::move(f));
+            if (!Accept(Tok::Semicolon) && Cur().kind != Tok::End_) {
+                FailAfterPrevious("Поля записи разделяются «;»: пропущена «;».");
+            }
+        }
+        if (type.fields.empty()) {
+            Fail(Cur(), "В записи нет ни одного поля.");
+        }
+        Take(); // end
+    }
+
+    // with r1, r2 do statement
+    std::unique_ptr<Stmt> With() {
+        const Token& first = Take();
+        auto s = std::make_unique<Stmt>();
+        s->kind = Stmt::Kind::With;
+        do {
+            if (Cur().kind != Tok::Identifier) {
+                Fail(Cur(), "После with ожидается запись, а найдено " + Describe(Cur()) + ".");
+            }
+            s->readArgs.push_back(Primary());
+        } while (Accept(Tok::Comma));
+        Expect(Tok::Do, "после записи в with");
+        s->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
+        s->body.push_back(Statement());
+        s->lastLine = Prev().endLine;
+        return s;
     }
 
     // begin ... end
@@ -528,6 +612,9 @@ private:
         case Tok::Identifier:
             return Simple();
         case Tok::Unsupported:
+            if (Cur().lower == "with") {
+                return With();
+            }
             FailUnsupported(Cur());
         case Tok::Semicolon:
         case Tok::End_:
@@ -1004,6 +1091,28 @@ private:
         }
         e->range.endLine = Prev().endLine;
         e->range.endColumn = Prev().endColumn;
+        // Fields: p.mark, a[i].marks[j].
+        while (Cur().kind == Tok::Dot && Ahead().kind == Tok::Identifier &&
+               e->kind != Expr::Kind::Call) {
+            Take();
+            const Token& field = Take();
+            auto f = std::make_unique<Expr>();
+            f->kind = Expr::Kind::Field;
+            f->name = field.text;
+            f->opLine = field.line;
+            f->opColumn = field.column;
+            f->range = {e->range.line, e->range.column, field.endLine, field.endColumn};
+            f->owner = std::move(e);
+            while (Accept(Tok::LBracket)) {
+                do {
+                    f->args.push_back(Expression());
+                } while (Accept(Tok::Comma));
+                Expect(Tok::RBracket, "после индексов");
+            }
+            f->range.endLine = Prev().endLine;
+            f->range.endColumn = Prev().endColumn;
+            e = std::move(f);
+        }
         return e;
     }
 
@@ -1023,13 +1132,12 @@ ParseResult Parse(const std::vector<Token>& tokens) {
 
 std::string UnsupportedFeature(const std::string& w) {
     if (w == "record")
-        return "Записи (record) не поддерживаются.";
+        return "Запись описывается в разделе type (type TPupil = record … end;), а здесь "
+               "пишется имя её типа.";
     if (w == "set" || w == "in")
         return "Множества (set, in) не поддерживаются.";
     if (w == "goto" || w == "label")
         return "Переходы goto и метки (label) не поддерживаются.";
-    if (w == "with")
-        return "Оператор with не поддерживается.";
     if (w == "uses")
         return "Модули (uses) не нужны и не поддерживаются, кроме crt и math: уберите эту строку.";
     if (w == "string" || w == "ansistring" || w == "shortstring")

@@ -4,6 +4,7 @@
 #include "checker.h"
 #include "lexer.h"
 #include "parser.h"
+#include "records.h"
 
 #include <algorithm>
 
@@ -39,6 +40,9 @@ std::string ElementName(const Variable& v, std::uint32_t offset) {
 
 std::string Program::CellName(std::uint32_t cell) const {
     const Variable& v = VariableOf(cell);
+    if (v.record >= 0) {
+        return RecordCellName(*this, v, cell - v.firstCell);
+    }
     return ElementName(v, cell - v.firstCell);
 }
 
@@ -73,7 +77,11 @@ std::string Program::CellName(std::uint32_t cell, std::span<const Frame> frames)
         return CellName(cell);
     }
     const Variable& v = VariableOf(cell, frames);
-    return ElementName(v, cell - frames[static_cast<std::size_t>(f)].base - v.firstCell);
+    const std::uint32_t offset = cell - frames[static_cast<std::size_t>(f)].base - v.firstCell;
+    if (v.record >= 0 && !v.reference) {
+        return RecordCellName(*this, v, offset);
+    }
+    return ElementName(v, offset);
 }
 
 int Program::OutermostLoop(int loop) const {

@@ -20,6 +20,34 @@ enum class ValueType : std::uint8_t { Integer, Real, Boolean, String };
 // a value the routine may not change (const; arrays given as const are not copied).
 enum class Passing : std::uint8_t { None, Value, Var, Const };
 
+// A field of a record type and where its cells lie from the record's first cell: a scalar has
+// one, an array one per element in row order.
+struct Field {
+    std::string name; // as declared
+    ValueType type = ValueType::Integer;
+    int dimensions = 0; // 0 for a scalar, 1 or 2 for an array
+    int low[2] = {0, 0};
+    int high[2] = {0, 0};
+    std::uint32_t offset = 0;
+    std::uint32_t cellCount = 1;
+    int line = 0;
+    bool ranged = false; // a subrange of integer: the values it may hold
+    int from = 0, to = 0;
+
+    int Extent(int d) const { return high[d] - low[d] + 1; }
+};
+
+// A record type: its fields in the order declared, laid out one after another.
+struct RecordType {
+    std::string name; // as declared in the type section, or "record" for one written in place
+    std::vector<Field> fields;
+    std::uint32_t size = 0; // cells
+    int line = 0;
+
+    // The field that holds the cell `offset` cells from the record's first.
+    const Field& FieldAt(std::uint32_t offset) const;
+};
+
 // A declared variable and where its values lie in the program's memory: a scalar has one cell,
 // an array one per element in row order (the last index runs fastest). A routine's parameters
 // and locals lie in its frame: their firstCell counts from the frame's first cell.
@@ -31,13 +59,19 @@ struct Variable {
     int high[2] = {0, 0};
     std::uint32_t firstCell = 0;
     std::uint32_t cellCount = 1;
-    int line = 0;                    // where it is declared
-    int namedType = -1;              // the type declaration it was declared with, or -1
+    int line = 0;       // where it is declared
+    int namedType = -1; // the type declaration it was declared with, or -1
+    // A subrange of integer (1..10), or an array of one: the values its cells may hold.
+    bool ranged = false;
+    int from = 0, to = 0;
     Passing passing = Passing::None; // parameters only
     // A var parameter, or a const array: its one cell holds the number of the caller's cell
     // (for an array, of its first element) instead of a value.
     bool reference = false;
     bool result = false; // the value a function hands back (named as the function)
+    // A record, or an array of records: the record type (into Program::records), each element
+    // taking its size in cells; type is then unused, each field has its own.
+    int record = -1;
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };
@@ -72,6 +106,7 @@ enum class StepKind : std::uint8_t {
     Continue,  // continue: the innermost loop goes on to its next turn
     Halt,      // halt, or exit in the main program: the run ends
     Case,      // case ... of: the selector is worked out and a branch chosen
+    With,      // with r do: the record it names is chosen, once
 };
 
 // A place where a step stands: a statement, a loop header or a condition.
@@ -135,6 +170,7 @@ public:
     std::vector<std::string> lines;  // the source text, one entry per line
     std::vector<Variable> variables; // the global ones, in the order declared
     std::vector<Routine> routines;   // in the order declared
+    std::vector<RecordType> records; // the record types, in the order declared
     std::vector<StepSite> sites;
     std::vector<Loop> loops;
     std::uint32_t cellCount = 0;
@@ -149,6 +185,11 @@ public:
     // ones belong to the frame with the highest base not above them).
     const Variable& VariableOf(std::uint32_t cell, std::span<const Frame> frames) const;
     std::string CellName(std::uint32_t cell, std::span<const Frame> frames) const;
+    // The type of a cell's value: its variable's, or in a record its field's.
+    ValueType CellType(std::uint32_t cell) const;
+    ValueType CellType(std::uint32_t cell, std::span<const Frame> frames) const;
+    // The cells of one element of a variable: 1, or a record's size.
+    std::uint32_t Stride(const Variable& v) const;
     // The index into `frames` of the call a cell belongs to, or -1 for a global cell.
     int FrameOf(std::uint32_t cell, std::span<const Frame> frames) const;
     // The loop of the main program that holds `loop` (itself when it is one), or -1.

@@ -1,6 +1,7 @@
 #include "trace_json.h"
 
 #include "operations.h"
+#include "records.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -69,6 +70,8 @@ const char* KindName(StepKind k) {
         return "halt";
     case StepKind::Case:
         return "case";
+    case StepKind::With:
+        return "with";
     }
     return "";
 }
@@ -99,16 +102,18 @@ void Access1(std::string& out, const Program& p, std::span<const Frame> frames, 
         out += ",\"frame\":" + std::to_string(frame + 1);
     }
     const Variable& v = p.VariableOf(a.cell, frames);
-    const ValueType t = v.type;
+    const ValueType t = p.CellType(a.cell, frames);
     if (v.reference && a.cell == frames[static_cast<std::size_t>(frame)].base + v.firstCell) {
         out += ",\"refersTo\":";
-        Quote(out, p.CellName(static_cast<std::uint32_t>(a.value.AsInteger()), frames));
+        Quote(out, ReferredName(p, v, static_cast<std::uint32_t>(a.value.AsInteger()), frames));
         out += '}';
         return;
     }
     out += ",\"value\":";
     {
-        if (t == ValueType::Real) {
+        if (a.state == CellState::Unset) {
+            out += "null"; // a record's copy left the field without a value
+        } else if (t == ValueType::Real) {
             out += ValueText(t, a.value);
         } else if (t == ValueType::Boolean) {
             out += a.value.AsInteger() != 0 ? "true" : "false";

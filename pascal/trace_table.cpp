@@ -154,6 +154,14 @@ const Variable& TraceTable::VariableOf(const Program& program, std::size_t colum
     return program.VariableOf(cells_[column], FrameOfColumn(routineBase_, r));
 }
 
+ValueType TraceTable::TypeOf(const Program& program, std::size_t column) const {
+    const int r = RoutineOf(program, column);
+    if (r < 0) {
+        return program.CellType(cells_[column]);
+    }
+    return program.CellType(cells_[column], FrameOfColumn(routineBase_, r));
+}
+
 std::string TraceTable::LocalName(const Program& program, std::size_t column) const {
     const int r = RoutineOf(program, column);
     if (r < 0) {
@@ -177,6 +185,10 @@ std::vector<std::string> TableHeader(const Program& program, const TraceTable& t
     }
     header.push_back("Вывод");
     return header;
+}
+
+std::string TableValueText(ValueType type, const Access& write) {
+    return write.state == CellState::Unset ? "?!" : TableValueText(type, write.value);
 }
 
 std::string TableValueText(ValueType type, Value value) {
@@ -222,7 +234,7 @@ TableRow MakeTableRow(const Program& program, const Trace& trace, const TraceTab
         const int column = table.ColumnOfWrite(trace, k, i);
         if (column >= 0) {
             const auto c = static_cast<std::size_t>(column);
-            row.values[c] = TableValueText(table.VariableOf(program, c).type, writes[i].value);
+            row.values[c] = TableValueText(table.TypeOf(program, c), writes[i]);
         }
     }
     row.printed = PrintedBy(program, trace, k);
@@ -272,8 +284,7 @@ void WrittenByColumn(const Program& program, const Trace& trace, const TraceTabl
         if (column >= 0) {
             out.emplace_back(
                 column,
-                TableValueText(table.VariableOf(program, static_cast<std::size_t>(column)).type,
-                               writes[i].value));
+                TableValueText(table.TypeOf(program, static_cast<std::size_t>(column)), writes[i]));
         }
     }
     std::sort(out.begin(), out.end());

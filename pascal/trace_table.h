@@ -40,6 +40,8 @@ public:
     int RoutineOf(const Program& program, std::size_t column) const;
     // The variable a column shows.
     const Variable& VariableOf(const Program& program, std::size_t column) const;
+    // The type of the values a column shows (in a record, its field's).
+    ValueType TypeOf(const Program& program, std::size_t column) const;
     // "i", "A[2, 3]", and for a routine's variable its name after the routine's: "Gcd.x",
     // "Fact.Fact" (a function's result).
     std::string ColumnName(const Program& program, std::size_t column) const;
@@ -77,6 +79,9 @@ TableRow MakeTableRow(const Program& program, const Trace& trace, const TraceTab
 // shortest form that reads back the same, with a decimal comma (4,25), as a Russian spreadsheet
 // reads numbers.
 std::string TableValueText(ValueType type, Value value);
+// A write as the table shows it: its value, or "?!" where a record's copy left a field without
+// one.
+std::string TableValueText(ValueType type, const Access& write);
 // The text of a place in the program on one line: the lines it spans joined by a space, runs
 // of blanks and tabs made single spaces.
 std::string SourceLineText(const Program& program, const SourceRange& range);

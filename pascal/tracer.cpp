@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <utility>
 
 // Runs the checked tree statement by statement and records every step: the statements, each
 // visit of a loop header and each condition of if, while and until.
@@ -148,6 +149,9 @@ private:
             Close();
             throw HaltRun{};
         case Stmt::Kind::Assign: {
+            if (s.target->recordType >= 0) {
+                return CopyRecord(s);
+            }
             Open(s.site);
             const Value v = Eval(*s.value, false);
             Store(*s.target, s.value->type, v);
@@ -231,6 +235,8 @@ private:
             }
         case Stmt::Kind::For:
             return For(s);
+        case Stmt::Kind::With:
+            return With(s);
         case Stmt::Kind::Crt: { // nothing is printed, as by Free Pascal's crt into a file or
                                 // pipe: only crt's cursor moves
             Open(s.site);
@@ -304,15 +310,21 @@ private:
             const Expr& a = *call.args[static_cast<std::size_t>(k)];
             if (param.reference) {
                 args[k] = {Value::Integer(First(a)), CellState::Set};
-                if (param.dimensions == 0 && a.kind == Expr::Kind::Element) {
+                if (param.dimensions == 0 && a.kind != Expr::Kind::Variable) {
                     args[k].first = Value::Integer(Cell(a));
                 }
-            } else if (param.dimensions > 0) {
-                args[k] = {Value::Integer(First(a)), CellState::Set}; // copied below
+            } else if (param.dimensions > 0 || param.record >= 0) {
+                args[k] = {Value::Integer(param.dimensions > 0 ? First(a) : Cell(a)),
+                           CellState::Set}; // copied below
             } else {
                 Value v = Eval(a, false);
                 if (param.type == ValueType::Real && a.type == ValueType::Integer) {
                     v = Value::Real(static_cast<double>(v.AsInteger()));
+                } else if (param.ranged &&
+                           (v.AsInteger() < param.from || v.AsInteger() > param.to)) {
+                    Fail("Значение " + std::to_string(v.AsInteger()) +
+                         " не входит в диапазон параметра «" + param.name + "»: от " +
+                         std::to_string(param.from) + " до " + std::to_string(param.to) + ".");
                 } else if (param.type == ValueType::Integer && !FitsInteger(v.AsInteger())) {
                     Fail("Переполнение: значение " + std::to_string(v.AsInteger()) +
                          " не помещается в параметр «" + param.name +
@@ -343,7 +355,7 @@ private:
         for (int k = 0; k < r.parameterCount; ++k) {
             const Variable& param = r.variables[static_cast<std::size_t>(k)];
             const std::uint32_t cell = base + param.firstCell;
-            if (param.dimensions > 0 && !param.reference) {
+            if ((param.dimensions > 0 || param.record >= 0) && !param.reference) {
                 const auto from = static_cast<std::uint32_t>(args[k].first.AsInteger());
                 for (std::uint32_t c = 0; c < param.cellCount; ++c) {
                     if (memory_.states[from + c] == CellState::Set) {
@@ -359,12 +371,16 @@ private:
         }
         --argumentDepth_;
         Close();
+        // The routine's with statements count from here.
+        const std::size_t withFloor = std::exchange(withFloor_, withBases_.size());
         try {
             Execute(*p_.tree->bodies[static_cast<std::size_t>(call.routine)]);
             Open(r.endSite);
         } catch (const ExitCall&) {
             // the step at exit stays open
         }
+        withBases_.resize(withFloor_);
+        withFloor_ = withFloor;
         Value result;
         if (r.HasResult()) {
             const std::uint32_t cell =
@@ -404,6 +420,43 @@ private:
         auto& list = arguments_[static_cast<std::size_t>(argumentDepth_++)];
         list.resize(static_cast<std::size_t>(count));
         return list;
+    }
+
+    // p := q: every field copied; a field q has no value for leaves none in p.
+    void CopyRecord(const Stmt& s) {
+        Open(s.site);
+        const std::uint32_t from = Cell(*s.value);
+        const std::uint32_t to = Cell(*s.target);
+        const std::uint32_t size = p_.records[static_cast<std::size_t>(s.target->recordType)].size;
+        copied_.resize(size);
+        for (std::uint32_t c = 0; c < size; ++c) {
+            copied_[c] = {memory_.values[from + c], memory_.states[from + c]};
+            if (copied_[c].second == CellState::Set) {
+                rec_.Read(from + c, copied_[c].first);
+            }
+        }
+        for (std::uint32_t c = 0; c < size; ++c) {
+            const auto [v, state] = copied_[c];
+            if (state == CellState::Set) {
+                WriteCell(to + c, CellState::Set, v);
+            } else if (memory_.states[to + c] != CellState::Unset) {
+                WriteCell(to + c, CellState::Unset, Value{});
+            }
+        }
+        Close();
+    }
+
+    // with r do: a step that chooses the record, whose place the fields inside then use.
+    void With(const Stmt& s) {
+        Open(s.site);
+        const std::size_t outer = withBases_.size();
+        for (const auto& r : s.readArgs) {
+            withBases_.push_back(Cell(*r));
+        }
+        Resume();
+        Close();
+        Execute(*s.body[0]);
+        withBases_.resize(outer);
     }
 
     // The header is a step on entry and after every pass: it writes the control variable and,
@@ -666,6 +719,9 @@ private:
     // The memory cell an element or variable names, its indices checked against the bounds.
     // A global is looked up as in a program without routines, with no frame to consult.
     std::uint32_t Cell(const Expr& e) {
+        if (e.kind == Expr::Kind::Field) {
+            return FieldCell(e);
+        }
         const Variable& v = VariableOf(e);
         const std::uint32_t first = e.local ? LocalFirst(v) : v.firstCell;
         if (e.kind == Expr::Kind::Variable) {
@@ -696,7 +752,38 @@ private:
             }
             offset = offset * v.Extent(d) + (index[d] - v.low[d]);
         }
-        return first + static_cast<std::uint32_t>(offset);
+        return first + static_cast<std::uint32_t>(offset) * p_.Stride(v);
+    }
+
+    // A field's cell: the record's first cell (chosen by with on its entry), then the field's
+    // place in it and its indices, checked against the field's bounds.
+    std::uint32_t FieldCell(const Expr& e) {
+        const std::uint32_t record =
+            e.owner ? Cell(*e.owner)
+                    : withBases_[withFloor_ + static_cast<std::size_t>(e.withLevel)];
+        const RecordType& r = p_.records[static_cast<std::size_t>(VariableOf(e).record)];
+        const Field& f = r.fields[static_cast<std::size_t>(e.field)];
+        std::int64_t index[2] = {0, 0};
+        for (int d = 0; d < f.dimensions; ++d) {
+            index[d] = Eval(*e.args[d], true).AsInteger();
+        }
+        std::int64_t offset = 0;
+        for (int d = 0; d < f.dimensions; ++d) {
+            if (index[d] < f.low[d] || index[d] > f.high[d]) {
+                std::string shown = Name(record + f.offset);
+                shown = shown.substr(0, shown.rfind('[')) + "[" + std::to_string(index[0]);
+                if (f.dimensions == 2) {
+                    shown += ", " + std::to_string(index[1]);
+                }
+                Fail("Индекс вне границ массива: " + shown + "], а " +
+                     (f.dimensions == 2 ? std::string(d == 0 ? "первый" : "второй") + " индекс «" +
+                                              f.name + "» может быть от "
+                                        : "индексы «" + f.name + "» — от ") +
+                     std::to_string(f.low[d]) + " до " + std::to_string(f.high[d]) + ".");
+            }
+            offset = offset * f.Extent(d) + (index[d] - f.low[d]);
+        }
+        return record + f.offset + static_cast<std::uint32_t>(offset);
     }
 
     void WriteCell(std::uint32_t cell, CellState state, Value v) {
@@ -708,7 +795,23 @@ private:
     // Assignment: the value converted to the variable's type and checked against its range.
     void Store(const Expr& target, ValueType from, Value v) {
         const std::uint32_t cell = Cell(target);
-        StoreCell(cell, VariableOf(target).type, from, v);
+        // A subrange variable or field takes only its values, as Free Pascal checks with -Cr.
+        const Variable& var = VariableOf(target);
+        if (target.kind == Expr::Kind::Field) {
+            const Field& f = p_.records[static_cast<std::size_t>(var.record)]
+                                 .fields[static_cast<std::size_t>(target.field)];
+            CheckRange(f.ranged, f.from, f.to, v, cell);
+        } else {
+            CheckRange(var.ranged, var.from, var.to, v, cell);
+        }
+        StoreCell(cell, target.type, from, v);
+    }
+
+    void CheckRange(bool ranged, int low, int high, Value v, std::uint32_t cell) {
+        if (ranged && (v.AsInteger() < low || v.AsInteger() > high)) {
+            Fail("Значение " + std::to_string(v.AsInteger()) + " не входит в диапазон «" +
+                 Name(cell) + "»: от " + std::to_string(low) + " до " + std::to_string(high) + ".");
+        }
     }
 
     void StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v) {
@@ -730,6 +833,11 @@ private:
                 Fail("После цикла for значение переменной «" + name +
                      "» не определено: присвойте ей значение, прежде чем использовать.");
             }
+            if (e.kind == Expr::Kind::Field) {
+                Fail("Поле «" + name +
+                     "» ещё не получило значения: его читают раньше, чем в него что-то "
+                     "записали.");
+            }
             if (e.kind == Expr::Kind::Element) {
                 Fail("Элемент «" + name +
                      "» ещё не получил значения: его читают раньше, чем "
@@ -742,7 +850,7 @@ private:
         }
         const Value v = memory_.values[cell];
         // A scalar that only serves as an index is not marked read; array cells always are.
-        if (!inIndex || e.kind == Expr::Kind::Element) {
+        if (!inIndex || e.kind != Expr::Kind::Variable) {
             rec_.Read(cell, v);
         }
         return v;
@@ -754,6 +862,7 @@ private:
             return e.value;
         case Expr::Kind::Variable:
         case Expr::Kind::Element:
+        case Expr::Kind::Field:
             return Load(e, inIndex);
         case Expr::Kind::Unary: {
             const Value a = Eval(*e.args[0], inIndex);
@@ -963,6 +1072,11 @@ private:
     std::deque<std::vector<std::pair<Value, CellState>>> arguments_;
     int argumentDepth_ = 0;
     Jump jump_ = Jump::None;
+    // The records chosen by the with statements being run; those of the call being run begin
+    // at withFloor_.
+    std::vector<std::uint32_t> withBases_;
+    std::size_t withFloor_ = 0;
+    std::vector<std::pair<Value, CellState>> copied_; // a record being assigned
 };
 
 } // namespace

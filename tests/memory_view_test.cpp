@@ -53,6 +53,23 @@ Variable Grid(const char* name, int rowLow, int rowHigh, int colLow, int colHigh
     v.high[1] = colHigh;
     return v;
 }
+// A record (elements 0), or an array of records with its own bounds: a row of the fields, or
+// a table of them, as the window lays records out.
+Variable Record(const char* name, const QStringList& fields, QList<int> bounds = {}) {
+    Variable v = Scalar(name);
+    v.fields = fields;
+    v.elementDims = int(bounds.size()) / 2;
+    int elements = 1;
+    for (int d = 0; d < v.elementDims; ++d) {
+        v.elementLow[d] = bounds[2 * d];
+        v.elementHigh[d] = bounds[2 * d + 1];
+        elements *= v.elementHigh[d] - v.elementLow[d] + 1;
+    }
+    v.dimensions = v.elementDims == 0 ? 1 : 2;
+    v.high[0] = v.elementDims == 0 ? int(fields.size()) - 1 : elements - 1;
+    v.high[1] = int(fields.size()) - 1;
+    return v;
+}
 int Cells(const Variable& v) {
     int n = 1;
     for (int d = 0; d < v.dimensions; ++d) {
@@ -552,6 +569,53 @@ private slots:
         const QString lastIndex =
             array.dimensions == 1 ? columns.last() : rows.last() + ", " + columns.last();
         QCOMPARE(view_->cellName(last), array.name + "[" + lastIndex + "]: ?!");
+    }
+
+    void recordsAreTablesOfTheirFields_data() {
+        QTest::addColumn<Variable>("record");
+        QTest::addColumn<QStringList>("rows"); // the elements' indices down the left side
+        QTest::addColumn<QString>("last");     // the last cell's name
+        const QStringList fields{"mark", "avg", "marks[1]", "marks[2]", "ok"};
+        QTest::newRow("a record") << Record("p", fields) << QStringList() << "p.ok: ?!";
+        QTest::newRow("an array of records")
+            << Record("a", fields, {1, 4}) << QStringList{"1", "2", "3", "4"} << "a[4].ok: ?!";
+        QTest::newRow("a 2-D array of records")
+            << Record("t", fields, {0, 1, -1, 0}) << QStringList{"0, -1", "0, 0", "1, -1", "1, 0"}
+            << "t[1, 0].ok: ?!";
+    }
+    // Each field's name over its column, each element's indices left of its row, every cell
+    // named as Pascal writes it.
+    void recordsAreTablesOfTheirFields() {
+        QFETCH(Variable, record);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, last);
+        open({Scalar("x"), record});
+        checkTidy();
+        const int first = vars_.last().firstCell;
+        const int size = int(record.fields.size());
+        for (int c = 0; c < size; ++c) {
+            const QRect box = view_->cellRect(first + c);
+            const QList<MemoryView::Label> over = labelled(record.fields[c]);
+            QVERIFY2(std::any_of(over.begin(), over.end(),
+                                 [&](const auto& l) {
+                                     return l.rect.bottom() < box.top() &&
+                                            l.rect.bottom() >= box.top() - 3 &&
+                                            qAbs(l.rect.center().x() - box.center().x()) <= 1;
+                                 }),
+                     qPrintable("no field name over " + view_->cellName(first + c)));
+        }
+        for (int r = 0; r < rows.size(); ++r) {
+            const QRect box = view_->cellRect(first + r * size);
+            const QList<MemoryView::Label> beside = labelled(rows[r]);
+            QVERIFY2(std::any_of(beside.begin(), beside.end(),
+                                 [&](const auto& l) {
+                                     return l.rect.right() < box.left() &&
+                                            l.rect.top() >= box.top() &&
+                                            l.rect.bottom() <= box.bottom();
+                                 }),
+                     qPrintable("no index " + rows[r] + " beside its row"));
+        }
+        QCOMPARE(view_->cellName(view_->cellCount() - 1), last);
     }
 
     void bigGridScrollsUnderItsHeaders() {

@@ -179,7 +179,7 @@ class ProgramWindowTest : public QObject, public WindowFixture {
                 values << QStringLiteral("?!");
                 continue;
             }
-            switch (program.VariableOf(c).type) {
+            switch (program.CellType(c)) {
             case ValueType::String:
                 QFAIL("a variable of type string");
             case ValueType::Integer:

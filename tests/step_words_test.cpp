@@ -84,6 +84,44 @@ private slots:
     }
 
     // The condition as written, with its answer; the keywords in any case, over two lines.
+    // A record's cells by their fields: a field written, a with, a swap of two elements, a
+    // record parameter's frame, an unassigned field read.
+    void records() {
+        const CompileResult c = Compile("type P = record mark: integer; avg: real; end;\n"
+                                        "var a: array[1..2] of P; t: P;\n"
+                                        "procedure Show(const x: P); begin writeln(x.mark) end;\n"
+                                        "begin\n"
+                                        "  with a[2] do mark := 4;\n"
+                                        "  a[1].mark := 5; a[1].avg := 4.5;\n"
+                                        "  t := a[1]; a[1] := a[2];\n"
+                                        "  Show(t);\n"
+                                        "  writeln(a[1].avg)\n"
+                                        "end.\n");
+        QVERIFY2(c.ok, c.error.message.c_str());
+        FpcRandom random(1);
+        const Trace t = Run(c.program, "", random);
+        QStringList said;
+        for (std::size_t k = 0; k < t.StepCount(); ++k) {
+            said << StepAnnouncement(c.program, t, k);
+        }
+        const QStringList expected = {
+            "Строка 5: with a[2] do",
+            "Строка 5: mark := 4. Изменено: a[2].mark = 4",
+            "Строка 6: a[1].mark := 5. Изменено: a[1].mark = 5",
+            "Строка 6: a[1].avg := 4.5. Изменено: a[1].avg = 4.5",
+            "Строка 7: t := a[1]. Прочитано: a[1].mark = 5, a[1].avg = 4.5. Изменено: t.mark = 5, "
+            "t.avg = 4.5",
+            "Строка 7: a[1] := a[2]. Прочитано: a[2].mark = 4. Изменено: a[1].mark = 4, "
+            "a[1].avg = ?!",
+            "Строка 8: Show(t). Вызов Show(x → t), глубина 1. Изменено: x → t",
+            "Строка 3: writeln(x.mark). Процедура Show, глубина 1. Прочитано: t.mark = 5. Экран: 5",
+            "Строка 3: end. Процедура Show закончилась",
+            "Строка 9: writeln(a[1].avg). Ошибка выполнения: Поле «a[1].avg» ещё не получило "
+            "значения: его читают раньше, чем в него что-то записали.",
+        };
+        QCOMPARE(said, expected);
+    }
+
     void conditionsAnswered() {
         const CompileResult c = Compile("var i: integer;\nbegin\n  i := 2;\n"
                                         "  REPEAT dec(i) UNTIL i = 0;\n"

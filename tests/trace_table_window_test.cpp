@@ -76,7 +76,7 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
                                                             columns.ColumnOf(a.cell));
                 if (i.data(TraceTableModel::kMarkRole).toInt() == int(ValueMark::Read)) {
                     QCOMPARE(i.data().toString(), QString::fromStdString(TableValueText(
-                                                      program.VariableOf(a.cell).type, a.value)));
+                                                      program.CellType(a.cell), a.value)));
                 }
             }
             for (const Access& a : trace.Reads(std::size_t(r))) {
@@ -136,7 +136,8 @@ private slots:
 
     void rowsFollowTheRun_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"average_marks.pas", "bubble_sort.pas", "transpose.pas"}) {
+        for (const char* name :
+             {"average_marks.pas", "bubble_sort.pas", "transpose.pas", "pupils_records.pas"}) {
             QTest::newRow(name) << QString::fromLatin1(name);
         }
     }
@@ -251,6 +252,28 @@ private slots:
             QCOMPARE(i.data(Qt::BackgroundRole).value<QBrush>().color(),
                      MarkColour(ValueMark::Read));
         }
+    }
+
+    // A record's cells under the record's name, by their fields: "[2].mark" under "a", "mark"
+    // under "t".
+    void recordsUnderTheirNames() {
+        open("pupils_records.pas");
+        click("bbStart");
+        timeline()->setValue(form_->player()->Steps());
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        QStringList labels, groups;
+        for (int k = TraceTableModel::kFirstValueColumn; k + 1 < model()->columnCount(); ++k) {
+            const QString group =
+                model()->headerData(k, Qt::Horizontal, TraceTableModel::kGroupRole).toString();
+            if (group == QLatin1String("t") || (group == QLatin1String("a") && labels.size() < 6)) {
+                labels << model()->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString();
+                groups << group;
+            }
+        }
+        QCOMPARE(labels,
+                 QStringList({"[1].num", "[1].marks[1]", "[1].marks[2]", "[1].marks[3]", "[1].avg",
+                              "[2].num", "num", "marks[1]", "marks[2]", "marks[3]", "avg"}));
+        QCOMPARE(groups, QStringList({"a", "a", "a", "a", "a", "a", "t", "t", "t", "t", "t"}));
     }
 
     // A row clicked goes where the timeline goes, Back goes on from there, and the arrows in the
@@ -440,10 +463,9 @@ private slots:
             for (std::size_t c = 0; c < columns.ColumnCount(); ++c) {
                 const std::uint32_t cell = columns.CellOf(c);
                 QCOMPARE(model()->CellText(r, TraceTableModel::kFirstValueColumn + int(c)),
-                         written.count(int(c))
-                             ? QString::fromStdString(TableValueText(program.VariableOf(cell).type,
-                                                                     after.values[cell]))
-                             : QString());
+                         written.count(int(c)) ? QString::fromStdString(TableValueText(
+                                                     program.CellType(cell), after.values[cell]))
+                                               : QString());
             }
             printed += model()->CellText(r, model()->columnCount() - 1);
         }

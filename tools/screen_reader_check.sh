@@ -102,6 +102,13 @@ press F5          # line 16: Fact(4) called
 press F11         # on to its return
 press Escape
 stop "$app"
+# Records: a field written inside with.
+open_program examples/pupils_records.pas 'pupils_records.pas'
+press F5          # line 18: the loop begins
+press F8          # line 19: with a[i] do
+press F8          # line 21: a[1].num written
+press Escape
+stop "$app"
 printf 'var a: integer;\nbegin\n  a := 1\n  writeln(a)\nend.\n' >"$work/broken.pas"
 open_program "$work/broken.pas" 'broken.pas'
 sleep 2
@@ -134,6 +141,8 @@ expect=(
   "Экран: Программа закончена..."
   "~Вызов Fact(n = 4), глубина 1"
   "~Fact вернула 24"
+  "Строка 19: with a[i] do"
+  "Строка 21: num := i. Прочитано: i = 1. Изменено: a[1].num = 1"
   "Программа не запускается. Строка 3, столбец 9: ошибка: Пропущена «;» в конце оператора."
 )
 # Orca speaks a notification as its role and its name, and may end the sentence with a full stop.

@@ -312,7 +312,7 @@ void CheckProgram(const Program& p) {
             REQUIRE(v.low[d] <= v.high[d]);
             count *= static_cast<std::uint64_t>(v.Extent(d));
         }
-        REQUIRE(v.cellCount == count);
+        REQUIRE(v.cellCount == count * p.Stride(v));
         REQUIRE(v.firstCell == cells);
         cells += v.cellCount;
         REQUIRE(p.FindVariable(v.name) == static_cast<int>(k));
@@ -393,7 +393,7 @@ void CheckValue(const Program& p, std::span<const Frame> frames, const Access& a
         REQUIRE(a.value.AsInteger() >= 0 && a.value.AsInteger() < a.cell);
         return;
     }
-    switch (v.type) {
+    switch (p.CellType(a.cell, frames)) {
     case ValueType::Integer:
         REQUIRE(a.value.AsInteger() >= INT32_MIN && a.value.AsInteger() <= INT32_MAX);
         break;

@@ -3,6 +3,7 @@
 #include "announcer.h"
 #include "demonstration.h"
 #include "operations.h"
+#include "records.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -15,7 +16,7 @@ QString CellText(const Program& program, std::uint32_t cell, CellState state, Va
     if (state == CellState::Unset) {
         return QString::fromLatin1(rowswap::Demonstration::kUndefined);
     }
-    return QString::fromStdString(ValueText(program.VariableOf(cell).type, value));
+    return QString::fromStdString(ValueText(program.CellType(cell), value));
 }
 
 QString ShortReal(double x) {
@@ -48,7 +49,7 @@ QString ShortReal(double x) {
 }
 
 QString CellShortText(const Program& program, std::uint32_t cell, CellState state, Value value) {
-    if (state != CellState::Unset && program.VariableOf(cell).type == ValueType::Real) {
+    if (state != CellState::Unset && program.CellType(cell) == ValueType::Real) {
         return ShortReal(value.AsReal());
     }
     return CellText(program, cell, state, value);
@@ -72,7 +73,7 @@ QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
             }
             const Variable& var = program.VariableOf(w.cell);
             const auto v = static_cast<std::size_t>(&var - program.variables.data());
-            switch (var.type) {
+            switch (program.CellType(w.cell)) {
             case ValueType::Real: {
                 const QString s = ShortReal(w.value.AsReal());
                 QStringList& list = reals[static_cast<qsizetype>(v)];
@@ -119,7 +120,7 @@ QString CellText(const Program& program, std::uint32_t cell, CellState state, Va
     if (state == CellState::Unset) {
         return QString::fromLatin1(rowswap::Demonstration::kUndefined);
     }
-    return QString::fromStdString(ValueText(program.VariableOf(cell, frames).type, value));
+    return QString::fromStdString(ValueText(program.CellType(cell, frames), value));
 }
 
 QString SourceText(const Program& program, const SourceRange& range) {
@@ -161,14 +162,14 @@ QString Values(const Program& p, std::span<const Frame> frames, std::span<const 
         const Variable& v = p.VariableOf(a.cell, frames);
         if (v.reference && f >= 0 && a.cell == frames[f].base + v.firstCell) {
             out << QStringLiteral("%1 → %2").arg(
-                name, QString::fromStdString(
-                          p.CellName(static_cast<std::uint32_t>(a.value.AsInteger()), frames)));
+                name, QString::fromStdString(ReferredName(
+                          p, v, static_cast<std::uint32_t>(a.value.AsInteger()), frames)));
             continue;
         }
         out << QStringLiteral("%1 = %2").arg(
             name, a.state == CellState::Unset
                       ? QString::fromLatin1(rowswap::Demonstration::kUndefined)
-                      : QString::fromStdString(ValueText(v.type, a.value)));
+                      : QString::fromStdString(ValueText(p.CellType(a.cell, frames), a.value)));
     }
     return out.join(QStringLiteral(", "));
 }

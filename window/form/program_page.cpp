@@ -8,6 +8,7 @@
 #include "memory_view.h"
 #include "plain_memo.h"
 #include "program_listing.h"
+#include "records.h"
 #include "screen_text.h"
 #include "step_words.h"
 
@@ -24,6 +25,45 @@
 using namespace rowswap::pascal;
 
 namespace {
+
+// A record as a row of its cells under their names, an array of records as a table: a row per
+// element, a column per cell of a record.
+void RecordLayout(const Program& program, const Variable& v, MemoryView::Variable& m) {
+    const std::uint32_t size = program.Stride(v);
+    for (std::uint32_t c = 0; c < size; ++c) {
+        const std::string name = program.CellName(v.firstCell + c); // p.mark, a[1].marks[2]
+        m.fields << QString::fromStdString(name.substr(name.find('.') + 1));
+    }
+    m.elementDims = v.dimensions;
+    for (int d = 0; d < 2; ++d) {
+        m.elementLow[d] = v.low[d];
+        m.elementHigh[d] = v.high[d];
+    }
+    m.dimensions = v.dimensions == 0 ? 1 : 2;
+    m.low[0] = m.low[1] = 0;
+    m.high[0] =
+        v.dimensions == 0 ? static_cast<int>(size) - 1 : static_cast<int>(v.cellCount / size) - 1;
+    m.high[1] = static_cast<int>(size) - 1;
+}
+
+// A record's values by field, as a call's frame shows a record parameter: (mark = 5, avg = 4.5).
+template <typename F> QString RecordText(const Program& program, const Variable& v, F&& valueOf) {
+    const RecordType& r = program.records[static_cast<std::size_t>(v.record)];
+    QStringList items;
+    for (const Field& f : r.fields) {
+        QStringList values;
+        for (std::uint32_t c = 0; c < f.cellCount && c < 12; ++c) {
+            values << valueOf(f.offset + c);
+        }
+        QString shown = values.join(QStringLiteral(", "));
+        if (f.dimensions > 0) {
+            shown = QLatin1Char('[') + shown +
+                    (f.cellCount > 12 ? QStringLiteral(", …]") : QStringLiteral("]"));
+        }
+        items << QString::fromStdString(f.name) + QStringLiteral(" = ") + shown;
+    }
+    return QLatin1Char('(') + items.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
 
 // The message line: red for what is wrong, quiet for a word about the file.
 QString ErrorStyle() {
@@ -271,6 +311,9 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
             m.high[d] = v.high[d];
         }
         m.firstCell = static_cast<int>(v.firstCell);
+        if (v.record >= 0) {
+            RecordLayout(program_, v, m);
+        }
         vars << m;
     }
     memory_->setVariables(compiled_ ? vars : QList<MemoryView::Variable>{},
@@ -473,7 +516,7 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
     // The whole value where the cell shows it shorter.
     const auto full = [&](std::uint32_t c) {
         if (memory_scratch_.states[c] == CellState::Unset ||
-            program_.VariableOf(c).type != ValueType::Real) {
+            program_.CellType(c) != ValueType::Real) {
             return QString();
         }
         return CellText(program_, c, memory_scratch_.states[c], memory_scratch_.values[c]);
@@ -588,9 +631,14 @@ void ProgramPage::ShowCalls(const Trace& trace, std::size_t k) {
                     static_cast<std::uint32_t>(calls_scratch_.values[cell].AsInteger());
                 const Variable& t = program_.VariableOf(target, frames);
                 e.value = QStringLiteral("→ ") +
-                          QString::fromStdString(
-                              v.dimensions > 0 ? t.name : program_.CellName(target, frames));
-                e.mark = markOf(target, v.dimensions > 0 ? v.cellCount : 1);
+                          QString::fromStdString(v.dimensions > 0
+                                                     ? t.name
+                                                     : ReferredName(program_, v, target, frames));
+                // An array, or a record: all of its cells.
+                e.mark = markOf(target, v.dimensions > 0 ? v.cellCount : program_.Stride(v));
+            } else if (v.record >= 0 && v.dimensions == 0) {
+                e.value = RecordText(program_, v, [&](std::uint32_t c) { return value(cell + c); });
+                e.mark = markOf(cell, v.cellCount);
             } else if (v.dimensions > 0) {
                 QStringList items;
                 for (std::uint32_t c = 0; c < v.cellCount && c < 12; ++c) {
@@ -607,6 +655,10 @@ void ProgramPage::ShowCalls(const Trace& trace, std::size_t k) {
                 // a local, not in the title
             } else if (v.reference) {
                 arguments << e.name + QLatin1Char(' ') + e.value;
+            } else if (v.record >= 0 && v.dimensions == 0) {
+                arguments << e.name + QStringLiteral(" = ") +
+                                 RecordText(program_, v,
+                                            [&](std::uint32_t c) { return atCall(f, cell + c); });
             } else if (v.dimensions > 0) {
                 QStringList items;
                 for (std::uint32_t c = 0; c < v.cellCount && c < 12; ++c) {

@@ -49,13 +49,19 @@ void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
                 same ? groups_.last().first : column, column});
             continue;
         }
-        if (v.dimensions == 0) {
+        if (v.dimensions == 0 && v.record < 0) {
             groups_.append(Group{QString(), column, column});
             cellLabels_ << name;
             continue;
         }
-        // "A[2, 3]" under "A": "2, 3". The cells of one array are next to each other.
-        cellLabels_ << name.mid(static_cast<qsizetype>(v.name.size()) + 1).chopped(1);
+        if (v.record >= 0) {
+            // "a[2].mark" under "a": "[2].mark"; "p.mark" under "p": "mark".
+            const QString label = name.mid(static_cast<qsizetype>(v.name.size()));
+            cellLabels_ << (label.startsWith(QLatin1Char('.')) ? label.mid(1) : label);
+        } else {
+            // "A[2, 3]" under "A": "2, 3". The cells of one array are next to each other.
+            cellLabels_ << name.mid(static_cast<qsizetype>(v.name.size()) + 1).chopped(1);
+        }
         const bool same = c > 0 && table_.RoutineOf(program, c - 1) < 0 &&
                           table_.VariableOf(program, c - 1).firstCell == v.firstCell;
         groups_.append(
@@ -145,8 +151,7 @@ const TraceTableModel::PassRow& TraceTableModel::Pass(int row) const {
     }
     for (std::size_t c = 0; c < last.size(); ++c) {
         const Access* w = last[c];
-        pass.values << (w ? FromUtf8(TableValueText(table_.VariableOf(*program_, c).type, w->value))
-                          : QString());
+        pass.values << (w ? FromUtf8(TableValueText(table_.TypeOf(*program_, c), *w)) : QString());
     }
     pass.printed = FromUtf8(printed);
     return *passes_.insert(row, pass);
@@ -375,11 +380,13 @@ QString TraceTableModel::CellText(int row, int column) const {
 QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role) const {
     ValueMark mark = ValueMark::Idle;
     Value value;
+    bool unset = false; // a record's copy left the field without a value
     const std::span<const Access> writes = trace_->Writes(k);
     for (std::size_t i = 0; i < writes.size(); ++i) {
         if (table_.ColumnOfWrite(*trace_, k, i) == static_cast<int>(column)) {
             mark = ValueMark::Written;
             value = writes[i].value;
+            unset = writes[i].state == CellState::Unset;
         }
     }
     if (mark == ValueMark::Idle) {
@@ -397,7 +404,8 @@ QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role)
     if (mark == ValueMark::Idle) {
         return QVariant();
     }
-    const QString text = FromUtf8(TableValueText(table_.VariableOf(*program_, column).type, value));
+    const QString text = unset ? QStringLiteral("?!")
+                               : FromUtf8(TableValueText(table_.TypeOf(*program_, column), value));
     switch (role) {
     case Qt::DisplayRole:
         return text;

@@ -75,6 +75,28 @@ int CellsOf(const MemoryView::Variable& v) {
     }
 }
 
+// The caption above cell k of a row, or above column k of a grid: its index, or in a record
+// the field's name.
+QString ColumnCaption(const MemoryView::Variable& v, int k) {
+    if (!v.fields.isEmpty()) {
+        return v.fields.value(k);
+    }
+    return QString::number(v.low[qMax(0, v.dimensions - 1)] + k);
+}
+
+// The caption left of row r of a grid: its index, or for an array of records the element's
+// indices.
+QString RowCaption(const MemoryView::Variable& v, int r) {
+    if (v.fields.isEmpty()) {
+        return QString::number(v.low[0] + r);
+    }
+    if (v.elementDims < 2) {
+        return QString::number(v.elementLow[0] + r);
+    }
+    const int cols = qMax(1, v.elementHigh[1] - v.elementLow[1] + 1);
+    return QStringLiteral("%1, %2").arg(v.elementLow[0] + r / cols).arg(v.elementLow[1] + r % cols);
+}
+
 int DivUp(int a, int b) {
     return (a + b - 1) / b;
 }
@@ -291,6 +313,9 @@ MemoryView::Metrics MemoryView::measure(int size) const {
             for (int bound : {var.low[d], var.high[d]}) {
                 width = qMax(width, index.horizontalAdvance(QString::number(bound)) + 8);
             }
+            for (const QString& field : var.fields) {
+                width = qMax(width, index.horizontalAdvance(field) + 8);
+            }
         }
         m.widths.append(width);
     }
@@ -451,8 +476,8 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room, int wrap, bo
         if (var.dimensions >= 2) {
             const int rows = Extent(var, 0);
             const int cols = Extent(var, 1);
-            b.rowHeaderWidth = qMax(indexMetrics.horizontalAdvance(QString::number(var.low[0])),
-                                    indexMetrics.horizontalAdvance(QString::number(var.high[0]))) +
+            b.rowHeaderWidth = qMax(indexMetrics.horizontalAdvance(RowCaption(var, 0)),
+                                    indexMetrics.horizontalAdvance(RowCaption(var, rows - 1))) +
                                indexGap;
             const int gridWidth = cols * step + 1;
             const int gridHeight = rows * (m.cellHeight - 1) + 1;
@@ -469,9 +494,9 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room, int wrap, bo
             const int rows = qMax(1, DivUp(b.count, b.cols));
             // Wrapped rows have their first index at their left as well.
             if (rows > 1) {
-                for (int bound : {var.low[0], var.low[0] + (rows - 1) * b.cols}) {
+                for (int k : {0, (rows - 1) * b.cols}) {
                     b.rowHeaderWidth = qMax(b.rowHeaderWidth,
-                                            indexMetrics.horizontalAdvance(QString::number(bound)));
+                                            indexMetrics.horizontalAdvance(ColumnCaption(var, k)));
                 }
                 b.rowHeaderWidth += indexGap;
             }
@@ -774,7 +799,7 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
                 const QRect r(box.left() + 1, box.top() - m.indexHeight, box.width() - 2,
                               m.indexHeight);
                 if (r.intersects(view)) {
-                    f(QString::number(v.low[0] + k), r, m.indexFont, Qt::AlignCenter, arrays);
+                    f(ColumnCaption(v, k), r, m.indexFont, Qt::AlignCenter, arrays);
                 }
                 // A wrapped row's first index, at its left on the baseline of its values.
                 if (b.rowHeaderWidth > 0 && k % b.cols == 0) {
@@ -782,8 +807,8 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
                                      box.top() + m.baseline - m.indexAscent,
                                      b.rowHeaderWidth - qMax(3, m.size / 8), m.indexHeight);
                     if (left.intersects(view)) {
-                        f(QString::number(v.low[0] + k), left, m.indexFont,
-                          Qt::AlignRight | Qt::AlignVCenter, arrays);
+                        f(ColumnCaption(v, k), left, m.indexFont, Qt::AlignRight | Qt::AlignVCenter,
+                          arrays);
                     }
                 }
             });
@@ -805,7 +830,7 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
             for (int c = c0; c <= c1; ++c) {
                 const QRect r(h.grid.left() + c * step + 1, h.top, b.cellWidth - 2, m.indexHeight);
                 if (r.intersects(columnsClip.intersected(view))) {
-                    f(QString::number(v.low[1] + c), r, m.indexFont, Qt::AlignCenter, columnsClip);
+                    f(ColumnCaption(v, c), r, m.indexFont, Qt::AlignCenter, columnsClip);
                 }
             }
         }
@@ -819,8 +844,8 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
                 const int top = h.grid.top() + r * (m.cellHeight - 1) + m.baseline - m.indexAscent;
                 const QRect rect(h.left, top, width, m.indexHeight);
                 if (rect.intersects(rowsClip.intersected(view))) {
-                    f(QString::number(v.low[0] + r), rect, m.indexFont,
-                      Qt::AlignRight | Qt::AlignVCenter, rowsClip);
+                    f(RowCaption(v, r), rect, m.indexFont, Qt::AlignRight | Qt::AlignVCenter,
+                      rowsClip);
                 }
             }
         }
@@ -880,6 +905,13 @@ QString MemoryView::indexText(int cell) const {
     }
     const Variable& var = vars_[v];
     const int k = cell - var.firstCell;
+    if (!var.fields.isEmpty()) { // p.mark, a[2].marks[3]
+        const int size = int(var.fields.size());
+        const QString element =
+            var.elementDims == 0 ? var.name
+                                 : var.name + QStringLiteral("[%1]").arg(RowCaption(var, k / size));
+        return element + QLatin1Char('.') + var.fields.value(k % size);
+    }
     switch (var.dimensions) {
     case 0:
         return var.name;

@@ -34,6 +34,13 @@ public:
         int low[2] = {0, 0}, high[2] = {0, 0};
         // Cells are numbered over all variables in order; an array's cells in row order.
         int firstCell = 0;
+        // A record (dimensions 1: a row of its cells) or an array of records (dimensions 2: a
+        // row per element, a column per cell of a record): the names of a record's cells
+        // (mark, marks[1]), shown above the columns in place of indices.
+        QStringList fields;
+        // An array of records: its own indices, which head the rows ("3", "1, 2").
+        int elementDims = 0;
+        int elementLow[2] = {0, 0}, elementHigh[2] = {0, 0};
     };
 
     // A caption as painted (a variable's name or an index), in viewport coordinates.

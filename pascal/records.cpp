@@ -1,0 +1,77 @@
+#include "records.h"
+
+#include <algorithm>
+
+namespace rowswap::pascal {
+
+const Field& RecordType::FieldAt(std::uint32_t offset) const {
+    const auto it = std::upper_bound(fields.begin(), fields.end(), offset,
+                                     [](std::uint32_t c, const Field& f) { return c < f.offset; });
+    return *(it - 1);
+}
+
+std::string ElementPrefix(const Variable& v, std::uint32_t element) {
+    if (v.dimensions == 0) {
+        return v.name;
+    }
+    if (v.dimensions == 1) {
+        return v.name + "[" + std::to_string(v.low[0] + static_cast<int>(element)) + "]";
+    }
+    const auto columns = static_cast<std::uint32_t>(v.Extent(1));
+    return v.name + "[" + std::to_string(v.low[0] + static_cast<int>(element / columns)) + ", " +
+           std::to_string(v.low[1] + static_cast<int>(element % columns)) + "]";
+}
+
+std::string RecordCellName(const Program& program, const Variable& v, std::uint32_t offset) {
+    const RecordType& r = program.records[static_cast<std::size_t>(v.record)];
+    const std::uint32_t within = offset % r.size;
+    const Field& f = r.FieldAt(within);
+    std::string name = ElementPrefix(v, offset / r.size) + "." + f.name;
+    const std::uint32_t k = within - f.offset;
+    if (f.dimensions == 1) {
+        name += "[" + std::to_string(f.low[0] + static_cast<int>(k)) + "]";
+    } else if (f.dimensions == 2) {
+        const auto columns = static_cast<std::uint32_t>(f.Extent(1));
+        name += "[" + std::to_string(f.low[0] + static_cast<int>(k / columns)) + ", " +
+                std::to_string(f.low[1] + static_cast<int>(k % columns)) + "]";
+    }
+    return name;
+}
+
+std::string ReferredName(const Program& program, const Variable& parameter, std::uint32_t target,
+                         std::span<const Frame> frames) {
+    std::string name = program.CellName(target, frames);
+    if (parameter.record >= 0 && parameter.dimensions == 0) {
+        name.resize(name.find('.'));
+    }
+    return name;
+}
+
+ValueType Program::CellType(std::uint32_t cell) const {
+    const Variable& v = VariableOf(cell);
+    if (v.record < 0) {
+        return v.type;
+    }
+    const RecordType& r = records[static_cast<std::size_t>(v.record)];
+    return r.FieldAt((cell - v.firstCell) % r.size).type;
+}
+
+ValueType Program::CellType(std::uint32_t cell, std::span<const Frame> frames) const {
+    const int f = FrameOf(cell, frames);
+    if (f < 0) {
+        return CellType(cell);
+    }
+    const Variable& v = VariableOf(cell, frames);
+    if (v.record < 0 || v.reference) {
+        return v.type;
+    }
+    const RecordType& r = records[static_cast<std::size_t>(v.record)];
+    const std::uint32_t offset = cell - frames[static_cast<std::size_t>(f)].base - v.firstCell;
+    return r.FieldAt(offset % r.size).type;
+}
+
+std::uint32_t Program::Stride(const Variable& v) const {
+    return v.record >= 0 ? records[static_cast<std::size_t>(v.record)].size : 1;
+}
+
+} // namespace rowswap::pascal
