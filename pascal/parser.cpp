@@ -444,6 +444,11 @@ private:
         init.line = Cur().line;
         init.column = Cur().column;
         if (dimensions == 0) {
+            if (Cur().kind == Tok::LParen && Ahead().kind == Tok::Identifier &&
+                Ahead(2).kind == Tok::Colon) {
+                Fail(Cur(), "Начальные значения записей («(" + Ahead().text +
+                                ": …)») не поддерживаются: присвойте поля в программе.");
+            }
             init.value = Expression();
             return init;
         }
