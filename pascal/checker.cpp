@@ -286,6 +286,23 @@ private:
         return static_cast<int>(v->AsInteger());
     }
 
+    // The values of Free Pascal's integer types narrower than integer.
+    static std::optional<std::pair<int, int>> SmallIntegerRange(const std::string& base) {
+        if (base == "byte") {
+            return std::pair{0, 255};
+        }
+        if (base == "shortint") {
+            return std::pair{-128, 127};
+        }
+        if (base == "smallint") {
+            return std::pair{-32768, 32767};
+        }
+        if (base == "word") {
+            return std::pair{0, 65535};
+        }
+        return std::nullopt;
+    }
+
     // A variable's type: a standard one, a declared one, or an array of either.
     Variable ResolveType(TypeSpec& t) {
         Variable v;
@@ -317,9 +334,14 @@ private:
             v.type = ValueType::Real;
         } else if (t.base == "boolean") {
             v.type = ValueType::Boolean;
-        } else if (t.base == "byte" || t.base == "word" || t.base == "shortint" ||
-                   t.base == "smallint" || t.base == "int64" || t.base == "cardinal" ||
-                   t.base == "longword" || t.base == "qword") {
+        } else if (const auto range = SmallIntegerRange(t.base)) {
+            // byte, word, shortint, smallint: integers that take only their range's values.
+            v.type = ValueType::Integer;
+            v.ranged = true;
+            v.from = range->first;
+            v.to = range->second;
+        } else if (t.base == "int64" || t.base == "cardinal" || t.base == "longword" ||
+                   t.base == "qword") {
             Fail(t.baseLine, t.baseColumn,
                  "Тип «" + t.base + "» не поддерживается: используйте integer.");
         } else if (t.base == "double" || t.base == "single" || t.base == "extended") {
