@@ -49,6 +49,17 @@ enum class Builtin : std::uint8_t {
     Ln,
     Frac,
     Int,
+    // on chars and strings (string_routines.cpp)
+    Ord,
+    Chr,
+    Succ,
+    Pred,
+    Upcase,
+    Lowercase,
+    Length,
+    Copy,
+    Pos,
+    Concat,
 };
 
 struct Expr {
@@ -59,7 +70,8 @@ struct Expr {
         Element,  // an array element: args are the indices
         Unary,
         Binary,
-        Call, // a built-in function, or a procedure or function of the program (routine >= 0)
+        Call,   // a built-in function, or a procedure or function of the program (routine >= 0)
+        CharAt, // s[i] of a string: args are the string (a Variable or Element) and the index
     };
     Kind kind = Kind::Literal;
     ValueType type = ValueType::Integer;
@@ -119,6 +131,7 @@ struct Stmt {
         Halt, // halt, halt(code), or exit in the main program
         Case,
         Crt,         // clrscr, delay, gotoxy, textcolor, textbackground: steps with no effect
+        Strings,     // delete, insert, str, val (`unsupported` names it; readArgs the arguments)
         Unsupported, // a call of something the parser cannot tell; the checker settles it
     };
     Kind kind = Kind::Empty;
@@ -155,6 +168,7 @@ struct TypeSpec {
     std::string baseText; // as written
     int baseLine = 0, baseColumn = 0;
     std::vector<std::pair<std::unique_ptr<Expr>, std::unique_ptr<Expr>>> bounds;
+    std::unique_ptr<Expr> length; // string[N]: N
 };
 
 struct VarDecl {

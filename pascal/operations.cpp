@@ -1,5 +1,7 @@
 #include "operations.h"
 
+#include "string_routines.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -190,6 +192,8 @@ ValueType BuiltinType(Builtin f, ValueType t) {
         return ValueType::Integer;
     case Builtin::Random:
         return t == ValueType::Integer ? ValueType::Integer : ValueType::String;
+    default: // the functions on chars and strings (string_routines.cpp)
+        break;
     }
     return ValueType::String;
 }
@@ -258,7 +262,8 @@ Value ApplyBuiltin(Builtin f, ValueType t, Value a) {
     }
     case Builtin::Int:
         return Value::Real(std::trunc(AsReal(t, a)));
-    case Builtin::Random:
+    default: // random is the tracer's; the functions on chars and strings are in
+             // string_routines.cpp
         break;
     }
     return a;
@@ -276,7 +281,9 @@ std::string ValueText(ValueType t, Value v) {
         return std::string(buf, ec == std::errc() ? p : buf);
     }
     case ValueType::String:
-        break;
+        return StringText(StringOf(v));
+    case ValueType::Char:
+        return CharText(static_cast<std::uint8_t>(v.AsInteger()));
     }
     return {};
 }

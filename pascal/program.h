@@ -14,7 +14,8 @@ namespace rowswap::pascal {
 struct ProgramTree; // the checked syntax tree, private to the interpreter
 
 // The type of a variable or constant.
-enum class ValueType : std::uint8_t { Integer, Real, Boolean, String };
+// A char is kept as its code (0 … 255), a string as its text in the run's StringStore.
+enum class ValueType : std::uint8_t { Integer, Real, Boolean, String, Char };
 
 // How a parameter receives its argument: a copy (value), the caller's variable itself (var), or
 // a value the routine may not change (const; arrays given as const are not copied).
@@ -37,7 +38,9 @@ struct Variable {
     // A var parameter, or a const array: its one cell holds the number of the caller's cell
     // (for an array, of its first element) instead of a value.
     bool reference = false;
-    bool result = false; // the value a function hands back (named as the function)
+    bool result = false;                // the value a function hands back (named as the function)
+    int maxLength = 255;                // a string: the most bytes it holds (string[N])
+    bool charIndex[2] = {false, false}; // an array indexed by char: array['a'..'z']
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };

@@ -181,7 +181,8 @@ class ProgramWindowTest : public QObject, public WindowFixture {
             }
             switch (program.VariableOf(c).type) {
             case ValueType::String:
-                QFAIL("a variable of type string");
+            case ValueType::Char:
+                QFAIL("a variable of type string or char");
             case ValueType::Integer:
                 values << QString::number(v.AsInteger());
                 break;

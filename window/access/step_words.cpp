@@ -82,6 +82,15 @@ QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
             case ValueType::Boolean:
                 (w.value.AsInteger() != 0 ? yes : no)[v] = true;
                 break;
+            case ValueType::String:
+            case ValueType::Char: { // the longest text seen
+                const QString s = QString::fromStdString(ValueText(var.type, w.value));
+                QStringList& list = reals[static_cast<qsizetype>(v)];
+                if (list.isEmpty() || s.size() > list.first().size()) {
+                    list = QStringList{s};
+                }
+                break;
+            }
             default: {
                 const std::int64_t i = w.value.AsInteger();
                 least[v] = seen[v] ? std::min(least[v], i) : i;
