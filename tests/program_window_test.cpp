@@ -5,6 +5,7 @@
 #include "call_stack_view.h"
 #include "demonstration.h"
 #include "memory_view.h"
+#include "operations.h"
 #include "player.h"
 #include "program_listing.h"
 #include "program_page.h"
@@ -180,9 +181,10 @@ class ProgramWindowTest : public QObject, public WindowFixture {
                 continue;
             }
             switch (program.VariableOf(c).type) {
-            case ValueType::String:
-            case ValueType::Char:
-                QFAIL("a variable of type string or char");
+            case ValueType::String: // in apostrophes, whole: 'abc', 'ab'#13
+            case ValueType::Char:   // 'a', #13
+                values << QString::fromStdString(ValueText(program.VariableOf(c).type, v));
+                break;
             case ValueType::Integer:
                 values << QString::number(v.AsInteger());
                 break;

@@ -339,7 +339,8 @@ void CheckProgram(const Program& p) {
                 loop.variableIsLocal ? p.routines[loop.routine].variables : p.variables;
             REQUIRE(loop.variable >= 0 && loop.variable < static_cast<int>(list.size()));
             const Variable& v = list[loop.variable];
-            REQUIRE(v.dimensions == 0 && v.type == ValueType::Integer && !v.reference);
+            REQUIRE(v.dimensions == 0 && !v.reference &&
+                    (v.type == ValueType::Integer || v.type == ValueType::Char));
         }
     }
     // A routine's frame: its parameters, result and locals side by side.
