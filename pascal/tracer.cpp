@@ -449,7 +449,9 @@ private:
             const Expr& e = *a.value;
             std::string text;
             if (e.type == ValueType::String || e.type == ValueType::Char) {
-                text = FormatText(EvalString(e), width);
+                // A string's width counts characters, as for the texts written in the program.
+                text = e.type == ValueType::Char ? FormatText(EvalString(e), width)
+                                                 : FormatString(EvalString(e), width);
             } else {
                 const Value v = Eval(e, false);
                 switch (e.type) {
