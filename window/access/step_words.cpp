@@ -3,6 +3,7 @@
 #include "announcer.h"
 #include "demonstration.h"
 #include "operations.h"
+#include "string_routines.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -52,6 +53,35 @@ QString CellShortText(const Program& program, std::uint32_t cell, CellState stat
         return ShortReal(value.AsReal());
     }
     return CellText(program, cell, state, value);
+}
+
+bool CharPlaceInText(std::string_view bytes, int number, int& from, int& length) {
+    if (number < 1 || static_cast<std::size_t>(number) > bytes.size()) {
+        return false;
+    }
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) {
+            return false;
+        }
+    }
+    const auto continuation = [&](std::size_t k) {
+        return (static_cast<unsigned char>(bytes[k]) & 0xC0) == 0x80;
+    };
+    std::size_t start = static_cast<std::size_t>(number) - 1;
+    while (start > 0 && continuation(start)) {
+        --start;
+    }
+    std::size_t end = start + 1;
+    while (end < bytes.size() && continuation(end)) {
+        ++end;
+    }
+    const auto shown = [](std::string_view b) {
+        QString out = QString::fromUtf8(b.data(), qsizetype(b.size()));
+        return out.replace(QLatin1Char('\''), QLatin1String("''"));
+    };
+    from = 1 + int(shown(bytes.substr(0, start)).size());
+    length = int(shown(bytes.substr(start, end - start)).size());
+    return true;
 }
 
 QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
@@ -167,6 +197,17 @@ QString Values(const Program& p, std::span<const Frame> frames, std::span<const 
             out << QStringLiteral("%1 → %2").arg(
                 name, QString::fromStdString(
                           p.CellName(static_cast<std::uint32_t>(a.value.AsInteger()), frames)));
+            continue;
+        }
+        // One character of a string: «s[3] = 'x' (s = 'abxd')».
+        if (v.type == ValueType::String && a.part > 0 && a.state != CellState::Unset &&
+            a.part <= StringOf(a.value).size()) {
+            const auto byte = static_cast<std::uint8_t>(StringOf(a.value)[a.part - 1]);
+            out << QStringLiteral("%1[%2] = %3 (%1 = %4)")
+                       .arg(name)
+                       .arg(a.part)
+                       .arg(QString::fromStdString(CharText(byte)),
+                            QString::fromStdString(ValueText(v.type, a.value)));
             continue;
         }
         out << QStringLiteral("%1 = %2").arg(

@@ -520,7 +520,25 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
         }
         memory_->setCells(texts, marks, fulls);
     }
+    ShowCharacterMarks(trace, k);
     shown_ = k;
+}
+
+// A step that used one character of a string (s[3] := 'x') marks that character alone.
+void ProgramPage::ShowCharacterMarks(const Trace& trace, std::size_t k) {
+    memory_->clearCellParts();
+    for (const auto& list : {trace.Reads(k), trace.Writes(k)}) {
+        for (const Access& a : list) {
+            if (a.part == 0 || a.cell >= program_.cellCount ||
+                program_.VariableOf(a.cell).type != ValueType::String) {
+                continue;
+            }
+            int from = 0, length = 0;
+            if (CharPlaceInText(StringOf(memory_scratch_.values[a.cell]), a.part, from, length)) {
+                memory_->setCellPart(static_cast<int>(a.cell), from, length, a.part);
+            }
+        }
+    }
 }
 
 // The frames of the calls active after step k, the newest first, with the step's marks on

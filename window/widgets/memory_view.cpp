@@ -142,6 +142,7 @@ void MemoryView::setVariables(const QList<Variable>& vars, int cellCount) {
     std::stable_sort(byFirstCell_.begin(), byFirstCell_.end(),
                      [&](int a, int b) { return vars_[a].firstCell < vars_[b].firstCell; });
     texts_ = QStringList(qMax(0, cellCount), kUndefined);
+    parts_.clear();
     fulls_ = QStringList(qMax(0, cellCount));
     marks_ = QList<Mark>(qMax(0, cellCount), Mark::Idle);
     widest_ = QList<QStringList>(vars_.size());
@@ -201,6 +202,31 @@ void MemoryView::setCell(int cell, const QString& text, Mark mark, const QString
         updateCell(cell);
     }
     notifyName(cell);
+}
+
+void MemoryView::setCellPart(int cell, int from, int length, int number) {
+    if (cell < 0 || cell >= cellCount()) {
+        return;
+    }
+    if (length <= 0) {
+        if (parts_.remove(cell) > 0) {
+            updateCell(cell);
+            notifyName(cell);
+        }
+        return;
+    }
+    parts_.insert(cell, Part{from, length, number});
+    updateCell(cell);
+    notifyName(cell);
+}
+
+void MemoryView::clearCellParts() {
+    const QList<int> cells = parts_.keys();
+    parts_.clear();
+    for (const int cell : cells) {
+        updateCell(cell);
+        notifyName(cell);
+    }
 }
 
 void MemoryView::setCells(const QStringList& texts, const QList<Mark>& marks,
@@ -917,12 +943,15 @@ QString MemoryView::cellName(int cell) const {
         return QString();
     }
     QString s = who + QStringLiteral(": ") + cellFullText(cell);
+    const int number = marks_[cell] != Mark::Idle ? parts_.value(cell).number : 0;
     switch (marks_[cell]) {
     case Mark::Written:
-        s += QStringLiteral(", записано");
+        s += number > 0 ? QStringLiteral(", записан символ %1").arg(number)
+                        : QStringLiteral(", записано");
         break;
     case Mark::Read:
-        s += QStringLiteral(", прочитано");
+        s += number > 0 ? QStringLiteral(", прочитан символ %1").arg(number)
+                        : QStringLiteral(", прочитано");
         break;
     case Mark::Idle:
         break;
@@ -1029,13 +1058,19 @@ void MemoryView::paintEvent(QPaintEvent* event) {
         }
         const QColor fill =
             marks_[cell] == Mark::Idle ? idle : MarkColour(AsValueMark(marks_[cell]));
-        px.box(p, box, fill, line);
+        const auto part = parts_.constFind(cell);
+        const bool onePart = part != parts_.constEnd() && marks_[cell] != Mark::Idle;
+        px.box(p, box, onePart ? idle : fill, line);
         // Cells are as wide as their widest value (setCell widens them before it is shown).
         const QString& text = texts_[cell];
         const int width = fm.horizontalAdvance(text);
-        p.drawText(
-            QPoint(box.left() + qMax(2, (box.width() - width + 1) / 2), box.top() + m.baseline),
-            text);
+        const int left = box.left() + qMax(2, (box.width() - width + 1) / 2);
+        if (onePart) { // only that character in the mark's colour, the cell's height
+            const int x = left + fm.horizontalAdvance(text.left(part->from));
+            const int w = fm.horizontalAdvance(text.mid(part->from, part->length));
+            p.fillRect(QRect(x, box.top() + 2, w, box.height() - 4), fill);
+        }
+        p.drawText(QPoint(left, box.top() + m.baseline), text);
     });
 
     // The grids' header bands are opaque: the cells scroll under them.
