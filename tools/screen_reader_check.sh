@@ -102,6 +102,14 @@ press F5          # line 16: Fact(4) called
 press F11         # on to its return
 press Escape
 stop "$app"
+# A string: one character of it read.
+open_program examples/palindrome.pas 'palindrome.pas'
+press F5          # line 8: readln(s)
+press F8          # line 10: t := ''
+press F8          # line 11: the loop begins
+press F8          # line 12: s[1] read
+press Escape
+stop "$app"
 printf 'var a: integer;\nbegin\n  a := 1\n  writeln(a)\nend.\n' >"$work/broken.pas"
 open_program "$work/broken.pas" 'broken.pas'
 sleep 2
@@ -134,6 +142,7 @@ expect=(
   "Экран: Программа закончена..."
   "~Вызов Fact(n = 4), глубина 1"
   "~Fact вернула 24"
+  "~Прочитано: s[1] = 'N' (s = 'Never odd or even')"
   "Программа не запускается. Строка 3, столбец 9: ошибка: Пропущена «;» в конце оператора."
 )
 # Orca speaks a notification as its role and its name, and may end the sentence with a full stop.
