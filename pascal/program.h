@@ -45,6 +45,9 @@ struct Variable {
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };
 
+// An index of an array as the program writes it: 5, or for an array indexed by chars 'a'.
+std::string IndexText(const Variable& v, int d, std::int64_t index);
+
 // A place in the source: from (line, column) up to but not including (endLine, endColumn).
 struct SourceRange {
     int line = 0;

@@ -186,6 +186,11 @@ std::string FormatText(std::string_view text, std::optional<int> width) {
     return out;
 }
 
+std::string IndexText(const Variable& v, int d, std::int64_t index) {
+    return v.charIndex[d] && index >= 0 && index <= 255 ? CharText(static_cast<std::uint8_t>(index))
+                                                        : std::to_string(index);
+}
+
 std::string CharText(std::uint8_t code) {
     if (code < 32 || code == 127 || code >= 128) {
         return "#" + std::to_string(code);

@@ -679,19 +679,19 @@ private:
         std::int64_t offset = 0;
         for (int d = 0; d < v.dimensions; ++d) {
             if (index[d] < v.low[d] || index[d] > v.high[d]) {
-                std::string shown = v.name + "[" + std::to_string(index[0]);
+                std::string shown = v.name + "[" + IndexText(v, 0, index[0]);
                 if (v.dimensions == 2) {
-                    shown += ", " + std::to_string(index[1]);
+                    shown += ", " + IndexText(v, 1, index[1]);
                 }
                 shown += "]";
                 std::string message = "Индекс вне границ массива: " + shown + ", а ";
                 if (v.dimensions == 2) {
                     message += std::string(d == 0 ? "первый" : "второй") + " индекс «" + v.name +
-                               "» может быть от " + std::to_string(v.low[d]) + " до " +
-                               std::to_string(v.high[d]) + ".";
+                               "» может быть от " + IndexText(v, d, v.low[d]) + " до " +
+                               IndexText(v, d, v.high[d]) + ".";
                 } else {
-                    message += "индексы «" + v.name + "» — от " + std::to_string(v.low[0]) +
-                               " до " + std::to_string(v.high[0]) + ".";
+                    message += "индексы «" + v.name + "» — от " + IndexText(v, 0, v.low[0]) +
+                               " до " + IndexText(v, 0, v.high[0]) + ".";
                 }
                 Fail(message);
             }

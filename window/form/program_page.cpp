@@ -269,6 +269,7 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
         for (int d = 0; d < 2; ++d) {
             m.low[d] = v.low[d];
             m.high[d] = v.high[d];
+            m.charIndex[d] = v.charIndex[d];
         }
         m.firstCell = static_cast<int>(v.firstCell);
         vars << m;

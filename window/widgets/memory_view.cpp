@@ -18,6 +18,20 @@
 
 namespace {
 
+// An array's index as shown: a number, or for an array indexed by chars the char ('a', #13).
+QString IndexLabel(const MemoryView::Variable& v, int d, int value) {
+    if (!v.charIndex[d]) {
+        return QString::number(value);
+    }
+    if (value == '\'') {
+        return QStringLiteral("''''");
+    }
+    if (value > 32 && value < 127) {
+        return QStringLiteral("'%1'").arg(QChar(value));
+    }
+    return QStringLiteral("#%1").arg(value);
+}
+
 constexpr int kLargest = 40;       // the sample's value panels
 constexpr int kSmallestDigit = 14; // below this digits are hard to read from the back of a room
 const QString kUndefined = QStringLiteral("?!");
@@ -315,7 +329,7 @@ MemoryView::Metrics MemoryView::measure(int size) const {
         if (var.dimensions > 0) {
             const int d = var.dimensions - 1;
             for (int bound : {var.low[d], var.high[d]}) {
-                width = qMax(width, index.horizontalAdvance(QString::number(bound)) + 8);
+                width = qMax(width, index.horizontalAdvance(IndexLabel(var, d, bound)) + 8);
             }
         }
         m.widths.append(width);
@@ -477,9 +491,10 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room, int wrap, bo
         if (var.dimensions >= 2) {
             const int rows = Extent(var, 0);
             const int cols = Extent(var, 1);
-            b.rowHeaderWidth = qMax(indexMetrics.horizontalAdvance(QString::number(var.low[0])),
-                                    indexMetrics.horizontalAdvance(QString::number(var.high[0]))) +
-                               indexGap;
+            b.rowHeaderWidth =
+                qMax(indexMetrics.horizontalAdvance(IndexLabel(var, 0, var.low[0])),
+                     indexMetrics.horizontalAdvance(IndexLabel(var, 0, var.high[0]))) +
+                indexGap;
             const int gridWidth = cols * step + 1;
             const int gridHeight = rows * (m.cellHeight - 1) + 1;
             width = qMax(nameWidth, b.rowHeaderWidth + gridWidth);
@@ -496,8 +511,9 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room, int wrap, bo
             // Wrapped rows have their first index at their left as well.
             if (rows > 1) {
                 for (int bound : {var.low[0], var.low[0] + (rows - 1) * b.cols}) {
-                    b.rowHeaderWidth = qMax(b.rowHeaderWidth,
-                                            indexMetrics.horizontalAdvance(QString::number(bound)));
+                    b.rowHeaderWidth =
+                        qMax(b.rowHeaderWidth,
+                             indexMetrics.horizontalAdvance(IndexLabel(var, 0, bound)));
                 }
                 b.rowHeaderWidth += indexGap;
             }
@@ -800,7 +816,7 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
                 const QRect r(box.left() + 1, box.top() - m.indexHeight, box.width() - 2,
                               m.indexHeight);
                 if (r.intersects(view)) {
-                    f(QString::number(v.low[0] + k), r, m.indexFont, Qt::AlignCenter, arrays);
+                    f(IndexLabel(v, 0, v.low[0] + k), r, m.indexFont, Qt::AlignCenter, arrays);
                 }
                 // A wrapped row's first index, at its left on the baseline of its values.
                 if (b.rowHeaderWidth > 0 && k % b.cols == 0) {
@@ -808,7 +824,7 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
                                      box.top() + m.baseline - m.indexAscent,
                                      b.rowHeaderWidth - qMax(3, m.size / 8), m.indexHeight);
                     if (left.intersects(view)) {
-                        f(QString::number(v.low[0] + k), left, m.indexFont,
+                        f(IndexLabel(v, 0, v.low[0] + k), left, m.indexFont,
                           Qt::AlignRight | Qt::AlignVCenter, arrays);
                     }
                 }
@@ -831,7 +847,7 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
             for (int c = c0; c <= c1; ++c) {
                 const QRect r(h.grid.left() + c * step + 1, h.top, b.cellWidth - 2, m.indexHeight);
                 if (r.intersects(columnsClip.intersected(view))) {
-                    f(QString::number(v.low[1] + c), r, m.indexFont, Qt::AlignCenter, columnsClip);
+                    f(IndexLabel(v, 1, v.low[1] + c), r, m.indexFont, Qt::AlignCenter, columnsClip);
                 }
             }
         }
@@ -845,7 +861,7 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
                 const int top = h.grid.top() + r * (m.cellHeight - 1) + m.baseline - m.indexAscent;
                 const QRect rect(h.left, top, width, m.indexHeight);
                 if (rect.intersects(rowsClip.intersected(view))) {
-                    f(QString::number(v.low[0] + r), rect, m.indexFont,
+                    f(IndexLabel(v, 0, v.low[0] + r), rect, m.indexFont,
                       Qt::AlignRight | Qt::AlignVCenter, rowsClip);
                 }
             }
@@ -910,13 +926,12 @@ QString MemoryView::indexText(int cell) const {
     case 0:
         return var.name;
     case 1:
-        return QStringLiteral("%1[%2]").arg(var.name).arg(var.low[0] + k);
+        return QStringLiteral("%1[%2]").arg(var.name, IndexLabel(var, 0, var.low[0] + k));
     default: {
         const int cols = qMax(1, Extent(var, 1));
         return QStringLiteral("%1[%2, %3]")
-            .arg(var.name)
-            .arg(var.low[0] + k / cols)
-            .arg(var.low[1] + k % cols);
+            .arg(var.name, IndexLabel(var, 0, var.low[0] + k / cols),
+                 IndexLabel(var, 1, var.low[1] + k % cols));
     }
     }
 }

@@ -33,6 +33,7 @@ public:
         QString name;       // as declared
         int dimensions = 0; // 0 scalar, 1 or 2
         int low[2] = {0, 0}, high[2] = {0, 0};
+        bool charIndex[2] = {false, false}; // indexed by chars: shown as 'a'
         // Cells are numbered over all variables in order; an array's cells in row order.
         int firstCell = 0;
     };
