@@ -1528,6 +1528,10 @@ private:
                  "Выражение после case должно быть целым, символом или логическим, а здесь " +
                      std::string(TypeName(t)) + ".");
         }
+        const auto shown = [&](std::int64_t v) {
+            return t == ValueType::Char ? CharText(static_cast<std::uint8_t>(v))
+                                        : std::to_string(v);
+        };
         for (CaseLabel& label : s.labels) {
             for (Expr* bound : {label.low.get(), label.high.get()}) {
                 if (bound == nullptr) {
@@ -1554,8 +1558,8 @@ private:
                 label.to = label.from;
             } else if (label.from > label.to) {
                 Fail(label.low->range.line, label.low->range.column,
-                     "Диапазон варианта case " + std::to_string(label.from) + ".." +
-                         std::to_string(label.to) + " пуст: первое значение больше второго.");
+                     "Диапазон варианта case " + shown(label.from) + ".." + shown(label.to) +
+                         " пуст: первое значение больше второго.");
             }
             for (const CaseLabel& other : s.labels) {
                 if (&other == &label) {
@@ -1563,7 +1567,7 @@ private:
                 }
                 if (other.from <= label.to && label.from <= other.to) {
                     Fail(label.low->range.line, label.low->range.column,
-                         "Значение " + std::to_string(std::max(label.from, other.from)) +
+                         "Значение " + shown(std::max(label.from, other.from)) +
                              " уже есть в другом варианте case на строке " +
                              std::to_string(other.low->range.line) +
                              ": каждое значение — только в одном варианте.");

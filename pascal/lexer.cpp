@@ -144,6 +144,17 @@ private:
         return false;
     }
 
+    // {$H+} or {$LONGSTRINGS ON}: string would become ansistring.
+    bool LongStrings() const {
+        std::string head;
+        for (std::size_t k = pos_; k < s_.size() && k < pos_ + 20 && s_[k] != '}'; ++k) {
+            if (s_[k] != ' ') {
+                head += static_cast<char>(std::tolower(static_cast<unsigned char>(s_[k])));
+            }
+        }
+        return head == "{$h+" || head == "{$longstringson";
+    }
+
     bool SkipBlanks() {
         while (pos_ < s_.size()) {
             const char c = Peek();
@@ -152,6 +163,12 @@ private:
             } else if (c == '{') {
                 // Comments of one kind nest, as in Free Pascal: { a { b } c }.
                 const int l = line_, col = column_;
+                if (LongStrings()) {
+                    return Fail(l, col,
+                                "Длинные строки ({$H+}, ansistring) не поддерживаются: здесь "
+                                "string — короткая строка до 255 символов, как в Free Pascal без "
+                                "{$H+}. Уберите эту директиву.");
+                }
                 int depth = 0;
                 do {
                     if (pos_ >= s_.size()) {
