@@ -667,6 +667,9 @@ private:
     // The memory cell an element or variable names, its indices checked against the bounds.
     // A global is looked up as in a program without routines, with no frame to consult.
     std::uint32_t Cell(const Expr& e) {
+        if (e.kind == Expr::Kind::CharAt) {
+            return Cell(*e.args[0]); // s[i]: the string's cell
+        }
         const Variable& v = VariableOf(e);
         const std::uint32_t first = e.local ? LocalFirst(v) : v.firstCell;
         if (e.kind == Expr::Kind::Variable) {
