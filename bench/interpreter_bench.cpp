@@ -453,6 +453,79 @@ BENCHMARK_CAPTURE(BM_RecordedBytes, grid_100x99, kEndlessLargeGrid)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Strings in the trace: a word built letter by letter, 20 letters long at most, and a reversal
+// with s[i] read and written, again and again (typical of school string programs); and the same
+// building up to 250 letters, where each kept text is long. Each string write keeps its text once
+// (its length and one byte more), so a long string makes its steps cost more.
+constexpr std::string_view kEndlessWords = R"(program words;
+var
+  s: string;
+  c: char;
+  i, k: integer;
+begin
+  s := '';
+  i := 0;
+  while i >= 0 do
+  begin
+    if length(s) >= 20 then
+    begin
+      for k := 1 to length(s) div 2 do
+      begin
+        c := s[k];
+        s[k] := s[length(s) - k + 1];
+        s[length(s) - k + 1] := c;
+      end;
+      s := '';
+    end;
+    s := s + chr(ord('a') + i mod 26);
+    i := (i + 1) mod 1000;
+  end;
+end.
+)";
+
+constexpr std::string_view kEndlessLongWords = R"(program longwords;
+var
+  s: string;
+  i: integer;
+begin
+  s := '';
+  i := 0;
+  while i >= 0 do
+  begin
+    if length(s) >= 250 then
+      s := '';
+    s := s + chr(ord('a') + i mod 26);
+    i := (i + 1) mod 1000;
+  end;
+end.
+)";
+
+// Goal: at most 500 ns and 64 bytes per step with strings in the trace.
+static void BM_StringSteps(benchmark::State& state, std::string_view text) {
+    Program program;
+    if (!CompileOrSkip(state, text, program)) {
+        return;
+    }
+    Trace last;
+    for (auto _ : state) {
+        FpcRandom random(1);
+        Trace t = Run(program, "", random);
+        if (!EndedAs(state, t, Outcome::StepLimit)) {
+            return;
+        }
+        benchmark::DoNotOptimize(t.StepCount());
+        last = std::move(t);
+    }
+    ReportRecording(state, last);
+    state.counters["per_step"] = PerStep(kMaxSteps);
+}
+BENCHMARK_CAPTURE(BM_StringSteps, words_20, kEndlessWords)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_StringSteps, words_250, kEndlessLongWords)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // Restoring the memory at a random step of a 100,000-step recording, as when the user drags the
 // timeline. Goal: at most 1 ms, also for the largest memory.
 static void BM_MemoryAfterRandomStep(benchmark::State& state, std::string_view text) {

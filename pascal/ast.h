@@ -64,6 +64,17 @@ enum class Builtin : std::uint8_t {
     Max, // of two arguments
     Min,
     Power,
+    // on chars and strings (string_routines.cpp)
+    Ord,
+    Chr,
+    Succ,
+    Pred,
+    Upcase,
+    Lowercase,
+    Length,
+    Copy,
+    Pos,
+    Concat,
 };
 
 struct Expr {
@@ -74,8 +85,9 @@ struct Expr {
         Element,  // an array element: args are the indices
         Unary,
         Binary,
-        Call,  // a built-in function, or a procedure or function of the program (routine >= 0)
-        Field, // a field of a record: owner.name, owner.name[i] (args: the field's indices)
+        Call,   // a built-in function, or a procedure or function of the program (routine >= 0)
+        Field,  // a field of a record: owner.name, owner.name[i] (args: the field's indices)
+        CharAt, // s[i] of a string: args are the string (a Variable or Element) and the index
     };
     Kind kind = Kind::Literal;
     ValueType type = ValueType::Integer;
@@ -148,6 +160,7 @@ struct Stmt {
         Case,
         Crt,         // clrscr, delay, gotoxy, textcolor, textbackground: steps with no effect
         With,        // with r1, r2 do: readArgs the records, body the statement
+        Strings,     // delete, insert, str, val (`unsupported` names it; readArgs the arguments)
         Unsupported, // a call of something the parser cannot tell; the checker settles it
     };
     Kind kind = Kind::Empty;
@@ -209,6 +222,7 @@ struct TypeSpec {
     // An array's bounds; a bound given by a subrange type's name (array[TIdx]) has no second.
     std::vector<std::pair<std::unique_ptr<Expr>, std::unique_ptr<Expr>>> bounds;
     std::unique_ptr<Expr> from, to; // a subrange, 1..10: its bounds (base empty)
+    std::unique_ptr<Expr> length;   // string[N]: N
 };
 
 struct VarDecl {

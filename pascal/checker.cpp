@@ -1,6 +1,7 @@
 #include "checker.h"
 
 #include "operations.h"
+#include "string_routines.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,6 +38,35 @@ const char* TypeName(ValueType t) {
         return "логическое";
     case ValueType::String:
         return "строка";
+    case ValueType::Char:
+        return "символ";
+    }
+    return "";
+}
+
+bool IsText(ValueType t) {
+    return t == ValueType::String || t == ValueType::Char;
+}
+
+// Whether a value of type `v` may be stored where a `t` is expected.
+bool Assignable(ValueType t, ValueType v) {
+    return t == v || (t == ValueType::Real && v == ValueType::Integer) ||
+           (t == ValueType::String && v == ValueType::Char);
+}
+
+// A value of the type, for messages: «нельзя присвоить строку».
+const char* TypeAccusative(ValueType t) {
+    switch (t) {
+    case ValueType::Integer:
+        return "целое число";
+    case ValueType::Real:
+        return "вещественное число";
+    case ValueType::Boolean:
+        return "логическое значение";
+    case ValueType::String:
+        return "строку";
+    case ValueType::Char:
+        return "символ";
     }
     return "";
 }
@@ -228,6 +258,10 @@ private:
             return Guard(e, [&] { return ApplyUnary(e.op, e.args[0]->type, *a); });
         }
         case Expr::Kind::Binary: {
+            if (e.type == ValueType::String || e.args[0]->type == ValueType::String ||
+                e.args[1]->type == ValueType::String) {
+                return std::nullopt; // string constants are kept as text, not folded
+            }
             auto a = Fold(*e.args[0]);
             auto b = Fold(*e.args[1]);
             if (!a || !b) {
@@ -237,7 +271,8 @@ private:
                 e, [&] { return ApplyBinary(e.op, e.args[0]->type, *a, e.args[1]->type, *b); });
         }
         case Expr::Kind::Call: {
-            if (e.builtin == Builtin::Random || e.routine >= 0 || e.args.empty()) {
+            if (e.builtin == Builtin::Random || e.routine >= 0 || e.args.empty() ||
+                e.type == ValueType::String || e.args[0]->type == ValueType::String) {
                 return std::nullopt;
             }
             auto a = Fold(*e.args[0]);
@@ -252,6 +287,9 @@ private:
                 return Guard(e, [&] {
                     return ApplyBuiltin2(e.builtin, e.args[0]->type, *a, e.args[1]->type, *b);
                 });
+            }
+            if (e.builtin >= Builtin::Ord) {
+                return Guard(e, [&] { return ApplyCharBuiltin(e.builtin, e.args[0]->type, *a); });
             }
             return Guard(e, [&] { return ApplyBuiltin(e.builtin, e.args[0]->type, *a); });
         }
@@ -268,13 +306,17 @@ private:
         }
     }
 
-    int ConstantInteger(Expr& e, const char* what) {
+    int ConstantInteger(Expr& e, const char* what, bool* isChar = nullptr) {
         Expression(e);
         std::optional<Value> v = Fold(e);
         if (!v) {
             Fail(e.range.line, e.range.column,
                  std::string(what) + " должна быть постоянной: числом или константой из "
                                      "раздела const.");
+        }
+        if (isChar != nullptr && e.type == ValueType::Char) {
+            *isChar = true;
+            return static_cast<int>(v->AsInteger());
         }
         if (e.type != ValueType::Integer) {
             Fail(e.range.line, e.range.column, std::string(what) + " должна быть целым числом.");
@@ -340,6 +382,22 @@ private:
             v.ranged = true;
             v.from = range->first;
             v.to = range->second;
+        } else if (t.base == "char") {
+            v.type = ValueType::Char;
+        } else if (t.base == "string" || t.base == "shortstring") {
+            v.type = ValueType::String;
+            if (t.length) {
+                const int n = ConstantInteger(*t.length, "Длина строки");
+                if (n < 1 || n > 255) {
+                    Fail(t.length->range.line, t.length->range.column,
+                         "Длина строки string[" + std::to_string(n) + "] должна быть от 1 до 255.");
+                }
+                v.maxLength = n;
+            }
+        } else if (t.base == "pchar" || t.base == "widestring" || t.base == "unicodestring" ||
+                   t.base == "widechar" || t.base == "ansichar" || t.base == "rawbytestring") {
+            Fail(t.baseLine, t.baseColumn,
+                 "Тип «" + t.baseText + "» не поддерживается: используйте string или char.");
         } else if (t.base == "int64" || t.base == "cardinal" || t.base == "longword" ||
                    t.base == "qword") {
             Fail(t.baseLine, t.baseColumn,
@@ -349,7 +407,7 @@ private:
                  "Тип «" + t.base + "» не поддерживается: используйте real.");
         } else {
             std::string message = "Неизвестный тип «" + (t.baseText.empty() ? t.base : t.baseText) +
-                                  "»: можно integer, longint, real, boolean";
+                                  "»: можно integer, longint, real, boolean, char, string";
             message += types_.empty() ? "." : " или тип из раздела type.";
             Fail(t.baseLine, t.baseColumn, message);
         }
@@ -381,8 +439,14 @@ private:
                 continue;
             }
             Expr& high = *t.bounds[k].second;
-            v.low[k] = ConstantInteger(low, "Граница массива");
-            v.high[k] = ConstantInteger(high, "Граница массива");
+            bool lowChar = false, highChar = false;
+            v.low[k] = ConstantInteger(low, "Граница массива", &lowChar);
+            v.high[k] = ConstantInteger(high, "Граница массива", &highChar);
+            if (lowChar != highChar) {
+                Fail(high.range.line, high.range.column,
+                     "Границы массива должны быть одного типа: обе числа или обе символы.");
+            }
+            v.charIndex[k] = lowChar;
             if (v.low[k] > v.high[k]) {
                 Fail(low.range.line, low.range.column,
                      "Нижняя граница массива " + std::to_string(v.low[k]) + " больше верхней " +
@@ -898,11 +962,18 @@ private:
 
     static std::optional<Builtin> FindBuiltin(const std::string& lower) {
         static const std::pair<const char*, Builtin> builtins[] = {
-            {"abs", Builtin::Abs},       {"sqr", Builtin::Sqr},     {"sqrt", Builtin::Sqrt},
-            {"odd", Builtin::Odd},       {"trunc", Builtin::Trunc}, {"round", Builtin::Round},
-            {"random", Builtin::Random}, {"sin", Builtin::Sin},     {"cos", Builtin::Cos},
-            {"arctan", Builtin::Arctan}, {"exp", Builtin::Exp},     {"ln", Builtin::Ln},
-            {"frac", Builtin::Frac},     {"int", Builtin::Int}};
+            {"abs", Builtin::Abs},       {"sqr", Builtin::Sqr},
+            {"sqrt", Builtin::Sqrt},     {"odd", Builtin::Odd},
+            {"trunc", Builtin::Trunc},   {"round", Builtin::Round},
+            {"random", Builtin::Random}, {"sin", Builtin::Sin},
+            {"cos", Builtin::Cos},       {"arctan", Builtin::Arctan},
+            {"exp", Builtin::Exp},       {"ln", Builtin::Ln},
+            {"frac", Builtin::Frac},     {"int", Builtin::Int},
+            {"ord", Builtin::Ord},       {"chr", Builtin::Chr},
+            {"succ", Builtin::Succ},     {"pred", Builtin::Pred},
+            {"upcase", Builtin::Upcase}, {"lowercase", Builtin::Lowercase},
+            {"length", Builtin::Length}, {"copy", Builtin::Copy},
+            {"pos", Builtin::Pos},       {"concat", Builtin::Concat}};
         for (const auto& [n, b] : builtins) {
             if (lower == n) {
                 return b;
@@ -976,17 +1047,12 @@ private:
                                           b == Builtin::Log2 || b == Builtin::Power || anyWide);
     }
 
-    void Expression(Expr& e, bool allowString = false) {
+    void Expression(Expr& e, [[maybe_unused]] bool allowString = false) {
         // Only where a whole record may stand (an assignment, a record parameter, with) is
         // a record variable or element taken as it is.
         const bool wholeRecord = std::exchange(recordWanted_, false);
         switch (e.kind) {
         case Expr::Kind::Literal:
-            if (e.type == ValueType::String && !allowString) {
-                Fail(e.range.line, e.range.column,
-                     "Строки можно только выводить (write, writeln): строковые значения в "
-                     "выражениях не поддерживаются.");
-            }
             return;
         case Expr::Kind::Name:
             return Name(e, allowString, wholeRecord);
@@ -1020,7 +1086,7 @@ private:
         }
     }
 
-    void Name(Expr& e, bool allowString, bool wholeRecord) {
+    void Name(Expr& e, [[maybe_unused]] bool allowString, bool wholeRecord) {
         const std::string lower = Lower(e.name);
         if (WithField(e)) {
             return;
@@ -1040,11 +1106,6 @@ private:
             e.wide = m.constant->wide;
             e.single = m.constant->single;
             e.text = m.constant->text;
-            if (e.type == ValueType::String && !allowString) {
-                Fail(e.range.line, e.range.column,
-                     "Строки можно только выводить (write, writeln): строковые значения в "
-                     "выражениях не поддерживаются.");
-            }
             return;
         }
         if (m.kind == Meaning::Kind::Variable) {
@@ -1130,6 +1191,10 @@ private:
             Undeclared(e);
         }
         const Variable& var = VariableAt(m.local, m.index);
+        if (var.type == ValueType::String &&
+            e.args.size() == static_cast<std::size_t>(var.dimensions) + 1) {
+            return StringIndex(e, m);
+        }
         if (var.dimensions == 0) {
             Fail(e.range.line, e.range.column,
                  "«" + var.name + "» — не массив, у неё нет индексов.");
@@ -1140,12 +1205,15 @@ private:
                      (var.dimensions == 1 ? "один индекс" : "два индекса") + ", а указано " +
                      std::to_string(e.args.size()) + ".");
         }
-        for (auto& index : e.args) {
-            Expression(*index);
-            if (index->type != ValueType::Integer) {
-                Fail(index->range.line, index->range.column,
-                     "Индекс массива должен быть целым, а здесь " +
-                         std::string(TypeName(index->type)) + ".");
+        for (std::size_t d = 0; d < e.args.size(); ++d) {
+            Expr& index = *e.args[d];
+            Expression(index);
+            const ValueType wanted = var.charIndex[d] ? ValueType::Char : ValueType::Integer;
+            if (index.type != wanted) {
+                Fail(index.range.line, index.range.column,
+                     std::string("Индекс массива «") + var.name + "» должен быть " +
+                         (var.charIndex[d] ? "символом" : "целым") + ", а здесь " +
+                         TypeName(index.type) + ".");
             }
         }
         if (var.record >= 0 && !wholeRecord) {
@@ -1155,6 +1223,38 @@ private:
         e.local = m.local;
         e.type = var.type;
         e.recordType = var.record;
+    }
+
+    // s[i], or a[k][i] of an array of strings: a character of the string.
+    void StringIndex(Expr& e, const Meaning& m) {
+        const Variable& var = VariableAt(m.local, m.index);
+        auto index = std::move(e.args.back());
+        e.args.pop_back();
+        auto whole = std::make_unique<Expr>();
+        whole->kind = var.dimensions > 0 ? Expr::Kind::Element : Expr::Kind::Variable;
+        whole->name = e.name;
+        whole->range = e.range;
+        whole->args = std::move(e.args);
+        if (var.dimensions > 0) {
+            Element(*whole, false);
+        } else {
+            whole->variable = m.index;
+            whole->local = m.local;
+            whole->type = ValueType::String;
+        }
+        Expression(*index);
+        if (index->type != ValueType::Integer) {
+            Fail(index->range.line, index->range.column,
+                 "Номер символа в строке должен быть целым, а здесь " +
+                     std::string(TypeName(index->type)) + ".");
+        }
+        e.args.clear();
+        e.args.push_back(std::move(whole));
+        e.args.push_back(std::move(index));
+        e.kind = Expr::Kind::CharAt;
+        e.variable = m.index;
+        e.local = m.local;
+        e.type = ValueType::Char;
     }
 
     void Call(Expr& e) {
@@ -1189,12 +1289,21 @@ private:
                 Fail(e.range.line, e.range.column,
                      "Индексы массива пишутся в квадратных скобках: " + e.name + "[i].");
             }
+            if (m.kind == Meaning::Kind::None && (lower == "inttostr" || lower == "strtoint" ||
+                                                  lower == "floattostr" || lower == "strtofloat")) {
+                Fail(e.range.line, e.range.column,
+                     "«" + e.name +
+                         "» — функция модуля sysutils, а модули, кроме crt, не "
+                         "поддерживаются: число в строку переводит str(x, s), строку в "
+                         "число — val(s, x, code).");
+            }
             if (m.kind == Meaning::Kind::None) {
                 const std::string near = Suggestion(e.name);
                 Fail(e.range.line, e.range.column,
                      "Неизвестная функция «" + e.name +
                          "»: можно abs, sqr, sqrt, odd, trunc, "
-                         "round, random, sin, cos, arctan, exp, ln, frac, int" +
+                         "round, random, sin, cos, arctan, exp, ln, frac, int, ord, chr, "
+                         "succ, pred, upcase, lowercase, length, copy, pos, concat" +
                          (p_.routines.empty() ? "" : " и функции, объявленные в программе") + "." +
                          (near.empty() ? "" : " Может быть, имелось в виду «" + near + "»?"));
             }
@@ -1205,6 +1314,9 @@ private:
             e.type = ValueType::Real;
             e.wide = true; // Free Pascal's random is extended
             return;
+        }
+        if (*b >= Builtin::Ord) {
+            return TextCall(e, *b);
         }
         if (e.args.size() != 1) {
             Fail(e.range.line, e.range.column,
@@ -1225,8 +1337,9 @@ private:
         if (e.type == ValueType::String) {
             Fail(e.args[0]->range.line, e.args[0]->range.column,
                  "Функция «" + e.name + "» не принимает " +
-                     std::string(e.args[0]->type == ValueType::Boolean ? "логическое значение"
-                                                                       : "вещественное число") +
+                     std::string(IsText(e.args[0]->type) ? TypeAccusative(e.args[0]->type)
+                                 : e.args[0]->type == ValueType::Boolean ? "логическое значение"
+                                                                         : "вещественное число") +
                      ".");
         }
     }
@@ -1240,7 +1353,11 @@ private:
     }
 
     static const char* PascalType(ValueType t) {
-        return t == ValueType::Integer ? "integer" : t == ValueType::Real ? "real" : "boolean";
+        return t == ValueType::Integer  ? "integer"
+               : t == ValueType::Real   ? "real"
+               : t == ValueType::String ? "string"
+               : t == ValueType::Char   ? "char"
+                                        : "boolean";
     }
 
     std::string Shape(const Variable& v) const {
@@ -1252,10 +1369,7 @@ private:
         if (v.record >= 0) {
             return out + "] of " + p_.records[static_cast<std::size_t>(v.record)].name;
         }
-        return out + "] of " +
-               (v.type == ValueType::Integer ? "integer"
-                : v.type == ValueType::Real  ? "real"
-                                             : "boolean");
+        return out + "] of " + PascalType(v.type);
     }
 
     // A call of the program's own procedure or function: its arguments against its parameters.
@@ -1359,6 +1473,11 @@ private:
             return;
         }
         Expression(a);
+        if ((IsText(param.type) || IsText(a.type)) && !Assignable(param.type, a.type)) {
+            Fail(line, column,
+                 who + " — " + PascalType(param.type) + ", а передано значение типа " +
+                     PascalType(a.type) + ".");
+        }
         if (param.type == ValueType::Integer && a.type == ValueType::Real) {
             Fail(line, column,
                  who + " — целый, а передано вещественное значение: округлите его, round(...), "
@@ -1433,11 +1552,37 @@ private:
         }
     }
 
+    // + of strings and chars joins them; comparisons compare them (a char as a string of one).
+    void TextBinary(Expr& e) {
+        const Expr& l = *e.args[0];
+        const Expr& r = *e.args[1];
+        const bool relation = e.op >= Op::Eq && e.op <= Op::Ge;
+        if (IsText(l.type) && IsText(r.type) && (relation || e.op == Op::Add)) {
+            e.type = relation ? ValueType::Boolean : ValueType::String;
+            return;
+        }
+        if ((l.type == ValueType::Char || r.type == ValueType::Char) &&
+            (l.type == ValueType::Integer || r.type == ValueType::Integer)) {
+            Fail(e.opLine, e.opColumn,
+                 "Символ и число не складываются и не сравниваются: код символа c — ord(c), "
+                 "символ с кодом n — chr(n).");
+        }
+        Fail(e.opLine, e.opColumn,
+             "Операция не подходит к значениям: " + std::string(TypeName(l.type)) + " и " +
+                 TypeName(r.type) +
+                 (IsText(l.type) && IsText(r.type)
+                      ? ". Строки соединяются знаком «+» и сравниваются."
+                      : "."));
+    }
+
     void Binary(Expr& e) {
         Expr& l = *e.args[0];
         Expr& r = *e.args[1];
         Expression(l);
         Expression(r);
+        if (IsText(l.type) || IsText(r.type)) {
+            return TextBinary(e);
+        }
         e.type = BinaryType(e.op, l.type, r.type);
         if (e.type != ValueType::String) {
             // With a constant such as 0.1, arithmetic and comparisons are made in extended
@@ -1476,6 +1621,151 @@ private:
         Fail(e.opLine, e.opColumn,
              "Операция не подходит к значениям: " + std::string(TypeName(l.type)) + " и " +
                  TypeName(r.type) + ".");
+    }
+
+    // The functions on chars and strings: their arguments and the type of the value.
+    void TextCall(Expr& e, Builtin b) {
+        e.builtin = b;
+        const std::size_t n = e.args.size();
+        const bool twoOrThree = b == Builtin::Copy;
+        const std::size_t wanted = b == Builtin::Pos ? 2 : b == Builtin::Copy ? 3 : 1;
+        if (b == Builtin::Concat ? n == 0 : (n != wanted && !(twoOrThree && n == 2))) {
+            Fail(e.range.line, e.range.column,
+                 "У функции «" + e.name + "» " +
+                     (b == Builtin::Concat ? std::string("хотя бы один аргумент")
+                                           : Count(wanted, "аргумент", "аргумента", "аргументов")) +
+                     ", а указано " + std::to_string(n) + ".");
+        }
+        for (auto& a : e.args) {
+            Expression(*a);
+        }
+        const auto need = [&](std::size_t k, bool ok, const char* what) {
+            if (!ok) {
+                const Expr& a = *e.args[k];
+                Fail(a.range.line, a.range.column,
+                     "Функции «" + e.name + "» нужен" + what + ", а здесь " + TypeName(a.type) +
+                         ".");
+            }
+        };
+        const ValueType t0 = e.args[0]->type;
+        switch (b) {
+        case Builtin::Ord:
+            need(0, t0 == ValueType::Char || t0 == ValueType::Integer || t0 == ValueType::Boolean,
+                 " символ, целое или логическое значение");
+            e.type = ValueType::Integer;
+            return;
+        case Builtin::Chr:
+            need(0, t0 == ValueType::Integer, " целый код символа");
+            e.type = ValueType::Char;
+            return;
+        case Builtin::Succ:
+        case Builtin::Pred:
+            need(0, t0 == ValueType::Char || t0 == ValueType::Integer, " символ или целое");
+            e.type = t0;
+            return;
+        case Builtin::Upcase:
+        case Builtin::Lowercase:
+            need(0, IsText(t0), " символ или строка");
+            e.type = t0;
+            return;
+        case Builtin::Length:
+            need(0, IsText(t0), "а строка");
+            e.type = ValueType::Integer;
+            return;
+        case Builtin::Copy:
+            need(0, IsText(t0), "а строка");
+            for (std::size_t k = 1; k < n; ++k) {
+                need(k, e.args[k]->type == ValueType::Integer, " целый номер или длина");
+            }
+            e.type = ValueType::String;
+            return;
+        case Builtin::Pos:
+            need(0, IsText(t0), "а строка");
+            need(1, IsText(e.args[1]->type), "а строка");
+            e.type = ValueType::Integer;
+            return;
+        default: // concat
+            for (std::size_t k = 0; k < n; ++k) {
+                need(k, IsText(e.args[k]->type), "ы строки");
+            }
+            e.type = ValueType::String;
+            return;
+        }
+    }
+
+    // delete(s, i, n), insert(t, s, i), val(s, x, code), str(x:w:d, s): steps that change
+    // their string or number variables.
+    void StringProcedure(Stmt& s, int loop) {
+        const std::string& name = s.unsupported;
+        const auto integer = [&](Expr& a, const char* what) {
+            Expression(a);
+            if (a.type != ValueType::Integer) {
+                Fail(a.range.line, a.range.column,
+                     std::string(what) + " в «" + name + "» должен быть целым, а здесь " +
+                         TypeName(a.type) + ".");
+            }
+        };
+        const auto text = [&](Expr& a) {
+            Expression(a);
+            if (!IsText(a.type)) {
+                Fail(a.range.line, a.range.column,
+                     "В «" + name + "» здесь нужна строка, а не " + TypeName(a.type) + ".");
+            }
+        };
+        const auto target = [&](Expr& a, bool (*ok)(ValueType), const char* what) {
+            Target(a, "изменять");
+            if (!ok(a.type)) {
+                Fail(a.range.line, a.range.column,
+                     "«" + name + "» записывает сюда " + what + ", а «" + a.name + "» — " +
+                         PascalType(a.type) + ".");
+            }
+        };
+        static const auto isString = [](ValueType t) { return t == ValueType::String; };
+        static const auto isInteger = [](ValueType t) { return t == ValueType::Integer; };
+        static const auto isNumber = [](ValueType t) {
+            return t == ValueType::Integer || t == ValueType::Real;
+        };
+        std::vector<std::unique_ptr<Expr>>& a = s.readArgs;
+        if (name == "str") {
+            WriteArg& x = s.writeArgs[0];
+            Expression(*x.value);
+            if (!isNumber(x.value->type)) {
+                Fail(x.value->range.line, x.value->range.column,
+                     "str переводит в строку число, а здесь " +
+                         std::string(TypeName(x.value->type)) + ".");
+            }
+            for (Expr* f : {x.width.get(), x.decimals.get()}) {
+                if (f != nullptr) {
+                    integer(*f, "Формат");
+                }
+            }
+            if (x.decimals && x.value->type != ValueType::Real) {
+                Fail(x.decimals->range.line, x.decimals->range.column,
+                     "Знаки после запятой (:w:d) бывают только у вещественных чисел.");
+            }
+            target(*s.target, isString, "строку");
+        } else {
+            const std::size_t wanted = 3;
+            if (a.size() != wanted) {
+                Fail(s.target->range.line, s.target->range.column,
+                     "У «" + name + "» три аргумента, а указано " + std::to_string(a.size()) + ".");
+            }
+            if (name == "delete") {
+                target(*a[0], isString, "строку");
+                integer(*a[1], "Номер символа");
+                integer(*a[2], "Число символов");
+            } else if (name == "insert") {
+                text(*a[0]);
+                target(*a[1], isString, "строку");
+                integer(*a[2], "Номер символа");
+            } else { // val
+                text(*a[0]);
+                target(*a[1], isNumber, "число");
+                target(*a[2], isInteger, "целый код ошибки");
+            }
+        }
+        s.kind = Stmt::Kind::Strings;
+        AddSite(s, StepKind::Call, loop);
     }
 
     // Where a step can stand: its range, kind and innermost loop.
@@ -1539,7 +1829,7 @@ private:
         }
         Expression(e);
         if (e.kind != Expr::Kind::Variable && e.kind != Expr::Kind::Element &&
-            e.kind != Expr::Kind::Field) {
+            e.kind != Expr::Kind::Field && e.kind != Expr::Kind::CharAt) {
             Fail(e.range.line, e.range.column, "Здесь нужна переменная или элемент массива.");
         }
         if (VariableOf(e).passing == Passing::Const) {
@@ -1571,6 +1861,14 @@ private:
             }
             Expression(*s.value);
             const ValueType t = s.target->type, v = s.value->type;
+            if ((IsText(t) || IsText(v)) && !Assignable(t, v)) {
+                Fail(s.assignLine, s.assignColumn,
+                     std::string("Переменной «") + s.target->name + "» (" + PascalType(t) +
+                         ") нельзя присвоить " + TypeAccusative(v) +
+                         (t == ValueType::Char && v == ValueType::String
+                              ? ": в char помещается один символ, например c := s[1]."
+                              : "."));
+            }
             if (t == ValueType::Integer && v == ValueType::Real) {
                 Fail(s.assignLine, s.assignColumn,
                      "Целой переменной «" + s.target->name +
@@ -1638,7 +1936,8 @@ private:
                 Target(*a, "вводить через read");
                 if (a->type == ValueType::Boolean) {
                     Fail(a->range.line, a->range.column,
-                         "Логическое значение нельзя прочитать: read читает только числа.");
+                         "Логическое значение нельзя прочитать: read читает числа, символы и "
+                         "строки.");
                 }
             }
             AddSite(s, StepKind::Read, loop);
@@ -1669,14 +1968,22 @@ private:
         case Stmt::Kind::For: {
             Expr& v = *s.target;
             Target(v, "изменять");
-            if (v.kind != Expr::Kind::Variable || v.type != ValueType::Integer) {
+            if (v.kind != Expr::Kind::Variable ||
+                (v.type != ValueType::Integer && v.type != ValueType::Char)) {
                 Fail(v.range.line, v.range.column,
-                     "Переменная цикла for должна быть целой (integer).");
+                     "Переменная цикла for должна быть целой (integer) или символом (char).");
             }
             Expression(*s.value);
             Expression(*s.limit);
             for (Expr* bound : {s.value.get(), s.limit.get()}) {
-                if (bound->type != ValueType::Integer) {
+                if (v.type == ValueType::Char && bound->type != ValueType::Char) {
+                    Fail(bound->range.line, bound->range.column,
+                         "Границы цикла по символу «" + v.name +
+                             "» должны быть символами, а "
+                             "здесь " +
+                             std::string(TypeName(bound->type)) + ".");
+                }
+                if (v.type == ValueType::Integer && bound->type != ValueType::Integer) {
                     Fail(bound->range.line, bound->range.column,
                          "Границы цикла for должны быть целыми, а здесь " +
                              std::string(TypeName(bound->type)) + ".");
@@ -1700,6 +2007,8 @@ private:
             return Case(s, loop);
         case Stmt::Kind::With:
             return With(s, loop);
+        case Stmt::Kind::Strings:
+            return StringProcedure(s, loop);
         case Stmt::Kind::Crt:
         case Stmt::Kind::Call:
         case Stmt::Kind::Exit:
@@ -1757,11 +2066,15 @@ private:
     void Case(Stmt& s, int loop) {
         Expression(*s.value);
         const ValueType t = s.value->type;
-        if (t != ValueType::Integer && t != ValueType::Boolean) {
+        if (t != ValueType::Integer && t != ValueType::Boolean && t != ValueType::Char) {
             Fail(s.value->range.line, s.value->range.column,
-                 "Выражение после case должно быть целым или логическим, а здесь " +
+                 "Выражение после case должно быть целым, символом или логическим, а здесь " +
                      std::string(TypeName(t)) + ".");
         }
+        const auto shown = [&](std::int64_t v) {
+            return t == ValueType::Char ? CharText(static_cast<std::uint8_t>(v))
+                                        : std::to_string(v);
+        };
         for (CaseLabel& label : s.labels) {
             for (Expr* bound : {label.low.get(), label.high.get()}) {
                 if (bound == nullptr) {
@@ -1771,7 +2084,9 @@ private:
                 if (bound->type != t) {
                     Fail(bound->range.line, bound->range.column,
                          "Значение варианта case должно быть " +
-                             std::string(t == ValueType::Integer ? "целым" : "логическим") +
+                             std::string(t == ValueType::Integer ? "целым"
+                                         : t == ValueType::Char  ? "символом"
+                                                                 : "логическим") +
                              ", как выражение после case, а здесь " + TypeName(bound->type) + ".");
                 }
                 const std::optional<Value> v = Fold(*bound);
@@ -1786,8 +2101,8 @@ private:
                 label.to = label.from;
             } else if (label.from > label.to) {
                 Fail(label.low->range.line, label.low->range.column,
-                     "Диапазон варианта case " + std::to_string(label.from) + ".." +
-                         std::to_string(label.to) + " пуст: первое значение больше второго.");
+                     "Диапазон варианта case " + shown(label.from) + ".." + shown(label.to) +
+                         " пуст: первое значение больше второго.");
             }
             for (const CaseLabel& other : s.labels) {
                 if (&other == &label) {
@@ -1795,7 +2110,7 @@ private:
                 }
                 if (other.from <= label.to && label.from <= other.to) {
                     Fail(label.low->range.line, label.low->range.column,
-                         "Значение " + std::to_string(std::max(label.from, other.from)) +
+                         "Значение " + shown(std::max(label.from, other.from)) +
                              " уже есть в другом варианте case на строке " +
                              std::to_string(other.low->range.line) +
                              ": каждое значение — только в одном варианте.");
@@ -1862,6 +2177,11 @@ private:
                 s.value = std::move(e.args[0]);
                 Expression(*s.value);
                 const ValueType v = s.value->type;
+                if ((IsText(r.result) || IsText(v)) && !Assignable(r.result, v)) {
+                    Fail(s.value->range.line, s.value->range.column,
+                         "Функция «" + r.name + "» возвращает " + PascalType(r.result) +
+                             ", а exit получает " + TypeAccusative(v) + ".");
+                }
                 if (r.result == ValueType::Integer && v == ValueType::Real) {
                     Fail(s.value->range.line, s.value->range.column,
                          "Функция «" + r.name +
@@ -1879,6 +2199,12 @@ private:
             s.kind = Stmt::Kind::Exit;
             AddSite(s, StepKind::Return, loop);
             return;
+        }
+        if ((lower == "delete" || lower == "insert" || lower == "val") &&
+            m.kind == Meaning::Kind::None) {
+            s.unsupported = lower;
+            s.readArgs = std::move(e.args);
+            return StringProcedure(s, loop);
         }
         if (const int count = CrtProcedure(lower); count >= 0 && m.kind == Meaning::Kind::None) {
             if (!tree_.usesCrt) {

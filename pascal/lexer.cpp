@@ -144,6 +144,17 @@ private:
         return false;
     }
 
+    // {$H+} or {$LONGSTRINGS ON}: string would become ansistring.
+    bool LongStrings() const {
+        std::string head;
+        for (std::size_t k = pos_; k < s_.size() && k < pos_ + 20 && s_[k] != '}'; ++k) {
+            if (s_[k] != ' ') {
+                head += static_cast<char>(std::tolower(static_cast<unsigned char>(s_[k])));
+            }
+        }
+        return head == "{$h+" || head == "{$longstringson";
+    }
+
     bool SkipBlanks() {
         while (pos_ < s_.size()) {
             const char c = Peek();
@@ -152,6 +163,12 @@ private:
             } else if (c == '{') {
                 // Comments of one kind nest, as in Free Pascal: { a { b } c }.
                 const int l = line_, col = column_;
+                if (LongStrings()) {
+                    return Fail(l, col,
+                                "Длинные строки ({$H+}, ansistring) не поддерживаются: здесь "
+                                "string — короткая строка до 255 символов, как в Free Pascal без "
+                                "{$H+}. Уберите эту директиву.");
+                }
                 int depth = 0;
                 do {
                     if (pos_ >= s_.size()) {
@@ -198,7 +215,7 @@ private:
         if (c == '$') {
             return Hex(t);
         }
-        if (c == '\'') {
+        if (c == '\'' || c == '#') {
             return String(t);
         }
         if (static_cast<unsigned char>(c) >= 0x80) {
@@ -346,30 +363,60 @@ private:
         return true;
     }
 
+    // 'text', #13, #$0D and any run of them written together: 'ab'#13#10'cd'.
     bool String(Token& t) {
-        const int l = line_, col = column_;
-        Advance();
-        while (true) {
-            if (pos_ >= s_.size() || Peek() == '\n') {
-                return Fail(l, col,
-                            "Строка не закрыта: не хватает апострофа «'» в конце этой строки.");
-            }
-            if (Peek() == '\'') {
-                Advance();
-                if (Peek() == '\'') {
-                    t.text += '\'';
-                    Advance();
-                    continue;
+        while (Peek() == '\'' || Peek() == '#') {
+            if (Peek() == '#') {
+                if (!CharCode(t)) {
+                    return false;
                 }
-                break;
+                continue;
             }
-            t.text += Peek();
+            const int l = line_, col = column_;
             Advance();
-        }
-        if (Peek() == '#') {
-            return Fail(line_, column_, "Коды символов вида #13 не поддерживаются.");
+            while (true) {
+                if (pos_ >= s_.size() || Peek() == '\n') {
+                    return Fail(l, col,
+                                "Строка не закрыта: не хватает апострофа «'» в конце этой строки.");
+                }
+                if (Peek() == '\'') {
+                    Advance();
+                    if (Peek() == '\'') {
+                        t.text += '\'';
+                        Advance();
+                        continue;
+                    }
+                    break;
+                }
+                t.text += Peek();
+                Advance();
+            }
         }
         t.kind = Tok::String;
+        return true;
+    }
+
+    // #65 or #$41: one byte of a string.
+    bool CharCode(Token& t) {
+        const int l = line_, col = column_;
+        Advance();
+        const bool hex = Peek() == '$';
+        if (hex) {
+            Advance();
+        }
+        const std::size_t start = pos_;
+        while (pos_ < s_.size() &&
+               (hex ? std::isxdigit(static_cast<unsigned char>(Peek())) != 0 : IsDigit(Peek()))) {
+            Advance();
+        }
+        const std::string_view digits = s_.substr(start, pos_ - start);
+        unsigned code = 0;
+        const auto [end, ec] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+        if (digits.empty() || ec != std::errc() || code > 255) {
+            return Fail(l, col, "Код символа пишется числом от 0 до 255 после «#»: #13, #$0D.");
+        }
+        t.text += static_cast<char>(code);
         return true;
     }
 
@@ -424,8 +471,6 @@ private:
         case '^':
         case '@':
             return Fail(line_, column_, "Указатели («^», «@») не поддерживаются.");
-        case '#':
-            return Fail(line_, column_, "Коды символов вида #13 не поддерживаются.");
         case '}':
             return Fail(line_, column_, "Лишняя «}»: комментарий не был открыт.");
         case '"':

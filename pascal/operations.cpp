@@ -1,5 +1,7 @@
 #include "operations.h"
 
+#include "string_routines.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -204,6 +206,8 @@ ValueType BuiltinType(Builtin f, ValueType t) {
         return ValueType::Integer;
     case Builtin::Random:
         return t == ValueType::Integer ? ValueType::Integer : ValueType::String;
+    default: // the functions on chars and strings (string_routines.cpp)
+        break;
     }
     return ValueType::String;
 }
@@ -305,6 +309,7 @@ Value ApplyBuiltin(Builtin f, ValueType t, Value a) {
     case Builtin::Max:
     case Builtin::Min:
     case Builtin::Power:
+    default: // the functions on chars and strings are in string_routines.cpp
         break;
     }
     return a;
@@ -372,7 +377,9 @@ std::string ValueText(ValueType t, Value v) {
         return std::string(buf, ec == std::errc() ? p : buf);
     }
     case ValueType::String:
-        break;
+        return StringText(StringOf(v));
+    case ValueType::Char:
+        return CharText(static_cast<std::uint8_t>(v.AsInteger()));
     }
     return {};
 }

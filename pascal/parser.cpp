@@ -268,6 +268,12 @@ private:
         return d;
     }
 
+    // char, string and shortstring: reserved words that name types.
+    static bool IsTextType(const Token& t) {
+        return t.kind == Tok::Unsupported &&
+               (t.lower == "char" || t.lower == "string" || t.lower == "shortstring");
+    }
+
     // A type named by one word: a standard one or one from the type section.
     std::shared_ptr<TypeSpec> TypeName(const char* of) {
         if (Cur().kind == Tok::Array) {
@@ -280,12 +286,17 @@ private:
                             " пишется одним именем: объявите массив в разделе type, например "
                             "type TArr = array[1..10] of integer, и пишите «a: TArr».");
         }
-        if (Cur().kind == Tok::Unsupported) {
+        if (Cur().kind == Tok::Unsupported && !IsTextType(Cur())) {
             FailUnsupported(Cur());
         }
-        if (Cur().kind != Tok::Identifier) {
+        if (Cur().kind != Tok::Identifier && !IsTextType(Cur())) {
             Fail(Cur(),
                  std::string("Ожидается тип ") + of + ", а найдено " + Describe(Cur()) + ".");
+        }
+        if (Cur().lower == "string" && Ahead().kind == Tok::LBracket) {
+            Fail(Cur(), std::string("Тип ") + of +
+                            " пишется одним именем: объявите тип в разделе type, например "
+                            "type TName = string[20], и пишите «s: TName».");
         }
         auto type = std::make_shared<TypeSpec>();
         const Token& base = Take();
@@ -413,10 +424,10 @@ private:
             type->to = Expression();
             return type;
         }
-        if (Cur().kind == Tok::Unsupported) {
+        if (Cur().kind == Tok::Unsupported && !IsTextType(Cur())) {
             FailUnsupported(Cur());
         }
-        if (Cur().kind != Tok::Identifier) {
+        if (Cur().kind != Tok::Identifier && !IsTextType(Cur())) {
             Fail(Cur(),
                  "Ожидается тип (integer, real, boolean), а найдено " + Describe(Cur()) + ".");
         }
@@ -425,6 +436,10 @@ private:
         type->baseText = base.text;
         type->baseLine = base.line;
         type->baseColumn = base.column;
+        if (base.lower == "string" && Accept(Tok::LBracket)) { // string[N]
+            type->length = Expression();
+            Expect(Tok::RBracket, "после длины строки");
+        }
         return type;
     }
 
@@ -824,6 +839,28 @@ private:
                 s->value = Expression();
             }
             Expect(Tok::RParen, ("в конце " + w).c_str());
+        } else if (w == "str" && Ahead().kind == Tok::LParen) {
+            // str(x:w:d, s): the number is formatted as write formats it.
+            Take();
+            Take();
+            s->kind = Stmt::Kind::Strings;
+            s->unsupported = "str";
+            WriteArg a;
+            a.value = Expression();
+            if (Accept(Tok::Colon)) {
+                a.width = Expression();
+                if (Accept(Tok::Colon)) {
+                    a.decimals = Expression();
+                }
+            }
+            s->writeArgs.push_back(std::move(a));
+            Expect(Tok::Comma, "в str (между числом и строкой)");
+            if (Cur().kind != Tok::Identifier) {
+                Fail(Cur(), "str записывает число в строку: вторым в скобках ожидается имя "
+                            "строковой переменной.");
+            }
+            s->target = Primary();
+            Expect(Tok::RParen, "в конце str");
         } else if (w == "randomize") {
             Take();
             s->kind = Stmt::Kind::Randomize;
@@ -1037,7 +1074,9 @@ private:
                     static_cast<long double>(static_cast<float>(e->wideValue)) == e->wideValue;
                 e->wide = !e->single;
             } else {
-                e->type = ValueType::String;
+                // One byte is a char, as in Free Pascal: 'a', #13; it serves as a string too.
+                e->type = first.text.size() == 1 ? ValueType::Char : ValueType::String;
+                e->value = Value::Integer(static_cast<unsigned char>(first.text[0]));
                 e->text = first.text;
             }
             e->range = {first.line, first.column, first.endLine, first.endColumn};
@@ -1145,10 +1184,12 @@ std::string UnsupportedFeature(const std::string& w) {
         return "Переходы goto и метки (label) не поддерживаются.";
     if (w == "uses")
         return "Модули (uses) не нужны и не поддерживаются, кроме crt и math: уберите эту строку.";
-    if (w == "string" || w == "ansistring" || w == "shortstring")
-        return "Строковые переменные (string) не поддерживаются: строки можно только выводить.";
-    if (w == "char")
-        return "Символьный тип (char) не поддерживается.";
+    if (w == "ansistring")
+        return "Длинные строки (ansistring) не поддерживаются: используйте string (до 255 "
+               "символов).";
+    if (w == "string" || w == "shortstring" || w == "char")
+        return "«" + w + "» — имя типа: оно пишется в объявлении переменной, например s: " + w +
+               ".";
     if (w == "file")
         return "Файлы (file) не поддерживаются.";
     if (w == "shl" || w == "shr")

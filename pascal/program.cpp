@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include "string_routines.h"
+
 #include "ast.h"
 #include "checker.h"
 #include "lexer.h"
@@ -29,11 +31,11 @@ std::string ElementName(const Variable& v, std::uint32_t offset) {
         return v.name;
     }
     if (v.dimensions == 1) {
-        return v.name + "[" + std::to_string(v.low[0] + static_cast<int>(offset)) + "]";
+        return v.name + "[" + IndexText(v, 0, v.low[0] + static_cast<int>(offset)) + "]";
     }
     const auto columns = static_cast<std::uint32_t>(v.Extent(1));
-    return v.name + "[" + std::to_string(v.low[0] + static_cast<int>(offset / columns)) + ", " +
-           std::to_string(v.low[1] + static_cast<int>(offset % columns)) + "]";
+    return v.name + "[" + IndexText(v, 0, v.low[0] + static_cast<int>(offset / columns)) + ", " +
+           IndexText(v, 1, v.low[1] + static_cast<int>(offset % columns)) + "]";
 }
 
 } // namespace

@@ -14,7 +14,8 @@ namespace rowswap::pascal {
 struct ProgramTree; // the checked syntax tree, private to the interpreter
 
 // The type of a variable or constant.
-enum class ValueType : std::uint8_t { Integer, Real, Boolean, String };
+// A char is kept as its code (0 … 255), a string as its text in the run's StringStore.
+enum class ValueType : std::uint8_t { Integer, Real, Boolean, String, Char };
 
 // How a parameter receives its argument: a copy (value), the caller's variable itself (var), or
 // a value the routine may not change (const; arrays given as const are not copied).
@@ -72,6 +73,8 @@ struct Variable {
     // A record, or an array of records: the record type (into Program::records), each element
     // taking its size in cells; type is then unused, each field has its own.
     int record = -1;
+    int maxLength = 255;                // a string: the most bytes it holds (string[N])
+    bool charIndex[2] = {false, false}; // an array indexed by char: array['a'..'z']
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };
@@ -82,6 +85,8 @@ struct InitialCell {
     std::uint32_t cell = 0; // a global cell, or for a routine's variable its place in the frame
     std::uint64_t bits = 0;
 };
+// An index of an array as the program writes it: 5, or for an array indexed by chars 'a'.
+std::string IndexText(const Variable& v, int d, std::int64_t index);
 
 // A place in the source: from (line, column) up to but not including (endLine, endColumn).
 struct SourceRange {

@@ -19,8 +19,9 @@ public:
     // from the one being run (the frame is popped after the step's writes).
     void Call(int routine, std::uint32_t frameSize);
     void Return(int routine, bool function, Value result);
-    void Read(std::uint32_t cell, Value v);
-    void Write(std::uint32_t cell, CellState state, Value v);
+    // `part`: of a string, the character used (from 1), or 0 for the whole value.
+    void Read(std::uint32_t cell, Value v, std::uint16_t part = 0);
+    void Write(std::uint32_t cell, CellState state, Value v, std::uint16_t part = 0);
     void Print(std::string_view text) { trace_.console_.append(text); }
     void SetLoop(LoopEvent e) { current_.loop = e; }
     void SetCondition(bool c) { current_.condition = c ? 1 : 0; }

@@ -133,7 +133,7 @@ std::size_t Trace::RecordedBytes() const {
     for (const Snapshot& s : snapshots_) {
         bytes += s.memory.values.capacity() * sizeof(Value) + s.memory.states.capacity();
     }
-    return bytes;
+    return bytes + strings->Bytes();
 }
 
 Recorder::Recorder(Trace& trace, const Program& program)
@@ -173,24 +173,30 @@ void Recorder::Open(std::uint32_t site) {
     writes_.clear();
 }
 
-void Recorder::Read(std::uint32_t cell, Value v) {
-    for (const Access& a : reads_) {
+void Recorder::Read(std::uint32_t cell, Value v, std::uint16_t part) {
+    for (Access& a : reads_) {
         if (a.cell == cell) {
+            if (a.part != part) {
+                a.part = 0; // two characters of a string: the string is marked whole
+            }
             return;
         }
     }
-    reads_.push_back(Access{cell, CellState::Set, v});
+    reads_.push_back(Access{cell, CellState::Set, part, v});
 }
 
-void Recorder::Write(std::uint32_t cell, CellState state, Value v) {
+void Recorder::Write(std::uint32_t cell, CellState state, Value v, std::uint16_t part) {
     for (Access& a : writes_) {
         if (a.cell == cell) {
             a.state = state;
             a.value = v;
+            if (a.part != part) {
+                a.part = 0;
+            }
             return;
         }
     }
-    writes_.push_back(Access{cell, state, v});
+    writes_.push_back(Access{cell, state, part, v});
 }
 
 void Recorder::Close(const Memory& memory, bool failed) {

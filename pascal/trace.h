@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <span>
 #include <string>
@@ -29,12 +30,37 @@ struct Value {
     bool operator==(const Value&) const = default;
 };
 
+// The texts of a run's string values. Each is kept as its length byte and its bytes in blocks
+// that never move, so a string cell's Value is the address of its text: copying a string copies
+// eight bytes, and a recorded value stays readable as long as the run's trace lives.
+class StringStore {
+public:
+    Value Add(std::string_view text); // at most 255 bytes are kept
+    std::size_t Bytes() const;        // of the texts kept
+
+private:
+    static constexpr std::size_t kBlockBytes = 1 << 16;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = kBlockBytes; // in the last block
+};
+
+// The text of a string value ('' for a cell never given one).
+inline std::string_view StringOf(Value v) {
+    if (v.bits == 0) {
+        return {};
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(static_cast<std::uintptr_t>(v.bits));
+    return {reinterpret_cast<const char*>(p + 1), p[0]};
+}
+
 // A value read or written by a step.
 struct Access {
     std::uint32_t cell = 0;
     CellState state = CellState::Set; // for a write: the state it leaves
+    std::uint16_t part = 0;           // of a string: the character (from 1) used, 0 for all
     Value value;
 };
+static_assert(sizeof(Access) == 16);
 
 // What happened to a loop at a step of its header or condition.
 enum class LoopEvent : std::uint32_t {
@@ -129,8 +155,11 @@ public:
     // The value a function handed back at step k, a Return from a function.
     Value ResultAt(std::size_t k) const;
 
-    // Bytes held by the recording (steps, accesses, console, snapshots).
+    // Bytes held by the recording (steps, accesses, console, snapshots, string texts).
     std::size_t RecordedBytes() const;
+
+    // The texts of the string values in the steps; shared by the copies of the trace.
+    std::shared_ptr<StringStore> strings = std::make_shared<StringStore>();
 
 private:
     friend class Recorder;

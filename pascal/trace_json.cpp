@@ -42,6 +42,50 @@ void Quote(std::string& out, std::string_view s) {
     out += '"';
 }
 
+// Whether the bytes are valid UTF-8.
+bool IsUtf8(std::string_view s) {
+    for (std::size_t k = 0; k < s.size();) {
+        const auto c = static_cast<unsigned char>(s[k]);
+        const std::size_t n = c < 0x80         ? 1
+                              : (c >> 5) == 6  ? 2
+                              : (c >> 4) == 14 ? 3
+                              : (c >> 3) == 30 ? 4
+                                               : 0;
+        if (n == 0 || k + n > s.size()) {
+            return false;
+        }
+        for (std::size_t j = 1; j < n; ++j) {
+            if ((static_cast<unsigned char>(s[k + j]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        k += n;
+    }
+    return true;
+}
+
+// A string or char value as a JSON string of its text; a byte that is not part of valid UTF-8
+// (half of a Cyrillic letter, s[1] of 'я') as the code point of the same number.
+void Text1(std::string& out, ValueType t, Value v) {
+    const char one = static_cast<char>(v.AsInteger());
+    const std::string_view text = t == ValueType::Char ? std::string_view(&one, 1) : StringOf(v);
+    if (IsUtf8(text)) {
+        Quote(out, text);
+        return;
+    }
+    std::string wide;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            wide += c;
+        } else {
+            wide += static_cast<char>(0xC0 | (b >> 6));
+            wide += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    Quote(out, wide);
+}
+
 const char* KindName(StepKind k) {
     switch (k) {
     case StepKind::Assign:
@@ -115,6 +159,11 @@ void Access1(std::string& out, const Program& p, std::span<const Frame> frames, 
             out += "null"; // a record's copy left the field without a value
         } else if (t == ValueType::Real) {
             out += ValueText(t, a.value);
+        } else if (t == ValueType::String || t == ValueType::Char) {
+            Text1(out, t, a.value);
+            if (a.part > 0) {
+                out += ",\"char\":" + std::to_string(a.part);
+            }
         } else if (t == ValueType::Boolean) {
             out += a.value.AsInteger() != 0 ? "true" : "false";
         } else {
@@ -142,7 +191,9 @@ void Accesses(std::string& out, const Program& p, std::span<const Frame> frames,
 }
 
 void Value1(std::string& out, ValueType t, Value v) {
-    if (t == ValueType::Boolean) {
+    if (t == ValueType::String || t == ValueType::Char) {
+        Text1(out, t, v);
+    } else if (t == ValueType::Boolean) {
         out += v.AsInteger() != 0 ? "true" : "false";
     } else {
         out += ValueText(t, v);

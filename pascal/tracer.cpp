@@ -5,6 +5,7 @@
 #include "operations.h"
 #include "recorder.h"
 #include "source.h"
+#include "string_routines.h"
 #include "trace.h"
 
 #include <algorithm>
@@ -237,6 +238,8 @@ private:
             return For(s);
         case Stmt::Kind::With:
             return With(s);
+        case Stmt::Kind::Strings:
+            return StringProcedure(s);
         case Stmt::Kind::Crt: { // nothing is printed, as by Free Pascal's crt into a file or
                                 // pipe: only crt's cursor moves
             Open(s.site);
@@ -318,7 +321,12 @@ private:
                            CellState::Set}; // copied below
             } else {
                 Value v = Eval(a, false);
-                if (param.type == ValueType::Real && a.type == ValueType::Integer) {
+                if (param.type == ValueType::String) {
+                    v = Keep(a.type == ValueType::Char
+                                 ? std::string(1, static_cast<char>(v.AsInteger()))
+                                 : std::string(StringOf(v)),
+                             param.maxLength);
+                } else if (param.type == ValueType::Real && a.type == ValueType::Integer) {
                     v = Value::Real(static_cast<double>(v.AsInteger()));
                 } else if (param.ranged &&
                            (v.AsInteger() < param.from || v.AsInteger() > param.to)) {
@@ -527,8 +535,10 @@ private:
             }
             const Expr& e = *a.value;
             std::string text;
-            if (e.type == ValueType::String) {
-                text = FormatString(e.text, width);
+            if (e.type == ValueType::String || e.type == ValueType::Char) {
+                // A string's width counts characters, as for the texts written in the program.
+                text = e.type == ValueType::Char ? FormatText(EvalString(e), width)
+                                                 : FormatString(EvalString(e), width);
             } else if (e.type == ValueType::Real && e.wide) { // printed as an extended
                 const long double w = EvalWide(e, false);
                 if (!std::isfinite(w)) {
@@ -550,6 +560,7 @@ private:
                     text = FormatBoolean(v.AsInteger() != 0, width);
                     break;
                 case ValueType::String:
+                case ValueType::Char:
                     break;
                 }
             }
@@ -597,6 +608,10 @@ private:
         }
         try {
             for (const auto& target : s.readArgs) {
+                if (target->type == ValueType::Char || target->type == ValueType::String) {
+                    ReadText(*target);
+                    continue;
+                }
                 while (inPos_ < input_.size() && IsBlank(input_[inPos_])) {
                     ++inPos_;
                 }
@@ -657,6 +672,68 @@ private:
             throw;
         }
         Echo();
+        Close();
+    }
+
+    // A char takes the next character of the input, a line end too; a string the rest of the
+    // line, without its end (nothing at the end of the input).
+    void ReadText(const Expr& target) {
+        if (target.type == ValueType::Char) {
+            if (inPos_ >= input_.size()) {
+                Fail("Входные данные закончились, а read ждёт ещё символ для «" +
+                     TargetName(target) + "».");
+            }
+            Store(target, ValueType::Char,
+                  Value::Integer(static_cast<unsigned char>(input_[inPos_++])));
+            return;
+        }
+        std::size_t end = input_.find('\n', inPos_);
+        if (end == std::string_view::npos) {
+            end = input_.size();
+        }
+        const std::string line(input_.substr(inPos_, end - inPos_));
+        inPos_ = end;
+        Store(target, ValueType::String, Keep(line));
+    }
+
+    // delete, insert, val and str.
+    void StringProcedure(const Stmt& s) {
+        Open(s.site);
+        const std::string& name = s.unsupported;
+        const auto& a = s.readArgs;
+        if (name == "str") {
+            const WriteArg& x = s.writeArgs[0];
+            std::optional<int> width, decimals;
+            if (x.width) {
+                width = Narrow(Eval(*x.width, false).AsInteger(), "Ширина поля");
+            }
+            if (x.decimals) {
+                decimals = Narrow(Eval(*x.decimals, false).AsInteger(), "Число знаков");
+            }
+            const Value v = Eval(*x.value, false);
+            const std::string text = x.value->type == ValueType::Real
+                                         ? FormatReal(v.AsReal(), width, decimals)
+                                         : FormatInteger(v.AsInteger(), width);
+            Store(*s.target, ValueType::String, Keep(text));
+        } else if (name == "val") {
+            const std::string text = EvalString(*a[0]);
+            const ValResult r = ValOf(text, a[1]->type);
+            if (r.overflow) {
+                Fail("Переполнение: число " + Quoted(text) + " не помещается в «" +
+                     TargetName(*a[1]) + "» (integer: от -2147483648 до 2147483647).");
+            }
+            Store(*a[1], a[1]->type, r.value);
+            Store(*a[2], ValueType::Integer, Value::Integer(r.code));
+        } else {
+            const bool isDelete = name == "delete";
+            const std::string source = isDelete ? std::string() : EvalString(*a[0]);
+            const Expr& target = *a[isDelete ? 0 : 1];
+            const std::string text(StringOf(Load(target, false)));
+            const std::int64_t i = Eval(*a[isDelete ? 1 : 2], false).AsInteger();
+            const std::string now = isDelete ? Deleted(text, i, Eval(*a[2], false).AsInteger())
+                                             : Inserted(source, text, i);
+            Store(target, ValueType::String, Keep(now));
+        }
         Close();
     }
 
@@ -722,6 +799,9 @@ private:
         if (e.kind == Expr::Kind::Field) {
             return FieldCell(e);
         }
+        if (e.kind == Expr::Kind::CharAt) {
+            return Cell(*e.args[0]); // s[i]: the string's cell
+        }
         const Variable& v = VariableOf(e);
         const std::uint32_t first = e.local ? LocalFirst(v) : v.firstCell;
         if (e.kind == Expr::Kind::Variable) {
@@ -734,19 +814,19 @@ private:
         std::int64_t offset = 0;
         for (int d = 0; d < v.dimensions; ++d) {
             if (index[d] < v.low[d] || index[d] > v.high[d]) {
-                std::string shown = v.name + "[" + std::to_string(index[0]);
+                std::string shown = v.name + "[" + IndexText(v, 0, index[0]);
                 if (v.dimensions == 2) {
-                    shown += ", " + std::to_string(index[1]);
+                    shown += ", " + IndexText(v, 1, index[1]);
                 }
                 shown += "]";
                 std::string message = "Индекс вне границ массива: " + shown + ", а ";
                 if (v.dimensions == 2) {
                     message += std::string(d == 0 ? "первый" : "второй") + " индекс «" + v.name +
-                               "» может быть от " + std::to_string(v.low[d]) + " до " +
-                               std::to_string(v.high[d]) + ".";
+                               "» может быть от " + IndexText(v, d, v.low[d]) + " до " +
+                               IndexText(v, d, v.high[d]) + ".";
                 } else {
-                    message += "индексы «" + v.name + "» — от " + std::to_string(v.low[0]) +
-                               " до " + std::to_string(v.high[0]) + ".";
+                    message += "индексы «" + v.name + "» — от " + IndexText(v, 0, v.low[0]) +
+                               " до " + IndexText(v, 0, v.high[0]) + ".";
                 }
                 Fail(message);
             }
@@ -786,14 +866,17 @@ private:
         return record + f.offset + static_cast<std::uint32_t>(offset);
     }
 
-    void WriteCell(std::uint32_t cell, CellState state, Value v) {
+    void WriteCell(std::uint32_t cell, CellState state, Value v, std::uint16_t part = 0) {
         memory_.values[cell] = v;
         memory_.states[cell] = state;
-        rec_.Write(cell, state, v);
+        rec_.Write(cell, state, v, part);
     }
 
     // Assignment: the value converted to the variable's type and checked against its range.
     void Store(const Expr& target, ValueType from, Value v) {
+        if (target.kind == Expr::Kind::CharAt) {
+            return StoreChar(target, v);
+        }
         const std::uint32_t cell = Cell(target);
         // A subrange variable or field takes only its values, as Free Pascal checks with -Cr.
         const Variable& var = VariableOf(target);
@@ -804,7 +887,9 @@ private:
         } else {
             CheckRange(var.ranged, var.from, var.to, v, cell);
         }
-        StoreCell(cell, target.type, from, v);
+        StoreCell(cell, target.type, from, v,
+                  target.kind == Expr::Kind::Field ? static_cast<int>(kMaxStringBytes)
+                                                   : var.maxLength);
     }
 
     void CheckRange(bool ranged, int low, int high, Value v, std::uint32_t cell) {
@@ -814,8 +899,15 @@ private:
         }
     }
 
-    void StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v) {
-        if (to == ValueType::Real && from == ValueType::Integer) {
+    void StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v,
+                   int maxLength = static_cast<int>(kMaxStringBytes)) {
+        if (to == ValueType::String) {
+            if (from == ValueType::Char) {
+                v = Keep(std::string(1, static_cast<char>(v.AsInteger())), maxLength);
+            } else if (StringOf(v).size() > static_cast<std::size_t>(maxLength)) {
+                v = Keep(std::string(StringOf(v)), maxLength); // string[N] keeps N bytes
+            }
+        } else if (to == ValueType::Real && from == ValueType::Integer) {
             v = Value::Real(static_cast<double>(v.AsInteger()));
         } else if (to == ValueType::Integer && !FitsInteger(v.AsInteger())) {
             Fail("Переполнение: значение " + std::to_string(v.AsInteger()) + " не помещается в «" +
@@ -826,6 +918,117 @@ private:
 
     Value Load(const Expr& e, bool inIndex) {
         const std::uint32_t cell = Cell(e);
+        RequireSet(cell, e);
+        const Value v = memory_.values[cell];
+        // A scalar that only serves as an index is not marked read; array cells always are.
+        if (!inIndex || e.kind == Expr::Kind::Element) {
+            rec_.Read(cell, v);
+        }
+        return v;
+    }
+
+    // A string and the number of one of its characters: the cell, its text and the number,
+    // checked against the string's length.
+    struct CharPlace {
+        std::uint32_t cell;
+        std::string text;
+        std::int64_t index;
+    };
+    CharPlace PlaceOf(const Expr& e) {
+        const Expr& whole = *e.args[0];
+        const std::uint32_t cell = Cell(whole);
+        RequireSet(cell, whole);
+        const std::int64_t index = Eval(*e.args[1], true).AsInteger();
+        const std::string text(StringOf(memory_.values[cell]));
+        const std::string shown = Name(cell) + "[" + std::to_string(index) + "]";
+        if (index == 0) {
+            Fail("Символа " + shown +
+                 " нет: символы строки нумеруются с 1, а длину строки "
+                 "даёт length(" +
+                 Name(cell) + ").");
+        }
+        if (index < 0 || index > static_cast<std::int64_t>(text.size())) {
+            Fail("Номер символа вне строки: " + shown + ", а в «" + Name(cell) + "» " +
+                 CountWord(text.size()) +
+                 (text.empty() ? "." : " (от 1 до " + std::to_string(text.size()) + ")."));
+        }
+        return {cell, text, index};
+    }
+
+    static std::string CountWord(std::size_t n) {
+        const std::size_t d = n % 10, dd = n % 100;
+        const char* word = d == 1 && dd != 11                         ? "символ"
+                           : d >= 2 && d <= 4 && (dd < 12 || dd > 14) ? "символа"
+                                                                      : "символов";
+        return std::to_string(n) + " " + word;
+    }
+
+    Value LoadChar(const Expr& e) {
+        const CharPlace p = PlaceOf(e);
+        rec_.Read(p.cell, memory_.values[p.cell], static_cast<std::uint16_t>(p.index));
+        return Value::Integer(
+            static_cast<unsigned char>(p.text[static_cast<std::size_t>(p.index - 1)]));
+    }
+
+    // s[i] := c: the string gets a new text with that character changed.
+    void StoreChar(const Expr& e, Value c) {
+        CharPlace p = PlaceOf(e);
+        p.text[static_cast<std::size_t>(p.index - 1)] = static_cast<char>(c.AsInteger());
+        WriteCell(p.cell, CellState::Set, Keep(p.text), static_cast<std::uint16_t>(p.index));
+    }
+
+    // A string value kept for the run (and its trace), cut to the variable's length.
+    Value Keep(std::string_view text, int maxLength = static_cast<int>(kMaxStringBytes)) {
+        return trace_.strings->Add(text.substr(0, static_cast<std::size_t>(maxLength)));
+    }
+
+    // The text of a string or char expression.
+    std::string EvalString(const Expr& e) {
+        if (e.type == ValueType::Char) {
+            return std::string(1, static_cast<char>(Eval(e, false).AsInteger()));
+        }
+        switch (e.kind) {
+        case Expr::Kind::Literal:
+            return e.text;
+        case Expr::Kind::Variable:
+        case Expr::Kind::Element:
+            return std::string(StringOf(Load(e, false)));
+        case Expr::Kind::Binary: {
+            std::string out = EvalString(*e.args[0]);
+            out += EvalString(*e.args[1]);
+            return Fit(std::move(out));
+        }
+        case Expr::Kind::Call:
+            if (e.routine >= 0) {
+                return std::string(StringOf(CallRoutine(e)));
+            }
+            switch (e.builtin) {
+            case Builtin::Copy: {
+                const std::string text = EvalString(*e.args[0]);
+                const std::int64_t i = Eval(*e.args[1], false).AsInteger();
+                const std::int64_t n =
+                    e.args.size() > 2 ? Eval(*e.args[2], false).AsInteger() : INT64_MAX / 2;
+                return CopyOf(text, i, n);
+            }
+            case Builtin::Upcase:
+                return UpperCase(EvalString(*e.args[0]));
+            case Builtin::Lowercase:
+                return LowerCase(EvalString(*e.args[0]));
+            default: { // concat
+                std::string out;
+                for (const auto& a : e.args) {
+                    out += EvalString(*a);
+                }
+                return Fit(std::move(out));
+            }
+            }
+        default:
+            return {};
+        }
+    }
+
+    // The failure of using a cell that has no value.
+    void RequireSet(std::uint32_t cell, const Expr& e) {
         const CellState state = memory_.states[cell];
         if (state != CellState::Set) {
             const std::string name = Name(cell);
@@ -846,24 +1049,21 @@ private:
             Fail("Переменная «" + name +
                  "» ещё не получила значения: присвойте ей начальное "
                  "значение (например, " +
-                 name + " := 0), прежде чем использовать.");
+                 name + (VariableOf(e).type == ValueType::String ? " := ''" : " := 0") +
+                 "), прежде чем использовать.");
         }
-        const Value v = memory_.values[cell];
-        // A scalar that only serves as an index is not marked read; array cells always are.
-        if (!inIndex || e.kind != Expr::Kind::Variable) {
-            rec_.Read(cell, v);
-        }
-        return v;
     }
 
     Value Eval(const Expr& e, bool inIndex) {
         switch (e.kind) {
         case Expr::Kind::Literal:
-            return e.value;
+            return e.type == ValueType::String ? Keep(e.text) : e.value;
         case Expr::Kind::Variable:
         case Expr::Kind::Element:
         case Expr::Kind::Field:
             return Load(e, inIndex);
+        case Expr::Kind::CharAt:
+            return LoadChar(e);
         case Expr::Kind::Unary: {
             const Value a = Eval(*e.args[0], inIndex);
             return Guard([&] { return ApplyUnary(e.op, e.args[0]->type, a); });
@@ -882,6 +1082,16 @@ private:
             }
             const Expr& l = *e.args[0];
             const Expr& r = *e.args[1];
+            if (e.type == ValueType::String) {
+                return Keep(EvalString(e));
+            }
+            if (l.type == ValueType::String || r.type == ValueType::String) {
+                const std::string a = EvalString(l);
+                const int c = std::string_view(a).compare(EvalString(r));
+                return Value::Integer(ApplyBinary(e.op, ValueType::Integer, Value::Integer(c),
+                                                  ValueType::Integer, Value::Integer(0))
+                                          .AsInteger());
+            }
             const Value a = Eval(l, inIndex);
             // and / or on conditions stop as soon as the answer is known, as in Free Pascal.
             if (e.type == ValueType::Boolean && l.type == ValueType::Boolean) {
@@ -911,6 +1121,20 @@ private:
                     return AskInput(e.builtin);
                 }
                 return Value::Real(random_.DrawReal()); // random: a real from 0 up to 1
+            }
+            if (e.builtin >= Builtin::Ord) {
+                if (e.type == ValueType::String) {
+                    return Keep(EvalString(e));
+                }
+                if (e.builtin == Builtin::Length) {
+                    return Value::Integer(static_cast<std::int64_t>(EvalString(*e.args[0]).size()));
+                }
+                if (e.builtin == Builtin::Pos) {
+                    const std::string sub = EvalString(*e.args[0]);
+                    return Value::Integer(PosOf(sub, EvalString(*e.args[1])));
+                }
+                const Value a = Eval(*e.args[0], inIndex);
+                return Guard([&] { return ApplyCharBuiltin(e.builtin, e.args[0]->type, a); });
             }
             const Value a = Eval(*e.args[0], inIndex);
             if (e.args.size() == 2) { // max, min, power

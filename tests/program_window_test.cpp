@@ -5,6 +5,7 @@
 #include "call_stack_view.h"
 #include "demonstration.h"
 #include "memory_view.h"
+#include "operations.h"
 #include "player.h"
 #include "program_listing.h"
 #include "program_page.h"
@@ -180,8 +181,10 @@ class ProgramWindowTest : public QObject, public WindowFixture {
                 continue;
             }
             switch (program.CellType(c)) {
-            case ValueType::String:
-                QFAIL("a variable of type string");
+            case ValueType::String: // in apostrophes, whole: 'abc', 'ab'#13
+            case ValueType::Char:   // 'a', #13
+                values << QString::fromStdString(ValueText(program.CellType(c), v));
+                break;
             case ValueType::Integer:
                 values << QString::number(v.AsInteger());
                 break;
@@ -969,6 +972,45 @@ private slots:
             click("bbNext");
         }
         QVERIFY(changed > 0);
+    }
+
+    // A step that writes or reads one character of a string marks that character alone, names
+    // it in the cell's accessible name and in the step's words; the next step clears it.
+    void oneCharacterOfAString() {
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("word.pas"),
+                                         "program p;\nvar s: string; c: char; i: integer;\n"
+                                         "begin\n  s := '';\n  for c := 'a' to 'e' do\n"
+                                         "    s := s + c;\n  s[3] := 'X';\n"
+                                         "  for i := 1 to length(s) do\n    write(s[i]);\nend.\n"),
+                                   false));
+        click("bbStart");
+        const Program& program = page()->program();
+        QList<int> marked; // the characters marked, step by step
+        while (true) {
+            const std::size_t k = std::size_t(player()->Step() - 1);
+            const Trace& trace = *player()->CurrentTrace();
+            const int part = memory()->cellPartNumber(0);
+            const QString name = memory()->cellName(0);
+            if (part > 0) {
+                marked << part;
+                QVERIFY2(name.contains(QStringLiteral("символ %1").arg(part)), qPrintable(name));
+            } else {
+                QVERIFY2(!name.contains(QStringLiteral("символ")), qPrintable(name));
+            }
+            if (program.sites[trace.StepAt(k).site].range.line == 7) {
+                QCOMPARE(part, 3);
+                QCOMPARE(memory()->cellMark(0), MemoryView::Mark::Written);
+                QCOMPARE(memory()->cellText(0), QStringLiteral("'abXde'"));
+                QVERIFY2(StepAnnouncement(program, trace, k)
+                             .contains(QStringLiteral("s[3] = 'X' (s = 'abXde')")),
+                         qPrintable(StepAnnouncement(program, trace, k)));
+            }
+            if (player()->Step() >= player()->Steps()) {
+                break;
+            }
+            click("bbNext");
+        }
+        QCOMPARE(marked, (QList<int>{3, 1, 2, 3, 4, 5}));
     }
 
     // Another program opens at its header, whatever the last one scrolled to; a line followed

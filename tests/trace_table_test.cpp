@@ -4,6 +4,7 @@
 #include "console.h"
 #include "program.h"
 #include "source.h"
+#include "string_routines.h"
 #include "trace.h"
 #include "trace_json.h"
 #include "trace_table.h"
@@ -222,6 +223,24 @@ TEST(TraceTable, FieldsAreQuotedOnlyWhereASpreadsheetNeedsIt) {
     }
 }
 
+// The text of a JSON string as the trace writes it (ASCII escapes only).
+std::string JsonText(const std::string& quoted) {
+    std::string out;
+    for (std::size_t k = 1; k + 1 < quoted.size(); ++k) {
+        char c = quoted[k];
+        if (c == '\\') {
+            c = quoted[++k];
+            c = c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
+            if (c == 'u') {
+                c = static_cast<char>(std::stoi(quoted.substr(k + 1, 4), nullptr, 16));
+                k += 4;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
 // Every shipped example's table read back as a spreadsheet reads it agrees with the run's
 // JSON steps: each row's line, each value written, named as the trace names it, and nothing
 // else; the printed column put together is what the program prints.
@@ -248,7 +267,8 @@ TEST(TraceTable, ExamplesReadBackAgreeWithTheirJsonSteps) {
         const std::regex line("\"line\":(\\d+),");
         const std::regex writes("\"writes\":\\[(.*)\\],\"printed\"");
         // A write into a call's frame is named in the table after the frame's routine.
-        const std::regex write("\\{\"name\":\"([^\"]*)\"(?:,\"frame\":(\\d+))?,\"value\":([^,}]*)");
+        const std::regex write("\\{\"name\":\"([^\"]*)\"(?:,\"frame\":(\\d+))?,\"value\":"
+                               "(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}]*)");
         std::set<std::string> everWritten;
         std::string printed;
         for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
@@ -273,7 +293,11 @@ TEST(TraceTable, ExamplesReadBackAgreeWithTheirJsonSteps) {
                     name = r.program.routines[frames[f].routine].name + "." + name;
                 }
                 std::string value = (*w)[3];
-                std::replace(value.begin(), value.end(), '.', ',');
+                if (value.starts_with('"')) { // a string or char: in apostrophes in the table
+                    value = StringText(JsonText(value));
+                } else {
+                    std::replace(value.begin(), value.end(), '.', ',');
+                }
                 if (value == "true" || value == "false") {
                     value = value == "true" ? "TRUE" : "FALSE";
                 }

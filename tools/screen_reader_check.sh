@@ -109,6 +109,14 @@ press F8          # line 19: with a[i] do
 press F8          # line 21: a[1].num written
 press Escape
 stop "$app"
+# A string: one character of it read.
+open_program examples/palindrome.pas 'palindrome.pas'
+press F5          # line 8: readln(s)
+press F8          # line 10: t := ''
+press F8          # line 11: the loop begins
+press F8          # line 12: s[1] read
+press Escape
+stop "$app"
 printf 'var a: integer;\nbegin\n  a := 1\n  writeln(a)\nend.\n' >"$work/broken.pas"
 open_program "$work/broken.pas" 'broken.pas'
 sleep 2
@@ -143,6 +151,7 @@ expect=(
   "~Fact вернула 24"
   "Строка 19: with a[i] do"
   "Строка 21: num := i. Прочитано: i = 1. Изменено: a[1].num = 1"
+  "~Прочитано: s[1] = 'N' (s = 'Never odd or even')"
   "Программа не запускается. Строка 3, столбец 9: ошибка: Пропущена «;» в конце оператора."
 )
 # Orca speaks a notification as its role and its name, and may end the sentence with a full stop.

@@ -339,7 +339,8 @@ void CheckProgram(const Program& p) {
                 loop.variableIsLocal ? p.routines[loop.routine].variables : p.variables;
             REQUIRE(loop.variable >= 0 && loop.variable < static_cast<int>(list.size()));
             const Variable& v = list[loop.variable];
-            REQUIRE(v.dimensions == 0 && v.type == ValueType::Integer && !v.reference);
+            REQUIRE(v.dimensions == 0 && !v.reference &&
+                    (v.type == ValueType::Integer || v.type == ValueType::Char));
         }
     }
     // A routine's frame: its parameters, result and locals side by side.
@@ -404,7 +405,10 @@ void CheckValue(const Program& p, std::span<const Frame> frames, const Access& a
         REQUIRE(std::isfinite(a.value.AsReal()));
         break;
     case ValueType::String:
-        REQUIRE(false);
+        REQUIRE(StringOf(a.value).size() <= static_cast<std::size_t>(v.maxLength));
+        break;
+    case ValueType::Char:
+        REQUIRE(a.value.AsInteger() >= 0 && a.value.AsInteger() <= 255);
         break;
     }
 }
@@ -671,8 +675,8 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
     }
 }
 
-// The same program, input and seed give the same run.
-void CheckSameRun(const Trace& a, const Trace& b) {
+// The same program, input and seed give the same run (string values: the same texts).
+void CheckSameRun(const Program& program, const Trace& a, const Trace& b) {
     REQUIRE(a.outcome == b.outcome);
     REQUIRE(a.error.message == b.error.message);
     REQUIRE(a.error.line == b.error.line && a.error.column == b.error.column);
@@ -684,13 +688,19 @@ void CheckSameRun(const Trace& a, const Trace& b) {
         REQUIRE(x.site == y.site && x.loop == y.loop && x.failed == y.failed);
         REQUIRE(x.frame == y.frame && x.depth == y.depth && x.routine == y.routine);
         REQUIRE(x.consoleEnd == y.consoleEnd);
-        const auto same = [](std::span<const Access> p, std::span<const Access> q) {
+        const std::vector<Frame> frames = a.FramesDuring(k);
+        const auto same = [&](std::span<const Access> p, std::span<const Access> q) {
             if (p.size() != q.size()) {
                 return false;
             }
             for (std::size_t i = 0; i < p.size(); ++i) {
-                if (p[i].cell != q[i].cell || p[i].state != q[i].state ||
-                    p[i].value != q[i].value) {
+                if (p[i].cell != q[i].cell || p[i].state != q[i].state || p[i].part != q[i].part) {
+                    return false;
+                }
+                const Variable& v = program.VariableOf(p[i].cell, frames);
+                const bool text = v.type == ValueType::String && !v.reference;
+                if (text ? StringOf(p[i].value) != StringOf(q[i].value)
+                         : p[i].value != q[i].value) {
                     return false;
                 }
             }
@@ -737,7 +747,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Short runs again: anything left uninitialised or kept between runs shows as a difference.
     if (trace.StepCount() <= 2000) {
         FpcRandom again(1);
-        CheckSameRun(trace, Run(program, input, again));
+        CheckSameRun(program, trace, Run(program, input, again));
     }
     return 0;
 }

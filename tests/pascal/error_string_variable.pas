@@ -1,8 +1,7 @@
-// expect error 4:9 string
-// String variables are not part of this Pascal (string literals are).
+// expect error 4:9 ansistring
+// Long strings stay outside this Pascal: string is Free Pascal's shortstring here.
 var
-  name: string;
+  name: ansistring;
 begin
-  name := 'Anna';
-  writeln(name);
+  name := 'x';
 end.

@@ -4,6 +4,7 @@
 #include "demonstration.h"
 #include "operations.h"
 #include "records.h"
+#include "string_routines.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -55,6 +56,35 @@ QString CellShortText(const Program& program, std::uint32_t cell, CellState stat
     return CellText(program, cell, state, value);
 }
 
+bool CharPlaceInText(std::string_view bytes, int number, int& from, int& length) {
+    if (number < 1 || static_cast<std::size_t>(number) > bytes.size()) {
+        return false;
+    }
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) {
+            return false;
+        }
+    }
+    const auto continuation = [&](std::size_t k) {
+        return (static_cast<unsigned char>(bytes[k]) & 0xC0) == 0x80;
+    };
+    std::size_t start = static_cast<std::size_t>(number) - 1;
+    while (start > 0 && continuation(start)) {
+        --start;
+    }
+    std::size_t end = start + 1;
+    while (end < bytes.size() && continuation(end)) {
+        ++end;
+    }
+    const auto shown = [](std::string_view b) {
+        QString out = QString::fromUtf8(b.data(), qsizetype(b.size()));
+        return out.replace(QLatin1Char('\''), QLatin1String("''"));
+    };
+    from = 1 + int(shown(bytes.substr(0, start)).size());
+    length = int(shown(bytes.substr(start, end - start)).size());
+    return true;
+}
+
 QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
     const std::size_t n = program.variables.size();
     std::vector<std::int64_t> least(n, 0), most(n, 0);
@@ -63,7 +93,7 @@ QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
     // The initial values first (typed constants, var x: integer = 1), as if written.
     std::vector<Access> initial;
     for (const InitialCell& c : program.initial) {
-        initial.push_back(Access{c.cell, CellState::Set, Value{c.bits}});
+        initial.push_back(Access{c.cell, CellState::Set, 0, Value{c.bits}});
     }
     for (std::size_t k = 0; k <= trace.StepCount(); ++k) {
         for (const Access& w : k == 0 ? std::span<const Access>(initial) : trace.Writes(k - 1)) {
@@ -88,6 +118,16 @@ QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
             case ValueType::Boolean:
                 (w.value.AsInteger() != 0 ? yes : no)[v] = true;
                 break;
+            case ValueType::String:
+            case ValueType::Char: { // the longest text seen
+                const QString s =
+                    QString::fromStdString(ValueText(program.CellType(w.cell), w.value));
+                QStringList& list = reals[static_cast<qsizetype>(v)];
+                if (list.isEmpty() || s.size() > list.first().size()) {
+                    list = QStringList{s};
+                }
+                break;
+            }
             default: {
                 const std::int64_t i = w.value.AsInteger();
                 least[v] = seen[v] ? std::min(least[v], i) : i;
@@ -164,6 +204,17 @@ QString Values(const Program& p, std::span<const Frame> frames, std::span<const 
             out << QStringLiteral("%1 → %2").arg(
                 name, QString::fromStdString(ReferredName(
                           p, v, static_cast<std::uint32_t>(a.value.AsInteger()), frames)));
+            continue;
+        }
+        // One character of a string: «s[3] = 'x' (s = 'abxd')».
+        if (v.type == ValueType::String && a.part > 0 && a.state != CellState::Unset &&
+            a.part <= StringOf(a.value).size()) {
+            const auto byte = static_cast<std::uint8_t>(StringOf(a.value)[a.part - 1]);
+            out << QStringLiteral("%1[%2] = %3 (%1 = %4)")
+                       .arg(name)
+                       .arg(a.part)
+                       .arg(QString::fromStdString(CharText(byte)),
+                            QString::fromStdString(ValueText(v.type, a.value)));
             continue;
         }
         out << QStringLiteral("%1 = %2").arg(

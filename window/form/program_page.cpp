@@ -309,6 +309,7 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
         for (int d = 0; d < 2; ++d) {
             m.low[d] = v.low[d];
             m.high[d] = v.high[d];
+            m.charIndex[d] = v.charIndex[d];
         }
         m.firstCell = static_cast<int>(v.firstCell);
         if (v.record >= 0) {
@@ -569,7 +570,25 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
         }
         memory_->setCells(texts, marks, fulls);
     }
+    ShowCharacterMarks(trace, k);
     shown_ = k;
+}
+
+// A step that used one character of a string (s[3] := 'x') marks that character alone.
+void ProgramPage::ShowCharacterMarks(const Trace& trace, std::size_t k) {
+    memory_->clearCellParts();
+    for (const auto& list : {trace.Reads(k), trace.Writes(k)}) {
+        for (const Access& a : list) {
+            if (a.part == 0 || a.cell >= program_.cellCount ||
+                program_.VariableOf(a.cell).type != ValueType::String) {
+                continue;
+            }
+            int from = 0, length = 0;
+            if (CharPlaceInText(StringOf(memory_scratch_.values[a.cell]), a.part, from, length)) {
+                memory_->setCellPart(static_cast<int>(a.cell), from, length, a.part);
+            }
+        }
+    }
 }
 
 // The frames of the calls active after step k, the newest first, with the step's marks on

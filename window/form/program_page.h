@@ -85,6 +85,7 @@ private:
     void Place();
     void ShowIdle();
     void ShowMemory(const rowswap::pascal::Trace& trace, std::size_t k);
+    void ShowCharacterMarks(const rowswap::pascal::Trace& trace, std::size_t k);
     void ShowCalls(const rowswap::pascal::Trace& trace, std::size_t k);
     bool HasCalls() const { return compiled_ && !program_.routines.empty(); }
     void ShowCompileError();

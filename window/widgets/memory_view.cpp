@@ -18,6 +18,20 @@
 
 namespace {
 
+// An array's index as shown: a number, or for an array indexed by chars the char ('a', #13).
+QString IndexLabel(const MemoryView::Variable& v, int d, int value) {
+    if (!v.charIndex[d]) {
+        return QString::number(value);
+    }
+    if (value == '\'') {
+        return QStringLiteral("''''");
+    }
+    if (value > 32 && value < 127) {
+        return QStringLiteral("'%1'").arg(QChar(value));
+    }
+    return QStringLiteral("#%1").arg(value);
+}
+
 constexpr int kLargest = 40;       // the sample's value panels
 constexpr int kSmallestDigit = 14; // below this digits are hard to read from the back of a room
 const QString kUndefined = QStringLiteral("?!");
@@ -81,14 +95,15 @@ QString ColumnCaption(const MemoryView::Variable& v, int k) {
     if (!v.fields.isEmpty()) {
         return v.fields.value(k);
     }
-    return QString::number(v.low[qMax(0, v.dimensions - 1)] + k);
+    const int d = qMax(0, v.dimensions - 1);
+    return IndexLabel(v, d, v.low[d] + k);
 }
 
 // The caption left of row r of a grid: its index, or for an array of records the element's
 // indices.
 QString RowCaption(const MemoryView::Variable& v, int r) {
     if (v.fields.isEmpty()) {
-        return QString::number(v.low[0] + r);
+        return IndexLabel(v, 0, v.low[0] + r);
     }
     if (v.elementDims < 2) {
         return QString::number(v.elementLow[0] + r);
@@ -164,6 +179,7 @@ void MemoryView::setVariables(const QList<Variable>& vars, int cellCount) {
     std::stable_sort(byFirstCell_.begin(), byFirstCell_.end(),
                      [&](int a, int b) { return vars_[a].firstCell < vars_[b].firstCell; });
     texts_ = QStringList(qMax(0, cellCount), kUndefined);
+    parts_.clear();
     fulls_ = QStringList(qMax(0, cellCount));
     marks_ = QList<Mark>(qMax(0, cellCount), Mark::Idle);
     widest_ = QList<QStringList>(vars_.size());
@@ -223,6 +239,31 @@ void MemoryView::setCell(int cell, const QString& text, Mark mark, const QString
         updateCell(cell);
     }
     notifyName(cell);
+}
+
+void MemoryView::setCellPart(int cell, int from, int length, int number) {
+    if (cell < 0 || cell >= cellCount()) {
+        return;
+    }
+    if (length <= 0) {
+        if (parts_.remove(cell) > 0) {
+            updateCell(cell);
+            notifyName(cell);
+        }
+        return;
+    }
+    parts_.insert(cell, Part{from, length, number});
+    updateCell(cell);
+    notifyName(cell);
+}
+
+void MemoryView::clearCellParts() {
+    const QList<int> cells = parts_.keys();
+    parts_.clear();
+    for (const int cell : cells) {
+        updateCell(cell);
+        notifyName(cell);
+    }
 }
 
 void MemoryView::setCells(const QStringList& texts, const QList<Mark>& marks,
@@ -311,7 +352,7 @@ MemoryView::Metrics MemoryView::measure(int size) const {
         if (var.dimensions > 0) {
             const int d = var.dimensions - 1;
             for (int bound : {var.low[d], var.high[d]}) {
-                width = qMax(width, index.horizontalAdvance(QString::number(bound)) + 8);
+                width = qMax(width, index.horizontalAdvance(IndexLabel(var, d, bound)) + 8);
             }
             for (const QString& field : var.fields) {
                 width = qMax(width, index.horizontalAdvance(field) + 8);
@@ -916,13 +957,12 @@ QString MemoryView::indexText(int cell) const {
     case 0:
         return var.name;
     case 1:
-        return QStringLiteral("%1[%2]").arg(var.name).arg(var.low[0] + k);
+        return QStringLiteral("%1[%2]").arg(var.name, IndexLabel(var, 0, var.low[0] + k));
     default: {
         const int cols = qMax(1, Extent(var, 1));
         return QStringLiteral("%1[%2, %3]")
-            .arg(var.name)
-            .arg(var.low[0] + k / cols)
-            .arg(var.low[1] + k % cols);
+            .arg(var.name, IndexLabel(var, 0, var.low[0] + k / cols),
+                 IndexLabel(var, 1, var.low[1] + k % cols));
     }
     }
 }
@@ -949,12 +989,15 @@ QString MemoryView::cellName(int cell) const {
         return QString();
     }
     QString s = who + QStringLiteral(": ") + cellFullText(cell);
+    const int number = marks_[cell] != Mark::Idle ? parts_.value(cell).number : 0;
     switch (marks_[cell]) {
     case Mark::Written:
-        s += QStringLiteral(", записано");
+        s += number > 0 ? QStringLiteral(", записан символ %1").arg(number)
+                        : QStringLiteral(", записано");
         break;
     case Mark::Read:
-        s += QStringLiteral(", прочитано");
+        s += number > 0 ? QStringLiteral(", прочитан символ %1").arg(number)
+                        : QStringLiteral(", прочитано");
         break;
     case Mark::Idle:
         break;
@@ -1061,13 +1104,19 @@ void MemoryView::paintEvent(QPaintEvent* event) {
         }
         const QColor fill =
             marks_[cell] == Mark::Idle ? idle : MarkColour(AsValueMark(marks_[cell]));
-        px.box(p, box, fill, line);
+        const auto part = parts_.constFind(cell);
+        const bool onePart = part != parts_.constEnd() && marks_[cell] != Mark::Idle;
+        px.box(p, box, onePart ? idle : fill, line);
         // Cells are as wide as their widest value (setCell widens them before it is shown).
         const QString& text = texts_[cell];
         const int width = fm.horizontalAdvance(text);
-        p.drawText(
-            QPoint(box.left() + qMax(2, (box.width() - width + 1) / 2), box.top() + m.baseline),
-            text);
+        const int left = box.left() + qMax(2, (box.width() - width + 1) / 2);
+        if (onePart) { // only that character in the mark's colour, the cell's height
+            const int x = left + fm.horizontalAdvance(text.left(part->from));
+            const int w = fm.horizontalAdvance(text.mid(part->from, part->length));
+            p.fillRect(QRect(x, box.top() + 2, w, box.height() - 4), fill);
+        }
+        p.drawText(QPoint(left, box.top() + m.baseline), text);
     });
 
     // The grids' header bands are opaque: the cells scroll under them.

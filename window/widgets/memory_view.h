@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -32,6 +33,7 @@ public:
         QString name;       // as declared
         int dimensions = 0; // 0 scalar, 1 or 2
         int low[2] = {0, 0}, high[2] = {0, 0};
+        bool charIndex[2] = {false, false}; // indexed by chars: shown as 'a'
         // Cells are numbered over all variables in order; an array's cells in row order.
         int firstCell = 0;
         // A record (dimensions 1: a row of its cells) or an array of records (dimensions 2: a
@@ -65,6 +67,13 @@ public:
     void setCell(int cell, const QString& text, Mark mark, const QString& full = QString());
     void setCells(const QStringList& texts, const QList<Mark>& marks,
                   const QStringList& fulls = QStringList());
+    // One character of a string cell marked instead of the whole cell (s[3] := 'x'): its place
+    // in the cell's text (from 0) and its length there; a length of 0 clears it. Its number in
+    // the string (from 1) is said in the cell's name.
+    void setCellPart(int cell, int from, int length, int number);
+    void clearCellParts();
+    int cellPartNumber(int cell) const { return parts_.value(cell).number; }
+
     // Scrolls so that the cell and its indices are in view.
     void ensureCellVisible(int cell);
 
@@ -181,6 +190,10 @@ private:
     QStringList texts_;
     QStringList fulls_; // empty where the same as texts_
     QList<Mark> marks_;
+    struct Part {
+        int from = 0, length = 0, number = 0;
+    };
+    QHash<int, Part> parts_;    // the cells with one character marked
     QList<QStringList> widest_; // for each variable
     Layout layout_;
     int minimumSize_ = 0;

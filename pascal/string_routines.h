@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ast.h"
+#include "program.h"
+#include "trace.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The string routines of the subset, on bytes as Free Pascal's shortstrings work: a string holds
+// at most 255 bytes (or its string[N] length), and a UTF-8 letter counts as its bytes.
+namespace rowswap::pascal {
+
+inline constexpr std::size_t kMaxStringBytes = 255;
+
+// The text cut to a variable's length (a string[N] keeps its first N bytes, as Free Pascal).
+std::string Fit(std::string text, std::size_t maxLength = kMaxStringBytes);
+
+// copy(s, index, count), pos(sub, s), delete(s, index, count), insert(source, s, index), each
+// with Free Pascal's treatment of indices outside the string.
+std::string CopyOf(std::string_view s, std::int64_t index, std::int64_t count);
+std::int64_t PosOf(std::string_view sub, std::string_view s);
+std::string Deleted(std::string_view s, std::int64_t index, std::int64_t count);
+std::string Inserted(std::string_view source, std::string_view s, std::int64_t index);
+std::string UpperCase(std::string_view s); // Latin letters only, as upcase
+std::string LowerCase(std::string_view s);
+char UpperChar(char c);
+char LowerChar(char c);
+
+// val(s, x, code): the number and 0, or the position of the first wrong character (1 for an
+// empty string) and 0. `overflow` is set when an integer does not fit in 32 bits.
+struct ValResult {
+    Value value;
+    std::int64_t code = 0;
+    bool overflow = false;
+};
+ValResult ValOf(std::string_view s, ValueType type);
+
+// ord, chr, succ, pred, upcase and lowercase of a char or an integer (throws OperationError).
+Value ApplyCharBuiltin(Builtin f, ValueType t, Value a);
+
+// A string or char as write prints it: bytes, padded on the left to the width in bytes.
+std::string FormatText(std::string_view text, std::optional<int> width);
+
+// A char for the user: 'a', or its code when it cannot be seen: #13.
+std::string CharText(std::uint8_t code);
+// A string for the user, in apostrophes: 'abc' (an apostrophe inside doubled, as Pascal writes
+// it; control characters as codes: 'ab'#13#10).
+std::string StringText(std::string_view s);
+
+} // namespace rowswap::pascal
