@@ -570,6 +570,38 @@ private:
     void FieldShape(Expr& e, int record, int index) {
         const Field& f =
             p_.records[static_cast<std::size_t>(record)].fields[static_cast<std::size_t>(index)];
+        // p.name[1]: a character of a string field.
+        if (f.type == ValueType::String &&
+            e.args.size() == static_cast<std::size_t>(f.dimensions) + 1) {
+            auto where = std::move(e.args.back());
+            e.args.pop_back();
+            auto whole = std::make_unique<Expr>();
+            whole->kind = Expr::Kind::Field;
+            whole->name = e.name;
+            whole->range = e.range;
+            whole->opLine = e.opLine;
+            whole->opColumn = e.opColumn;
+            whole->owner = std::move(e.owner);
+            whole->args = std::move(e.args);
+            whole->variable = e.variable;
+            whole->local = e.local;
+            whole->withLevel = e.withLevel;
+            FieldShape(*whole, record, index);
+            Expression(*where);
+            if (where->type != ValueType::Integer) {
+                Fail(where->range.line, where->range.column,
+                     "Номер символа в строке должен быть целым, а здесь " +
+                         std::string(TypeName(where->type)) + ".");
+            }
+            e.args.clear();
+            e.variable = whole->variable;
+            e.local = whole->local;
+            e.args.push_back(std::move(whole));
+            e.args.push_back(std::move(where));
+            e.kind = Expr::Kind::CharAt;
+            e.type = ValueType::Char;
+            return;
+        }
         if (f.dimensions == 0 && !e.args.empty()) {
             Fail(e.opLine, e.opColumn, "Поле «" + f.name + "» — не массив, у него нет индексов.");
         }
@@ -725,6 +757,28 @@ private:
             Fail(e.range.line, e.range.column,
                  "Начальное значение должно вычисляться до запуска: в нём можно использовать "
                  "только числа и константы из раздела const.");
+        }
+        const bool text = e.type == ValueType::String || e.type == ValueType::Char;
+        if (v.type == ValueType::String && text) {
+            std::string s = e.type == ValueType::Char
+                                ? std::string(1, static_cast<char>(value->AsInteger()))
+                                : e.text;
+            s.resize(std::min(s.size(), static_cast<std::size_t>(v.maxLength)));
+            if (!p_.initialStrings) {
+                p_.initialStrings = std::make_shared<StringStore>();
+            }
+            return p_.initialStrings->Add(s);
+        }
+        if (v.type == ValueType::Char && e.type == ValueType::Char) {
+            return *value;
+        }
+        if (v.type == ValueType::String || v.type == ValueType::Char || text) {
+            Fail(e.range.line, e.range.column,
+                 "Начальное значение «" + v.name + "» должно быть " +
+                     (v.type == ValueType::String ? "строкой в апострофах, например 'abc'"
+                      : v.type == ValueType::Char ? "символом в апострофах, например 'a'"
+                                                  : "числом") +
+                     ".");
         }
         if ((v.type == ValueType::Boolean) != (e.type == ValueType::Boolean)) {
             Fail(e.range.line, e.range.column,

@@ -12,6 +12,7 @@
 namespace rowswap::pascal {
 
 struct ProgramTree; // the checked syntax tree, private to the interpreter
+class StringStore;  // the texts of string values (trace.h)
 
 // The type of a variable or constant.
 // A char is kept as its code (0 … 255), a string as its text in the run's StringStore.
@@ -181,6 +182,8 @@ public:
     std::uint32_t cellCount = 0;
     bool readsInput = false;          // whether it has read or readln
     std::vector<InitialCell> initial; // the global cells that start with a value, in order
+    // The texts of the strings among the initial values (of globals and locals).
+    std::shared_ptr<StringStore> initialStrings;
 
     // The global variable that owns a memory cell, and the cell's indices within it.
     const Variable& VariableOf(std::uint32_t cell) const;

@@ -140,6 +140,7 @@ Recorder::Recorder(Trace& trace, const Program& program)
     : trace_(trace), snapshotEvery_(std::max<std::size_t>(program.cellCount, 256)) {
     trace_.cellCount_ = program.cellCount;
     trace_.initial_ = program.initial;
+    trace_.initialStrings_ = program.initialStrings;
     for (const Routine& r : program.routines) {
         trace_.frameSizes_.push_back(r.frameSize);
     }

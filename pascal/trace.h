@@ -170,9 +170,10 @@ private:
     std::vector<Access> accesses_;
     std::vector<std::pair<std::size_t, Value>> results_; // by step, of the functions' returns
     std::string console_;
-    std::vector<InitialCell> initial_;    // the cells that start with a value
-    std::vector<std::uint32_t> clears_;   // the steps that cleared the screen
-    std::vector<InputCheck> inputChecks_; // by step
+    std::vector<InitialCell> initial_;                  // the cells that start with a value
+    std::shared_ptr<const StringStore> initialStrings_; // and the texts of those that are strings
+    std::vector<std::uint32_t> clears_;                 // the steps that cleared the screen
+    std::vector<InputCheck> inputChecks_;               // by step
     struct Snapshot {
         std::size_t afterStep; // the memory after this step
         Memory memory;

@@ -921,7 +921,7 @@ private:
         RequireSet(cell, e);
         const Value v = memory_.values[cell];
         // A scalar that only serves as an index is not marked read; array cells always are.
-        if (!inIndex || e.kind == Expr::Kind::Element) {
+        if (!inIndex || e.kind != Expr::Kind::Variable) {
             rec_.Read(cell, v);
         }
         return v;
@@ -992,6 +992,7 @@ private:
             return e.text;
         case Expr::Kind::Variable:
         case Expr::Kind::Element:
+        case Expr::Kind::Field:
             return std::string(StringOf(Load(e, false)));
         case Expr::Kind::Binary: {
             std::string out = EvalString(*e.args[0]);

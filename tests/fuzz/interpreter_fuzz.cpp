@@ -698,7 +698,8 @@ void CheckSameRun(const Program& program, const Trace& a, const Trace& b) {
                     return false;
                 }
                 const Variable& v = program.VariableOf(p[i].cell, frames);
-                const bool text = v.type == ValueType::String && !v.reference;
+                const bool text =
+                    program.CellType(p[i].cell, frames) == ValueType::String && !v.reference;
                 if (text ? StringOf(p[i].value) != StringOf(q[i].value)
                          : p[i].value != q[i].value) {
                     return false;
