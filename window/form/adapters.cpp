@@ -29,20 +29,6 @@ void SetDescription(QWidget* w, const QString& description) {
 
 } // namespace
 
-QColor ToQColor(TColor c, const QPalette& palette) {
-    switch (c.SystemColour()) {
-    case TColor::System::InfoBk:
-        return palette.color(QPalette::ToolTipBase);
-    case TColor::System::BtnFace:
-        return palette.color(QPalette::Button);
-    case TColor::System::WindowText:
-        return palette.color(QPalette::WindowText);
-    case TColor::System::None:
-        break;
-    }
-    return QColor(c.R(), c.G(), c.B());
-}
-
 void LabelAdapter::SetColor(TColor c) {
     label_->setBackground(ToQColor(c, label_->palette()));
     const bool current = c == rowswap::clYellow;

@@ -4,6 +4,7 @@
 
 #include "controls.h"
 #include "mark_words.h"
+#include "palette.h"
 #include "session.h"
 
 #include <QColor>
@@ -19,10 +20,6 @@ class QSlider;
 class QTimer;
 class QWidget;
 class TextLabel;
-
-// An engine colour as the window draws it; system colours come from the widget's palette, so
-// they follow the user's colour scheme.
-QColor ToQColor(rowswap::TColor c, const QPalette& palette);
 
 // A listing line; when it is highlighted it tells the announcer that it is the current line,
 // and `current` (where given) which label that is.
