@@ -17,11 +17,7 @@ void Demonstration::BindListing(std::vector<ILabel*> labels) {
 void Demonstration::StartUp() {
     SetBlockLines(blocks::kStartUp);
     NextStep = 0;
-    // Auto stays as the form made it: enabled.
-    c_.bbStart.SetEnabled(true);
-    c_.bbNext.SetEnabled(false);
-    c_.bbStop.SetEnabled(false);
-    c_.bbPauseAuto.SetEnabled(false);
+    Buttons().Idle();
 }
 
 void Demonstration::HighlightLine(int n) {

@@ -3,6 +3,7 @@
 #include "colour.h"
 #include "controls.h"
 #include "lineset.h"
+#include "run_rules.h"
 
 #include <array>
 #include <string>
@@ -140,7 +141,9 @@ private:
     friend class Session;            // shows an earlier step again
 
     void Write(); // write(A[i, j]:3) onto the screen's last line
-    void SetButtons(bool start, bool next, bool stop, bool auto_, bool pause);
+    FiveButtons Buttons() const {
+        return {c_.bbStart, c_.bbNext, c_.bbStop, c_.bbAuto, c_.bbPauseAuto};
+    }
 
     Controls c_;
     IRandom& random_;

@@ -64,7 +64,8 @@ Session::Session(const Controls& c, const SessionControls& extra, IRandom& rando
     : extra_(extra), bbStart_(c.bbStart), screen_(c.mOut), draws_(random),
       demo_(Controls{z_i_, z_j_, z_k_, screen_, c.bbStart, c.bbNext, c.bbStop, c.bbAuto,
                      c.bbPauseAuto, c.Timer1},
-            draws_) {
+            draws_),
+      pace_(extra.interval) {
     z_i_.to_ = &c.z_i;
     z_j_.to_ = &c.z_j;
     z_k_.to_ = &c.z_k;
@@ -95,7 +96,7 @@ void Session::BindCell(int row, int col, IPanel& cell) {
 
 void Session::StartUp() {
     demo_.StartUp();
-    extra_.interval.SetIntervalMs(IntervalMs());
+    pace_.Apply();
     Update();
 }
 
@@ -180,13 +181,7 @@ void Session::AfterStep() {
 }
 
 void Session::Update() {
-    extra_.bbBack.SetEnabled(CanGoBack());
-    extra_.timeline.SetEnabled(CanJump());
-    if (endedAt_ > 0) {
-        extra_.progress.ShowEnded(endedAt_);
-    } else {
-        extra_.progress.ShowStep(step_);
-    }
+    Position().Show(extra_.bbBack, extra_.timeline, extra_.progress);
 }
 
 void Session::bbStartClick() {
@@ -218,10 +213,8 @@ void Session::bbPauseAutoClick() {
 }
 
 void Session::bbBackClick() {
-    if (endedAt_ > 0) {
-        JumpTo(endedAt_);
-    } else if (CanGoBack()) {
-        JumpTo(step_ - 1);
+    if (const int to = Position().BackTo(); to > 0) {
+        JumpTo(to);
     }
 }
 
@@ -232,7 +225,7 @@ void Session::JumpTo(int step) {
     if (endedAt_ > 0) {
         // The run that has ended is taken up again, stepped by hand, as after Start.
         endedAt_ = 0;
-        demo_.SetButtons(false, true, true, false, true);
+        demo_.Buttons().Running(false);
         demo_.Auto = false;
     }
     step = std::clamp(step, 1, StepsPerRun());
@@ -251,22 +244,6 @@ void Session::JumpTo(int step) {
     // The target step itself, as it came the first time.
     demo_.bbNextClick();
     AfterStep();
-}
-
-void Session::Faster() {
-    SetPace(pace_ - 1);
-}
-
-void Session::Slower() {
-    SetPace(pace_ + 1);
-}
-
-void Session::SetPace(int notch) {
-    notch = std::clamp(notch, 0, static_cast<int>(kIntervalsMs.size()) - 1);
-    if (notch != pace_) {
-        pace_ = notch;
-        extra_.interval.SetIntervalMs(IntervalMs());
-    }
 }
 
 namespace {

@@ -319,7 +319,7 @@ void TForm1::CreateRunTools() {
 
     pace_ = new QComboBox(Panel6);
     pace_->setObjectName(QStringLiteral("Pace"));
-    for (int ms : rowswap::Session::kIntervalsMs) {
+    for (int ms : rowswap::Pace::kIntervalsMs) {
         pace_->addItem(
             QString::number(ms / 1000.0, 'g').replace(QLatin1Char('.'), QLatin1Char(',')) +
             QStringLiteral(" с"));
@@ -686,29 +686,29 @@ void TForm1::FollowCurrentLine() {
     }
 }
 
+using rowswap::Player;
 using rowswap::Session;
-using rowswap::pascal::Player;
 
 void TForm1::bbStartClick() {
-    Route(&Session::bbStartClick, &Player::bbStartClick);
+    Route(&Session::bbStartClick, &Player::Start);
 }
 void TForm1::bbNextClick() {
-    Route(&Session::bbNextClick, &Player::bbNextClick);
+    Route(&Session::bbNextClick, &Player::Next);
 }
 void TForm1::bbStopClick() {
-    Route(&Session::bbStopClick, &Player::bbStopClick);
+    Route(&Session::bbStopClick, &Player::Stop);
 }
 void TForm1::bbAutoClick() {
-    Route(&Session::bbAutoClick, &Player::bbAutoClick);
+    Route(&Session::bbAutoClick, &Player::Auto);
 }
 void TForm1::bbPauseAutoClick() {
-    Route(&Session::bbPauseAutoClick, &Player::bbPauseAutoClick);
+    Route(&Session::bbPauseAutoClick, &Player::Pause);
 }
 void TForm1::Timer1Timer() {
-    Route(&Session::Timer1Timer, &Player::Timer1Timer);
+    Route(&Session::Timer1Timer, &Player::Tick);
 }
 void TForm1::bbBackClick() {
-    Route(&Session::bbBackClick, &Player::bbBackClick);
+    Route(&Session::bbBackClick, &Player::Back);
 }
 
 void TForm1::TimelineMoved(int step) {
@@ -729,7 +729,7 @@ void TForm1::PaceChosen(int notch) {
 
 // Auto's tooltip names the pace an automatic run will take.
 void TForm1::DescribeAuto() {
-    const int ms = Session::kIntervalsMs[static_cast<std::size_t>(pace_->currentIndex())];
+    const int ms = rowswap::Pace::kIntervalsMs[static_cast<std::size_t>(pace_->currentIndex())];
     // The pace box writes the pause as it is read aloud: «0,25 с».
     const QString pace = ms == 1000 ? QStringLiteral("по шагу в секунду")
                                     : QStringLiteral("по шагу каждые %1").arg(pace_->currentText());
