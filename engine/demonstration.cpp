@@ -21,6 +21,7 @@ void Demonstration::StartUp() {
 }
 
 void Demonstration::HighlightLine(int n) {
+    meaning_.line = n;
     for (ILabel* label : ACodeString) {
         label->SetColor(clWhite);
     }

@@ -6,6 +6,7 @@
 #include "run_rules.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,16 @@ struct Controls {
     ISwitch& Timer1;
 };
 
+// What the step just performed did, as meaning rather than looks: the listing line it ran, the
+// loop it began or left, and whether the run ended with it (by itself, or by Stop).
+struct StepMeaning {
+    enum class Loop : std::uint8_t { None, Begins, Exits };
+    int line = 0; // 0 for none: the run ended
+    Loop loop = Loop::None;
+    char loopVariable = 0; // 'i' or 'j' on a loop's header
+    bool ended = false;
+};
+
 // The whole demonstration: the sample's variables as far as it has run, the step it stands at,
 // the marking operations that show all that, the step engine and the run control behind the
 // buttons and the timer. It knows the window only through the interfaces in controls.h.
@@ -126,6 +137,8 @@ public:
     void SetCell(int value, int row, int col, bool mark);
 
     bool IsAuto() const { return Auto; }
+    // The meaning of the last step performed (or of Stop).
+    const StepMeaning& LastStep() const { return meaning_; }
     int GetNextStep() const { return NextStep; }
     int ListingLength() const { return static_cast<int>(ACodeString.size()); }
 
@@ -141,6 +154,9 @@ private:
     friend class Session;            // shows an earlier step again
 
     void Write(); // write(A[i, j]:3) onto the screen's last line
+    // A loop header's step: its variable now holds `value`; the loop begins at 1 and is left
+    // once the value has passed `last`.
+    void NoteLoop(char variable, int value, int last);
     FiveButtons Buttons() const {
         return {c_.bbStart, c_.bbNext, c_.bbStop, c_.bbAuto, c_.bbPauseAuto};
     }
@@ -151,6 +167,7 @@ private:
     bool Auto = false;
     int NextStep = 0;
     std::vector<ILabel*> ACodeString;
+    StepMeaning meaning_;
 };
 
 } // namespace rowswap

@@ -45,6 +45,8 @@ void Demonstration::Timer1Timer() {
 }
 
 void Demonstration::bbStopClick() {
+    meaning_ = {};
+    meaning_.ended = true;
     c_.Timer1.SetEnabled(false);
     Auto = false;
     NextStep = 0;

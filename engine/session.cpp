@@ -61,7 +61,7 @@ void Session::Draws::NewRun() {
 }
 
 Session::Session(const Controls& c, const SessionControls& extra, IRandom& random)
-    : extra_(extra), bbStart_(c.bbStart), screen_(c.mOut), draws_(random),
+    : extra_(extra), screen_(c.mOut), draws_(random),
       demo_(Controls{z_i_, z_j_, z_k_, screen_, c.bbStart, c.bbNext, c.bbStop, c.bbAuto,
                      c.bbPauseAuto, c.Timer1},
             draws_),
@@ -166,7 +166,7 @@ void Session::BeginRun(void (Demonstration::*start)()) {
 // After a step the run either goes on, and the step is recorded, or has ended (by itself, or by
 // Stop): then its record stays for looking back, until the next run begins.
 void Session::AfterStep() {
-    if (bbStart_.Enabled()) {
+    if (demo_.LastStep().ended) {
         endedAt_ = step_;
         step_ = 0;
     } else {
@@ -269,40 +269,17 @@ struct Walk {
     std::vector<int> lines;
     Walk() {
         Blind blind;
-        struct Line : ILabel {
-            void SetColor(TColor c) override {
-                if (c == clYellow) {
-                    *current = n;
-                }
-            }
-            void SetFontColor(TColor) override {}
-            int n = 0;
-            int* current = nullptr;
-        };
-        int current = 0;
-        std::array<Line, kListing.size()> listing;
-        std::vector<ILabel*> labels;
-        for (std::size_t k = 0; k < listing.size(); ++k) {
-            listing[k].n = static_cast<int>(k + 1);
-            listing[k].current = &current;
-            labels.push_back(&listing[k]);
-        }
-        ISwitch& start = blind;
-        Blind next, stop, autoButton, pause, timer;
         Demonstration d(
-            Controls{blind, blind, blind, blind, start, next, stop, autoButton, pause, timer},
-            blind);
-        d.BindListing(labels);
+            Controls{blind, blind, blind, blind, blind, blind, blind, blind, blind, blind}, blind);
+        d.BindListing(std::vector<ILabel*>(kListing.size(), &blind));
         for (int r = 1; r <= Grid<int>::kRows; ++r) {
             for (int c = 1; c <= Grid<int>::kCols; ++c) {
                 d.ZA(r, c) = &blind;
             }
         }
         d.StartUp();
-        d.bbStartClick();
-        while (next.Enabled()) {
-            lines.push_back(current);
-            d.bbNextClick();
+        for (d.bbStartClick(); !d.LastStep().ended; d.bbNextClick()) {
+            lines.push_back(d.LastStep().line);
         }
     }
 };

@@ -142,7 +142,6 @@ private:
     RunPosition Position() const { return {step_, endedAt_, demo_.IsAuto()}; }
 
     SessionControls extra_;
-    ISwitch& bbStart_;
     Lines screen_;
     Panel z_i_, z_j_, z_k_;
     std::array<Panel, Grid<int>::kCells> cells_;

@@ -14,8 +14,16 @@ void Demonstration::Write() {
     c_.mOut.SetStrings(last, c_.mOut.Strings(last) + Format3d(A(x_i, x_j)));
 }
 
+void Demonstration::NoteLoop(char variable, int value, int last) {
+    meaning_.loopVariable = variable;
+    meaning_.loop = value == 1     ? StepMeaning::Loop::Begins
+                    : value > last ? StepMeaning::Loop::Exits
+                                   : StepMeaning::Loop::None;
+}
+
 void Demonstration::DoStep() {
     ILines& screen = c_.mOut;
+    meaning_ = {};
 
     switch (NextStep) {
     case states::kRandomize: // 6: randomize;
@@ -28,6 +36,7 @@ void Demonstration::DoStep() {
     case states::kFillRows: // 7: for i := 1 to 3 do  (entry)
         HighlightLine(7);
         SetI(1);
+        NoteLoop('i', x_i, Grid<int>::kRows);
         SetBlockLines(blocks::kFill);
         NextStep = states::kFillColumns;
         break;
@@ -37,6 +46,7 @@ void Demonstration::DoStep() {
         SetInnerBlockLines(blocks::kFillInner);
         MarkIdle(c_.z_i);
         SetJ(1);
+        NoteLoop('j', x_j, Grid<int>::kCols);
         NextStep = states::kFillCell;
         break;
 
@@ -53,6 +63,7 @@ void Demonstration::DoStep() {
         HighlightLine(8);
         ClearCellMarks();
         SetJ(x_j + 1);
+        NoteLoop('j', x_j, Grid<int>::kCols);
         NextStep = x_j > Grid<int>::kCols ? states::kFillRowsNext : states::kFillCell;
         break;
 
@@ -61,6 +72,7 @@ void Demonstration::DoStep() {
         SetBlockLines(blocks::kFill);
         ClearCellMarks();
         SetI(x_i + 1);
+        NoteLoop('i', x_i, Grid<int>::kRows);
         NextStep = x_i > Grid<int>::kRows ? states::kFirstHeading : states::kFillColumns;
         break;
 
@@ -79,6 +91,7 @@ void Demonstration::DoStep() {
         HighlightLine(11);
         MarkIdle(c_.z_j);
         SetI(1);
+        NoteLoop('i', x_i, Grid<int>::kRows);
         SetBlockLines(blocks::kFirstPrint);
         NextStep = states::kFirstColumns;
         break;
@@ -88,6 +101,7 @@ void Demonstration::DoStep() {
         SetInnerBlockLines(blocks::kFirstPrintInner);
         MarkIdle(c_.z_i);
         SetJ(1);
+        NoteLoop('j', x_j, Grid<int>::kCols);
         NextStep = states::kFirstWrite;
         break;
 
@@ -105,6 +119,7 @@ void Demonstration::DoStep() {
         HighlightLine(13);
         ClearCellMarks();
         SetJ(x_j + 1);
+        NoteLoop('j', x_j, Grid<int>::kCols);
         NextStep = x_j > Grid<int>::kCols ? states::kFirstNewLine : states::kFirstWrite;
         break;
 
@@ -123,6 +138,7 @@ void Demonstration::DoStep() {
         SetBlockLines(blocks::kFirstPrint);
         ClearCellMarks();
         SetI(x_i + 1);
+        NoteLoop('i', x_i, Grid<int>::kRows);
         NextStep = x_i > Grid<int>::kRows ? states::kSwapColumns : states::kFirstColumns;
         break;
 
@@ -131,6 +147,7 @@ void Demonstration::DoStep() {
         MarkIdle(c_.z_j);
         MarkIdle(c_.z_k);
         SetI(1);
+        NoteLoop('i', x_i, Grid<int>::kCols);
         SetBlockLines(blocks::kSwap);
         NextStep = states::kSwapSave;
         break;
@@ -170,6 +187,7 @@ void Demonstration::DoStep() {
         ClearCellMarks();
         MarkIdle(c_.z_k);
         SetI(x_i + 1);
+        NoteLoop('i', x_i, Grid<int>::kCols);
         NextStep = x_i > Grid<int>::kCols ? states::kSecondHeading : states::kSwapSave;
         break;
 
@@ -189,6 +207,7 @@ void Demonstration::DoStep() {
         HighlightLine(24);
         MarkIdle(c_.z_j);
         SetI(1);
+        NoteLoop('i', x_i, Grid<int>::kRows);
         SetBlockLines(blocks::kSecondPrint);
         NextStep = states::kSecondColumns;
         break;
@@ -198,6 +217,7 @@ void Demonstration::DoStep() {
         SetInnerBlockLines(blocks::kSecondPrintInner);
         MarkIdle(c_.z_i);
         SetJ(1);
+        NoteLoop('j', x_j, Grid<int>::kCols);
         NextStep = states::kSecondWrite;
         break;
 
@@ -215,6 +235,7 @@ void Demonstration::DoStep() {
         HighlightLine(26);
         ClearCellMarks();
         SetJ(x_j + 1);
+        NoteLoop('j', x_j, Grid<int>::kCols);
         NextStep = x_j > Grid<int>::kCols ? states::kSecondNewLine : states::kSecondWrite;
         break;
 
@@ -233,6 +254,7 @@ void Demonstration::DoStep() {
         SetBlockLines(blocks::kSecondPrint);
         ClearCellMarks();
         SetI(x_i + 1);
+        NoteLoop('i', x_i, Grid<int>::kRows);
         NextStep = x_i > Grid<int>::kRows ? states::kEnd : states::kSecondColumns;
         break;
 

@@ -1,10 +1,8 @@
 #include "announcer.h"
 
-#include "demonstration.h"
 #include "panel.h"
 
 #include <QAccessible>
-#include <QRegularExpression>
 #include <QStringList>
 
 AnnouncementBox::AnnouncementBox(QWidget* parent) : QWidget(parent) {
@@ -39,29 +37,13 @@ void Announcer::Printed(const QString& line) {
     printed_ = line.trimmed();
 }
 
-// On a loop header: the loop begins when its variable is set to the first value, and ends when
-// the variable has passed the last one.
-QString Announcer::LoopNote() const {
-    static const QRegularExpression header(QStringLiteral(R"(^for (\w+) := (\d+) to (\d+) do$)"));
-    const QRegularExpressionMatch m = header.match(lineText_);
-    if (!m.hasMatch()) {
-        return {};
-    }
-    const QString var = m.captured(1);
-    for (const Value& v : written_) {
-        if (v.who != var) {
-            continue;
-        }
-        bool ok = false;
-        const int value = v.panel->caption().toInt(&ok);
-        if (ok && value == m.captured(2).toInt()) {
-            return QStringLiteral("Начало цикла по %1").arg(var);
-        }
-        if (ok && value > m.captured(3).toInt()) {
-            return QStringLiteral("Выход из цикла по %1").arg(var);
-        }
-    }
-    return {};
+void Announcer::Loop(const rowswap::StepMeaning& step) {
+    using rowswap::StepMeaning;
+    const QString var = QChar::fromLatin1(step.loopVariable);
+    loop_ = step.loop == StepMeaning::Loop::Begins ? QStringLiteral("Начало цикла по %1").arg(var)
+            : step.loop == StepMeaning::Loop::Exits
+                ? QStringLiteral("Выход из цикла по %1").arg(var)
+                : QString();
 }
 
 void Announcer::Discard() {
@@ -70,6 +52,7 @@ void Announcer::Discard() {
     written_.clear();
     read_.clear();
     printed_.clear();
+    loop_.clear();
 }
 
 QString Announcer::Flush() {
@@ -84,7 +67,7 @@ QString Announcer::Flush() {
     };
     QStringList parts;
     if (line_ > 0) {
-        parts << QStringLiteral("Строка %1: %2").arg(line_).arg(lineText_) << LoopNote();
+        parts << QStringLiteral("Строка %1: %2").arg(line_).arg(lineText_) << loop_;
     }
     if (const QString w = values(written_); !w.isEmpty()) {
         parts << QStringLiteral("Изменено: ") + w;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demonstration.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -32,6 +34,8 @@ public:
     void Written(const QString& who, const Panel* panel);
     void Read(const QString& who, const Panel* panel);
     void Printed(const QString& line);
+    // The loop the step began or left, as the step table says.
+    void Loop(const rowswap::StepMeaning& step);
 
     // The announcement for what was collected since the last flush, if anything: sent to
     // assistive technology and returned.
@@ -47,7 +51,6 @@ private:
         const Panel* panel;
     };
     static void Note(QList<Value>& list, const QString& who, const Panel* panel);
-    QString LoopNote() const;
 
     AnnouncementBox* box_;
     int line_ = 0;
@@ -55,4 +58,5 @@ private:
     QList<Value> written_;
     QList<Value> read_;
     QString printed_;
+    QString loop_;
 };

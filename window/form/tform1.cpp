@@ -655,6 +655,7 @@ template <typename Handler, typename... Args> void TForm1::Forward(Handler handl
     (session_.get()->*handler)(args...);
     KeepFocusOnTheRun(had);
     FollowCurrentLine();
+    announcer_->Loop(demonstration().LastStep());
     announcer_->Flush();
 }
 
