@@ -47,6 +47,7 @@ void Demonstration::Timer1Timer() {
 void Demonstration::bbStopClick() {
     meaning_ = {};
     meaning_.ended = true;
+    ++performed_;
     c_.Timer1.SetEnabled(false);
     Auto = false;
     NextStep = 0;
@@ -69,6 +70,7 @@ void Demonstration::bbStopClick() {
 
     // The printed lines stay; the next run clears the screen in its first step.
     c_.mOut.Add(kEndMessage);
+    meaning_.printed = kEndMessage;
 }
 
 } // namespace rowswap

@@ -238,9 +238,6 @@ void Session::JumpTo(int step) {
         demo_.bbNextClick();
         AfterStep();
     }
-    if (onRestored) {
-        onRestored();
-    }
     // The target step itself, as it came the first time.
     demo_.bbNextClick();
     AfterStep();

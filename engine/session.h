@@ -54,9 +54,6 @@ public:
     // Shows step `step` (1 to StepsPerRun()) of the current run, or of the run that has ended;
     // does nothing while a run goes by itself or before the first run.
     void JumpTo(int step);
-    // Called after going back or jumping, once the earlier display is restored and just before
-    // the target step is performed again, so that the host can drop what the restoring told it.
-    std::function<void()> onRestored;
 
     // The pace of an automatic run: a notch of Pace::kIntervalsMs.
     void Faster() { SetPace(pace_.Notch() - 1); }

@@ -11,7 +11,8 @@ namespace rowswap {
 
 void Demonstration::Write() {
     const int last = c_.mOut.Count() - 1;
-    c_.mOut.SetStrings(last, c_.mOut.Strings(last) + Format3d(A(x_i, x_j)));
+    meaning_.printed = c_.mOut.Strings(last) + Format3d(A(x_i, x_j));
+    c_.mOut.SetStrings(last, meaning_.printed);
 }
 
 void Demonstration::NoteLoop(char variable, int value, int last) {
@@ -24,6 +25,7 @@ void Demonstration::NoteLoop(char variable, int value, int last) {
 void Demonstration::DoStep() {
     ILines& screen = c_.mOut;
     meaning_ = {};
+    ++performed_;
 
     switch (NextStep) {
     case states::kRandomize: // 6: randomize;
@@ -82,6 +84,7 @@ void Demonstration::DoStep() {
         MarkIdle(c_.z_i);
         MarkIdle(c_.z_j);
         screen.Add(kFirstHeading);
+        meaning_.printed = kFirstHeading;
         screen.Add("");
         SetBlockLines(blocks::kNone);
         NextStep = states::kFirstRows;
@@ -198,6 +201,7 @@ void Demonstration::DoStep() {
         MarkIdle(c_.z_i);
         MarkIdle(c_.z_j);
         screen.SetStrings(screen.Count() - 1, kSecondHeading);
+        meaning_.printed = kSecondHeading;
         screen.Add("");
         SetBlockLines(blocks::kNone);
         NextStep = states::kSecondRows;

@@ -1,7 +1,5 @@
 #include "announcer.h"
 
-#include "panel.h"
-
 #include <QAccessible>
 #include <QStringList>
 
@@ -11,76 +9,46 @@ AnnouncementBox::AnnouncementBox(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void Announcer::LineCurrent(int line, const QString& text) {
-    line_ = line;
-    lineText_ = text.trimmed();
-}
-
-void Announcer::Note(QList<Value>& list, const QString& who, const Panel* panel) {
-    for (const Value& v : list) {
-        if (v.panel == panel) {
-            return;
-        }
-    }
-    list.append({who, panel});
-}
-
-void Announcer::Written(const QString& who, const Panel* panel) {
-    Note(written_, who, panel);
-}
-
-void Announcer::Read(const QString& who, const Panel* panel) {
-    Note(read_, who, panel);
-}
-
-void Announcer::Printed(const QString& line) {
-    printed_ = line.trimmed();
-}
-
-void Announcer::Loop(const rowswap::StepMeaning& step) {
+// «Строка 8: for j := 1 to 5 do. Начало цикла по j. Изменено: j = 1», «Экран: …».
+void Announcer::Step(const rowswap::StepMeaning& step, const QString& lineText) {
     using rowswap::StepMeaning;
-    const QString var = QChar::fromLatin1(step.loopVariable);
-    loop_ = step.loop == StepMeaning::Loop::Begins ? QStringLiteral("Начало цикла по %1").arg(var)
-            : step.loop == StepMeaning::Loop::Exits
-                ? QStringLiteral("Выход из цикла по %1").arg(var)
-                : QString();
-}
-
-void Announcer::Discard() {
-    line_ = 0;
-    lineText_.clear();
-    written_.clear();
-    read_.clear();
-    printed_.clear();
-    loop_.clear();
-}
-
-QString Announcer::Flush() {
-    const auto values = [](const QList<Value>& list) {
+    const auto values = [](const std::vector<StepMeaning::Access>& list) {
         QStringList out;
-        for (const Value& v : list) {
-            if (v.panel->caption() != QLatin1String(rowswap::Demonstration::kUndefined)) {
-                out << QStringLiteral("%1 = %2").arg(v.who, v.panel->caption());
-            }
+        for (const StepMeaning::Access& a : list) {
+            out << QStringLiteral("%1 = %2").arg(QString::fromStdString(a.who)).arg(a.value);
         }
         return out.join(QStringLiteral(", "));
     };
     QStringList parts;
-    if (line_ > 0) {
-        parts << QStringLiteral("Строка %1: %2").arg(line_).arg(lineText_) << loop_;
+    if (step.line > 0) {
+        parts << QStringLiteral("Строка %1: %2").arg(step.line).arg(lineText.trimmed());
+        const QString var = QChar::fromLatin1(step.loopVariable);
+        if (step.loop == StepMeaning::Loop::Begins) {
+            parts << QStringLiteral("Начало цикла по %1").arg(var);
+        } else if (step.loop == StepMeaning::Loop::Exits) {
+            parts << QStringLiteral("Выход из цикла по %1").arg(var);
+        }
     }
-    if (const QString w = values(written_); !w.isEmpty()) {
+    if (const QString w = values(step.writes); !w.isEmpty()) {
         parts << QStringLiteral("Изменено: ") + w;
     }
-    if (const QString r = values(read_); !r.isEmpty()) {
+    if (const QString r = values(step.reads); !r.isEmpty()) {
         parts << QStringLiteral("Прочитано: ") + r;
     }
-    if (!printed_.isEmpty()) {
-        parts << QStringLiteral("Экран: ") + printed_;
+    if (const QString printed = QString::fromStdString(step.printed).trimmed();
+        !printed.isEmpty()) {
+        parts << QStringLiteral("Экран: ") + printed;
     }
-    Discard();
+    text_ = JoinSentences(parts);
+}
 
-    const QString text = JoinSentences(parts);
+void Announcer::Discard() {
+    text_.clear();
+}
+
+QString Announcer::Flush() {
+    const QString text = text_;
+    Discard();
     if (!text.isEmpty()) {
         Say(text);
     }

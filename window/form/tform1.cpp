@@ -93,7 +93,6 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
         rowswap::SessionControls{*back_, *timelineSwitch_, *progress_, *timer_}, random_);
     // Going back puts the controls back as they were before the step is performed again; only
     // the step itself is announced.
-    session_->onRestored = [this] { announcer_->Discard(); };
     FormCreate();
     DescribeForAssistiveTechnology();
     // The keys work from the start, as they do after any click on a button; a ring shows where
@@ -257,7 +256,7 @@ void TForm1::CreateControls() {
     Timer1->setInterval(Demonstration::kTimerIntervalMs);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-    screen_ = std::make_unique<ScreenAdapter>(mOut, announcer_.get());
+    screen_ = std::make_unique<ScreenAdapter>(mOut);
     timer_ = std::make_unique<TimerAdapter>(Timer1);
 }
 
@@ -422,9 +421,9 @@ void TForm1::CreateMemoryView() {
     legend->setGeometry(516 - 6 - legendSize.width(), 4, legendSize.width(), legendSize.height());
     legend->raise();
 
-    zi_ = std::make_unique<PanelAdapter>(z_i, QStringLiteral("i"), announcer_.get());
-    zj_ = std::make_unique<PanelAdapter>(z_j, QStringLiteral("j"), announcer_.get());
-    zk_ = std::make_unique<PanelAdapter>(z_k, QStringLiteral("t"), announcer_.get());
+    zi_ = std::make_unique<PanelAdapter>(z_i, QStringLiteral("i"));
+    zj_ = std::make_unique<PanelAdapter>(z_j, QStringLiteral("j"));
+    zk_ = std::make_unique<PanelAdapter>(z_k, QStringLiteral("t"));
 }
 
 void TForm1::CreateShortcuts() {
@@ -652,11 +651,18 @@ void TForm1::FocusAfterOpening(QWidget* had) {
 
 template <typename Handler, typename... Args> void TForm1::Forward(Handler handler, Args... args) {
     QWidget* had = QApplication::focusWidget();
+    const int performed = demonstration().StepsPerformed();
     (session_.get()->*handler)(args...);
     KeepFocusOnTheRun(had);
     FollowCurrentLine();
-    announcer_->Loop(demonstration().LastStep());
-    announcer_->Flush();
+    if (demonstration().StepsPerformed() != performed) {
+        const rowswap::StepMeaning& step = demonstration().LastStep();
+        const auto line = static_cast<std::size_t>(step.line);
+        announcer_->Step(step, line >= 1 && line <= codeLabels_.size()
+                                   ? codeLabels_[line - 1]->Text()
+                                   : QString());
+        announcer_->Flush();
+    }
 }
 
 // The program's page follows the line and speaks each step itself.
