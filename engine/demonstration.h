@@ -94,6 +94,17 @@ struct StepMeaning {
     std::vector<Access> reads;
     std::string printed; // the whole screen line, as it stands after the step
     bool ended = false;
+
+    // Nothing done yet; the lists keep their room, so that a step allocates nothing.
+    void Clear() {
+        line = 0;
+        loop = Loop::None;
+        loopVariable = 0;
+        writes.clear();
+        reads.clear();
+        printed.clear();
+        ended = false;
+    }
 };
 
 // The whole demonstration: the sample's variables as far as it has run, the step it stands at,

@@ -45,7 +45,7 @@ void Demonstration::Timer1Timer() {
 }
 
 void Demonstration::bbStopClick() {
-    meaning_ = {};
+    meaning_.Clear();
     meaning_.ended = true;
     ++performed_;
     c_.Timer1.SetEnabled(false);

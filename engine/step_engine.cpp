@@ -24,7 +24,7 @@ void Demonstration::NoteLoop(char variable, int value, int last) {
 
 void Demonstration::DoStep() {
     ILines& screen = c_.mOut;
-    meaning_ = {};
+    meaning_.Clear();
     ++performed_;
 
     switch (NextStep) {
