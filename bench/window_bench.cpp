@@ -438,7 +438,7 @@ void ProgramNext(benchmark::State& state, bool repaint) {
         return;
     }
     TForm1& form = shown.form;
-    rowswap::pascal::Player& player = *form.player();
+    rowswap::Player& player = *form.player();
     const int from = static_cast<int>(state.range(0));
     form.TimelineMoved(from);
     form.repaint();
@@ -494,7 +494,7 @@ void BM_LongLineStepWithRepaint(benchmark::State& state) {
         return;
     }
     form.bbStartClick();
-    rowswap::pascal::Player& player = *form.player();
+    rowswap::Player& player = *form.player();
     // A step before a write, so that Next adds to the line.
     int from = player.Steps() - 10;
     while (from > 1 &&

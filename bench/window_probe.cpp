@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
 
     if (run && program) {
         f->bbStartClick();
-        rowswap::pascal::Player* player = f->player();
+        rowswap::Player* player = f->player();
         if (player->Steps() == 0) {
             std::fprintf(stderr, "window_probe: %s does not run\n", qPrintable(path));
             return 1;

@@ -40,12 +40,13 @@ private:
     std::uint8_t b_;
 };
 
-// The palette of the demonstration.
+// The palette of the demonstration and of an opened program: every colour the listing, the
+// memory view and the key to the marks show is named here once.
 inline constexpr TColor clWhite = TColor::Rgb(255, 255, 255);
 inline constexpr TColor clYellow = TColor::Rgb(255, 255, 0);
 inline constexpr TColor clBlue = TColor::Rgb(0, 0, 255);
 inline constexpr TColor clBlack = TColor::Rgb(0, 0, 0);
-inline constexpr TColor clMaroon = TColor::Rgb(128, 0, 0);
+inline constexpr TColor clMaroon = TColor::Rgb(128, 0, 0); // the values
 inline constexpr TColor clCream = TColor::Rgb(255, 251, 240);
 inline constexpr TColor clSilver = TColor::Rgb(192, 192, 192);
 inline constexpr TColor clInfoBk = TColor::Sys(TColor::System::InfoBk);
@@ -58,5 +59,10 @@ inline constexpr TColor kReadColour = TColor::Rgb(255, 194, 128);
 inline constexpr TColor kInnerBlockColour = TColor::Rgb(128, 5, 250);
 // Text of the line numbers beside the listing.
 inline constexpr TColor kLineNumberColour = TColor::Rgb(233, 233, 233);
+// Background of the line where an opened program failed, and the mark under the failing place.
+inline constexpr TColor kErrorBackground = TColor::Rgb(255, 200, 200);
+inline constexpr TColor kErrorMark = TColor::Rgb(220, 0, 0);
+// The line under the statement being run, where a line holds several.
+inline constexpr TColor kUnderlineColour = TColor::Rgb(40, 40, 40);
 
 } // namespace rowswap

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colour.h"
+#include "switches.h"
 
 #include <string>
 
@@ -22,17 +23,6 @@ public:
     virtual ~IPanel() = default;
     virtual void SetColor(TColor c) = 0;
     virtual void SetCaption(const std::string& text) = 0;
-};
-
-// Something that can be switched on and off: a button, or the step timer.
-// For the timer, switching it on starts a countdown of one interval after which the host calls
-// Demonstration::Timer1Timer; switching on a timer that is already on does not restart it, and
-// switching it off cancels the countdown.
-class ISwitch {
-public:
-    virtual ~ISwitch() = default;
-    virtual void SetEnabled(bool on) = 0;
-    virtual bool Enabled() const = 0;
 };
 
 // The screen: a list of text lines (UTF-8). An empty screen has no lines at all.

@@ -17,14 +17,11 @@ void Demonstration::BindListing(std::vector<ILabel*> labels) {
 void Demonstration::StartUp() {
     SetBlockLines(blocks::kStartUp);
     NextStep = 0;
-    // Auto stays as the form made it: enabled.
-    c_.bbStart.SetEnabled(true);
-    c_.bbNext.SetEnabled(false);
-    c_.bbStop.SetEnabled(false);
-    c_.bbPauseAuto.SetEnabled(false);
+    Buttons().Idle();
 }
 
 void Demonstration::HighlightLine(int n) {
+    meaning_.line = n;
     for (ILabel* label : ACodeString) {
         label->SetColor(clWhite);
     }
@@ -49,7 +46,31 @@ void Demonstration::SetInnerBlockLines(const LineSet& lines) {
     }
 }
 
+void Demonstration::NoteAccess(std::vector<StepMeaning::Access>& list, StepMeaning::Access access) {
+    for (const StepMeaning::Access& a : list) {
+        if (a.who == access.who) {
+            return;
+        }
+    }
+    list.push_back(std::move(access));
+}
+
+StepMeaning::Access Demonstration::Variable(const IPanel& panel) const {
+    if (&panel == &c_.z_i) {
+        return {"i", x_i};
+    }
+    if (&panel == &c_.z_j) {
+        return {"j", x_j};
+    }
+    return {"t", x_k};
+}
+
 void Demonstration::SetMark(IPanel& panel, int mode) {
+    if (mode == 1) {
+        NoteAccess(meaning_.writes, Variable(panel));
+    } else if (mode == -1) {
+        NoteAccess(meaning_.reads, Variable(panel));
+    }
     switch (mode) {
     case -1:
         panel.SetColor(kReadColour);
@@ -98,6 +119,16 @@ void Demonstration::PaintCell(int row, int col, TColor colour) {
             }
         }
     }
+}
+
+void Demonstration::MarkCellRead(int row, int col) {
+    PaintCell(row, col, kReadColour);
+    NoteAccess(meaning_.reads, {"A[" + IntToStr(row) + ", " + IntToStr(col) + "]", A(row, col)});
+}
+
+void Demonstration::MarkCellWritten(int row, int col) {
+    PaintCell(row, col, clYellow);
+    NoteAccess(meaning_.writes, {"A[" + IntToStr(row) + ", " + IntToStr(col) + "]", A(row, col)});
 }
 
 void Demonstration::SetCell(int value, int row, int col, bool mark) {

@@ -3,8 +3,10 @@
 #include "colour.h"
 #include "controls.h"
 #include "lineset.h"
+#include "run_rules.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,36 @@ struct Controls {
     ISwitch& Timer1;
 };
 
+// What the step just performed did, as meaning rather than looks: the listing line it ran, the
+// loop it began or left, the values it wrote and read (each once, in the order it marked them),
+// the screen line it printed to, and whether the run ended with it (by itself, or by Stop).
+struct StepMeaning {
+    enum class Loop : std::uint8_t { None, Begins, Exits };
+    struct Access {
+        std::string who; // "i", "j", "t", "A[2, 3]"
+        int value;
+        friend bool operator==(const Access&, const Access&) = default;
+    };
+    int line = 0; // 0 for none: the run ended
+    Loop loop = Loop::None;
+    char loopVariable = 0; // 'i' or 'j' on a loop's header
+    std::vector<Access> writes;
+    std::vector<Access> reads;
+    std::string printed; // the whole screen line, as it stands after the step
+    bool ended = false;
+
+    // Nothing done yet; the lists keep their room, so that a step allocates nothing.
+    void Clear() {
+        line = 0;
+        loop = Loop::None;
+        loopVariable = 0;
+        writes.clear();
+        reads.clear();
+        printed.clear();
+        ended = false;
+    }
+};
+
 // The whole demonstration: the sample's variables as far as it has run, the step it stands at,
 // the marking operations that show all that, the step engine and the run control behind the
 // buttons and the timer. It knows the window only through the interfaces in controls.h.
@@ -120,11 +152,15 @@ public:
     void SetJ(int v);
     void ClearCellMarks();
     void PaintCell(int row, int col, TColor colour);
-    void MarkCellRead(int row, int col) { PaintCell(row, col, kReadColour); }
-    void MarkCellWritten(int row, int col) { PaintCell(row, col, clYellow); }
+    void MarkCellRead(int row, int col);
+    void MarkCellWritten(int row, int col);
     void SetCell(int value, int row, int col, bool mark);
 
     bool IsAuto() const { return Auto; }
+    // The meaning of the last step performed (or of Stop).
+    const StepMeaning& LastStep() const { return meaning_; }
+    // How many steps (Stop counted as one) have been performed so far.
+    int StepsPerformed() const { return performed_; }
     int GetNextStep() const { return NextStep; }
     int ListingLength() const { return static_cast<int>(ACodeString.size()); }
 
@@ -140,7 +176,15 @@ private:
     friend class Session;            // shows an earlier step again
 
     void Write(); // write(A[i, j]:3) onto the screen's last line
-    void SetButtons(bool start, bool next, bool stop, bool auto_, bool pause);
+    // A loop header's step: its variable now holds `value`; the loop begins at 1 and is left
+    // once the value has passed `last`.
+    void NoteLoop(char variable, int value, int last);
+    // A value the step wrote or read, named as assistive technology names it.
+    static void NoteAccess(std::vector<StepMeaning::Access>& list, StepMeaning::Access access);
+    StepMeaning::Access Variable(const IPanel& panel) const;
+    FiveButtons Buttons() const {
+        return {c_.bbStart, c_.bbNext, c_.bbStop, c_.bbAuto, c_.bbPauseAuto};
+    }
 
     Controls c_;
     IRandom& random_;
@@ -148,6 +192,8 @@ private:
     bool Auto = false;
     int NextStep = 0;
     std::vector<ILabel*> ACodeString;
+    StepMeaning meaning_;
+    int performed_ = 0;
 };
 
 } // namespace rowswap

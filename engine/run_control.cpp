@@ -4,16 +4,8 @@
 
 namespace rowswap {
 
-void Demonstration::SetButtons(bool start, bool next, bool stop, bool auto_, bool pause) {
-    c_.bbStart.SetEnabled(start);
-    c_.bbNext.SetEnabled(next);
-    c_.bbStop.SetEnabled(stop);
-    c_.bbAuto.SetEnabled(auto_);
-    c_.bbPauseAuto.SetEnabled(pause);
-}
-
 void Demonstration::bbStartClick() {
-    SetButtons(false, true, true, false, true);
+    Buttons().Running(false);
     HighlightLine(0);
     Auto = false;
     NextStep = 0;
@@ -25,7 +17,7 @@ void Demonstration::bbNextClick() {
 }
 
 void Demonstration::bbAutoClick() {
-    SetButtons(false, false, true, false, true);
+    Buttons().Running(true);
     Auto = true;
     NextStep = 0;
     DoStep();                   // arms the timer at its end, since Auto is set ...
@@ -53,12 +45,15 @@ void Demonstration::Timer1Timer() {
 }
 
 void Demonstration::bbStopClick() {
+    meaning_.Clear();
+    meaning_.ended = true;
+    ++performed_;
     c_.Timer1.SetEnabled(false);
     Auto = false;
     NextStep = 0;
     HighlightLine(0);
 
-    SetButtons(true, false, false, true, false);
+    Buttons().Idle();
 
     for (IPanel* panel : {&c_.z_i, &c_.z_j, &c_.z_k}) {
         ShowValue(*panel, kUndefined, false);
@@ -75,6 +70,7 @@ void Demonstration::bbStopClick() {
 
     // The printed lines stay; the next run clears the screen in its first step.
     c_.mOut.Add(kEndMessage);
+    meaning_.printed = kEndMessage;
 }
 
 } // namespace rowswap

@@ -61,10 +61,11 @@ void Session::Draws::NewRun() {
 }
 
 Session::Session(const Controls& c, const SessionControls& extra, IRandom& random)
-    : extra_(extra), bbStart_(c.bbStart), screen_(c.mOut), draws_(random),
+    : extra_(extra), screen_(c.mOut), draws_(random),
       demo_(Controls{z_i_, z_j_, z_k_, screen_, c.bbStart, c.bbNext, c.bbStop, c.bbAuto,
                      c.bbPauseAuto, c.Timer1},
-            draws_) {
+            draws_),
+      pace_(extra.interval) {
     z_i_.to_ = &c.z_i;
     z_j_.to_ = &c.z_j;
     z_k_.to_ = &c.z_k;
@@ -95,7 +96,7 @@ void Session::BindCell(int row, int col, IPanel& cell) {
 
 void Session::StartUp() {
     demo_.StartUp();
-    extra_.interval.SetIntervalMs(IntervalMs());
+    pace_.Apply();
     Update();
 }
 
@@ -165,7 +166,7 @@ void Session::BeginRun(void (Demonstration::*start)()) {
 // After a step the run either goes on, and the step is recorded, or has ended (by itself, or by
 // Stop): then its record stays for looking back, until the next run begins.
 void Session::AfterStep() {
-    if (bbStart_.Enabled()) {
+    if (demo_.LastStep().ended) {
         endedAt_ = step_;
         step_ = 0;
     } else {
@@ -180,13 +181,7 @@ void Session::AfterStep() {
 }
 
 void Session::Update() {
-    extra_.bbBack.SetEnabled(CanGoBack());
-    extra_.timeline.SetEnabled(CanJump());
-    if (endedAt_ > 0) {
-        extra_.progress.ShowEnded(endedAt_);
-    } else {
-        extra_.progress.ShowStep(step_);
-    }
+    Position().Show(extra_.bbBack, extra_.timeline, extra_.progress);
 }
 
 void Session::bbStartClick() {
@@ -218,10 +213,8 @@ void Session::bbPauseAutoClick() {
 }
 
 void Session::bbBackClick() {
-    if (endedAt_ > 0) {
-        JumpTo(endedAt_);
-    } else if (CanGoBack()) {
-        JumpTo(step_ - 1);
+    if (const int to = Position().BackTo(); to > 0) {
+        JumpTo(to);
     }
 }
 
@@ -232,7 +225,7 @@ void Session::JumpTo(int step) {
     if (endedAt_ > 0) {
         // The run that has ended is taken up again, stepped by hand, as after Start.
         endedAt_ = 0;
-        demo_.SetButtons(false, true, true, false, true);
+        demo_.Buttons().Running(false);
         demo_.Auto = false;
     }
     step = std::clamp(step, 1, StepsPerRun());
@@ -245,28 +238,9 @@ void Session::JumpTo(int step) {
         demo_.bbNextClick();
         AfterStep();
     }
-    if (onRestored) {
-        onRestored();
-    }
     // The target step itself, as it came the first time.
     demo_.bbNextClick();
     AfterStep();
-}
-
-void Session::Faster() {
-    SetPace(pace_ - 1);
-}
-
-void Session::Slower() {
-    SetPace(pace_ + 1);
-}
-
-void Session::SetPace(int notch) {
-    notch = std::clamp(notch, 0, static_cast<int>(kIntervalsMs.size()) - 1);
-    if (notch != pace_) {
-        pace_ = notch;
-        extra_.interval.SetIntervalMs(IntervalMs());
-    }
 }
 
 namespace {
@@ -292,40 +266,17 @@ struct Walk {
     std::vector<int> lines;
     Walk() {
         Blind blind;
-        struct Line : ILabel {
-            void SetColor(TColor c) override {
-                if (c == clYellow) {
-                    *current = n;
-                }
-            }
-            void SetFontColor(TColor) override {}
-            int n = 0;
-            int* current = nullptr;
-        };
-        int current = 0;
-        std::array<Line, kListing.size()> listing;
-        std::vector<ILabel*> labels;
-        for (std::size_t k = 0; k < listing.size(); ++k) {
-            listing[k].n = static_cast<int>(k + 1);
-            listing[k].current = &current;
-            labels.push_back(&listing[k]);
-        }
-        ISwitch& start = blind;
-        Blind next, stop, autoButton, pause, timer;
         Demonstration d(
-            Controls{blind, blind, blind, blind, start, next, stop, autoButton, pause, timer},
-            blind);
-        d.BindListing(labels);
+            Controls{blind, blind, blind, blind, blind, blind, blind, blind, blind, blind}, blind);
+        d.BindListing(std::vector<ILabel*>(kListing.size(), &blind));
         for (int r = 1; r <= Grid<int>::kRows; ++r) {
             for (int c = 1; c <= Grid<int>::kCols; ++c) {
                 d.ZA(r, c) = &blind;
             }
         }
         d.StartUp();
-        d.bbStartClick();
-        while (next.Enabled()) {
-            lines.push_back(current);
-            d.bbNextClick();
+        for (d.bbStartClick(); !d.LastStep().ended; d.bbNextClick()) {
+            lines.push_back(d.LastStep().line);
         }
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demonstration.h"
+#include "run_rules.h"
 
 #include <array>
 #include <cstddef>
@@ -9,27 +10,6 @@
 #include <vector>
 
 namespace rowswap {
-
-// Where the run stands, for the step counter and the timeline: step 1 to StepsPerRun(), or 0
-// while no run is going.
-class IProgress {
-public:
-    virtual ~IProgress() = default;
-    virtual void ShowStep(int step) = 0;
-    // The run has ended after showing step `last`, and can still be looked back on.
-    virtual void ShowEnded(int last) {
-        static_cast<void>(last);
-        ShowStep(0);
-    }
-};
-
-// The pause between two steps of an automatic run. A new interval applies from the next time the
-// timer is switched on; a countdown under way keeps its length.
-class IInterval {
-public:
-    virtual ~IInterval() = default;
-    virtual void SetIntervalMs(int ms) = 0;
-};
 
 // The controls a session drives besides the demonstration's own.
 struct SessionControls {
@@ -51,9 +31,6 @@ struct SessionControls {
 // next one: Back and the timeline take it up again, stepped by hand, at the step they show.
 class Session {
 public:
-    // The pauses an automatic run can take, fastest first; the default is the timer's own.
-    static constexpr std::array<int, 5> kIntervalsMs = {250, 500, 1000, 2000, 4000};
-
     Session(const Controls& controls, const SessionControls& extra, IRandom& random);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -77,16 +54,13 @@ public:
     // Shows step `step` (1 to StepsPerRun()) of the current run, or of the run that has ended;
     // does nothing while a run goes by itself or before the first run.
     void JumpTo(int step);
-    // Called after going back or jumping, once the earlier display is restored and just before
-    // the target step is performed again, so that the host can drop what the restoring told it.
-    std::function<void()> onRestored;
 
-    // The pace of an automatic run: a notch of kIntervalsMs.
-    void Faster();
-    void Slower();
-    void SetPace(int notch);
-    int Pace() const { return pace_; }
-    int IntervalMs() const { return kIntervalsMs[static_cast<std::size_t>(pace_)]; }
+    // The pace of an automatic run: a notch of Pace::kIntervalsMs.
+    void Faster() { SetPace(pace_.Notch() - 1); }
+    void Slower() { SetPace(pace_.Notch() + 1); }
+    void SetPace(int notch) { pace_.Set(notch); }
+    int Pace() const { return pace_.Notch(); }
+    int IntervalMs() const { return pace_.IntervalMs(); }
 
     // Back, the timeline and the progress as the session stands, for a host whose controls
     // showed something else meanwhile.
@@ -95,8 +69,8 @@ public:
     int Step() const { return step_; } // 0 while no run is going
     // The last step shown of a run that has ended and can still be looked back on; else 0.
     int EndedAt() const { return endedAt_; }
-    bool CanGoBack() const { return endedAt_ > 0 || (CanJump() && step_ > 1); }
-    bool CanJump() const { return endedAt_ > 0 || (step_ > 0 && !demo_.IsAuto()); }
+    bool CanGoBack() const { return Position().CanGoBack(); }
+    bool CanJump() const { return Position().CanJump(); }
 
     // The steps of a run that show a line (the end of the run is not one), and the first step of
     // each phase of the sample: filling, first printing, swapping, second printing.
@@ -162,9 +136,9 @@ private:
     // A new run, begun by the demonstration's Start or Auto.
     void BeginRun(void (Demonstration::*start)());
     void AfterStep();
+    RunPosition Position() const { return {step_, endedAt_, demo_.IsAuto()}; }
 
     SessionControls extra_;
-    ISwitch& bbStart_;
     Lines screen_;
     Panel z_i_, z_j_, z_k_;
     std::array<Panel, Grid<int>::kCells> cells_;
@@ -178,7 +152,7 @@ private:
     std::vector<Frame> frames_;
     int step_ = 0;
     int endedAt_ = 0;
-    int pace_ = 2;
+    rowswap::Pace pace_;
 };
 
 } // namespace rowswap

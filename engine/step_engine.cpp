@@ -11,11 +11,21 @@ namespace rowswap {
 
 void Demonstration::Write() {
     const int last = c_.mOut.Count() - 1;
-    c_.mOut.SetStrings(last, c_.mOut.Strings(last) + Format3d(A(x_i, x_j)));
+    meaning_.printed = c_.mOut.Strings(last) + Format3d(A(x_i, x_j));
+    c_.mOut.SetStrings(last, meaning_.printed);
+}
+
+void Demonstration::NoteLoop(char variable, int value, int last) {
+    meaning_.loopVariable = variable;
+    meaning_.loop = value == 1     ? StepMeaning::Loop::Begins
+                    : value > last ? StepMeaning::Loop::Exits
+                                   : StepMeaning::Loop::None;
 }
 
 void Demonstration::DoStep() {
     ILines& screen = c_.mOut;
+    meaning_.Clear();
+    ++performed_;
 
     switch (NextStep) {
     case states::kRandomize: // 6: randomize;
@@ -28,6 +38,7 @@ void Demonstration::DoStep() {
     case states::kFillRows: // 7: for i := 1 to 3 do  (entry)
         HighlightLine(7);
         SetI(1);
+        NoteLoop('i', x_i, Grid<int>::kRows);
         SetBlockLines(blocks::kFill);
         NextStep = states::kFillColumns;
         break;
@@ -37,6 +48,7 @@ void Demonstration::DoStep() {
         SetInnerBlockLines(blocks::kFillInner);
         MarkIdle(c_.z_i);
         SetJ(1);
+        NoteLoop('j', x_j, Grid<int>::kCols);
         NextStep = states::kFillCell;
         break;
 
@@ -53,6 +65,7 @@ void Demonstration::DoStep() {
         HighlightLine(8);
         ClearCellMarks();
         SetJ(x_j + 1);
+        NoteLoop('j', x_j, Grid<int>::kCols);
         NextStep = x_j > Grid<int>::kCols ? states::kFillRowsNext : states::kFillCell;
         break;
 
@@ -61,6 +74,7 @@ void Demonstration::DoStep() {
         SetBlockLines(blocks::kFill);
         ClearCellMarks();
         SetI(x_i + 1);
+        NoteLoop('i', x_i, Grid<int>::kRows);
         NextStep = x_i > Grid<int>::kRows ? states::kFirstHeading : states::kFillColumns;
         break;
 
@@ -70,6 +84,7 @@ void Demonstration::DoStep() {
         MarkIdle(c_.z_i);
         MarkIdle(c_.z_j);
         screen.Add(kFirstHeading);
+        meaning_.printed = kFirstHeading;
         screen.Add("");
         SetBlockLines(blocks::kNone);
         NextStep = states::kFirstRows;
@@ -79,6 +94,7 @@ void Demonstration::DoStep() {
         HighlightLine(11);
         MarkIdle(c_.z_j);
         SetI(1);
+        NoteLoop('i', x_i, Grid<int>::kRows);
         SetBlockLines(blocks::kFirstPrint);
         NextStep = states::kFirstColumns;
         break;
@@ -88,6 +104,7 @@ void Demonstration::DoStep() {
         SetInnerBlockLines(blocks::kFirstPrintInner);
         MarkIdle(c_.z_i);
         SetJ(1);
+        NoteLoop('j', x_j, Grid<int>::kCols);
         NextStep = states::kFirstWrite;
         break;
 
@@ -105,6 +122,7 @@ void Demonstration::DoStep() {
         HighlightLine(13);
         ClearCellMarks();
         SetJ(x_j + 1);
+        NoteLoop('j', x_j, Grid<int>::kCols);
         NextStep = x_j > Grid<int>::kCols ? states::kFirstNewLine : states::kFirstWrite;
         break;
 
@@ -123,6 +141,7 @@ void Demonstration::DoStep() {
         SetBlockLines(blocks::kFirstPrint);
         ClearCellMarks();
         SetI(x_i + 1);
+        NoteLoop('i', x_i, Grid<int>::kRows);
         NextStep = x_i > Grid<int>::kRows ? states::kSwapColumns : states::kFirstColumns;
         break;
 
@@ -131,6 +150,7 @@ void Demonstration::DoStep() {
         MarkIdle(c_.z_j);
         MarkIdle(c_.z_k);
         SetI(1);
+        NoteLoop('i', x_i, Grid<int>::kCols);
         SetBlockLines(blocks::kSwap);
         NextStep = states::kSwapSave;
         break;
@@ -170,6 +190,7 @@ void Demonstration::DoStep() {
         ClearCellMarks();
         MarkIdle(c_.z_k);
         SetI(x_i + 1);
+        NoteLoop('i', x_i, Grid<int>::kCols);
         NextStep = x_i > Grid<int>::kCols ? states::kSecondHeading : states::kSwapSave;
         break;
 
@@ -180,6 +201,7 @@ void Demonstration::DoStep() {
         MarkIdle(c_.z_i);
         MarkIdle(c_.z_j);
         screen.SetStrings(screen.Count() - 1, kSecondHeading);
+        meaning_.printed = kSecondHeading;
         screen.Add("");
         SetBlockLines(blocks::kNone);
         NextStep = states::kSecondRows;
@@ -189,6 +211,7 @@ void Demonstration::DoStep() {
         HighlightLine(24);
         MarkIdle(c_.z_j);
         SetI(1);
+        NoteLoop('i', x_i, Grid<int>::kRows);
         SetBlockLines(blocks::kSecondPrint);
         NextStep = states::kSecondColumns;
         break;
@@ -198,6 +221,7 @@ void Demonstration::DoStep() {
         SetInnerBlockLines(blocks::kSecondPrintInner);
         MarkIdle(c_.z_i);
         SetJ(1);
+        NoteLoop('j', x_j, Grid<int>::kCols);
         NextStep = states::kSecondWrite;
         break;
 
@@ -215,6 +239,7 @@ void Demonstration::DoStep() {
         HighlightLine(26);
         ClearCellMarks();
         SetJ(x_j + 1);
+        NoteLoop('j', x_j, Grid<int>::kCols);
         NextStep = x_j > Grid<int>::kCols ? states::kSecondNewLine : states::kSecondWrite;
         break;
 
@@ -233,6 +258,7 @@ void Demonstration::DoStep() {
         SetBlockLines(blocks::kSecondPrint);
         ClearCellMarks();
         SetI(x_i + 1);
+        NoteLoop('i', x_i, Grid<int>::kRows);
         NextStep = x_i > Grid<int>::kRows ? states::kEnd : states::kSecondColumns;
         break;
 

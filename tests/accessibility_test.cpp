@@ -220,6 +220,30 @@ private slots:
         }
     }
 
+    // Back and jumps say a step exactly as it was said when it first came, and so does a step
+    // looked back on after the end: the step, not the display put back before it.
+    void goingBackSaysEachStepAsItCameFirst() {
+        QStringList said;
+        form_->bbStartClick();
+        said << spoken();
+        for (int k = 2; k <= 90; ++k) {
+            form_->bbNextClick();
+            said << spoken();
+        }
+        for (int step = 89; step >= 78; --step) { // through the swap of the first column
+            form_->bbBackClick();
+            QCOMPARE(spoken(), said[step - 1]);
+        }
+        form_->TimelineMoved(39);
+        QCOMPARE(spoken(), said[38]);
+        form_->bbStopClick();
+        QCOMPARE(spoken(), QStringLiteral("Экран: Программа закончена..."));
+        form_->bbBackClick(); // the last step shown before the end
+        QCOMPARE(spoken(), said[38]);
+        form_->TimelineMoved(13);
+        QCOMPARE(spoken(), said[12]);
+    }
+
     // What a screen reader reacts to: after each step, however it came, a notification whose name
     // is the announcement is shown anew.
     void eachStepShowsTheNotification() {

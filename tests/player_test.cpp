@@ -44,9 +44,10 @@ struct Bench {
     FakeProgress progress;
     FakeInterval interval;
     View view;
-    Player player{PlayerControls{start, next, stop, autoButton, pause, timer, back, timeline,
-                                 progress, interval},
-                  view};
+    Player player{
+        RunControls{
+            {start, next, stop, autoButton, pause}, timer, back, timeline, progress, interval},
+        view};
 };
 
 const char* const kThreeSteps = "var a: integer;\nbegin a := 1; a := a + 1; writeln(a) end.\n";
@@ -57,14 +58,14 @@ const char* const kFails = "var a: integer;\nbegin a := 0; writeln(1 div a) end.
 TEST(Player, ButtonsThroughARunByHandAndItsEnd) {
     Bench b(kThreeSteps);
     EXPECT_EQ(b.Row(), "10010000"); // idle: Start and Auto
-    b.player.bbStartClick();
+    b.player.Start();
     EXPECT_EQ(b.Row(), "01101010"); // Next, Stop, Pause, the timeline; no Back on step 1
     EXPECT_EQ(b.progress.step, 1);
-    b.player.bbNextClick();
+    b.player.Next();
     EXPECT_EQ(b.Row(), "01101110");
-    b.player.bbNextClick();
+    b.player.Next();
     EXPECT_EQ(b.progress.step, 3);
-    b.player.bbNextClick();         // past the last step: the run ends as Stop ends it
+    b.player.Next();                // past the last step: the run ends as Stop ends it
     EXPECT_EQ(b.Row(), "10010110"); // and Back and the timeline can look back on it
     EXPECT_EQ(b.progress.step, 0);
     EXPECT_EQ(b.progress.endedAt, 3);
@@ -74,24 +75,24 @@ TEST(Player, ButtonsThroughARunByHandAndItsEnd) {
 
 TEST(Player, AnEndedRunCanBeLookedBackOnUntilTheNextOne) {
     Bench b(kThreeSteps);
-    b.player.bbStartClick();
+    b.player.Start();
     b.player.JumpTo(2);
-    b.player.bbStopClick();
+    b.player.Stop();
     EXPECT_EQ(b.player.EndedAt(), 2);
     // Back shows the step shown when Stop came, stepped by hand; Next goes on to the end.
-    b.player.bbBackClick();
+    b.player.Back();
     EXPECT_EQ(b.player.Step(), 2);
     EXPECT_EQ(b.Row(), "01101110");
-    b.player.bbNextClick();
-    b.player.bbNextClick();
+    b.player.Next();
+    b.player.Next();
     EXPECT_EQ(b.player.EndedAt(), 3);
     b.player.JumpTo(1); // the timeline, after the end
     EXPECT_EQ(b.player.Step(), 1);
     EXPECT_EQ(b.view.events, (std::vector<std::string>{"run 3", "step 1", "step 2", "end", "step 2",
                                                        "step 3", "end", "step 1"}));
     // The same run all along: Start and Auto run the program afresh.
-    b.player.bbStopClick();
-    b.player.bbAutoClick();
+    b.player.Stop();
+    b.player.Auto();
     EXPECT_EQ(b.player.EndedAt(), 0);
     EXPECT_EQ(b.view.events.back(), "step 1");
     EXPECT_EQ(b.view.events[b.view.events.size() - 2], "run 3");
@@ -99,46 +100,46 @@ TEST(Player, AnEndedRunCanBeLookedBackOnUntilTheNextOne) {
 
 TEST(Player, BackAndJumpsOnlyWhileSteppingByHand) {
     Bench b(kThreeSteps);
-    b.player.bbBackClick();
+    b.player.Back();
     b.player.JumpTo(2);
     EXPECT_TRUE(b.view.events.empty());
-    b.player.bbStartClick();
+    b.player.Start();
     b.player.JumpTo(99); // clamped to the last step
     EXPECT_EQ(b.player.Step(), 3);
-    b.player.bbBackClick();
+    b.player.Back();
     EXPECT_EQ(b.player.Step(), 2);
-    b.player.bbPauseAutoClick(); // now running by itself: no going back
+    b.player.Pause(); // now running by itself: no going back
     EXPECT_EQ(b.Row(), "00101001");
-    b.player.bbBackClick();
+    b.player.Back();
     b.player.JumpTo(1);
     EXPECT_EQ(b.player.Step(), 2);
-    b.player.Timer1Timer();
+    b.player.Tick();
     EXPECT_EQ(b.player.Step(), 3);
-    b.player.Timer1Timer();
+    b.player.Tick();
     EXPECT_EQ(b.view.events.back(), "end");
     EXPECT_EQ(b.Row(), "10010110");
 }
 
 TEST(Player, AFailedRunStaysOnItsLastStepAndCanStillGoBack) {
     Bench b(kFails);
-    b.player.bbAutoClick();
+    b.player.Auto();
     EXPECT_EQ(b.Row(), "00101001"); // Stop and Pause, the timer armed
-    b.player.Timer1Timer();
+    b.player.Tick();
     // The failing step: the automatic run stops there; Next and Pause have nothing to do.
     EXPECT_EQ(b.player.Step(), 2);
     EXPECT_TRUE(b.player.Halted());
     EXPECT_EQ(b.Row(), "00100110");
-    b.player.bbNextClick();
-    b.player.bbPauseAutoClick();
+    b.player.Next();
+    b.player.Pause();
     EXPECT_EQ(b.player.Step(), 2);
-    b.player.bbBackClick();
+    b.player.Back();
     EXPECT_EQ(b.Row(), "01101010");
-    b.player.bbNextClick();
+    b.player.Next();
     EXPECT_TRUE(b.player.Halted());
-    b.player.bbStopClick();
+    b.player.Stop();
     EXPECT_EQ(b.Row(), "10010110");
     // Looking back after Stop finds the failing step as it was.
-    b.player.bbBackClick();
+    b.player.Back();
     EXPECT_TRUE(b.player.Halted());
     EXPECT_EQ(b.Row(), "00100110");
 }
@@ -147,8 +148,8 @@ TEST(Player, NothingToRunLeavesStartAndAutoOff) {
     Bench b(kThreeSteps);
     b.player.Load(nullptr);
     EXPECT_EQ(b.Row(), "00000000");
-    b.player.bbStartClick();
-    b.player.bbAutoClick();
+    b.player.Start();
+    b.player.Auto();
     EXPECT_TRUE(b.view.events.empty());
 }
 
@@ -168,14 +169,14 @@ TEST(Player, StepOverRunsACallWholeAndStepOutRunsToItsReturn) {
             "  if n > 1 then F := n * F(n - 1) else F := 1\n"
             "end;\n"
             "begin x := F(2); writeln(x) end.\n");
-    b.player.bbStartClick(); // step 1: the call of F(2)
-    b.player.StepOver();     // step 2 is no call: the next one
+    b.player.Start();    // step 1: the call of F(2)
+    b.player.StepOver(); // step 2 is no call: the next one
     EXPECT_EQ(b.player.Step(), 2);
     b.player.StepOver(); // step 3 calls F(1): on to its return
     EXPECT_EQ(b.player.Step(), 6);
     b.player.StepOut(); // from F(2) to its return
     EXPECT_EQ(b.player.Step(), 7);
-    b.player.bbBackClick(); // each one goes back like any step
+    b.player.Back(); // each one goes back like any step
     EXPECT_EQ(b.player.Step(), 6);
     b.player.StepOut();
     EXPECT_EQ(b.player.Step(), 7);

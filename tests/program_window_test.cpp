@@ -107,7 +107,7 @@ class ProgramWindowTest : public QObject, public WindowFixture {
 
     ProgramPage* page() { return form_->programPage(); }
     MemoryView* memory() { return page()->memory(); }
-    rowswap::pascal::Player* player() { return form_->player(); }
+    rowswap::Player* player() { return form_->player(); }
     QSlider* timeline() { return get<QSlider>("Timeline"); }
     QString counter() { return get<TextLabel>("StepCounter")->text(); }
     QLabel* messageLine() { return form_->findChild<QLabel*>(QStringLiteral("ProgramMessage")); }

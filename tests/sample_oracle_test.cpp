@@ -1,5 +1,6 @@
 // The sample's own text run by the interpreter against the hand-laid step engine: with the same
-// numbers drawn, every step shows the same line, values, screen, loop colours and marks.
+// numbers drawn, every step shows the same line, values, screen, loop colours and marks, and
+// the step table's meaning of each step names the interpreter's line and loop event.
 #include "fake_controls.h"
 #include "program.h"
 #include "trace.h"
@@ -136,6 +137,15 @@ TEST_P(SampleOracle, InterpreterShowsEveryStepAsTheStepEngine) {
         for (int n = 1; n <= 30; ++n) {
             EXPECT_EQ(f.line(n).color == clYellow, n == site.range.line) << "line " << n;
         }
+        // The step table's meaning: the line, and the loop begun or left as the interpreter's
+        // loop events say.
+        const StepMeaning& meaning = f.demo.LastStep();
+        EXPECT_EQ(meaning.line, site.range.line);
+        EXPECT_FALSE(meaning.ended);
+        const pascal::LoopEvent loop = trace.StepAt(k).loop;
+        EXPECT_EQ(meaning.loop, loop == pascal::LoopEvent::Enter   ? StepMeaning::Loop::Begins
+                                : loop == pascal::LoopEvent::Leave ? StepMeaning::Loop::Exits
+                                                                   : StepMeaning::Loop::None);
         const std::vector<TColor> colours = LoopColours(p, site);
         for (int n = 1; n <= 30; ++n) {
             EXPECT_EQ(f.line(n).fontColor, colours[n - 1]) << "line " << n;
@@ -161,6 +171,7 @@ TEST_P(SampleOracle, InterpreterShowsEveryStepAsTheStepEngine) {
     // After its last step the engine ends the run; the interpreter has nothing more to do.
     f.demo.bbNextClick();
     EXPECT_TRUE(f.bbStart.Enabled());
+    EXPECT_TRUE(f.demo.LastStep().ended);
 
     // The one difference: when the loop over i moves on (line 7), the table leaves j marked
     // written from the inner loop's last visit; the general rule marks only what the step

@@ -25,7 +25,24 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$win" ] || { echo "window did not appear" >&2; exit 1; }
-sleep 0.5
+
+# Every shot waits for what it expects, for at most a generous time, and never sleeps a fixed
+# while: the clicks and keys queue up in order, and the window has done them all once two
+# pictures of it a moment apart are the same.
+same_twice() {
+  local a b
+  a=$(import -window "$win" rgb:- 2>/dev/null | md5sum)
+  sleep 0.2
+  b=$(import -window "$win" rgb:- 2>/dev/null | md5sum)
+  [ "$a" = "$b" ]
+}
+settle() {
+  local end=$((SECONDS + 30))
+  until same_twice; do
+    ((SECONDS < end)) || { echo "the window never came to rest" >&2; exit 1; }
+  done
+}
+settle
 
 eval "$(xdotool getwindowgeometry --shell "$win")"   # X, Y, WIDTH, HEIGHT
 scale=${QT_SCALE_FACTOR:-1}
@@ -35,12 +52,11 @@ click() { # x y
   x=$(awk -v a="$1" -v s="$scale" 'BEGIN { printf "%d", a * s }')
   y=$(awk -v a="$2" -v s="$scale" 'BEGIN { printf "%d", a * s }')
   xdotool mousemove $((X + x)) $((Y + y)) click 1
-  sleep 0.15
 }
 # Button centres: the tab's client area starts at 4, 24; the button bar at 602 within it.
 start=(44 647); next=(122 647); stop=(197 647)
 
-shot() { sleep 0.3; import -window "$win" "$out/$1.png"; echo "$out/$1.png"; }
+shot() { settle; import -window "$win" "$out/$1.png"; echo "$out/$1.png"; }
 
 shot window-idle
 click "${start[@]}"
@@ -58,7 +74,7 @@ shot window-copy
 # Closes the window shown and opens an example in a new one.
 open_example() { # file name
   kill "$app" 2>/dev/null || true
-  sleep 0.3
+  wait "$app" 2>/dev/null || true
   QT_QPA_PLATFORM=xcb "$program" "examples/$1" &
   app=$!
   win=""
@@ -67,7 +83,7 @@ open_example() { # file name
     sleep 0.1
   done
   [ -n "$win" ] || { echo "the example's window did not appear" >&2; exit 1; }
-  sleep 0.5
+  settle
   eval "$(xdotool getwindowgeometry --shell "$win")"
 }
 
@@ -86,5 +102,5 @@ for _ in $(seq 6); do click "${back[@]}"; done
 click 349 11   # the trace table's tab
 shot window-table
 click 470 38   # «Угадай значение»: the next step asked
-for _ in $(seq 6); do xdotool key F8; sleep 0.15; done   # Next, from the table's tab
+xdotool key --delay 80 F8 F8 F8 F8 F8 F8   # Next, from the table's tab
 shot window-guess

@@ -1,10 +1,6 @@
 #include "announcer.h"
 
-#include "demonstration.h"
-#include "panel.h"
-
 #include <QAccessible>
-#include <QRegularExpression>
 #include <QStringList>
 
 AnnouncementBox::AnnouncementBox(QWidget* parent) : QWidget(parent) {
@@ -13,91 +9,46 @@ AnnouncementBox::AnnouncementBox(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void Announcer::LineCurrent(int line, const QString& text) {
-    line_ = line;
-    lineText_ = text.trimmed();
-}
-
-void Announcer::Note(QList<Value>& list, const QString& who, const Panel* panel) {
-    for (const Value& v : list) {
-        if (v.panel == panel) {
-            return;
-        }
-    }
-    list.append({who, panel});
-}
-
-void Announcer::Written(const QString& who, const Panel* panel) {
-    Note(written_, who, panel);
-}
-
-void Announcer::Read(const QString& who, const Panel* panel) {
-    Note(read_, who, panel);
-}
-
-void Announcer::Printed(const QString& line) {
-    printed_ = line.trimmed();
-}
-
-// On a loop header: the loop begins when its variable is set to the first value, and ends when
-// the variable has passed the last one.
-QString Announcer::LoopNote() const {
-    static const QRegularExpression header(QStringLiteral(R"(^for (\w+) := (\d+) to (\d+) do$)"));
-    const QRegularExpressionMatch m = header.match(lineText_);
-    if (!m.hasMatch()) {
-        return {};
-    }
-    const QString var = m.captured(1);
-    for (const Value& v : written_) {
-        if (v.who != var) {
-            continue;
-        }
-        bool ok = false;
-        const int value = v.panel->caption().toInt(&ok);
-        if (ok && value == m.captured(2).toInt()) {
-            return QStringLiteral("Начало цикла по %1").arg(var);
-        }
-        if (ok && value > m.captured(3).toInt()) {
-            return QStringLiteral("Выход из цикла по %1").arg(var);
-        }
-    }
-    return {};
-}
-
-void Announcer::Discard() {
-    line_ = 0;
-    lineText_.clear();
-    written_.clear();
-    read_.clear();
-    printed_.clear();
-}
-
-QString Announcer::Flush() {
-    const auto values = [](const QList<Value>& list) {
+// «Строка 8: for j := 1 to 5 do. Начало цикла по j. Изменено: j = 1», «Экран: …».
+void Announcer::Step(const rowswap::StepMeaning& step, const QString& lineText) {
+    using rowswap::StepMeaning;
+    const auto values = [](const std::vector<StepMeaning::Access>& list) {
         QStringList out;
-        for (const Value& v : list) {
-            if (v.panel->caption() != QLatin1String(rowswap::Demonstration::kUndefined)) {
-                out << QStringLiteral("%1 = %2").arg(v.who, v.panel->caption());
-            }
+        for (const StepMeaning::Access& a : list) {
+            out << QStringLiteral("%1 = %2").arg(QString::fromStdString(a.who)).arg(a.value);
         }
         return out.join(QStringLiteral(", "));
     };
     QStringList parts;
-    if (line_ > 0) {
-        parts << QStringLiteral("Строка %1: %2").arg(line_).arg(lineText_) << LoopNote();
+    if (step.line > 0) {
+        parts << QStringLiteral("Строка %1: %2").arg(step.line).arg(lineText.trimmed());
+        const QString var = QChar::fromLatin1(step.loopVariable);
+        if (step.loop == StepMeaning::Loop::Begins) {
+            parts << QStringLiteral("Начало цикла по %1").arg(var);
+        } else if (step.loop == StepMeaning::Loop::Exits) {
+            parts << QStringLiteral("Выход из цикла по %1").arg(var);
+        }
     }
-    if (const QString w = values(written_); !w.isEmpty()) {
+    if (const QString w = values(step.writes); !w.isEmpty()) {
         parts << QStringLiteral("Изменено: ") + w;
     }
-    if (const QString r = values(read_); !r.isEmpty()) {
+    if (const QString r = values(step.reads); !r.isEmpty()) {
         parts << QStringLiteral("Прочитано: ") + r;
     }
-    if (!printed_.isEmpty()) {
-        parts << QStringLiteral("Экран: ") + printed_;
+    if (const QString printed = QString::fromStdString(step.printed).trimmed();
+        !printed.isEmpty()) {
+        parts << QStringLiteral("Экран: ") + printed;
     }
-    Discard();
+    text_ = JoinSentences(parts);
+}
 
-    const QString text = JoinSentences(parts);
+void Announcer::Discard() {
+    text_.clear();
+}
+
+QString Announcer::Flush() {
+    const QString text = text_;
+    Discard();
     if (!text.isEmpty()) {
         Say(text);
     }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "demonstration.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
-
-class Panel;
 
 // The element that carries each step's announcement to assistive technology. It takes no room
 // and draws nothing; screen readers know it as a notification, which they speak when it is shown.
@@ -18,23 +18,19 @@ public:
 // Sentences joined into one announcement.
 QString JoinSentences(const QStringList& parts);
 
-// Tells assistive technology, after each step, which line is now current, which values it wrote
-// and read, what the sample printed, and when a loop begins or ends. The adapters report what
-// they change while the engine works; the window flushes once the step is done. The text becomes
-// the name of the announcement box, which is then shown anew, so that a screen reader speaks it
-// once, in place of whatever it was still saying about the step before.
+// Tells assistive technology, after each step of the sample, which line is now current, which
+// values it wrote and read, what it printed, and when a loop begins or ends, all from the step's
+// meaning. The text becomes the name of the announcement box, which is then shown anew, so that a
+// screen reader speaks it once, in place of whatever it was still saying about the step before.
 class Announcer {
 public:
     explicit Announcer(AnnouncementBox* box) : box_(box) {}
 
-    void LineCurrent(int line, const QString& text);
-    // A value panel the current step wrote (its value changed or it was marked written) or read.
-    void Written(const QString& who, const Panel* panel);
-    void Read(const QString& who, const Panel* panel);
-    void Printed(const QString& line);
+    // The step just performed; `lineText` is its listing line as the window shows it.
+    void Step(const rowswap::StepMeaning& step, const QString& lineText);
 
-    // The announcement for what was collected since the last flush, if anything: sent to
-    // assistive technology and returned.
+    // The announcement for the step given since the last flush, if any: sent to assistive
+    // technology and returned.
     QString Flush();
     // Says a whole sentence at once (a step of a teacher's program, an error).
     void Say(const QString& text);
@@ -42,17 +38,6 @@ public:
     void Discard();
 
 private:
-    struct Value {
-        QString who;
-        const Panel* panel;
-    };
-    static void Note(QList<Value>& list, const QString& who, const Panel* panel);
-    QString LoopNote() const;
-
     AnnouncementBox* box_;
-    int line_ = 0;
-    QString lineText_;
-    QList<Value> written_;
-    QList<Value> read_;
-    QString printed_;
+    QString text_; // what Flush says
 };

@@ -1,10 +1,9 @@
 #include "mark_words.h"
 
-#include "colour.h"
+#include "palette.h"
 
 QColor MarkColour(ValueMark mark) {
-    const rowswap::TColor c = mark == ValueMark::Written ? rowswap::clYellow : rowswap::kReadColour;
-    return QColor(c.R(), c.G(), c.B());
+    return ToQColor(mark == ValueMark::Written ? rowswap::clYellow : rowswap::kReadColour);
 }
 
 QString MarkWords(ValueMark mark) {

@@ -1,6 +1,5 @@
 #include "adapters.h"
 
-#include "announcer.h"
 #include "demonstration.h"
 #include "panel.h"
 #include "text_label.h"
@@ -29,38 +28,24 @@ void SetDescription(QWidget* w, const QString& description) {
 
 } // namespace
 
-QColor ToQColor(TColor c, const QPalette& palette) {
-    switch (c.SystemColour()) {
-    case TColor::System::InfoBk:
-        return palette.color(QPalette::ToolTipBase);
-    case TColor::System::BtnFace:
-        return palette.color(QPalette::Button);
-    case TColor::System::WindowText:
-        return palette.color(QPalette::WindowText);
-    case TColor::System::None:
-        break;
-    }
-    return QColor(c.R(), c.G(), c.B());
-}
-
 void LabelAdapter::SetColor(TColor c) {
     label_->setBackground(ToQColor(c, label_->palette()));
     const bool current = c == rowswap::clYellow;
     SetDescription(label_, current ? QStringLiteral("текущая строка") : QString());
-    if (current && announcer_) {
-        announcer_->LineCurrent(line_, label_->text());
-    }
     if (current_ && (current || *current_ == label_)) {
         *current_ = current ? label_ : nullptr;
     }
+}
+
+QString LabelAdapter::Text() const {
+    return label_->text();
 }
 
 void LabelAdapter::SetFontColor(TColor c) {
     label_->setTextColor(ToQColor(c, label_->palette()));
 }
 
-PanelAdapter::PanelAdapter(Panel* panel, const QString& who, Announcer* announcer)
-    : panel_(panel), who_(who), announcer_(announcer) {
+PanelAdapter::PanelAdapter(Panel* panel, const QString& who) : panel_(panel), who_(who) {
     Describe();
 }
 
@@ -69,14 +54,8 @@ void PanelAdapter::SetColor(TColor c) {
     ValueMark mark = ValueMark::Idle;
     if (c == rowswap::clYellow) {
         mark = ValueMark::Written;
-        if (announcer_) {
-            announcer_->Written(who_, panel_);
-        }
     } else if (c == rowswap::kReadColour) {
         mark = ValueMark::Read;
-        if (announcer_) {
-            announcer_->Read(who_, panel_);
-        }
     }
     // Most steps set most panels back to the colour they have: nothing to describe anew then.
     if (mark != mark_) {
@@ -92,9 +71,6 @@ void PanelAdapter::SetCaption(const std::string& text) {
     }
     panel_->setCaption(caption);
     Describe();
-    if (announcer_) {
-        announcer_->Written(who_, panel_);
-    }
 }
 
 // The name says the value; the description and the tooltip the value with its mark.
@@ -180,9 +156,6 @@ void ScreenAdapter::Add(const std::string& text) {
     }
     lines_.push_back(text);
     ScrollToEnd();
-    if (announcer_ && !text.empty()) {
-        announcer_->Printed(line);
-    }
 }
 
 int ScreenAdapter::Count() const {
@@ -209,9 +182,6 @@ void ScreenAdapter::SetStrings(int k, const std::string& text) {
     }
     old = text;
     ScrollToEnd();
-    if (announcer_) {
-        announcer_->Printed(QString::fromStdString(text));
-    }
 }
 
 void ScreenAdapter::ScrollToEnd() {

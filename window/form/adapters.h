@@ -4,6 +4,7 @@
 
 #include "controls.h"
 #include "mark_words.h"
+#include "palette.h"
 #include "session.h"
 
 #include <QColor>
@@ -20,23 +21,18 @@ class QTimer;
 class QWidget;
 class TextLabel;
 
-// An engine colour as the window draws it; system colours come from the widget's palette, so
-// they follow the user's colour scheme.
-QColor ToQColor(rowswap::TColor c, const QPalette& palette);
-
-// A listing line; when it is highlighted it tells the announcer that it is the current line,
-// and `current` (where given) which label that is.
+// A listing line; when it is highlighted it tells `current` (where given) that it is the
+// current line.
 class LabelAdapter : public rowswap::ILabel {
 public:
-    LabelAdapter(TextLabel* label, int line, Announcer* announcer, TextLabel** current = nullptr)
-        : label_(label), line_(line), announcer_(announcer), current_(current) {}
+    explicit LabelAdapter(TextLabel* label, TextLabel** current = nullptr)
+        : label_(label), current_(current) {}
     void SetColor(rowswap::TColor c) override;
     void SetFontColor(rowswap::TColor c) override;
+    QString Text() const;
 
 private:
     TextLabel* label_;
-    int line_;
-    Announcer* announcer_;
     TextLabel** current_;
 };
 
@@ -44,7 +40,7 @@ private:
 // learns whether the value was just written or read.
 class PanelAdapter : public rowswap::IPanel {
 public:
-    PanelAdapter(Panel* panel, const QString& who, Announcer* announcer);
+    PanelAdapter(Panel* panel, const QString& who);
     void SetColor(rowswap::TColor c) override;
     void SetCaption(const std::string& text) override;
 
@@ -53,7 +49,6 @@ private:
 
     Panel* panel_;
     QString who_;
-    Announcer* announcer_;
     ValueMark mark_ = ValueMark::Idle;
 };
 
@@ -108,8 +103,7 @@ private:
 // keeps the last line in view the way a console does.
 class ScreenAdapter : public rowswap::ILines {
 public:
-    ScreenAdapter(QPlainTextEdit* memo, Announcer* announcer)
-        : memo_(memo), announcer_(announcer) {}
+    explicit ScreenAdapter(QPlainTextEdit* memo) : memo_(memo) {}
     void Clear() override;
     void Add(const std::string& text) override;
     int Count() const override;
@@ -121,6 +115,5 @@ private:
     bool InRange(int k) const { return k >= 0 && k < Count(); }
 
     QPlainTextEdit* memo_;
-    Announcer* announcer_;
     std::vector<std::string> lines_;
 };

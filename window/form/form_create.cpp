@@ -25,8 +25,7 @@ void TForm1::FormCreate() {
         code->setFont(font);
         code->setBackground(Qt::white);
         codeLayout->addDocked(code, DockLayout::Dock::Top);
-        codeLabels_.push_back(
-            std::make_unique<LabelAdapter>(code, k + 1, announcer_.get(), &currentLine_));
+        codeLabels_.push_back(std::make_unique<LabelAdapter>(code, &currentLine_));
         listing.push_back(codeLabels_.back().get());
 
         auto* number = new TextLabel(NPanel, QString(), QString::number(k + 1));
@@ -44,8 +43,8 @@ void TForm1::FormCreate() {
         for (int c = 1; c <= rowswap::Grid<int>::kCols; ++c) {
             auto* cell = findChild<Panel*>(QStringLiteral("za%1%2").arg(r).arg(c));
             auto& adapter = cells_[rowswap::Grid<int>::Index(r, c)];
-            adapter = std::make_unique<PanelAdapter>(
-                cell, QStringLiteral("A[%1, %2]").arg(r).arg(c), announcer_.get());
+            adapter =
+                std::make_unique<PanelAdapter>(cell, QStringLiteral("A[%1, %2]").arg(r).arg(c));
             session_->BindCell(r, c, *adapter);
         }
     }

@@ -43,6 +43,8 @@
 #include <filesystem>
 
 using namespace rowswap::pascal;
+using rowswap::Player;
+using rowswap::RunControls;
 using rowswap::Session;
 
 namespace {
@@ -278,10 +280,9 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
         programRandom_ = std::make_unique<FpcRandom>(static_cast<std::uint32_t>(
             QDateTime::currentMSecsSinceEpoch() ^ QCoreApplication::applicationPid()));
         CreateTraceTable();
-        player_ = std::make_unique<Player>(PlayerControls{*start_, *next_, *stop_, *auto_, *pause_,
-                                                          *timer_, *back_, *timelineSwitch_,
-                                                          *progress_, *timer_},
-                                           *runViews_);
+        player_ = std::make_unique<Player>(
+            RunControls{RunButtons(), *timer_, *back_, *timelineSwitch_, *progress_, *timer_},
+            *runViews_);
         player_->SetPace(pace_->currentIndex());
         programPage_->onRun = [this] { ProgramRunBegins(); };
         connect(programPage_->listing(), &ProgramListing::lineNumberClicked, this,
@@ -290,7 +291,7 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
     // A run button that had the focus keeps the keys on the run's buttons, as after a click.
     QWidget* hadFocus = QApplication::focusWidget();
     if (programMode_ && player_->Step() > 0) {
-        player_->bbStopClick();
+        player_->Stop();
     }
     const bool reload = programMode_ && QFileInfo(path_) == QFileInfo(path);
     const QString text = QString::fromStdString(source.text);
@@ -390,9 +391,9 @@ void TForm1::GoOnTo(const std::function<int(int from)>& target, const QString& n
         if (!bbStart->isEnabled()) {
             return;
         }
-        player_->bbStartClick();
+        player_->Start();
     } else if (player_->IsAuto()) {
-        player_->bbPauseAutoClick();
+        player_->Pause();
     }
     const int from = player_->Step() > 0 ? player_->Step() : player_->EndedAt();
     // A fresh run counts its first step too.
@@ -431,7 +432,7 @@ void TForm1::OpenBuiltInSample() {
         return;
     }
     if (player_->Step() > 0) {
-        player_->bbStopClick();
+        player_->Stop();
     }
     player_->Load(nullptr);
     traceTable_->SetSource({});
@@ -490,11 +491,7 @@ void TForm1::SmallTextsForAProgram(bool on) {
 void TForm1::ShowSampleIdle() {
     timeline_->SetSamplePhases(Session::StepsPerRun(), Session::PhaseStarts());
     progress_->SetSteps(Session::StepsPerRun());
-    start_->SetEnabled(true);
-    next_->SetEnabled(false);
-    stop_->SetEnabled(false);
-    auto_->SetEnabled(true);
-    pause_->SetEnabled(false);
+    RunButtons().Idle();
     session_->Update(); // Back, the timeline and the counter
 }
 

@@ -1,6 +1,7 @@
 #include "pictures.h"
 
 #include "colour.h"
+#include "palette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -67,10 +68,9 @@ QPixmap ApplicationIconPixmap(int size) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(40, 60, 110));
     p.drawRoundedRect(QRectF(0.5, 0.5, s - 1, s - 1), s * 0.18, s * 0.18);
-    const auto colour = [](rowswap::TColor c) { return QColor(c.R(), c.G(), c.B()); };
     // Written, idle (the light yellow Windows gives clInfoBk) and read.
-    const QColor rows[] = {colour(rowswap::clYellow), QColor(255, 255, 225),
-                           colour(rowswap::kReadColour)};
+    const QColor rows[] = {ToQColor(rowswap::clYellow), QColor(255, 255, 225),
+                           ToQColor(rowswap::kReadColour)};
     const qreal margin = s * 0.14;
     const qreal cw = (s - 2 * margin) / 5;
     const qreal ch = (s - 2 * margin) / 3;

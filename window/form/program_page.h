@@ -33,7 +33,7 @@ int FirstStepAfterLoop(const rowswap::pascal::Program& program, const rowswap::p
 // data. These lie over the sample's controls, in the same places, and exist only once a program
 // has been opened. The page shows whatever step the player asks for; the step itself says what
 // to show, and the page decides the colours and the words.
-class ProgramPage : public QObject, public rowswap::pascal::IRunView {
+class ProgramPage : public QObject, public rowswap::IRunView {
     Q_OBJECT
 
 public:

@@ -93,7 +93,6 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
         rowswap::SessionControls{*back_, *timelineSwitch_, *progress_, *timer_}, random_);
     // Going back puts the controls back as they were before the step is performed again; only
     // the step itself is announced.
-    session_->onRestored = [this] { announcer_->Discard(); };
     FormCreate();
     DescribeForAssistiveTechnology();
     // The keys work from the start, as they do after any click on a button; a ring shows where
@@ -257,7 +256,7 @@ void TForm1::CreateControls() {
     Timer1->setInterval(Demonstration::kTimerIntervalMs);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-    screen_ = std::make_unique<ScreenAdapter>(mOut, announcer_.get());
+    screen_ = std::make_unique<ScreenAdapter>(mOut);
     timer_ = std::make_unique<TimerAdapter>(Timer1);
 }
 
@@ -319,7 +318,7 @@ void TForm1::CreateRunTools() {
 
     pace_ = new QComboBox(Panel6);
     pace_->setObjectName(QStringLiteral("Pace"));
-    for (int ms : rowswap::Session::kIntervalsMs) {
+    for (int ms : rowswap::Pace::kIntervalsMs) {
         pace_->addItem(
             QString::number(ms / 1000.0, 'g').replace(QLatin1Char('.'), QLatin1Char(',')) +
             QStringLiteral(" с"));
@@ -422,9 +421,9 @@ void TForm1::CreateMemoryView() {
     legend->setGeometry(516 - 6 - legendSize.width(), 4, legendSize.width(), legendSize.height());
     legend->raise();
 
-    zi_ = std::make_unique<PanelAdapter>(z_i, QStringLiteral("i"), announcer_.get());
-    zj_ = std::make_unique<PanelAdapter>(z_j, QStringLiteral("j"), announcer_.get());
-    zk_ = std::make_unique<PanelAdapter>(z_k, QStringLiteral("t"), announcer_.get());
+    zi_ = std::make_unique<PanelAdapter>(z_i, QStringLiteral("i"));
+    zj_ = std::make_unique<PanelAdapter>(z_j, QStringLiteral("j"));
+    zk_ = std::make_unique<PanelAdapter>(z_k, QStringLiteral("t"));
 }
 
 void TForm1::CreateShortcuts() {
@@ -652,10 +651,18 @@ void TForm1::FocusAfterOpening(QWidget* had) {
 
 template <typename Handler, typename... Args> void TForm1::Forward(Handler handler, Args... args) {
     QWidget* had = QApplication::focusWidget();
+    const int performed = demonstration().StepsPerformed();
     (session_.get()->*handler)(args...);
     KeepFocusOnTheRun(had);
     FollowCurrentLine();
-    announcer_->Flush();
+    if (demonstration().StepsPerformed() != performed) {
+        const rowswap::StepMeaning& step = demonstration().LastStep();
+        const auto line = static_cast<std::size_t>(step.line);
+        announcer_->Step(step, line >= 1 && line <= codeLabels_.size()
+                                   ? codeLabels_[line - 1]->Text()
+                                   : QString());
+        announcer_->Flush();
+    }
 }
 
 // The program's page follows the line and speaks each step itself.
@@ -686,29 +693,29 @@ void TForm1::FollowCurrentLine() {
     }
 }
 
+using rowswap::Player;
 using rowswap::Session;
-using rowswap::pascal::Player;
 
 void TForm1::bbStartClick() {
-    Route(&Session::bbStartClick, &Player::bbStartClick);
+    Route(&Session::bbStartClick, &Player::Start);
 }
 void TForm1::bbNextClick() {
-    Route(&Session::bbNextClick, &Player::bbNextClick);
+    Route(&Session::bbNextClick, &Player::Next);
 }
 void TForm1::bbStopClick() {
-    Route(&Session::bbStopClick, &Player::bbStopClick);
+    Route(&Session::bbStopClick, &Player::Stop);
 }
 void TForm1::bbAutoClick() {
-    Route(&Session::bbAutoClick, &Player::bbAutoClick);
+    Route(&Session::bbAutoClick, &Player::Auto);
 }
 void TForm1::bbPauseAutoClick() {
-    Route(&Session::bbPauseAutoClick, &Player::bbPauseAutoClick);
+    Route(&Session::bbPauseAutoClick, &Player::Pause);
 }
 void TForm1::Timer1Timer() {
-    Route(&Session::Timer1Timer, &Player::Timer1Timer);
+    Route(&Session::Timer1Timer, &Player::Tick);
 }
 void TForm1::bbBackClick() {
-    Route(&Session::bbBackClick, &Player::bbBackClick);
+    Route(&Session::bbBackClick, &Player::Back);
 }
 
 void TForm1::TimelineMoved(int step) {
@@ -729,7 +736,7 @@ void TForm1::PaceChosen(int notch) {
 
 // Auto's tooltip names the pace an automatic run will take.
 void TForm1::DescribeAuto() {
-    const int ms = Session::kIntervalsMs[static_cast<std::size_t>(pace_->currentIndex())];
+    const int ms = rowswap::Pace::kIntervalsMs[static_cast<std::size_t>(pace_->currentIndex())];
     // The pace box writes the pause as it is read aloud: «0,25 с».
     const QString pace = ms == 1000 ? QStringLiteral("по шагу в секунду")
                                     : QStringLiteral("по шагу каждые %1").arg(pace_->currentText());

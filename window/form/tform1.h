@@ -13,9 +13,11 @@
 #include <memory>
 #include <vector>
 
+namespace rowswap {
+class Player;
+} // namespace rowswap
 namespace rowswap::pascal {
 class FpcRandom;
-class Player;
 } // namespace rowswap::pascal
 
 class Panel;
@@ -76,7 +78,7 @@ public:
     QString ProgramPath() const { return path_; }
     ProgramPage* programPage() const { return programPage_.get(); }
     TraceTablePage* traceTablePage() const { return traceTable_; }
-    rowswap::pascal::Player* player() const { return player_.get(); }
+    rowswap::Player* player() const { return player_.get(); }
     QMenu* examplesMenu() const { return examplesMenu_; }
     // Where the shipped examples are: beside the program, in the installed data, in the sources.
     static QString ExamplesFolder();
@@ -176,6 +178,7 @@ private:
     std::unique_ptr<PanelAdapter> zi_, zj_, zk_;
     std::unique_ptr<ScreenAdapter> screen_;
     std::unique_ptr<ButtonAdapter> start_, next_, stop_, auto_, pause_, back_, timelineSwitch_;
+    rowswap::FiveButtons RunButtons() const { return {*start_, *next_, *stop_, *auto_, *pause_}; }
     std::unique_ptr<TimerAdapter> timer_;
     std::unique_ptr<ProgressAdapter> progress_;
 
@@ -195,7 +198,7 @@ private:
     TraceTablePage* traceTable_ = nullptr;
     int traceTableTab_ = -1;
     std::unique_ptr<RunViewPair> runViews_; // the program's page and the trace table
-    std::unique_ptr<rowswap::pascal::Player> player_;
+    std::unique_ptr<rowswap::Player> player_;
     std::unique_ptr<rowswap::pascal::FpcRandom> programRandom_;
     bool programMode_ = false;
     bool sampleFollows_ = false;

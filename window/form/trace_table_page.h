@@ -20,7 +20,7 @@ class TraceTableModel;
 // a row clicked; above it, copying a selection as tab-separated text, saving the table as CSV
 // for a spreadsheet, a page to print with the program's text and task above the table, and a
 // blank table with the columns only, for pupils to fill in by hand.
-class TraceTablePage : public QWidget, public rowswap::pascal::IRunView {
+class TraceTablePage : public QWidget, public rowswap::IRunView {
     Q_OBJECT
 
 public:
@@ -85,7 +85,7 @@ private:
 };
 
 // Both views of a run of an opened program: the demonstration tab and the trace table.
-class RunViewPair : public rowswap::pascal::IRunView {
+class RunViewPair : public rowswap::IRunView {
 public:
     RunViewPair(IRunView& first, IRunView& second) : first_(first), second_(second) {}
     void ShowRun(const rowswap::pascal::Trace& trace) override {

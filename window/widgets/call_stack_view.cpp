@@ -1,5 +1,7 @@
 #include "call_stack_view.h"
 
+#include "palette.h"
+
 #include <algorithm>
 
 #include <QPainter>
@@ -143,7 +145,7 @@ void CallStackView::paintEvent(QPaintEvent*) {
                 if (e.mark != ValueMark::Idle) {
                     p.fillRect(r, MarkColour(e.mark));
                 }
-                p.setPen(e.value == QLatin1String("?!") ? QColor(128, 0, 0)
+                p.setPen(e.value == QLatin1String("?!") ? ToQColor(rowswap::clMaroon)
                                                         : palette().color(QPalette::Text));
                 p.drawText(r, Qt::AlignCenter, fm.elidedText(t, Qt::ElideRight, r.width()));
                 x += w + kEntryGap;

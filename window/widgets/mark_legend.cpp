@@ -1,6 +1,7 @@
 #include "mark_legend.h"
 
 #include "mark_words.h"
+#include "palette.h"
 
 #include <QPainter>
 
@@ -55,7 +56,7 @@ void MarkLegend::paintEvent(QPaintEvent*) {
         p.drawRect(r.adjusted(0, 0, -1, -1));
         if (!e.inBox.isEmpty()) {
             p.setFont(bold);
-            p.setPen(QColor(128, 0, 0)); // the values' maroon
+            p.setPen(ToQColor(rowswap::clMaroon)); // the values' colour
             p.drawText(r, Qt::AlignCenter, e.inBox);
             p.setFont(font());
         }

@@ -1,6 +1,7 @@
 #include "memory_view.h"
 
 #include "mark_words.h"
+#include "palette.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -36,7 +37,7 @@ constexpr int kLargest = 40;       // the sample's value panels
 constexpr int kSmallestDigit = 14; // below this digits are hard to read from the back of a room
 const QString kUndefined = QStringLiteral("?!");
 
-const QColor kValueColour(128, 0, 0);
+const QColor kValueColour = ToQColor(rowswap::clMaroon);
 
 ValueMark AsValueMark(MemoryView::Mark mark) {
     return mark == MemoryView::Mark::Written ? ValueMark::Written

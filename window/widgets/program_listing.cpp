@@ -1,6 +1,7 @@
 #include "program_listing.h"
 
 #include "mark_words.h"
+#include "palette.h"
 
 #include "text_label.h"
 
@@ -24,11 +25,11 @@
 #include <algorithm>
 #include <unordered_map>
 
-const QColor ProgramListing::kCurrentBackground(255, 255, 0);
-const QColor ProgramListing::kErrorBackground(255, 200, 200);
-const QColor ProgramListing::kOuterText(0, 0, 255);
-const QColor ProgramListing::kInnerText(128, 5, 250);
-const QColor ProgramListing::kNumberText(233, 233, 233);
+const QColor ProgramListing::kCurrentBackground = ToQColor(rowswap::clYellow);
+const QColor ProgramListing::kErrorBackground = ToQColor(rowswap::kErrorBackground);
+const QColor ProgramListing::kOuterText = ToQColor(rowswap::clBlue);
+const QColor ProgramListing::kInnerText = ToQColor(rowswap::kInnerBlockColour);
+const QColor ProgramListing::kNumberText = ToQColor(rowswap::kLineNumberColour);
 
 namespace {
 
@@ -39,8 +40,8 @@ constexpr int kNumberColumn = 30;
 constexpr int kGap = 15;
 constexpr int kRoomBelow = 18;
 constexpr int kRoomRight = 12; // so that the longest line does not touch the edge
-const QColor kUnderline(40, 40, 40);
-const QColor kErrorMark(220, 0, 0);
+const QColor kUnderline = ToQColor(rowswap::kUnderlineColour);
+const QColor kErrorMark = ToQColor(rowswap::kErrorMark);
 
 QString Expand(const QString& text) {
     if (!text.contains(QLatin1Char('\t'))) {

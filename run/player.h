@@ -1,14 +1,13 @@
 #pragma once
 
-#include "controls.h"
 #include "program.h"
-#include "session.h"
+#include "run_rules.h"
 #include "trace.h"
 
 #include <functional>
 #include <optional>
 
-namespace rowswap::pascal {
+namespace rowswap {
 
 // What a window shows of a run of a teacher's program. The player says which step to show; the
 // window decides how (colours, words).
@@ -16,11 +15,11 @@ class IRunView {
 public:
     virtual ~IRunView() = default;
     // A new run is about to be shown: its number of steps and where its loops begin.
-    virtual void ShowRun(const Trace& trace) = 0;
+    virtual void ShowRun(const pascal::Trace& trace) = 0;
     // Step k (from 0) of the run: the current line, the loops, the marks, the memory and the
     // screen after it. The run's last step may have failed, or met the step limit: then the
     // window shows why.
-    virtual void ShowStep(const Trace& trace, std::size_t k) = 0;
+    virtual void ShowStep(const pascal::Trace& trace, std::size_t k) = 0;
     // The run is over, by its end or by Stop: no line is current, the memory stays as it was,
     // and the screen keeps what was printed, with the end message after it.
     virtual void ShowEnded() = 0;
@@ -28,14 +27,10 @@ public:
 
 // The controls a player drives: the five buttons and the timer, as for the sample, and Back,
 // the timeline, the step counter and the pace.
-struct PlayerControls {
-    ISwitch& bbStart;
-    ISwitch& bbNext;
-    ISwitch& bbStop;
-    ISwitch& bbAuto;
-    ISwitch& bbPauseAuto;
-    ISwitch& Timer1;
-    ISwitch& bbBack;
+struct RunControls {
+    FiveButtons buttons;
+    ISwitch& timer;
+    ISwitch& back;
     ISwitch& timeline;
     IProgress& progress;
     IInterval& interval;
@@ -51,22 +46,22 @@ struct PlayerControls {
 // Back and the timeline take it up again, stepped by hand, at the step they show.
 class Player {
 public:
-    Player(const PlayerControls& controls, IRunView& view);
+    Player(const RunControls& controls, IRunView& view);
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
     // A program to run (nothing, when it did not compile): the idle state, with Start and Auto
     // enabled only when there is something to run.
-    void Load(std::function<Trace()> run);
+    void Load(std::function<pascal::Trace()> run);
     bool Loaded() const { return static_cast<bool>(run_); }
 
-    void bbStartClick();
-    void bbNextClick();
-    void bbStopClick();
-    void bbAutoClick();
-    void bbPauseAutoClick();
-    void Timer1Timer();
-    void bbBackClick();
+    void Start();
+    void Next();
+    void Stop();
+    void Auto();
+    void Pause(); // switches between running by itself and stepping by hand
+    void Tick();  // the timer's countdown has run out
+    void Back();
     void JumpTo(int step); // 1 to Steps()
     // While stepping by hand (or looking back after the end): the next step, or when that one
     // is a call, the step where the call returns (step over); the step where the call being
@@ -74,17 +69,17 @@ public:
     void StepOver();
     void StepOut();
 
-    void SetPace(int notch);
-    int Pace() const { return pace_; }
-    int IntervalMs() const { return Session::kIntervalsMs[static_cast<std::size_t>(pace_)]; }
+    void SetPace(int notch) { pace_.Set(notch); }
+    int Pace() const { return pace_.Notch(); }
+    int IntervalMs() const { return pace_.IntervalMs(); }
 
-    int Step() const { return step_; } // 0 while no run is going
+    int Step() const { return position_.step; } // 0 while no run is going
     // The last step shown of a run that has ended and can still be looked back on; else 0.
-    int EndedAt() const { return endedAt_; }
+    int EndedAt() const { return position_.endedAt; }
     int Steps() const { return trace_ ? static_cast<int>(trace_->StepCount()) : 0; }
-    bool IsAuto() const { return auto_; }
+    bool IsAuto() const { return position_.byItself; }
     bool Halted() const; // on the failed or last-before-the-limit step
-    const Trace* CurrentTrace() const { return trace_ ? &*trace_ : nullptr; }
+    const pascal::Trace* CurrentTrace() const { return trace_ ? &*trace_ : nullptr; }
 
 private:
     void Begin(bool automatic);
@@ -92,16 +87,14 @@ private:
     void Show(int step);
     void End();
     void Update();
-    void Skip(std::size_t (*target)(const Trace&, std::size_t));
+    void Skip(std::size_t (*target)(const pascal::Trace&, std::size_t));
 
-    PlayerControls c_;
+    RunControls c_;
     IRunView& view_;
-    std::function<Trace()> run_;
-    std::optional<Trace> trace_;
-    int step_ = 0;
-    int endedAt_ = 0;
-    bool auto_ = false;
-    int pace_ = 2;
+    std::function<pascal::Trace()> run_;
+    std::optional<pascal::Trace> trace_;
+    RunPosition position_;
+    rowswap::Pace pace_;
 };
 
-} // namespace rowswap::pascal
+} // namespace rowswap
