@@ -55,6 +55,9 @@ enum class Builtin : std::uint8_t {
     Eoln,
     SeekEof,
     SeekEoln,
+    // Of crt, on the input: the next character, and whether one is there to take.
+    ReadKey,
+    KeyPressed,
     // Of the math unit.
     Tan,
     Log10,

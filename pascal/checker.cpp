@@ -1050,7 +1050,34 @@ private:
         if (lower == "seekeoln") {
             return Builtin::SeekEoln;
         }
+        if (lower == "readkey") {
+            return Builtin::ReadKey;
+        }
+        if (lower == "keypressed") {
+            return Builtin::KeyPressed;
+        }
         return std::nullopt;
+    }
+
+    // eof, eoln, readkey, keypressed: a function of the input without arguments.
+    void InputCall(Expr& e, Builtin b) {
+        const bool crt = b == Builtin::ReadKey || b == Builtin::KeyPressed;
+        if (crt && !tree_.usesCrt) {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name +
+                     "» — функция модуля crt: добавьте после заголовка программы строку "
+                     "«uses crt;».");
+        }
+        if (!e.args.empty()) {
+            Fail(e.range.line, e.range.column,
+                 "«" + Lower(e.name) +
+                     "» пишется без скобок и аргументов: программа читает только свои входные "
+                     "данные.");
+        }
+        e.kind = Expr::Kind::Call;
+        e.builtin = b;
+        e.type = b == Builtin::ReadKey ? ValueType::Char : ValueType::Boolean;
+        p_.readsInput = p_.readsInput || b != Builtin::KeyPressed;
     }
 
     // The functions of the math unit a school program uses.
@@ -1186,13 +1213,8 @@ private:
             Fail(e.range.line, e.range.column,
                  "«" + e.name + "» — имя типа, а здесь нужно значение.");
         }
-        if (auto b = InputFunction(lower)) { // eof, eoln: of the input
-            e.kind = Expr::Kind::Call;
-            e.builtin = *b;
-            e.type = ValueType::Boolean;
-            e.args.clear();
-            p_.readsInput = true;
-            return;
+        if (auto b = InputFunction(lower)) { // eof, eoln, readkey: of the input
+            return InputCall(e, *b);
         }
         if (auto b = FindBuiltin(lower)) {
             if (*b == Builtin::Random) { // a real from 0 up to 1
@@ -1322,16 +1344,7 @@ private:
         }
         if (m.kind == Meaning::Kind::None) {
             if (auto b = InputFunction(lower)) {
-                if (!e.args.empty()) {
-                    Fail(e.range.line, e.range.column,
-                         "«" + lower +
-                             "» пишется без скобок и аргументов: программа читает только "
-                             "свои входные данные.");
-                }
-                e.builtin = *b;
-                e.type = ValueType::Boolean;
-                p_.readsInput = true;
-                return;
+                return InputCall(e, *b);
             }
             if (auto b = MathFunction(lower)) {
                 return MathCall(e, *b);

@@ -743,6 +743,21 @@ private:
     // data (a line end after the last number is not the end), eoln at a line end or the end;
     // seekeof and seekeoln skip blanks first (seekeoln only spaces and tabs).
     Value AskInput(Builtin f) {
+        // crt's keypressed: with the input given beforehand, a key is always there (as Free
+        // Pascal answers when its input is a file or a pipe).
+        if (f == Builtin::KeyPressed) {
+            return Value::Integer(1);
+        }
+        // readkey: the next character of the input (a line end is #10, past the end #0), not
+        // shown on the screen, as a key read by readkey is not.
+        if (f == Builtin::ReadKey) {
+            if (inPos_ >= input_.size()) {
+                return Value::Integer(0);
+            }
+            const auto c = static_cast<unsigned char>(input_[inPos_++]);
+            echoed_ = std::max(echoed_, inPos_);
+            return Value::Integer(c);
+        }
         if (f == Builtin::SeekEof || f == Builtin::SeekEoln) {
             while (inPos_ < input_.size() && IsBlank(input_[inPos_]) &&
                    (f == Builtin::SeekEof || (input_[inPos_] != '\n' && input_[inPos_] != '\r'))) {
