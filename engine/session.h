@@ -67,6 +67,8 @@ public:
     void Update();
 
     int Step() const { return step_; } // 0 while no run is going
+    // The numbers the current run (or the one that ended) has drawn so far, in order.
+    const std::vector<int>& Drawn() const { return draws_.drawn; }
     // The last step shown of a run that has ended and can still be looked back on; else 0.
     int EndedAt() const { return endedAt_; }
     bool CanGoBack() const { return Position().CanGoBack(); }

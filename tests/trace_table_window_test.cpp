@@ -1,8 +1,9 @@
 // The trace table's tab in the real window on the offscreen platform: the rows against the
 // recorded run as the step goes on, a row clicked against the timeline, Back and the keys, the
-// exports, and the sample's window, which has no such tab.
+// exports, and the sample's window, which has no such tab until the teacher asks for it.
 #include "announcer.h"
 #include "appearance.h"
+#include "listing.h"
 #include "mark_words.h"
 #include "page_control.h"
 #include "player.h"
@@ -497,6 +498,58 @@ private slots:
         QCOMPARE(tabs()->currentIndex(), 1);
         QTest::keyClick(form_.get(), Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(tabs()->currentIndex(), 0);
+    }
+
+    // The sample's table comes on Ctrl+T: its rows are those of the sample's text run by the
+    // interpreter with the numbers the sample drew, step by step; a row clicked goes where the
+    // timeline goes; Ctrl+T again leaves the two tabs as they were drawn.
+    void sampleTableOnRequest() {
+        const QImage before = tabs()->grab().toImage();
+        QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(tabs()->isTabVisible(2));
+        QCOMPARE(tabs()->currentIndex(), 2);
+        QCOMPARE(model()->rowCount(), 0);
+        click("bbStart");
+        for (int k = 0; k < 40; ++k) {
+            click("bbNext");
+        }
+        const int steps = form_->session().Step();
+        QCOMPARE(steps, 41);
+        std::string text;
+        for (std::string_view line : rowswap::kListing) {
+            text.append(line);
+            text += '\n';
+        }
+        const CompileResult compiled = Compile(text);
+        QVERIFY(compiled.ok);
+        struct Replay : RandomSource {
+            std::vector<int> numbers;
+            std::size_t next = 0;
+            int Draw(int) override { return next < numbers.size() ? numbers[next++] : 0; }
+        } replay;
+        replay.numbers = form_->session().Drawn();
+        QCOMPARE(replay.numbers.size(), std::size_t(15));
+        const Trace trace = Run(compiled.program, {}, replay);
+        const TraceTable columns(compiled.program, trace);
+        QCOMPARE(model()->rowCount(), steps);
+        for (int r = 0; r < steps; ++r) {
+            const TableRow row = MakeTableRow(compiled.program, trace, columns, std::size_t(r));
+            QCOMPARE(model()->CellText(r, TraceTableModel::kStatementColumn),
+                     QString::fromStdString(row.statement));
+            for (std::size_t c = 0; c < row.values.size(); ++c) {
+                QCOMPARE(model()->CellText(r, TraceTableModel::kFirstValueColumn + int(c)),
+                         QString::fromStdString(row.values[c]));
+            }
+        }
+        clickRow(12);
+        QCOMPARE(form_->session().Step(), 12);
+        QCOMPARE(timeline()->value(), 12);
+        timeline()->setValue(30);
+        QCOMPARE(model()->RowOfStep(29), 29);
+        QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(tabs()->currentIndex(), 0);
+        QVERIFY(!tabs()->isTabVisible(2));
+        QCOMPARE(tabs()->grab().toImage(), before);
     }
 };
 

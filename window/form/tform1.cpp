@@ -90,7 +90,8 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
     session_ = std::make_unique<rowswap::Session>(
         rowswap::Controls{*zi_, *zj_, *zk_, *screen_, *start_, *next_, *stop_, *auto_, *pause_,
                           *timer_},
-        rowswap::SessionControls{*back_, *timelineSwitch_, *progress_, *timer_}, random_);
+        rowswap::SessionControls{*back_, *timelineSwitch_, *MakeSampleProgress(), *timer_},
+        random_);
     // Going back puts the controls back as they were before the step is performed again; only
     // the step itself is announced.
     FormCreate();

@@ -18,6 +18,8 @@ class Player;
 } // namespace rowswap
 namespace rowswap::pascal {
 class FpcRandom;
+class Program;
+class Trace;
 } // namespace rowswap::pascal
 
 class Panel;
@@ -138,6 +140,13 @@ private:
     void ProgramRunBegins();
     void CreateTraceTable(); // the tab «Таблица трассировки», with the first program opened
     void JumpFromTable(int step);
+    // The built-in sample's trace table, on the teacher's Ctrl+T (the sample's two tabs stay as
+    // they are until then): its text run by the interpreter with the numbers the sample's run
+    // drew, which gives the same steps, and followed step by step.
+    void ToggleSampleTable();
+    void FollowSampleTable();
+    class SampleProgress;
+    rowswap::IProgress* MakeSampleProgress();
 
     TextLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
                         int w, int h, const QFont& font);
@@ -181,6 +190,11 @@ private:
     rowswap::FiveButtons RunButtons() const { return {*start_, *next_, *stop_, *auto_, *pause_}; }
     std::unique_ptr<TimerAdapter> timer_;
     std::unique_ptr<ProgressAdapter> progress_;
+    std::unique_ptr<rowswap::IProgress> sampleProgress_; // progress_, and the sample's table
+    std::unique_ptr<rowswap::pascal::Program> sampleProgram_;
+    std::unique_ptr<rowswap::pascal::Trace> sampleTrace_;
+    std::vector<int> sampleTraceDraws_; // the numbers sampleTrace_ was run with
+    bool sampleTableShown_ = false;
 
     rowswap::IRandom& random_;
     std::unique_ptr<rowswap::Session> session_;
