@@ -5,6 +5,7 @@
 #include "appearance.h"
 #include "listing.h"
 #include "mark_words.h"
+#include "memory_view.h"
 #include "page_control.h"
 #include "player.h"
 #include "program_page.h"
@@ -409,6 +410,23 @@ private slots:
             QCOMPARE(answered.endsWith(QStringLiteral(" → false")), condition == 0);
             const QString said = form_->findChild<AnnouncementBox*>()->accessibleName();
             QVERIFY2(said.contains(model()->GuessQuestion()), qPrintable(said));
+            // The memory too: «?» in each global cell the next step writes, the rest as after
+            // the step shown.
+            Memory after;
+            trace.MemoryAfter(std::size_t(step - 1), after);
+            std::set<std::uint32_t> next;
+            for (const Access& w : trace.Writes(std::size_t(step))) {
+                next.insert(w.cell);
+            }
+            MemoryView* memory = form_->programPage()->memory();
+            for (std::uint32_t c = 0; c < model()->program()->cellCount; ++c) {
+                if (next.count(c) != 0) {
+                    QCOMPARE(memory->cellText(int(c)), QStringLiteral("?"));
+                    QCOMPARE(memory->cellMark(int(c)), MemoryView::Mark::Written);
+                } else {
+                    QVERIFY(memory->cellText(int(c)) != QStringLiteral("?"));
+                }
+            }
         }
         QVERIFY(model()->GuessQuestion().startsWith(QStringLiteral("Угадайте значение")) ||
                 model()->GuessQuestion().contains(QStringLiteral("истинно или ложно")));
@@ -419,6 +437,9 @@ private slots:
         for (int r = 0; r < model()->rowCount(); ++r) {
             QCOMPARE(asked(r), QStringList());
         }
+        for (int c = 0; c < form_->programPage()->memory()->cellCount(); ++c) {
+            QVERIFY(form_->programPage()->memory()->cellText(c) != QStringLiteral("?"));
+        }
         form_->bbNextClick();
         QCOMPARE(model()->GuessRow(), std::optional<int>(12));
         // Off again, by the key pressed in the table: the row goes.
@@ -426,6 +447,9 @@ private slots:
         QTest::keyClick(table()->view(), Qt::Key_G);
         QVERIFY(!model()->GuessRow());
         QCOMPARE(model()->rowCount(), 12);
+        for (int c = 0; c < form_->programPage()->memory()->cellCount(); ++c) {
+            QVERIFY(form_->programPage()->memory()->cellText(c) != QStringLiteral("?"));
+        }
     }
 
     // «По проходам»: a row per pass of a loop of the main program, showing the last value it

@@ -508,6 +508,18 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
 
 // The memory after step k with its marks. One step on from the step shown, only the cells the
 // two steps touched change; otherwise the memory is restored from the recording.
+void ProgramPage::AskGuess(const Trace& trace, std::size_t next) {
+    if (next >= trace.StepCount()) {
+        return;
+    }
+    for (const Access& w : trace.Writes(next)) {
+        if (w.cell < program_.cellCount) {
+            memory_->setCell(static_cast<int>(w.cell), QStringLiteral("?"),
+                             MemoryView::Mark::Written, QStringLiteral("угадайте значение"));
+        }
+    }
+}
+
 void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
     // The globals: the calls' frames lie above them.
     const std::uint32_t globals = program_.cellCount;

@@ -62,6 +62,9 @@ public:
     // IRunView.
     void ShowRun(const rowswap::pascal::Trace& trace) override;
     void ShowStep(const rowswap::pascal::Trace& trace, std::size_t k) override;
+    // «Угадай значение»: the cells step `next` will write show «?», marked as written, until
+    // that step is shown (or the step shown is shown again).
+    void AskGuess(const rowswap::pascal::Trace& trace, std::size_t next);
     void ShowEnded() override;
 
     // Called when a run begins, once its phases are known.

@@ -586,7 +586,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_G:
     case kKeyCyrillicPe:
-        if (programMode_ && traceTable_) {
+        if ((programMode_ || sampleTableShown_) && traceTable_) {
             traceTable_->ToggleGuessing();
         }
         return;

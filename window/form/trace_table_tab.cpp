@@ -10,6 +10,7 @@
 #include "timeline.h"
 #include "trace_table_page.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,7 +25,15 @@ void TForm1::CreateTraceTable() {
     traceTable_->onJump = [this](int step) { JumpFromTable(step); };
     // The question after what the step did, in one sentence.
     traceTable_->onAsk = [this](const QString& question) {
+        if (!programMode_) { // the sample's table: the demonstration tab is the sample's own
+            announcer_->Say(question);
+            return;
+        }
         const rowswap::pascal::Trace* trace = player_ ? player_->CurrentTrace() : nullptr;
+        // The cells the step will write show «?» in the memory too.
+        if (trace && player_->Step() > 0) {
+            programPage_->AskGuess(*trace, static_cast<std::size_t>(player_->Step()));
+        }
         const int step = player_ ? player_->Step() : 0;
         announcer_->Say(trace && step > 0 ? StepAnnouncement(programPage_->program(), *trace,
                                                              static_cast<std::size_t>(step - 1)) +
@@ -32,6 +41,15 @@ void TForm1::CreateTraceTable() {
                                           : question);
     };
     runViews_ = std::make_unique<RunViewPair>(*programPage_, *traceTable_);
+    // Guessing switched off: the step shown again, its values in place of «?».
+    if (auto* guess = traceTable_->findChild<QCheckBox*>(QStringLiteral("traceTableGuess"))) {
+        connect(guess, &QCheckBox::toggled, this, [this](bool on) {
+            const rowswap::pascal::Trace* trace = player_ ? player_->CurrentTrace() : nullptr;
+            if (!on && programMode_ && trace && player_->Step() > 0) {
+                programPage_->ShowStep(*trace, static_cast<std::size_t>(player_->Step() - 1));
+            }
+        });
+    }
     // Hidden until the program is in front (the sample has two tabs).
     PageControl1->setPageVisible(traceTableTab_, false);
     // Back from the table, the keys go to the run's buttons again, not to whichever control
