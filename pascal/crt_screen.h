@@ -10,7 +10,9 @@ namespace rowswap::pascal {
 // and 25 rows. A line fuller than 80 characters is broken after the 80th; from the last row on,
 // every line end is followed by a carriage return (the screen scrolls); a carriage return the
 // program writes only moves the cursor. clrscr puts the cursor at the top, and gotoxy moves it
-// (outside the screen it is ignored). Characters are counted as bytes, as crt counts them.
+// (outside the screen it is ignored). Characters are counted as bytes, as crt counts them; but
+// where crt would break a line inside a Russian letter (two bytes in UTF-8), leaving half a
+// letter at each end, the letter goes on the next line whole.
 class CrtScreen {
 public:
     static constexpr int kColumns = 80;
@@ -24,6 +26,7 @@ public:
 private:
     void LineEnd(std::string& out);
     int x_ = 1, y_ = 1;
+    int pending_ = 0; // bytes still to come of a letter begun (UTF-8)
 };
 
 } // namespace rowswap::pascal

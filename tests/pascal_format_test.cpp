@@ -1,6 +1,7 @@
 // Every expected text below was printed by Free Pascal 3.2.2 (x86_64 Linux, fpc -Mobjfpc) with
 // write(x), write(x:w) or write(x:w:d), except the UTF-8 string widths, where rowswap counts
 // characters on purpose and Free Pascal counts bytes.
+#include "crt_screen.h"
 #include "format.h"
 
 #include <gtest/gtest.h>
@@ -532,3 +533,37 @@ TEST(PascalFormatReal, WithoutWidthAgreesWithCorrectlyRoundedDigits) {
 
 } // namespace
 } // namespace rowswap::pascal
+
+// crt's screen breaks lines after 80 bytes, as Free Pascal's crt does, but never inside a letter
+// of several bytes: such a letter goes on the next line whole, so the output stays UTF-8.
+TEST(CrtScreen, BreaksLinesAfter80BytesButNeverInsideALetter) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::string ya = "\xD1\x8F"; // я
+    std::string forty, x79;
+    for (int k = 0; k < 40; ++k) {
+        forty += ya;
+    }
+    x79.assign(79, 'x');
+    const Case cases[] = {
+        {std::string(81, 'a'), std::string(80, 'a') + "\n" + "a"},
+        {forty + ya, forty + "\n" + ya},         // 80 bytes exactly, then the next line
+        {x79 + ya + "b", x79 + "\n" + ya + "b"}, // the letter would straddle the edge
+        {x79 + "b" + ya, x79 + "b\n" + ya},
+    };
+    for (const Case& c : cases) {
+        rowswap::pascal::CrtScreen screen;
+        std::string out;
+        // Byte by byte too, as write(s[i]) prints a Russian letter.
+        for (const char ch : c.text) {
+            screen.Put(std::string_view(&ch, 1), out);
+        }
+        EXPECT_EQ(out, c.expected);
+        rowswap::pascal::CrtScreen whole;
+        std::string at;
+        whole.Put(c.text, at);
+        EXPECT_EQ(at, c.expected);
+    }
+}
