@@ -495,6 +495,7 @@ private:
                 f.ranged = fv.ranged;
                 f.from = fv.from;
                 f.to = fv.to;
+                f.maxLength = fv.maxLength;
                 f.line = name.line;
                 if (static_cast<std::uint64_t>(r.size) + f.cellCount > kMaxCells) {
                     Fail(name.line, name.column,
@@ -1360,7 +1361,7 @@ private:
                                                   lower == "floattostr" || lower == "strtofloat")) {
                 Fail(e.range.line, e.range.column,
                      "«" + e.name +
-                         "» — функция модуля sysutils, а модули, кроме crt, не "
+                         "» — функция модуля sysutils, а модули, кроме crt и math, не "
                          "поддерживаются: число в строку переводит str(x, s), строку в "
                          "число — val(s, x, code).");
             }

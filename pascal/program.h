@@ -35,6 +35,7 @@ struct Field {
     int line = 0;
     bool ranged = false; // a subrange of integer: the values it may hold
     int from = 0, to = 0;
+    int maxLength = 255; // a string: the most bytes it holds (string[N])
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };

@@ -903,8 +903,11 @@ private:
             CheckRange(var.ranged, var.from, var.to, v, cell);
         }
         StoreCell(cell, target.type, from, v,
-                  target.kind == Expr::Kind::Field ? static_cast<int>(kMaxStringBytes)
-                                                   : var.maxLength);
+                  target.kind == Expr::Kind::Field
+                      ? p_.records[static_cast<std::size_t>(var.record)]
+                            .fields[static_cast<std::size_t>(target.field)]
+                            .maxLength
+                      : var.maxLength);
     }
 
     void CheckRange(bool ranged, int low, int high, Value v, std::uint32_t cell) {
