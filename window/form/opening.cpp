@@ -27,6 +27,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -303,7 +304,7 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
     path_ = QFileInfo(path).absoluteFilePath();
     loadedBytes_ = bytes;
     EnterProgramMode();
-    task_->setText(TaskLine(text, path_));
+    ShowTaskLine(TaskLine(text, path_));
     setWindowTitle(QStringLiteral("%1 — rowswap").arg(QFileInfo(path_).fileName()));
     setAccessibleName(windowTitle());
     Memo1->setPlainText(text);
@@ -445,6 +446,8 @@ void TForm1::OpenBuiltInSample() {
     setWindowTitle(sampleTitle_);
     setAccessibleName(windowTitle());
     task_->setText(sampleTask_);
+    task_->setToolTip(QString());
+    task_->setAccessibleName(QString()); // named by its text again
     QStringList lines;
     for (std::string_view line : rowswap::kListing) {
         lines << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
@@ -484,6 +487,28 @@ void TForm1::SmallTextsForAProgram(bool on) {
         sampleSmallFont_.reset();
         sampleTaskFont_.reset();
     }
+}
+
+// A program's task line in its 14-pixel letters, or smaller (down to 11 pixels) when it is too
+// long for the strip; longer still, it ends in «…», and the whole of it is in the tooltip and
+// what a screen reader reads.
+void TForm1::ShowTaskLine(const QString& text) {
+    static constexpr int kLegible = 14, kSmallest = 11;
+    QFont font = task_->font();
+    const int room = task_->width() - 8;
+    int size = kLegible;
+    for (; size > kSmallest; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room) {
+            break;
+        }
+    }
+    font.setPixelSize(size);
+    task_->setFont(font);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, room);
+    task_->setText(shown);
+    task_->setToolTip(shown == text ? QString() : text);
+    task_->setAccessibleName(text);
 }
 
 // The sample stands idle whenever a program was open: its buttons, timeline and counter as its

@@ -372,16 +372,9 @@ QString ProgramPage::Input() const {
 }
 
 void ProgramPage::SetInput(const QString& text) {
-    // Lines are wrapped to the box, except in data with a very long line: wrapping one costs
-    // seconds (a 100,000-digit line took four), scrolling it sideways nothing.
-    qsizetype longest = 0;
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), at);
-        end = end < 0 ? text.size() : end;
-        longest = std::max(longest, end - at);
-        at = end + 1;
-    }
-    input_->setLineWrapMode(longest > 1000 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    // Lines are never wrapped: a line of input wrapped in two looks like two lines to readln
+    // (and wrapping a very long one cost seconds); a long line scrolls sideways.
+    input_->setLineWrapMode(QPlainTextEdit::NoWrap);
     input_->setPlainText(text);
 }
 

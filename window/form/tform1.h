@@ -124,6 +124,7 @@ private:
     void KeepFocusOnTheRun(QWidget* had);
     void FocusAfterOpening(QWidget* had);
     void SmallTextsForAProgram(bool on);
+    void ShowTaskLine(const QString& text);
     void GoOnTo(const std::function<int(int from)>& target, const QString& none);
     bool RunEnded() const; // a run has ended and can be looked back on
     void DescribeAuto();

@@ -211,12 +211,14 @@ void TraceTablePage::ShowStep(const Trace& trace, std::size_t k) {
     bold.setBold(true);
     const QFontMetrics metrics(bold);
     const std::size_t writes = trace.Writes(k).size();
-    for (std::size_t i = 0; i < writes; ++i) {
-        const int column = model_->table().ColumnOfWrite(trace, k, i);
+    const std::size_t reads = trace.Reads(k).size();
+    for (std::size_t i = 0; i < writes + reads; ++i) { // the values read are shown too
+        const int column = i < writes ? model_->table().ColumnOfWrite(trace, k, i)
+                                      : model_->table().ColumnOfRead(trace, k, i - writes);
         if (column >= 0) {
             const int c = TraceTableModel::kFirstValueColumn + column;
-            const int needed =
-                metrics.horizontalAdvance(model_->CellText(static_cast<int>(k), c)) + kCellPadding;
+            const QString shown = model_->index(model_->RowOfStep(k), c).data().toString();
+            const int needed = metrics.horizontalAdvance(shown) + kCellPadding;
             if (needed > view_->columnWidth(c)) {
                 view_->setColumnWidth(c, needed);
             }
