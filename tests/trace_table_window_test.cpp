@@ -574,6 +574,12 @@ private slots:
         QCOMPARE(tabs()->currentIndex(), 0);
         QVERIFY(!tabs()->isTabVisible(2));
         QCOMPARE(tabs()->grab().toImage(), before);
+        // A program opened after it has the one table tab, showing the program.
+        open("gcd.pas");
+        QCOMPARE(tabs()->count(), 3);
+        QVERIFY(tabs()->isTabVisible(2));
+        click("bbStart");
+        QCOMPARE(model()->program(), &form_->programPage()->program());
     }
 };
 

@@ -280,7 +280,10 @@ bool TForm1::OpenProgram(const QString& path, bool tell) {
         programPage_->screen()->installEventFilter(this); // the run's keys, as on the sample's
         programRandom_ = std::make_unique<FpcRandom>(static_cast<std::uint32_t>(
             QDateTime::currentMSecsSinceEpoch() ^ QCoreApplication::applicationPid()));
-        CreateTraceTable();
+        if (!traceTable_) { // made already when the sample's table was asked for
+            CreateTraceTable();
+        }
+        runViews_ = std::make_unique<RunViewPair>(*programPage_, *traceTable_);
         player_ = std::make_unique<Player>(
             RunControls{RunButtons(), *timer_, *back_, *timelineSwitch_, *progress_, *timer_},
             *runViews_);

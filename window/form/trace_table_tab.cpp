@@ -40,7 +40,6 @@ void TForm1::CreateTraceTable() {
                                                 QLatin1Char(' ') + question
                                           : question);
     };
-    runViews_ = std::make_unique<RunViewPair>(*programPage_, *traceTable_);
     // Guessing switched off: the step shown again, its values in place of «?».
     if (auto* guess = traceTable_->findChild<QCheckBox*>(QStringLiteral("traceTableGuess"))) {
         connect(guess, &QCheckBox::toggled, this, [this](bool on) {
