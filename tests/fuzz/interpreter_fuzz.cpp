@@ -464,8 +464,9 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
     if (!IsUtf8(input)) {
         // Input that is not UTF-8 reaches the messages that quote it.
     } else {
+        // The console may hold any byte a program printed (write(#150)), as Free Pascal's output
+        // does; the trace's JSON stays UTF-8 (checked at each step).
         REQUIRE(IsUtf8(t.error.message));
-        REQUIRE(IsUtf8(t.Console()));
     }
 
     Memory before;
