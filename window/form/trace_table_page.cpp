@@ -179,6 +179,7 @@ void TraceTablePage::SetSource(Source source) {
 
 void TraceTablePage::ShowRun(const Trace& trace) {
     ownRun_.reset();
+    widestShown_.clear();
     if (source_.program) {
         model_->SetRun(*source_.program, trace);
         view_->resizeColumnsToContents();
@@ -218,6 +219,15 @@ void TraceTablePage::ShowStep(const Trace& trace, std::size_t k) {
         if (column >= 0) {
             const int c = TraceTableModel::kFirstValueColumn + column;
             const QString shown = model_->index(model_->RowOfStep(k), c).data().toString();
+            // Measured only when longer than any value the column has shown: measuring and
+            // asking the view at every step cost a third of a millisecond.
+            if (widestShown_.size() <= column) {
+                widestShown_.resize(column + 1, 0);
+            }
+            if (shown.size() <= widestShown_[column]) {
+                continue;
+            }
+            widestShown_[column] = static_cast<int>(shown.size());
             const int needed = metrics.horizontalAdvance(shown) + kCellPadding;
             if (needed > view_->columnWidth(c)) {
                 view_->setColumnWidth(c, needed);

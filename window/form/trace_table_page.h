@@ -3,6 +3,7 @@
 #include "player.h"
 #include "trace.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -79,6 +80,7 @@ private:
     QPushButton* print_;
     QPushButton* blank_;
     QCheckBox* guess_;
+    QList<int> widestShown_; // by value column: the most characters a value there has had
     QCheckBox* fold_;
     Source source_;
     std::optional<rowswap::pascal::Trace> ownRun_; // a run made for exporting
