@@ -32,6 +32,7 @@ enum class Op : std::uint8_t {
     Neg,
     Plus,
     Not,
+    Range, // a..b inside [ ]: only as an item of InSet
 };
 
 enum class Builtin : std::uint8_t {
@@ -91,6 +92,9 @@ struct Expr {
         Call,   // a built-in function, or a procedure or function of the program (routine >= 0)
         Field,  // a field of a record: owner.name, owner.name[i] (args: the field's indices)
         CharAt, // s[i] of a string: args are the string (a Variable or Element) and the index
+        // x in [a, b..c]: args are x, then the set's items: a value, or a range as a Binary
+        // node of op Range holding its two ends.
+        InSet,
     };
     Kind kind = Kind::Literal;
     ValueType type = ValueType::Integer;

@@ -1163,9 +1163,43 @@ private:
         }
         case Expr::Kind::Binary:
             return Binary(e);
+        case Expr::Kind::InSet:
+            return InSet(e);
         default:
             return;
         }
+    }
+
+    // x in [a, b..c]: x an integer, a char or a boolean, the items of its type.
+    void InSet(Expr& e) {
+        Expr& x = *e.args[0];
+        Expression(x);
+        const bool ordinal = x.type == ValueType::Integer || x.type == ValueType::Char ||
+                             x.type == ValueType::Boolean;
+        if (!ordinal) {
+            Fail(e.opLine, e.opColumn,
+                 "Проверять «in» можно целое число, символ или логическое значение, а здесь " +
+                     std::string(TypeName(x.type)) + ".");
+        }
+        const auto item = [&](Expr& v) {
+            Expression(v);
+            if (v.type != x.type) {
+                Fail(v.range.line, v.range.column,
+                     "В множестве после in значения должны быть того же типа, что и слева (" +
+                         std::string(TypeName(x.type)) + "), а здесь " + TypeName(v.type) + ".");
+            }
+        };
+        for (std::size_t k = 1; k < e.args.size(); ++k) {
+            Expr& a = *e.args[k];
+            if (a.kind == Expr::Kind::Binary && a.op == Op::Range) {
+                item(*a.args[0]);
+                item(*a.args[1]);
+                a.type = x.type;
+            } else {
+                item(a);
+            }
+        }
+        e.type = ValueType::Boolean;
     }
 
     void Name(Expr& e, [[maybe_unused]] bool allowString, bool wholeRecord) {

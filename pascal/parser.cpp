@@ -918,6 +918,10 @@ private:
     // Expressions, by Pascal's four levels of precedence.
     std::unique_ptr<Expr> Expression() {
         auto left = SimpleExpression();
+        if (Cur().kind == Tok::Unsupported && Cur().lower == "in" &&
+            Ahead().kind == Tok::LBracket) {
+            return InSet(std::move(left));
+        }
         if (!IsRelation(Cur().kind)) {
             return left;
         }
@@ -940,6 +944,45 @@ private:
                         "(a < b) and (b < c).");
         }
         return MakeBinary(op, std::move(left), std::move(right));
+    }
+
+    // x in [1, 3, 5..9], x in ['a'..'z', 'A'..'Z']: a set written out after in.
+    std::unique_ptr<Expr> InSet(std::unique_ptr<Expr> left) {
+        const Token& in = Take();
+        auto e = std::make_unique<Expr>();
+        e->kind = Expr::Kind::InSet;
+        e->opLine = in.line;
+        e->opColumn = in.column;
+        Take(); // [
+        const SourceRange start = left->range;
+        e->args.push_back(std::move(left));
+        if (Cur().kind != Tok::RBracket) {
+            do {
+                auto item = SimpleExpression();
+                if (Cur().kind == Tok::DotDot) {
+                    const Token& dots = Take();
+                    auto range = std::make_unique<Expr>();
+                    range->kind = Expr::Kind::Binary;
+                    range->op = Op::Range;
+                    range->opLine = dots.line;
+                    range->opColumn = dots.column;
+                    range->range = item->range;
+                    range->args.push_back(std::move(item));
+                    range->args.push_back(SimpleExpression());
+                    range->range.endLine = range->args.back()->range.endLine;
+                    range->range.endColumn = range->args.back()->range.endColumn;
+                    item = std::move(range);
+                }
+                e->args.push_back(std::move(item));
+            } while (Accept(Tok::Comma));
+        }
+        Expect(Tok::RBracket, "в конце множества после in");
+        e->range = {start.line, start.column, Prev().endLine, Prev().endColumn};
+        if (IsRelation(Cur().kind)) {
+            Fail(Cur(), "Проверку «in» и сравнение надо разделить скобками и and/or: например, "
+                        "(c in ['a'..'z']) and (n > 0).");
+        }
+        return e;
     }
 
     static bool IsRelation(Tok k) {
@@ -965,7 +1008,8 @@ private:
             left = MakeBinary(op, std::move(left), Factor());
         }
         if (Cur().kind == Tok::Unsupported &&
-            (Cur().lower == "shl" || Cur().lower == "shr" || Cur().lower == "in")) {
+            (Cur().lower == "shl" || Cur().lower == "shr" ||
+             (Cur().lower == "in" && Ahead().kind != Tok::LBracket))) {
             FailUnsupported(Cur());
         }
         return left;

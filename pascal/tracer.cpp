@@ -1083,6 +1083,21 @@ private:
             return Load(e, inIndex);
         case Expr::Kind::CharAt:
             return LoadChar(e);
+        case Expr::Kind::InSet: { // the items in order, until one holds the value
+            const std::int64_t v = Eval(*e.args[0], inIndex).AsInteger();
+            for (std::size_t k = 1; k < e.args.size(); ++k) {
+                const Expr& a = *e.args[k];
+                if (a.kind == Expr::Kind::Binary && a.op == Op::Range) {
+                    const std::int64_t low = Eval(*a.args[0], inIndex).AsInteger();
+                    if (v >= low && v <= Eval(*a.args[1], inIndex).AsInteger()) {
+                        return Value::Integer(1);
+                    }
+                } else if (Eval(a, inIndex).AsInteger() == v) {
+                    return Value::Integer(1);
+                }
+            }
+            return Value::Integer(0);
+        }
         case Expr::Kind::Unary: {
             const Value a = Eval(*e.args[0], inIndex);
             return Guard([&] { return ApplyUnary(e.op, e.args[0]->type, a); });
