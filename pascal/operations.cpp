@@ -301,15 +301,7 @@ Value ApplyBuiltin(Builtin f, ValueType t, Value a) {
         }
         return Value::Integer(static_cast<std::int64_t>(x));
     }
-    case Builtin::Random:
-    case Builtin::Eof:
-    case Builtin::Eoln:
-    case Builtin::SeekEof:
-    case Builtin::SeekEoln:
-    case Builtin::Max:
-    case Builtin::Min:
-    case Builtin::Power:
-    default: // the functions on chars and strings are in string_routines.cpp
+    default: // random, the input's, two-argument and char and string functions are elsewhere
         break;
     }
     return a;

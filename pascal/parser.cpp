@@ -798,15 +798,7 @@ private:
             if (Accept(Tok::LParen)) {
                 if (Cur().kind != Tok::RParen) {
                     do {
-                        WriteArg a;
-                        a.value = Expression();
-                        if (Accept(Tok::Colon)) {
-                            a.width = Expression();
-                            if (Accept(Tok::Colon)) {
-                                a.decimals = Expression();
-                            }
-                        }
-                        s->writeArgs.push_back(std::move(a));
+                        s->writeArgs.push_back(WriteArgument());
                     } while (Accept(Tok::Comma));
                 }
                 Expect(Tok::RParen, "в конце списка вывода");
@@ -845,15 +837,7 @@ private:
             Take();
             s->kind = Stmt::Kind::Strings;
             s->unsupported = "str";
-            WriteArg a;
-            a.value = Expression();
-            if (Accept(Tok::Colon)) {
-                a.width = Expression();
-                if (Accept(Tok::Colon)) {
-                    a.decimals = Expression();
-                }
-            }
-            s->writeArgs.push_back(std::move(a));
+            s->writeArgs.push_back(WriteArgument());
             Expect(Tok::Comma, "в str (между числом и строкой)");
             if (Cur().kind != Tok::Identifier) {
                 Fail(Cur(), "str записывает число в строку: вторым в скобках ожидается имя "
@@ -905,6 +889,19 @@ private:
         }
         Finish(*s, first);
         return s;
+    }
+
+    // A value to write, with its width and decimals: x, x:w, x:w:d (write, str).
+    WriteArg WriteArgument() {
+        WriteArg a;
+        a.value = Expression();
+        if (Accept(Tok::Colon)) {
+            a.width = Expression();
+            if (Accept(Tok::Colon)) {
+                a.decimals = Expression();
+            }
+        }
+        return a;
     }
 
     // +=, -=, *=, /= written without a space, as Free Pascal accepts them.

@@ -2,6 +2,7 @@
 
 #include "operations.h"
 #include "records.h"
+#include "source.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,25 +10,6 @@
 namespace rowswap::pascal {
 
 namespace {
-
-// The length of the valid UTF-8 character at s[k], or 0 when the byte there begins none.
-std::size_t Utf8Length(std::string_view s, std::size_t k) {
-    const auto c = static_cast<unsigned char>(s[k]);
-    const std::size_t n = c < 0x80         ? 1
-                          : (c >> 5) == 6  ? 2
-                          : (c >> 4) == 14 ? 3
-                          : (c >> 3) == 30 ? 4
-                                           : 0;
-    if (n == 0 || k + n > s.size()) {
-        return 0;
-    }
-    for (std::size_t j = 1; j < n; ++j) {
-        if ((static_cast<unsigned char>(s[k + j]) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return n;
-}
 
 // A JSON string. A byte that is not part of valid UTF-8 (a program may print any, write(#150))
 // is written as the code point of the same number, so that the line stays UTF-8.
@@ -58,10 +40,10 @@ void Quote(std::string& out, std::string_view s) {
                 out += buf;
             } else if (static_cast<unsigned char>(c) < 0x80) {
                 out += c;
-            } else if (const std::size_t n = Utf8Length(s, k); n > 0) {
+            } else if (const std::size_t n = FirstCodePoint(s.substr(k)).second; n > 1) {
                 out.append(s.substr(k, n));
                 k += n - 1;
-            } else {
+            } else { // a stray byte
                 const auto b = static_cast<unsigned char>(c);
                 out += static_cast<char>(0xC0 | (b >> 6));
                 out += static_cast<char>(0x80 | (b & 0x3F));
@@ -74,8 +56,8 @@ void Quote(std::string& out, std::string_view s) {
 // Whether the bytes are valid UTF-8.
 bool IsUtf8(std::string_view s) {
     for (std::size_t k = 0; k < s.size();) {
-        const std::size_t n = Utf8Length(s, k);
-        if (n == 0) {
+        const std::size_t n = FirstCodePoint(s.substr(k)).second;
+        if (n == 1 && static_cast<unsigned char>(s[k]) >= 0x80) {
             return false;
         }
         k += n;
