@@ -124,12 +124,12 @@ void BM_StepWithRepaint(benchmark::State& state) {
 void BM_JumpWithRepaint(benchmark::State& state) {
     StartedForm started;
     TForm1& form = started.form;
-    form.session().JumpTo(rowswap::Session::StepsPerRun()); // every step reached once
+    form.sampleControl().JumpTo(rowswap::SampleRun::StepsPerRun()); // every step reached once
     form.repaint();
     for (auto _ : state) {
-        form.session().JumpTo(1);
+        form.sampleControl().JumpTo(1);
         form.repaint();
-        form.session().JumpTo(rowswap::Session::StepsPerRun());
+        form.sampleControl().JumpTo(rowswap::SampleRun::StepsPerRun());
         form.repaint();
     }
 }

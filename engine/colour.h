@@ -65,4 +65,23 @@ inline constexpr TColor kErrorMark = TColor::Rgb(220, 0, 0);
 // The line under the statement being run, where a line holds several.
 inline constexpr TColor kUnderlineColour = TColor::Rgb(40, 40, 40);
 
+// What a step did with a value: nothing, read it, or wrote it.
+enum class ValueMark : std::uint8_t { Idle, Read, Written };
+// How a listing line stands: in no loop being run, in the loop being run, or in its inner loop.
+enum class LineEmphasis : std::uint8_t { None, Block, Inner };
+
+// The background of a value with its mark.
+constexpr TColor MarkBackground(ValueMark mark) {
+    return mark == ValueMark::Written ? clYellow : mark == ValueMark::Read ? kReadColour : clInfoBk;
+}
+// A listing line's background, the current line's or another's, and its text.
+constexpr TColor LineBackground(bool current) {
+    return current ? clYellow : clWhite;
+}
+constexpr TColor LineText(LineEmphasis emphasis) {
+    return emphasis == LineEmphasis::Block   ? clBlue
+           : emphasis == LineEmphasis::Inner ? kInnerBlockColour
+                                             : clBlack;
+}
+
 } // namespace rowswap

@@ -12,6 +12,16 @@ Demonstration::Demonstration(const Controls& controls, IRandom& random)
 
 void Demonstration::BindListing(std::vector<ILabel*> labels) {
     ACodeString = std::move(labels);
+    look_.lines.assign(ACodeString.size(), LineEmphasis::None);
+}
+
+void Demonstration::Restore(const Saved& saved) {
+    x_i = saved.x_i;
+    x_j = saved.x_j;
+    x_k = saved.x_k;
+    NextStep = saved.nextStep;
+    A = saved.A;
+    look_ = saved.look;
 }
 
 void Demonstration::StartUp() {
@@ -22,6 +32,7 @@ void Demonstration::StartUp() {
 
 void Demonstration::HighlightLine(int n) {
     meaning_.line = n;
+    look_.current = n >= 1 && n <= ListingLength() ? n : 0;
     for (ILabel* label : ACodeString) {
         label->SetColor(clWhite);
     }
@@ -34,6 +45,8 @@ void Demonstration::SetBlockLines(const LineSet& lines) {
     for (int k = 0; k < ListingLength(); ++k) {
         ACodeString[static_cast<std::size_t>(k)]->SetFontColor(lines.Contains(k + 1) ? clBlue
                                                                                      : clBlack);
+        look_.lines[static_cast<std::size_t>(k)] =
+            lines.Contains(k + 1) ? LineEmphasis::Block : LineEmphasis::None;
     }
 }
 
@@ -42,6 +55,7 @@ void Demonstration::SetInnerBlockLines(const LineSet& lines) {
     for (int k = 0; k < ListingLength(); ++k) {
         if (lines.Contains(k + 1)) {
             ACodeString[static_cast<std::size_t>(k)]->SetFontColor(kInnerBlockColour);
+            look_.lines[static_cast<std::size_t>(k)] = LineEmphasis::Inner;
         }
     }
 }
@@ -65,29 +79,46 @@ StepMeaning::Access Demonstration::Variable(const IPanel& panel) const {
     return {"t", x_k};
 }
 
+SampleLook::Value* Demonstration::LookOf(const IPanel& panel) {
+    const IPanel* variables[] = {&c_.z_i, &c_.z_j, &c_.z_k};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (&panel == variables[k]) {
+            return &look_.variables[k];
+        }
+    }
+    for (int r = 1; r <= Grid<int>::kRows; ++r) {
+        for (int c = 1; c <= Grid<int>::kCols; ++c) {
+            if (&panel == ZA(r, c)) {
+                return &look_.cells[Grid<int>::Index(r, c)];
+            }
+        }
+    }
+    return nullptr;
+}
+
 void Demonstration::SetMark(IPanel& panel, int mode) {
-    if (mode == 1) {
+    if (mode < -1 || mode > 1) {
+        return;
+    }
+    const ValueMark mark = mode == 1    ? ValueMark::Written
+                           : mode == -1 ? ValueMark::Read
+                                        : ValueMark::Idle;
+    if (mark == ValueMark::Written) {
         NoteAccess(meaning_.writes, Variable(panel));
-    } else if (mode == -1) {
+    } else if (mark == ValueMark::Read) {
         NoteAccess(meaning_.reads, Variable(panel));
     }
-    switch (mode) {
-    case -1:
-        panel.SetColor(kReadColour);
-        break;
-    case 0:
-        panel.SetColor(clInfoBk);
-        break;
-    case 1:
-        panel.SetColor(clYellow);
-        break;
-    default:
-        break;
+    panel.SetColor(MarkBackground(mark));
+    if (SampleLook::Value* look = LookOf(panel)) {
+        look->mark = mark;
     }
 }
 
 void Demonstration::ShowValue(IPanel& panel, const std::string& text, bool mark) {
     panel.SetCaption(text);
+    if (SampleLook::Value* look = LookOf(panel)) {
+        look->text = text;
+    }
     if (mark) {
         MarkWritten(panel);
     }
@@ -109,6 +140,9 @@ void Demonstration::ClearCellMarks() {
             ZA(r, c)->SetColor(clInfoBk);
         }
     }
+    for (SampleLook::Value& cell : look_.cells) {
+        cell.mark = ValueMark::Idle;
+    }
 }
 
 void Demonstration::PaintCell(int row, int col, TColor colour) {
@@ -121,19 +155,28 @@ void Demonstration::PaintCell(int row, int col, TColor colour) {
     }
 }
 
+// A cell's mark in the look: only a cell inside the grid has one.
+void Demonstration::MarkCell(int row, int col, ValueMark mark) {
+    PaintCell(row, col, MarkBackground(mark));
+    if (row >= 1 && row <= Grid<int>::kRows && col >= 1 && col <= Grid<int>::kCols) {
+        look_.cells[Grid<int>::Index(row, col)].mark = mark;
+    }
+}
+
 void Demonstration::MarkCellRead(int row, int col) {
-    PaintCell(row, col, kReadColour);
+    MarkCell(row, col, ValueMark::Read);
     NoteAccess(meaning_.reads, {"A[" + IntToStr(row) + ", " + IntToStr(col) + "]", A(row, col)});
 }
 
 void Demonstration::MarkCellWritten(int row, int col) {
-    PaintCell(row, col, clYellow);
+    MarkCell(row, col, ValueMark::Written);
     NoteAccess(meaning_.writes, {"A[" + IntToStr(row) + ", " + IntToStr(col) + "]", A(row, col)});
 }
 
 void Demonstration::SetCell(int value, int row, int col, bool mark) {
     A(row, col) = value;
     ZA(row, col)->SetCaption(IntToStr(value));
+    look_.cells[Grid<int>::Index(row, col)].text = IntToStr(value);
     if (mark) {
         MarkCellWritten(row, col);
     }

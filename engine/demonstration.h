@@ -107,6 +107,21 @@ struct StepMeaning {
     }
 };
 
+// What the sample shows after a step, as meaning: the current line (0 for none), how each listing
+// line stands, and each value with its mark. The window decides the colours and the words.
+struct SampleLook {
+    struct Value {
+        std::string text = "?!";
+        ValueMark mark = ValueMark::Idle;
+        friend bool operator==(const Value&, const Value&) = default;
+    };
+    int current = 0;
+    std::vector<LineEmphasis> lines; // element k: line k + 1
+    std::array<Value, 3> variables;  // i, j, t
+    std::array<Value, Grid<int>::kCells> cells;
+    friend bool operator==(const SampleLook&, const SampleLook&) = default;
+};
+
 // The whole demonstration: the sample's variables as far as it has run, the step it stands at,
 // the marking operations that show all that, the step engine and the run control behind the
 // buttons and the timer. It knows the window only through the interfaces in controls.h.
@@ -157,6 +172,17 @@ public:
     void SetCell(int value, int row, int col, bool mark);
 
     bool IsAuto() const { return Auto; }
+    // What the controls show, as meaning; kept by the marking operations as they set the looks.
+    const SampleLook& Look() const { return look_; }
+    // Where the demonstration stands after a step: enough to show it and to go on from there.
+    // Restore puts it back as it was; the controls are left as they are.
+    struct Saved {
+        int x_i, x_j, x_k, nextStep;
+        Grid<int> A;
+        SampleLook look;
+    };
+    Saved Save() const { return {x_i, x_j, x_k, NextStep, A, look_}; }
+    void Restore(const Saved& saved);
     // The meaning of the last step performed (or of Stop).
     const StepMeaning& LastStep() const { return meaning_; }
     // How many steps (Stop counted as one) have been performed so far.
@@ -173,15 +199,18 @@ public:
 
 private:
     friend class DemonstrationProbe; // lets tests put the engine into any state
-    friend class Session;            // shows an earlier step again
 
     void Write(); // write(A[i, j]:3) onto the screen's last line
+    void MarkCell(int row, int col, ValueMark mark);
     // A loop header's step: its variable now holds `value`; the loop begins at 1 and is left
     // once the value has passed `last`.
     void NoteLoop(char variable, int value, int last);
     // A value the step wrote or read, named as assistive technology names it.
     static void NoteAccess(std::vector<StepMeaning::Access>& list, StepMeaning::Access access);
     StepMeaning::Access Variable(const IPanel& panel) const;
+    // The look of a panel's value: i, j, t or a cell; nullptr for a panel the demonstration does
+    // not know.
+    SampleLook::Value* LookOf(const IPanel& panel);
     FiveButtons Buttons() const {
         return {c_.bbStart, c_.bbNext, c_.bbStop, c_.bbAuto, c_.bbPauseAuto};
     }
@@ -193,6 +222,7 @@ private:
     int NextStep = 0;
     std::vector<ILabel*> ACodeString;
     StepMeaning meaning_;
+    SampleLook look_;
     int performed_ = 0;
 };
 

@@ -64,7 +64,7 @@ void Demonstration::bbStopClick() {
     ClearCellMarks();
     for (int r = 1; r <= Grid<int>::kRows; ++r) {
         for (int c = 1; c <= Grid<int>::kCols; ++c) {
-            ZA(r, c)->SetCaption(kUndefined);
+            ShowValue(*ZA(r, c), kUndefined, false);
         }
     }
 

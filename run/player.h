@@ -1,7 +1,7 @@
 #pragma once
 
 #include "program.h"
-#include "run_rules.h"
+#include "run_control.h"
 #include "trace.h"
 
 #include <functional>
@@ -25,26 +25,10 @@ public:
     virtual void ShowEnded() = 0;
 };
 
-// The controls a player drives: the five buttons and the timer, as for the sample, and Back,
-// the timeline, the step counter and the pace.
-struct RunControls {
-    FiveButtons buttons;
-    ISwitch& timer;
-    ISwitch& back;
-    ISwitch& timeline;
-    IProgress& progress;
-    IInterval& interval;
-};
-
-// The run control for a teacher's program: the buttons and the timer behave as they do for the
-// sample (Start performs the first step, Next each further one, Stop ends the run, Auto runs it
-// by itself, Pause switches between the two), and Back and the timeline go to any step while
-// stepping by hand. Each Start or Auto runs the program afresh (new random numbers, the input
-// as it is now) and then shows its recorded steps. A run that fails, or meets the step limit,
-// stays on its last step: Next does nothing more there, Back and the timeline still work. A run
-// that has ended, by itself or by Stop, can still be looked back on until the next one begins:
-// Back and the timeline take it up again, stepped by hand, at the step they show.
-class Player {
+// A teacher's program's run control: each Start or Auto runs the program afresh (new random
+// numbers, the input as it is now) and then shows its recorded steps, by the one run control
+// every run follows.
+class Player : private IStepSource, private IStepView {
 public:
     Player(const RunControls& controls, IRunView& view);
     Player(const Player&) = delete;
@@ -55,46 +39,48 @@ public:
     void Load(std::function<pascal::Trace()> run);
     bool Loaded() const { return static_cast<bool>(run_); }
 
-    void Start();
-    void Next();
-    void Stop();
-    void Auto();
-    void Pause(); // switches between running by itself and stepping by hand
-    void Tick();  // the timer's countdown has run out
-    void Back();
-    void JumpTo(int step); // 1 to Steps()
-    // While stepping by hand (or looking back after the end): the next step, or when that one
-    // is a call, the step where the call returns (step over); the step where the call being
-    // run returns (step out). From the last step, as Next.
-    void StepOver();
-    void StepOut();
+    RunControl& control() { return control_; }
+    const RunControl& control() const { return control_; }
+    void Start() { control_.Start(); }
+    void Next() { control_.Next(); }
+    void Stop() { control_.Stop(); }
+    void Auto() { control_.Auto(); }
+    void Pause() { control_.Pause(); }
+    void Tick() { control_.Tick(); }
+    void Back() { control_.Back(); }
+    void JumpTo(int step) { control_.JumpTo(step); }
+    void StepOver() { control_.StepOver(); }
+    void StepOut() { control_.StepOut(); }
+    void SetPace(int notch) { control_.SetPace(notch); }
+    int Pace() const { return control_.Pace(); }
+    int IntervalMs() const { return control_.IntervalMs(); }
 
-    void SetPace(int notch) { pace_.Set(notch); }
-    int Pace() const { return pace_.Notch(); }
-    int IntervalMs() const { return pace_.IntervalMs(); }
-
-    int Step() const { return position_.step; } // 0 while no run is going
+    int Step() const { return control_.Step(); } // 0 while no run is going
     // The last step shown of a run that has ended and can still be looked back on; else 0.
-    int EndedAt() const { return position_.endedAt; }
-    int Steps() const { return trace_ ? static_cast<int>(trace_->StepCount()) : 0; }
-    bool IsAuto() const { return position_.byItself; }
-    bool Halted() const; // on the failed or last-before-the-limit step
+    int EndedAt() const { return control_.EndedAt(); }
+    int Steps() const override { return trace_ ? static_cast<int>(trace_->StepCount()) : 0; }
+    bool IsAuto() const { return control_.IsAuto(); }
+    bool Halted() const { return control_.Halted(); } // on the failed or last-before-the-limit step
     const pascal::Trace* CurrentTrace() const { return trace_ ? &*trace_ : nullptr; }
 
 private:
-    void Begin(bool automatic);
-    void Advance();
-    void Show(int step);
-    void End();
-    void Update();
-    void Skip(std::size_t (*target)(const pascal::Trace&, std::size_t));
+    // The recorded run, for the run control.
+    void Begin() override;
+    bool Reach(int step) override { return step >= 1 && step <= Steps(); }
+    bool HaltsAt(int step) const override;
+    int StepOverFrom(int from) const override;
+    int StepOutFrom(int from) const override;
+    // Its steps, for the views that read a trace.
+    void ShowRun() override { view_.ShowRun(*trace_); }
+    void ShowStep(int step) override {
+        view_.ShowStep(*trace_, static_cast<std::size_t>(step - 1));
+    }
+    void ShowEnded(int) override { view_.ShowEnded(); }
 
-    RunControls c_;
     IRunView& view_;
     std::function<pascal::Trace()> run_;
     std::optional<pascal::Trace> trace_;
-    RunPosition position_;
-    rowswap::Pace pace_;
+    RunControl control_;
 };
 
 } // namespace rowswap

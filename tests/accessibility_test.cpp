@@ -312,25 +312,25 @@ private slots:
         // F9 while stepping by hand goes on by itself, as Pause does then (Auto is disabled):
         // the run is not begun again.
         key(Qt::Key_F9);
-        QVERIFY(form_->demonstration().IsAuto());
+        QVERIFY(form_->sampleControl().IsAuto());
         QCOMPARE(form_->demonstration().GetNextStep(), rowswap::states::kFillColumnsNext);
         key(Qt::Key_F6); // back to stepping by hand, and on to the timer again
-        QVERIFY(!form_->demonstration().IsAuto());
+        QVERIFY(!form_->sampleControl().IsAuto());
         key(Qt::Key_F6);
-        QVERIFY(form_->demonstration().IsAuto());
+        QVERIFY(form_->sampleControl().IsAuto());
         key(Qt::Key_F8); // Next is disabled while the run goes by itself
         QCOMPARE(form_->demonstration().GetNextStep(), rowswap::states::kFillColumnsNext);
         key(Qt::Key_Pause); // and back to stepping by hand
-        QVERIFY(!form_->demonstration().IsAuto());
+        QVERIFY(!form_->sampleControl().IsAuto());
 
         key(Qt::Key_Escape);
         QVERIFY(get<QPushButton>("bbStart")->isEnabled());
         key(Qt::Key_Escape); // Stop is disabled now: no second end message
         key(Qt::Key_F6);     // nor Pause
-        QVERIFY(!form_->demonstration().IsAuto());
+        QVERIFY(!form_->sampleControl().IsAuto());
 
         key(Qt::Key_F9);
-        QVERIFY(form_->demonstration().IsAuto());
+        QVERIFY(form_->sampleControl().IsAuto());
         QCOMPARE(form_->demonstration().GetNextStep(), rowswap::states::kFillRows);
         key(Qt::Key_Escape);
     }

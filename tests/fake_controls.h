@@ -5,7 +5,8 @@
 #include "demonstration.h"
 #include "listing.h"
 #include "random.h"
-#include "session.h"
+#include "run_control.h"
+#include "sample_run.h"
 
 #include <memory>
 #include <string>
@@ -162,30 +163,58 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-// The window's controls with a session on them, as the window starts it.
+// The sample's run shown on in-memory controls, its looks in the colours the window gives them.
+class FakeSampleView : public IStepView {
+public:
+    FakeSampleView(const SampleRun& run, std::array<FakeLabel, kListing.size()>& code,
+                   std::array<FakePanel*, 3> variables,
+                   std::array<FakePanel, Grid<int>::kCells>& cells, FakeLines& screen)
+        : run_(run), code_(code), variables_(variables), cells_(cells), screen_(screen) {
+        Show(run.Idle());
+    }
+    void ShowStep(int step) override { Show(run_.Frame(step)); }
+    void ShowEnded(int) override { Show(run_.Ended()); }
+
+private:
+    void Show(const SampleFrame& frame) {
+        const SampleLook& look = frame.look();
+        for (std::size_t k = 0; k < code_.size(); ++k) {
+            code_[k].color = LineBackground(look.current == static_cast<int>(k) + 1);
+            code_[k].fontColor = LineText(look.lines[k]);
+        }
+        for (std::size_t k = 0; k < 3; ++k) {
+            variables_[k]->color = MarkBackground(look.variables[k].mark);
+            variables_[k]->caption = look.variables[k].text;
+        }
+        for (std::size_t k = 0; k < cells_.size(); ++k) {
+            cells_[k].color = MarkBackground(look.cells[k].mark);
+            cells_[k].caption = look.cells[k].text;
+        }
+        screen_.lines = frame.screen;
+    }
+
+    const SampleRun& run_;
+    std::array<FakeLabel, kListing.size()>& code_;
+    std::array<FakePanel*, 3> variables_;
+    std::array<FakePanel, Grid<int>::kCells>& cells_;
+    FakeLines& screen_;
+};
+
+// The window's controls with the sample's run on them, as the window starts it.
 struct FakeSessionForm {
     explicit FakeSessionForm(IRandom& source)
-        : session(
-              Controls{z_i, z_j, z_k, mOut, bbStart, bbNext, bbStop, bbAuto, bbPauseAuto, Timer1},
-              SessionControls{bbBack, timeline, progress, interval}, source) {
-        std::vector<ILabel*> labels;
-        for (auto& label : code) {
-            labels.push_back(&label);
-        }
-        session.BindListing(std::move(labels));
-        for (int r = 1; r <= Grid<int>::kRows; ++r) {
-            for (int c = 1; c <= Grid<int>::kCols; ++c) {
-                session.BindCell(r, c, cells[Grid<int>::Index(r, c)]);
-            }
-        }
-        session.StartUp();
+        : run(source), view(run, code, {&z_i, &z_j, &z_k}, cells, mOut),
+          control(RunControls{FiveButtons{bbStart, bbNext, bbStop, bbAuto, bbPauseAuto}, Timer1,
+                              bbBack, timeline, progress, interval},
+                  run, view) {
+        control.Reset(true);
     }
 
     bool Tick() {
         if (!Timer1.Enabled()) {
             return false;
         }
-        session.Timer1Timer();
+        control.Tick();
         return true;
     }
 
@@ -216,7 +245,9 @@ struct FakeSessionForm {
     FakeInterval interval;
     std::array<FakePanel, Grid<int>::kCells> cells;
     std::array<FakeLabel, kListing.size()> code;
-    Session session;
+    SampleRun run;
+    FakeSampleView view;
+    RunControl control;
 };
 
 } // namespace rowswap

@@ -471,8 +471,8 @@ struct Rig {
 
     IndexedRandom random;
     FakeSessionForm form;
-    Session& session = form.session;
-    Demonstration& demo = form.session.demo();
+    RunControl& control = form.control;
+    const Demonstration& demo = form.run.demo();
 };
 
 using namespace rowswap::states;
@@ -531,37 +531,37 @@ bool Drive(std::uint64_t seed, std::uint64_t actions, Reach& reach) {
             if (!rig.form.Timer1.Enabled()) {
                 continue; // the timer only ticks while it is on: not an action
             }
-            rig.session.Timer1Timer();
+            rig.control.Tick();
             model.Tick();
         } else if (action == 6) {
-            rig.session.bbBackClick(); // also while the button is disabled: nothing happens
+            rig.control.Back(); // also while the button is disabled: nothing happens
             model.Back();
         } else if (action == 7) {
             // Anywhere in the run, a little beyond both ends too.
             const int target = std::uniform_int_distribution<int>(-2, 143)(choose);
-            rig.session.JumpTo(target);
+            rig.control.JumpTo(target);
             model.Jump(target);
         } else if (action == 8) {
-            rig.session.SetPace(std::uniform_int_distribution<int>(0, 4)(choose));
+            rig.control.SetPace(std::uniform_int_distribution<int>(0, 4)(choose));
         } else {
             FakeSwitch* buttons[] = {&rig.form.bbStart, &rig.form.bbNext, &rig.form.bbStop,
                                      &rig.form.bbAuto, &rig.form.bbPauseAuto};
             if (buttons[action]->Enabled()) {
                 switch (action) {
                 case 0:
-                    rig.session.bbStartClick();
+                    rig.control.Start();
                     break;
                 case 1:
-                    rig.session.bbNextClick();
+                    rig.control.Next();
                     break;
                 case 2:
-                    rig.session.bbStopClick();
+                    rig.control.Stop();
                     break;
                 case 3:
-                    rig.session.bbAutoClick();
+                    rig.control.Auto();
                     break;
                 case 4:
-                    rig.session.bbPauseAutoClick();
+                    rig.control.Pause();
                     break;
                 }
             }
@@ -600,14 +600,14 @@ TEST(Model, CompleteRunMatchesTheModelFrameByFrame) {
     // A run stepped by hand from start to end, checked against every frame in turn.
     Rig rig(77);
     Model model(77);
-    rig.session.bbStartClick();
+    rig.control.Start();
     model.Click(0);
     int steps = 1;
     while (rig.form.bbNext.Enabled()) {
         ASSERT_EQ(rig.Read(), model.Shown()) << "after step " << steps << "\n"
                                              << Describe(rig.Read()) << "\n"
                                              << Describe(model.Shown());
-        rig.session.bbNextClick();
+        rig.control.Next();
         model.Click(1);
         ++steps;
     }

@@ -35,7 +35,7 @@ protected:
 class RunToolsTest : public QObject, public WindowFixture {
     Q_OBJECT
 
-    int step() { return form_->session().Step(); }
+    int step() { return form_->sampleControl().Step(); }
     QSlider* timeline() { return get<QSlider>("Timeline"); }
     // What the demonstration shows: the listing, the memory view and the screen (the button bar
     // differs by where the focus is, and its counter and timeline are read apart).
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(get<TextLabel>("StepCounter")->text(), QStringLiteral("Шаг 1 из 141"));
         // Next from there: the same steps, the same numbers.
         for (int k = 2; k <= 141; k += 23) {
-            form_->session().JumpTo(k);
+            form_->sampleControl().JumpTo(k);
             QVERIFY(shot() == shown[k - 1]);
         }
     }
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(timeline()->value(), 140);
         // One repaint of each control for a whole jump.
         PaintCounter cell(get<Panel>("za11"));
-        form_->session().JumpTo(1);
+        form_->sampleControl().JumpTo(1);
         timeline()->setValue(141);
         QTest::qWait(50);
         QCOMPARE(step(), 141);
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(step(), 2);
 
         // The screen, with enough lines to scroll.
-        form_->session().JumpTo(141);
+        form_->sampleControl().JumpTo(141);
         auto* screen = get<QPlainTextEdit>("mOut");
         QVERIFY(screen->verticalScrollBar()->maximum() > 0);
         screen->setFocus();
@@ -184,7 +184,7 @@ private slots:
                           Qt::Key_F6, Qt::Key_Pause, Qt::Key_Escape}) {
             key(memo, k);
             QCOMPARE(step(), 141);
-            QVERIFY(!form_->demonstration().IsAuto());
+            QVERIFY(!form_->sampleControl().IsAuto());
         }
         QVERIFY(get<QPushButton>("bbStop")->isEnabled()); // Esc did not stop the run
     }
@@ -391,7 +391,7 @@ private slots:
         click("bbStop");
         click("bbStart");
         QVERIFY(!get<QPushButton>("bbBack")->isEnabled());
-        form_->session().JumpTo(38);
+        form_->sampleControl().JumpTo(38);
         QVERIFY(shot() != shown[37]);
     }
 
@@ -427,9 +427,9 @@ private slots:
         auto* follow = get<QCheckBox>("FollowLine");
         QVERIFY(!follow->isChecked());
         click("bbStart");
-        form_->session().JumpTo(85); // line 19 ...
-        form_->bbNextClick();        // ... line 20
-        form_->bbNextClick();        // ... line 21, below the visible part
+        form_->sampleControl().JumpTo(85); // line 19 ...
+        form_->bbNextClick();              // ... line 20
+        form_->bbNextClick();              // ... line 21, below the visible part
         QCOMPARE(highlighted(), 21);
         QCOMPARE(box->verticalScrollBar()->value(), 0); // off: the listing never scrolls
         QTest::keyClick(get<QPushButton>("bbNext"), Qt::Key_L);
@@ -453,7 +453,7 @@ private slots:
         TextLabel* line = codeLabels()[20];
         QCOMPARE(line->mapTo(box->viewport(), QPoint(0, line->height())).y(),
                  box->viewport()->height());
-        form_->session().JumpTo(1);
+        form_->sampleControl().JumpTo(1);
         form_->bbNextClick();
         QVERIFY(lineInView());
     }

@@ -537,7 +537,7 @@ private slots:
         for (int k = 0; k < 40; ++k) {
             click("bbNext");
         }
-        const int steps = form_->session().Step();
+        const int steps = form_->sampleControl().Step();
         QCOMPARE(steps, 41);
         std::string text;
         for (std::string_view line : rowswap::kListing) {
@@ -551,7 +551,7 @@ private slots:
             std::size_t next = 0;
             int Draw(int) override { return next < numbers.size() ? numbers[next++] : 0; }
         } replay;
-        replay.numbers = form_->session().Drawn();
+        replay.numbers = form_->sampleRun().Drawn();
         QCOMPARE(replay.numbers.size(), std::size_t(15));
         const Trace trace = Run(compiled.program, {}, replay);
         const TraceTable columns(compiled.program, trace);
@@ -566,7 +566,7 @@ private slots:
             }
         }
         clickRow(12);
-        QCOMPARE(form_->session().Step(), 12);
+        QCOMPARE(form_->sampleControl().Step(), 12);
         QCOMPARE(timeline()->value(), 12);
         timeline()->setValue(30);
         QCOMPARE(model()->RowOfStep(29), 29);

@@ -3,6 +3,7 @@
 // What the window tests share: a window on a seeded generator, and ways to find its controls and
 // read what they show.
 #include "adapters.h"
+#include "palette.h"
 #include "panel.h"
 #include "random.h"
 #include "text_label.h"

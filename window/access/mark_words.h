@@ -1,11 +1,13 @@
 #pragma once
 
+#include "colour.h"
+
 #include <QColor>
 #include <QString>
 
 // What the marks of the memory view mean, in the words the window uses for them everywhere:
 // in the legend, in a value's tooltip and in what assistive technology reads of it.
-enum class ValueMark { Idle, Read, Written };
+using ValueMark = rowswap::ValueMark;
 
 // The background a marked value has: the sample's colours (yellow written, orange read).
 QColor MarkColour(ValueMark mark);

@@ -1,56 +1,13 @@
 #pragma once
 
-// The engine's control interfaces put onto the window's widgets.
+// The run control's switches, timer, interval and progress put onto the window's widgets.
 
-#include "controls.h"
-#include "mark_words.h"
-#include "palette.h"
-#include "session.h"
+#include "switches.h"
 
-#include <QColor>
-#include <QPalette>
-#include <QString>
-#include <string>
-#include <vector>
-
-class Announcer;
-class Panel;
-class QPlainTextEdit;
 class QSlider;
 class QTimer;
 class QWidget;
 class TextLabel;
-
-// A listing line; when it is highlighted it tells `current` (where given) that it is the
-// current line.
-class LabelAdapter : public rowswap::ILabel {
-public:
-    explicit LabelAdapter(TextLabel* label, TextLabel** current = nullptr)
-        : label_(label), current_(current) {}
-    void SetColor(rowswap::TColor c) override;
-    void SetFontColor(rowswap::TColor c) override;
-    QString Text() const;
-
-private:
-    TextLabel* label_;
-    TextLabel** current_;
-};
-
-// A value panel; `who` names its value for assistive technology ("i", "A[2, 3]"), which also
-// learns whether the value was just written or read.
-class PanelAdapter : public rowswap::IPanel {
-public:
-    PanelAdapter(Panel* panel, const QString& who);
-    void SetColor(rowswap::TColor c) override;
-    void SetCaption(const std::string& text) override;
-
-private:
-    void Describe();
-
-    Panel* panel_;
-    QString who_;
-    ValueMark mark_ = ValueMark::Idle;
-};
 
 // A button, or any control that is only switched on and off.
 class ButtonAdapter : public rowswap::ISwitch {
@@ -97,23 +54,4 @@ private:
     QSlider* timeline_;
     int steps_;
     bool totalKnown_ = true;
-};
-
-// The screen: keeps the list of lines and mirrors each change into the memo, line by line, and
-// keeps the last line in view the way a console does.
-class ScreenAdapter : public rowswap::ILines {
-public:
-    explicit ScreenAdapter(QPlainTextEdit* memo) : memo_(memo) {}
-    void Clear() override;
-    void Add(const std::string& text) override;
-    int Count() const override;
-    std::string Strings(int k) const override;
-    void SetStrings(int k, const std::string& text) override;
-
-private:
-    void ScrollToEnd();
-    bool InRange(int k) const { return k >= 0 && k < Count(); }
-
-    QPlainTextEdit* memo_;
-    std::vector<std::string> lines_;
 };

@@ -1,10 +1,13 @@
 // Start-up: the listing view is built line by line from the copy tab's memo, which holds the
-// sample's text as the engine has it (listing.h, the one place the text is written).
+// sample's text as the engine has it (listing.h, the one place the text is written); then the
+// sample's view and run control, in the idle state.
 #include "tform1.h"
 
 #include "dock_layout.h"
+#include "palette.h"
 #include "panel.h"
 #include "program_listing.h"
+#include "sample_view.h"
 #include "text_label.h"
 
 #include <QPlainTextEdit>
@@ -17,16 +20,14 @@ void TForm1::FormCreate() {
     auto* codeLayout = static_cast<DockLayout*>(CodePanel->layout());
     auto* numberLayout = static_cast<DockLayout*>(NPanel->layout());
 
-    std::vector<rowswap::ILabel*> listing;
-    codeLabels_.clear();
+    SampleView::Controls shown;
     int lineHeight = 0;
     for (int k = 0; k < n; ++k) {
         auto* code = new TextLabel(CodePanel, QString(), text->findBlockByNumber(k).text());
         code->setFont(font);
         code->setBackground(Qt::white);
         codeLayout->addDocked(code, DockLayout::Dock::Top);
-        codeLabels_.push_back(std::make_unique<LabelAdapter>(code, &currentLine_));
-        listing.push_back(codeLabels_.back().get());
+        shown.lines.push_back(code);
 
         auto* number = new TextLabel(NPanel, QString(), QString::number(k + 1));
         number->setFont(code->font());
@@ -37,18 +38,20 @@ void TForm1::FormCreate() {
 
         lineHeight = code->sizeHint().height();
     }
-    session_->BindListing(std::move(listing));
-
+    shown.variables = {z_i, z_j, z_k};
     for (int r = 1; r <= rowswap::Grid<int>::kRows; ++r) {
         for (int c = 1; c <= rowswap::Grid<int>::kCols; ++c) {
-            auto* cell = findChild<Panel*>(QStringLiteral("za%1%2").arg(r).arg(c));
-            auto& adapter = cells_[rowswap::Grid<int>::Index(r, c)];
-            adapter =
-                std::make_unique<PanelAdapter>(cell, QStringLiteral("A[%1, %2]").arg(r).arg(c));
-            session_->BindCell(r, c, *adapter);
+            shown.cells[rowswap::Grid<int>::Index(r, c)] =
+                findChild<Panel*>(QStringLiteral("za%1%2").arg(r).arg(c));
         }
     }
-
+    shown.screen = mOut;
     Panel8->setFixedHeight(n * lineHeight + 20);
-    session_->StartUp();
+
+    sampleView_ = std::make_unique<SampleView>(*sampleRun_, std::move(shown), *announcer_);
+    sample_ = std::make_unique<rowswap::RunControl>(
+        rowswap::RunControls{RunButtons(), *timer_, *back_, *timelineSwitch_, *MakeSampleProgress(),
+                             *timer_},
+        *sampleRun_, *sampleView_);
+    sample_->Reset(true);
 }

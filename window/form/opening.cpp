@@ -46,7 +46,7 @@
 using namespace rowswap::pascal;
 using rowswap::Player;
 using rowswap::RunControls;
-using rowswap::Session;
+using rowswap::SampleRun;
 
 namespace {
 
@@ -358,8 +358,8 @@ void TForm1::EnterProgramMode() {
     if (programMode_) {
         return;
     }
-    if (session_->Step() > 0) {
-        session_->bbStopClick(); // the sample's run ends as Stop ends it
+    if (sample_->Step() > 0) {
+        sample_->Stop(); // the sample's run ends as Stop ends it
         announcer_->Discard();
     }
     programMode_ = true;
@@ -517,10 +517,9 @@ void TForm1::ShowTaskLine(const QString& text) {
 // The sample stands idle whenever a program was open: its buttons, timeline and counter as its
 // Stop leaves them, so that its last run can still be looked back on.
 void TForm1::ShowSampleIdle() {
-    timeline_->SetSamplePhases(Session::StepsPerRun(), Session::PhaseStarts());
-    progress_->SetSteps(Session::StepsPerRun());
-    RunButtons().Idle();
-    session_->Update(); // Back, the timeline and the counter
+    timeline_->SetSamplePhases(SampleRun::StepsPerRun(), SampleRun::PhaseStarts());
+    progress_->SetSteps(SampleRun::StepsPerRun());
+    sample_->Update(); // the buttons, Back, the timeline and the counter
 }
 
 // Editors save by writing the file anew, or by writing another and renaming it over the first:

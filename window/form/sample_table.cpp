@@ -86,7 +86,7 @@ void TForm1::ToggleSampleTable() {
     sampleTrace_.reset();
     traceTable_->SetSource({sampleProgram_.get(),
                             [this] {
-                                Drawn numbers(session_->Drawn());
+                                Drawn numbers(sampleRun_->Drawn());
                                 return rowswap::pascal::Run(*sampleProgram_, {}, numbers);
                             },
                             QStringLiteral("rowswap_sample.pas"), sampleTitle_});
@@ -99,13 +99,13 @@ void TForm1::FollowSampleTable() {
     if (!sampleTableShown_ || programMode_ || !traceTable_ || !sampleProgram_) {
         return;
     }
-    const int step = session_->Step();
-    const int ended = session_->EndedAt();
+    const int step = sample_->Step();
+    const int ended = sample_->EndedAt();
     if (step == 0 && ended == 0) {
         return; // no run yet: the table waits for Start
     }
-    if (!sampleTrace_ || session_->Drawn() != sampleTraceDraws_) {
-        sampleTraceDraws_ = session_->Drawn();
+    if (!sampleTrace_ || sampleRun_->Drawn() != sampleTraceDraws_) {
+        sampleTraceDraws_ = sampleRun_->Drawn();
         Drawn numbers(sampleTraceDraws_);
         sampleTrace_ = std::make_unique<rowswap::pascal::Trace>(
             rowswap::pascal::Run(*sampleProgram_, {}, numbers));

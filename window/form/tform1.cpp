@@ -7,12 +7,14 @@
 #include "listing.h"
 #include "mark_legend.h"
 #include "page_control.h"
+#include "palette.h"
 #include "panel.h"
 #include "pictures.h"
 #include "plain_memo.h"
 #include "player.h"
 #include "program_listing.h"
 #include "program_page.h"
+#include "sample_view.h"
 #include "source.h"
 #include "text_label.h"
 #include "timeline.h"
@@ -51,6 +53,7 @@
 using rowswap::clCream;
 using rowswap::clSilver;
 using rowswap::Demonstration;
+using rowswap::RunControl;
 
 namespace {
 
@@ -87,13 +90,7 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
     setAcceptDrops(true);
     sampleTitle_ = windowTitle();
 
-    session_ = std::make_unique<rowswap::Session>(
-        rowswap::Controls{*zi_, *zj_, *zk_, *screen_, *start_, *next_, *stop_, *auto_, *pause_,
-                          *timer_},
-        rowswap::SessionControls{*back_, *timelineSwitch_, *MakeSampleProgress(), *timer_},
-        random_);
-    // Going back puts the controls back as they were before the step is performed again; only
-    // the step itself is announced.
+    sampleRun_ = std::make_unique<rowswap::SampleRun>(random_);
     FormCreate();
     DescribeForAssistiveTechnology();
     // The keys work from the start, as they do after any click on a button; a ring shows where
@@ -257,7 +254,6 @@ void TForm1::CreateControls() {
     Timer1->setInterval(Demonstration::kTimerIntervalMs);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-    screen_ = std::make_unique<ScreenAdapter>(mOut);
     timer_ = std::make_unique<TimerAdapter>(Timer1);
 }
 
@@ -305,7 +301,7 @@ void TForm1::CreateRunTools() {
 
     // Between Back and the credits: the timeline above, the pace and following the line below.
     timeline_ =
-        new Timeline(Panel6, rowswap::Session::StepsPerRun(), rowswap::Session::PhaseStarts());
+        new Timeline(Panel6, rowswap::SampleRun::StepsPerRun(), rowswap::SampleRun::PhaseStarts());
     timeline_->setObjectName(QStringLiteral("Timeline"));
     timeline_->setGeometry(516, 1, 274, 20);
     connect(timeline_, &QSlider::valueChanged, this, &TForm1::TimelineMoved);
@@ -354,7 +350,7 @@ void TForm1::CreateRunTools() {
     back_ = std::make_unique<ButtonAdapter>(bbBack);
     timelineSwitch_ = std::make_unique<ButtonAdapter>(timeline_);
     progress_ =
-        std::make_unique<ProgressAdapter>(counter_, timeline_, rowswap::Session::StepsPerRun());
+        std::make_unique<ProgressAdapter>(counter_, timeline_, rowswap::SampleRun::StepsPerRun());
 }
 
 TextLabel* TForm1::AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
@@ -421,10 +417,6 @@ void TForm1::CreateMemoryView() {
     const QSize legendSize = legend->sizeHint();
     legend->setGeometry(516 - 6 - legendSize.width(), 4, legendSize.width(), legendSize.height());
     legend->raise();
-
-    zi_ = std::make_unique<PanelAdapter>(z_i, QStringLiteral("i"));
-    zj_ = std::make_unique<PanelAdapter>(z_j, QStringLiteral("j"));
-    zk_ = std::make_unique<PanelAdapter>(z_k, QStringLiteral("t"));
 }
 
 void TForm1::CreateShortcuts() {
@@ -527,8 +519,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_F9:
         // While a run is stepped by hand, on to running by itself, as Pause does then.
-        button = !bbAuto->isEnabled() && bbPauseAuto->isEnabled() &&
-                         !(programMode_ ? player_->IsAuto() : demonstration().IsAuto())
+        button = !bbAuto->isEnabled() && bbPauseAuto->isEnabled() && !ShownRun().IsAuto()
                      ? bbPauseAuto
                      : bbAuto;
         break;
@@ -554,11 +545,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F10: // a call run whole
     case Qt::Key_F11: // on to the return of the call being run
         if (programMode_ && player_) {
-            if (event->key() == Qt::Key_F10) {
-                player_->StepOver();
-            } else {
-                player_->StepOut();
-            }
+            Act(event->key() == Qt::Key_F10 ? &RunControl::StepOver : &RunControl::StepOut);
         }
         return;
     case Qt::Key_Home:
@@ -650,37 +637,17 @@ void TForm1::FocusAfterOpening(QWidget* had) {
     setFocus(Qt::OtherFocusReason);
 }
 
-template <typename Handler, typename... Args> void TForm1::Forward(Handler handler, Args... args) {
+rowswap::RunControl& TForm1::ShownRun() {
+    return programMode_ ? player_->control() : *sample_;
+}
+
+template <typename... Args>
+void TForm1::Act(void (rowswap::RunControl::*action)(Args...), Args... args) {
     QWidget* had = QApplication::focusWidget();
-    const int performed = demonstration().StepsPerformed();
-    (session_.get()->*handler)(args...);
+    (ShownRun().*action)(args...);
     KeepFocusOnTheRun(had);
     FollowCurrentLine();
-    if (demonstration().StepsPerformed() != performed) {
-        const rowswap::StepMeaning& step = demonstration().LastStep();
-        const auto line = static_cast<std::size_t>(step.line);
-        announcer_->Step(step, line >= 1 && line <= codeLabels_.size()
-                                   ? codeLabels_[line - 1]->Text()
-                                   : QString());
-        announcer_->Flush();
-    }
-}
-
-// The program's page follows the line and speaks each step itself.
-template <typename Handler, typename... Args>
-void TForm1::ForwardProgram(Handler handler, Args... args) {
-    QWidget* had = QApplication::focusWidget();
-    (player_.get()->*handler)(args...);
-    KeepFocusOnTheRun(had);
-}
-
-template <typename SessionHandler, typename PlayerHandler, typename... Args>
-void TForm1::Route(SessionHandler s, PlayerHandler p, Args... args) {
-    if (programMode_) {
-        ForwardProgram(p, args...);
-    } else {
-        Forward(s, args...);
-    }
+    announcer_->Flush(); // the sample's step; a program's page speaks each step itself
 }
 
 void TForm1::FollowCurrentLine() {
@@ -688,47 +655,44 @@ void TForm1::FollowCurrentLine() {
         programPage_->FollowCurrentLine();
         return;
     }
-    if (follow_->isChecked() && currentLine_) {
+    if (TextLabel* current = sampleView_->CurrentLine(); follow_->isChecked() && current) {
         // As little scrolling as shows the whole line.
-        ScrollBox1->ensureWidgetVisible(currentLine_, 0, 0);
+        ScrollBox1->ensureWidgetVisible(current, 0, 0);
     }
 }
 
-using rowswap::Player;
-using rowswap::Session;
-
 void TForm1::bbStartClick() {
-    Route(&Session::bbStartClick, &Player::Start);
+    Act(&RunControl::Start);
 }
 void TForm1::bbNextClick() {
-    Route(&Session::bbNextClick, &Player::Next);
+    Act(&RunControl::Next);
 }
 void TForm1::bbStopClick() {
-    Route(&Session::bbStopClick, &Player::Stop);
+    Act(&RunControl::Stop);
 }
 void TForm1::bbAutoClick() {
-    Route(&Session::bbAutoClick, &Player::Auto);
+    Act(&RunControl::Auto);
 }
 void TForm1::bbPauseAutoClick() {
-    Route(&Session::bbPauseAutoClick, &Player::Pause);
+    Act(&RunControl::Pause);
 }
 void TForm1::Timer1Timer() {
-    Route(&Session::Timer1Timer, &Player::Tick);
+    Act(&RunControl::Tick);
 }
 void TForm1::bbBackClick() {
-    Route(&Session::bbBackClick, &Player::Back);
+    Act(&RunControl::Back);
 }
 
 void TForm1::TimelineMoved(int step) {
-    Route(&Session::JumpTo, &Player::JumpTo, step);
+    Act(&RunControl::JumpTo, step);
 }
 
 bool TForm1::RunEnded() const {
-    return programMode_ ? player_ && player_->EndedAt() > 0 : session_->EndedAt() > 0;
+    return (programMode_ ? player_->EndedAt() : sample_->EndedAt()) > 0;
 }
 
 void TForm1::PaceChosen(int notch) {
-    session_->SetPace(notch);
+    sample_->SetPace(notch);
     if (player_) {
         player_->SetPace(notch);
     }

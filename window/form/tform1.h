@@ -3,7 +3,8 @@
 #include "adapters.h"
 #include "announcer.h"
 #include "demonstration.h"
-#include "session.h"
+#include "run_control.h"
+#include "sample_run.h"
 
 #include <QFont>
 #include <QRect>
@@ -38,6 +39,7 @@ class TextLabel;
 class Timeline;
 class TraceTablePage;
 class RunViewPair;
+class SampleView;
 
 // The program's one window: the demonstration tab (listing, memory view, screen, buttons) and a
 // tab with the sample's text to copy. Every control carries its name as its object name, so
@@ -51,8 +53,10 @@ public:
     explicit TForm1(rowswap::IRandom& random, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    rowswap::Demonstration& demonstration() { return session_->demo(); }
-    rowswap::Session& session() { return *session_; }
+    // The sample's step engine where its run furthest reached stands, and the sample's run.
+    const rowswap::Demonstration& demonstration() const { return sampleRun_->demo(); }
+    const rowswap::SampleRun& sampleRun() const { return *sampleRun_; }
+    rowswap::RunControl& sampleControl() { return *sample_; }
 
     // Event handlers, wired to the buttons and the timer.
     void bbStartClick();
@@ -112,15 +116,13 @@ private:
     void DescribeForAssistiveTechnology();
     void FormCreate(); // builds the listing view and enters the idle state
     void PlaceOnScreen();
-    // Runs one of the session's handlers, then follows the current line if asked to and tells
-    // assistive technology what the step did.
-    template <typename Handler, typename... Args> void Forward(Handler handler, Args... args);
+    // The run the buttons work: the sample's, or the opened program's.
+    rowswap::RunControl& ShownRun();
+    // A button, a key or the timer on the run shown, then the focus kept on the run's buttons,
+    // the current line followed if asked to, and the step told to assistive technology.
+    template <typename... Args>
+    void Act(void (rowswap::RunControl::*action)(Args...), Args... args);
     void FollowCurrentLine();
-    // A button or the timer: the sample's session, or the opened program's player.
-    template <typename SessionHandler, typename PlayerHandler, typename... Args>
-    void Route(SessionHandler s, PlayerHandler p, Args... args);
-    template <typename Handler, typename... Args>
-    void ForwardProgram(Handler handler, Args... args);
     void KeepFocusOnTheRun(QWidget* had);
     void FocusAfterOpening(QWidget* had);
     void SmallTextsForAProgram(bool on);
@@ -172,7 +174,6 @@ private:
     QComboBox* pace_ = nullptr;
     QCheckBox* follow_ = nullptr;
     TextLabel* counter_ = nullptr;
-    TextLabel* currentLine_ = nullptr; // the highlighted listing line, if any
     bool placed_ = false;
     bool screenClicked_ = false; // the screen with the focus got it from a click
     Panel* z_i = nullptr;
@@ -182,11 +183,7 @@ private:
 
     std::unique_ptr<Announcer> announcer_;
 
-    // The engine's view of the controls.
-    std::vector<std::unique_ptr<LabelAdapter>> codeLabels_;
-    std::array<std::unique_ptr<PanelAdapter>, rowswap::Grid<int>::kCells> cells_;
-    std::unique_ptr<PanelAdapter> zi_, zj_, zk_;
-    std::unique_ptr<ScreenAdapter> screen_;
+    // The run control's view of the controls.
     std::unique_ptr<ButtonAdapter> start_, next_, stop_, auto_, pause_, back_, timelineSwitch_;
     rowswap::FiveButtons RunButtons() const { return {*start_, *next_, *stop_, *auto_, *pause_}; }
     std::unique_ptr<TimerAdapter> timer_;
@@ -198,7 +195,10 @@ private:
     bool sampleTableShown_ = false;
 
     rowswap::IRandom& random_;
-    std::unique_ptr<rowswap::Session> session_;
+    // The built-in sample: its recorded run, shown on the sample's controls, and its run control.
+    std::unique_ptr<rowswap::SampleRun> sampleRun_;
+    std::unique_ptr<SampleView> sampleView_;
+    std::unique_ptr<rowswap::RunControl> sample_;
 
     // A teacher's program: made when the first one is opened.
     QToolButton* openButton_ = nullptr;

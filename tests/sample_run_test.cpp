@@ -26,10 +26,10 @@ private:
 // A whole run stepped by hand, with the display after every step (element k: after step k + 1).
 std::vector<Snapshot> StepThrough(FakeSessionForm& f) {
     std::vector<Snapshot> shown;
-    f.session.bbStartClick();
+    f.control.Start();
     shown.push_back(f.Snap());
-    while (f.session.Step() < Session::StepsPerRun()) {
-        f.session.bbNextClick();
+    while (f.control.Step() < SampleRun::StepsPerRun()) {
+        f.control.Next();
         shown.push_back(f.Snap());
     }
     return shown;
@@ -37,37 +37,37 @@ std::vector<Snapshot> StepThrough(FakeSessionForm& f) {
 
 } // namespace
 
-TEST(Session, RunHas141StepsAndFourPhases) {
-    EXPECT_EQ(Session::StepsPerRun(), 141);
-    EXPECT_EQ(Session::PhaseStarts(), (std::array<int, 4>{2, 39, 80, 101}));
+TEST(SampleRun, RunHas141StepsAndFourPhases) {
+    EXPECT_EQ(SampleRun::StepsPerRun(), 141);
+    EXPECT_EQ(SampleRun::PhaseStarts(), (std::array<int, 4>{2, 39, 80, 101}));
 }
 
-TEST(Session, BackFromEveryStepShowsWhatTheStepBeforeShowed) {
+TEST(SampleRun, BackFromEveryStepShowsWhatTheStepBeforeShowed) {
     CountingRandom random(5);
     FakeSessionForm f(random);
     const std::vector<Snapshot> first = StepThrough(f);
     ASSERT_EQ(first.size(), 141u);
     ASSERT_EQ(random.drawn, 15);
     for (int k = 141; k >= 2; --k) {
-        ASSERT_EQ(f.session.Step(), k);
-        f.session.bbBackClick();
-        ASSERT_EQ(f.session.Step(), k - 1);
+        ASSERT_EQ(f.control.Step(), k);
+        f.control.Back();
+        ASSERT_EQ(f.control.Step(), k - 1);
         ASSERT_EQ(f.Snap(), first[static_cast<std::size_t>(k - 2)]) << "back from step " << k;
         ASSERT_EQ(f.progress.step, k - 1);
     }
     // At the first step there is nothing to go back to.
     EXPECT_FALSE(f.bbBack.Enabled());
-    f.session.bbBackClick();
-    EXPECT_EQ(f.session.Step(), 1);
+    f.control.Back();
+    EXPECT_EQ(f.control.Step(), 1);
     // Forward again: every step as it came the first time, with no new numbers.
     for (int k = 2; k <= 141; ++k) {
-        f.session.bbNextClick();
+        f.control.Next();
         ASSERT_EQ(f.Snap(), first[static_cast<std::size_t>(k - 1)]) << "step " << k << " again";
     }
     EXPECT_EQ(random.drawn, 15);
     // The step after the last one still ends the run, with the end message.
-    f.session.bbNextClick();
-    EXPECT_EQ(f.session.Step(), 0);
+    f.control.Next();
+    EXPECT_EQ(f.control.Step(), 0);
     EXPECT_EQ(f.mOut.lines.back(), Demonstration::kEndMessage);
     EXPECT_TRUE(f.bbStart.Enabled());
     EXPECT_EQ(f.progress.step, 0);
@@ -77,69 +77,69 @@ TEST(Session, BackFromEveryStepShowsWhatTheStepBeforeShowed) {
 // After the end, by itself or by Stop, the run can still be looked back on: Back and the
 // timeline take it up again, stepped by hand, with every step as it was shown and no new
 // numbers; only Start or Auto begin a new run.
-TEST(Session, AnEndedRunCanBeLookedBackOn) {
+TEST(SampleRun, AnEndedRunCanBeLookedBackOn) {
     CountingRandom random(11);
     FakeSessionForm f(random);
     const std::vector<Snapshot> first = StepThrough(f);
-    f.session.bbNextClick(); // the end
+    f.control.Next(); // the end
     const Snapshot ended = f.Snap();
     EXPECT_EQ(ended.switches, (std::vector<bool>{true, false, false, true, false, false}));
     EXPECT_TRUE(f.bbBack.Enabled());
     EXPECT_TRUE(f.timeline.Enabled());
-    EXPECT_EQ(f.session.EndedAt(), 141);
+    EXPECT_EQ(f.control.EndedAt(), 141);
 
     // Back shows the last step again, stepped by hand.
-    f.session.bbBackClick();
-    EXPECT_EQ(f.session.Step(), 141);
+    f.control.Back();
+    EXPECT_EQ(f.control.Step(), 141);
     EXPECT_EQ(f.Snap(), first[140]);
     EXPECT_EQ(f.progress.step, 141);
     // Next ends the run once more, exactly as the first time.
-    f.session.bbNextClick();
+    f.control.Next();
     EXPECT_EQ(f.Snap(), ended);
     // Any step through the timeline, and on from there by hand.
     for (int k : {1, 37, 100, 141}) {
-        f.session.JumpTo(k);
+        f.control.JumpTo(k);
         ASSERT_EQ(f.Snap(), first[static_cast<std::size_t>(k - 1)]) << "step " << k;
-        f.session.bbStopClick();
+        f.control.Stop();
     }
     EXPECT_EQ(random.drawn, 15);
 
     // Stopped half-way: Back returns to the step shown when Stop came.
-    f.session.JumpTo(60);
-    f.session.bbStopClick();
+    f.control.JumpTo(60);
+    f.control.Stop();
     EXPECT_EQ(f.progress.endedAt, 60);
-    f.session.bbBackClick();
+    f.control.Back();
     EXPECT_EQ(f.Snap(), first[59]);
-    f.session.bbNextClick();
+    f.control.Next();
     EXPECT_EQ(f.Snap(), first[60]);
 
     // Auto while looking back is off, as in any run stepped by hand; after Stop, Auto begins a
     // new run with new numbers, and the old one is gone.
     EXPECT_FALSE(f.bbAuto.Enabled());
-    f.session.bbStopClick();
-    f.session.bbAutoClick();
-    EXPECT_EQ(f.session.EndedAt(), 0);
+    f.control.Stop();
+    f.control.Auto();
+    EXPECT_EQ(f.control.EndedAt(), 0);
     EXPECT_FALSE(f.bbBack.Enabled());
     EXPECT_FALSE(f.timeline.Enabled());
-    f.session.bbPauseAutoClick();
-    f.session.JumpTo(20);
+    f.control.Pause();
+    f.control.JumpTo(20);
     EXPECT_GT(random.drawn, 15);
 }
 
-TEST(Session, JumpsRestoreEarlierStepsAndPerformLaterOnes) {
+TEST(SampleRun, JumpsRestoreEarlierStepsAndPerformLaterOnes) {
     CountingRandom random(9);
     FakeSessionForm f(random);
-    f.session.bbStartClick();
+    f.control.Start();
     // To the swap, past the furthest step reached: the steps are performed, all 15 numbers drawn.
-    f.session.JumpTo(84);
-    EXPECT_EQ(f.session.Step(), 84);
+    f.control.JumpTo(84);
+    EXPECT_EQ(f.control.Step(), 84);
     EXPECT_EQ(random.drawn, 15);
     const Snapshot at84 = f.Snap();
-    f.session.JumpTo(3);
+    f.control.JumpTo(3);
     const Snapshot at3 = f.Snap();
-    f.session.JumpTo(84);
+    f.control.JumpTo(84);
     EXPECT_EQ(f.Snap(), at84);
-    f.session.JumpTo(3);
+    f.control.JumpTo(3);
     EXPECT_EQ(f.Snap(), at3);
 
     // The same numbers as a run stepped through by hand from the same generator.
@@ -150,82 +150,82 @@ TEST(Session, JumpsRestoreEarlierStepsAndPerformLaterOnes) {
     EXPECT_EQ(at3, byHand[2]);
 
     // Out-of-range targets go to the first and the last step.
-    f.session.JumpTo(0);
+    f.control.JumpTo(0);
     EXPECT_EQ(f.Snap(), byHand[0]);
-    f.session.JumpTo(500);
+    f.control.JumpTo(500);
     EXPECT_EQ(f.Snap(), byHand[140]);
-    EXPECT_EQ(f.session.Step(), 141);
+    EXPECT_EQ(f.control.Step(), 141);
 }
 
-TEST(Session, NewRunDrawsNewNumbersAndForgetsTheOldRun) {
+TEST(SampleRun, NewRunDrawsNewNumbersAndForgetsTheOldRun) {
     CountingRandom random(3);
     FakeSessionForm f(random);
-    f.session.bbStartClick();
-    f.session.JumpTo(20);
-    f.session.bbStopClick();
-    EXPECT_EQ(f.session.Step(), 0);
+    f.control.Start();
+    f.control.JumpTo(20);
+    f.control.Stop();
+    EXPECT_EQ(f.control.Step(), 0);
     const int before = random.drawn;
-    f.session.bbStartClick();
+    f.control.Start();
     EXPECT_FALSE(f.bbBack.Enabled()); // the old run is gone
-    f.session.JumpTo(20);
+    f.control.JumpTo(20);
     EXPECT_GT(random.drawn, before); // a fresh run draws its own numbers
 }
 
-TEST(Session, BackAndJumpsOnlyWhileSteppingByHand) {
+TEST(SampleRun, BackAndJumpsOnlyWhileSteppingByHand) {
     MersenneRandom random(1);
     FakeSessionForm f(random);
     // Idle: nothing to go back to or jump in.
     EXPECT_FALSE(f.bbBack.Enabled());
     EXPECT_FALSE(f.timeline.Enabled());
-    f.session.JumpTo(5);
-    EXPECT_EQ(f.session.Step(), 0);
+    f.control.JumpTo(5);
+    EXPECT_EQ(f.control.Step(), 0);
     EXPECT_EQ(f.progress.step, 0);
 
-    f.session.bbAutoClick();
-    EXPECT_EQ(f.session.Step(), 1);
+    f.control.Auto();
+    EXPECT_EQ(f.control.Step(), 1);
     EXPECT_FALSE(f.timeline.Enabled());
     f.Tick();
     f.Tick();
     EXPECT_EQ(f.progress.step, 3);
     EXPECT_FALSE(f.bbBack.Enabled()); // running by itself
     const Snapshot running = f.Snap();
-    f.session.bbBackClick();
-    f.session.JumpTo(1);
+    f.control.Back();
+    f.control.JumpTo(1);
     EXPECT_EQ(f.Snap(), running);
 
-    f.session.bbPauseAutoClick(); // stepping by hand now
+    f.control.Pause(); // stepping by hand now
     EXPECT_TRUE(f.bbBack.Enabled());
     EXPECT_TRUE(f.timeline.Enabled());
-    f.session.bbBackClick();
-    EXPECT_EQ(f.session.Step(), 2);
+    f.control.Back();
+    EXPECT_EQ(f.control.Step(), 2);
     EXPECT_FALSE(f.Timer1.Enabled());
     // And on by itself again from there, one interval later.
-    f.session.bbPauseAutoClick();
+    f.control.Pause();
     EXPECT_TRUE(f.Timer1.Enabled());
     EXPECT_FALSE(f.bbBack.Enabled());
     f.Tick();
-    EXPECT_EQ(f.session.Step(), 3);
+    EXPECT_EQ(f.control.Step(), 3);
     EXPECT_EQ(f.Snap().lines, running.lines);
 }
 
-TEST(Session, PaceMovesOneNotchAtATimeBetweenAQuarterSecondAndFourSeconds) {
+TEST(SampleRun, PaceMovesOneNotchAtATimeBetweenAQuarterSecondAndFourSeconds) {
     MersenneRandom random(1);
     FakeSessionForm f(random);
     EXPECT_EQ(f.interval.intervalMs, Demonstration::kTimerIntervalMs); // as the form makes it
-    f.session.Faster();
+    f.control.SetPace(f.control.Pace() - 1);
     EXPECT_EQ(f.interval.intervalMs, 500);
-    f.session.Faster();
-    f.session.Faster();
+    f.control.SetPace(f.control.Pace() - 1);
+    f.control.SetPace(f.control.Pace() - 1);
     EXPECT_EQ(f.interval.intervalMs, 250);
     for (int k = 0; k < 6; ++k) {
-        f.session.Slower();
+        f.control.SetPace(f.control.Pace() + 1);
     }
     EXPECT_EQ(f.interval.intervalMs, 4000);
-    EXPECT_EQ(f.session.Pace(), 4);
+    EXPECT_EQ(f.control.Pace(), 4);
     // The pace changes nothing on the screen and leaves a countdown alone.
-    f.session.bbAutoClick();
+    f.control.Auto();
     const Snapshot shown = f.Snap();
-    f.session.SetPace(0);
+    f.control.SetPace(0);
     EXPECT_EQ(f.Snap(), shown);
     EXPECT_EQ(f.Timer1.starts, 1);
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "run_control.h"
+#include "sample_run.h"
+
+#include <QString>
+#include <array>
+#include <string>
+#include <vector>
+
+class Announcer;
+class Panel;
+class QPlainTextEdit;
+class TextLabel;
+
+// The built-in sample's run on its own controls, as the form lays them out: the listing lines,
+// the value panels of i, j, t and the array, and the screen. Each step shown is taken as meaning
+// from the sample's recorded run; the colours and what assistive technology is told of each
+// control are decided here, the step's announcement by the announcer. Only what differs from the
+// step shown before is set, so that an unchanged control is not touched.
+class SampleView : public rowswap::IStepView {
+public:
+    struct Controls {
+        std::vector<TextLabel*> lines;     // element k: line k + 1
+        std::array<Panel*, 3> variables{}; // i, j, t
+        std::array<Panel*, rowswap::Grid<int>::kCells> cells{};
+        QPlainTextEdit* screen = nullptr;
+    };
+    SampleView(const rowswap::SampleRun& run, Controls controls, Announcer& announcer);
+
+    void ShowStep(int step) override { Show(run_.Frame(step)); }
+    void ShowEnded(int) override { Show(run_.Ended()); }
+
+    // The highlighted listing line, if any.
+    TextLabel* CurrentLine() const;
+    // The text of listing line n (from 1), as the window shows it.
+    QString LineText(int n) const;
+
+private:
+    void Show(const rowswap::SampleFrame& frame);
+    void ShowLook(const rowswap::SampleLook& look);
+    void ShowValue(Panel* panel, const QString& who, const rowswap::SampleLook::Value& value,
+                   const rowswap::SampleLook::Value& before);
+    void ShowScreen(const std::vector<std::string>& lines);
+    void ScrollScreenToEnd();
+
+    const rowswap::SampleRun& run_;
+    Controls c_;
+    Announcer& announcer_;
+    std::array<QString, 3 + rowswap::Grid<int>::kCells> who_; // i, j, t, then the cells
+    rowswap::SampleLook shown_;
+    std::vector<std::string> screen_;
+    bool painted_ = false; // nothing shown yet: every control is set once
+};
