@@ -27,7 +27,6 @@ void Demonstration::Restore(const Saved& saved) {
 void Demonstration::StartUp() {
     SetBlockLines(blocks::kStartUp);
     NextStep = 0;
-    Buttons().Idle();
 }
 
 void Demonstration::HighlightLine(int n) {

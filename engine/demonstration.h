@@ -3,7 +3,6 @@
 #include "colour.h"
 #include "controls.h"
 #include "lineset.h"
-#include "run_rules.h"
 
 #include <array>
 #include <cstdint>
@@ -62,19 +61,13 @@ private:
     std::array<T, kCells> cells_{};
 };
 
-// The controls the demonstration drives, other than the listing labels and the cells, which the
-// window makes at start-up and hands over with BindListing and ZA.
+// The controls the demonstration drives, other than the listing labels and the cells, which are
+// handed over with BindListing and ZA. The buttons and the timer are the run control's.
 struct Controls {
     IPanel& z_i;  // shows i
     IPanel& z_j;  // shows j
     IPanel& z_k;  // shows t
     ILines& mOut; // the screen
-    ISwitch& bbStart;
-    ISwitch& bbNext;
-    ISwitch& bbStop;
-    ISwitch& bbAuto;
-    ISwitch& bbPauseAuto;
-    ISwitch& Timer1;
 };
 
 // What the step just performed did, as meaning rather than looks: the listing line it ran, the
@@ -123,8 +116,9 @@ struct SampleLook {
 };
 
 // The whole demonstration: the sample's variables as far as it has run, the step it stands at,
-// the marking operations that show all that, the step engine and the run control behind the
-// buttons and the timer. It knows the window only through the interfaces in controls.h.
+// the marking operations that show all that, and the step engine with the beginning and the end
+// of a run. It knows the window only through the interfaces in controls.h; which step comes when
+// (the buttons, the timer, going back) is the run control's.
 class Demonstration {
 public:
     // Caption of a value panel whose value the current run has not produced yet.
@@ -132,7 +126,7 @@ public:
     static constexpr const char* kFirstHeading = "Исходный массив:";
     static constexpr const char* kSecondHeading = "Новый массив:";
     static constexpr const char* kEndMessage = "Программа закончена...";
-    static constexpr int kTimerIntervalMs = 1000;
+    static constexpr int kTimerIntervalMs = 1000; // the timer's interval the window starts with
 
     Demonstration(const Controls& controls, IRandom& random);
     Demonstration(const Demonstration&) = delete;
@@ -140,16 +134,13 @@ public:
 
     // Start-up: the listing labels, one per line (element k shows line k + 1).
     void BindListing(std::vector<ILabel*> labels);
-    // Start-up, once the labels and cells are bound: the idle look and the idle button row.
+    // Start-up, once the labels and cells are bound: the idle look.
     void StartUp();
 
-    // Button and timer handlers.
+    // A run: Start performs its first step, Next each further one, Stop ends it.
     void bbStartClick();
     void bbNextClick();
     void bbStopClick();
-    void bbAutoClick();
-    void bbPauseAutoClick();
-    void Timer1Timer();
 
     // One step of the sample: the row of the step table for NextStep. Unknown states do nothing.
     void DoStep();
@@ -171,7 +162,6 @@ public:
     void MarkCellWritten(int row, int col);
     void SetCell(int value, int row, int col, bool mark);
 
-    bool IsAuto() const { return Auto; }
     // What the controls show, as meaning; kept by the marking operations as they set the looks.
     const SampleLook& Look() const { return look_; }
     // Where the demonstration stands after a step: enough to show it and to go on from there.
@@ -211,14 +201,10 @@ private:
     // The look of a panel's value: i, j, t or a cell; nullptr for a panel the demonstration does
     // not know.
     SampleLook::Value* LookOf(const IPanel& panel);
-    FiveButtons Buttons() const {
-        return {c_.bbStart, c_.bbNext, c_.bbStop, c_.bbAuto, c_.bbPauseAuto};
-    }
 
     Controls c_;
     IRandom& random_;
 
-    bool Auto = false;
     int NextStep = 0;
     std::vector<ILabel*> ACodeString;
     StepMeaning meaning_;

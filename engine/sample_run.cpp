@@ -17,9 +17,8 @@ void SampleRun::Lines::SetStrings(int k, const std::string& text) {
 }
 
 SampleRun::SampleRun(IRandom& random)
-    : draws_(random), demo_(Controls{variables_[0], variables_[1], variables_[2], screen_, blind_,
-                                     blind_, blind_, blind_, blind_, blind_},
-                            draws_) {
+    : draws_(random),
+      demo_(Controls{variables_[0], variables_[1], variables_[2], screen_}, draws_) {
     demo_.BindListing(std::vector<ILabel*>(kListing.size(), &blind_));
     for (int r = 1; r <= Grid<int>::kRows; ++r) {
         for (int c = 1; c <= Grid<int>::kCols; ++c) {

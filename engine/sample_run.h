@@ -52,13 +52,10 @@ public:
 
 private:
     // Controls that show nothing: the step engine's looks are kept as meaning instead.
-    struct Blind : ILabel, IPanel, ISwitch {
+    struct Blind : ILabel, IPanel {
         void SetColor(TColor) override {}
         void SetFontColor(TColor) override {}
         void SetCaption(const std::string&) override {}
-        void SetEnabled(bool on) override { on_ = on; }
-        bool Enabled() const override { return on_; }
-        bool on_ = false;
     };
     // The screen's lines as the step table prints them.
     struct Lines : ILines {

@@ -262,16 +262,12 @@ void Demonstration::DoStep() {
         NextStep = x_i > Grid<int>::kRows ? states::kEnd : states::kSecondColumns;
         break;
 
-    case states::kEnd: // the sample has ended: stop the run, which also switches the timer off
+    case states::kEnd: // the sample has ended: stop the run
         bbStopClick();
         return;
 
     default: // not a state of the sample: nothing happens
         return;
-    }
-
-    if (Auto) {
-        c_.Timer1.SetEnabled(true);
     }
 }
 

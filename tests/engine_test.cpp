@@ -19,7 +19,7 @@ std::string Describe(TColor c) {
 }
 
 // Everything the window shows that the engine drives, for comparing before and after.
-std::vector<std::string> Look(FakeForm& f) {
+template <typename Form> std::vector<std::string> Look(Form& f) {
     std::vector<std::string> out;
     for (int n = 1; n <= 30; ++n) {
         out.push_back(Describe(f.line(n).color) + "/" + Describe(f.line(n).fontColor));
@@ -30,14 +30,11 @@ std::vector<std::string> Look(FakeForm& f) {
     for (auto& p : f.cells) {
         out.push_back(p.caption + "/" + Describe(p.color));
     }
-    for (FakeSwitch* s : {&f.bbStart, &f.bbNext, &f.bbStop, &f.bbAuto, &f.bbPauseAuto, &f.Timer1}) {
-        out.push_back(s->Enabled() ? "on" : "off");
-    }
     out.insert(out.end(), f.mOut.lines.begin(), f.mOut.lines.end());
     return out;
 }
 
-int HighlightedLine(FakeForm& f) {
+template <typename Form> int HighlightedLine(Form& f) {
     int found = 0;
     for (int n = 1; n <= 30; ++n) {
         if (f.line(n).color == clYellow) {
@@ -292,13 +289,6 @@ TEST(StartUp, IdleRowEmphasisAndNoHighlight) {
         EXPECT_EQ(f.line(n).fontColor, emphasis.Contains(n) ? clBlue : clBlack) << n;
     }
     EXPECT_EQ(f.demo.GetNextStep(), 0);
-    EXPECT_FALSE(f.demo.IsAuto());
-    EXPECT_TRUE(f.bbStart.Enabled());
-    EXPECT_FALSE(f.bbNext.Enabled());
-    EXPECT_FALSE(f.bbStop.Enabled());
-    EXPECT_TRUE(f.bbAuto.Enabled());
-    EXPECT_FALSE(f.bbPauseAuto.Enabled());
-    EXPECT_FALSE(f.Timer1.Enabled());
     EXPECT_TRUE(f.mOut.lines.empty());
     EXPECT_EQ(f.demo.x_i, 0);
     EXPECT_EQ(f.demo.A(2, 2), 0);
@@ -354,23 +344,17 @@ TEST(StepEngine, CompleteRunWalksTheSampleAndPrintsBothArrays) {
     f.demo.bbStartClick();
     seen.push_back(HighlightedLine(f));
     for (int k = 1; k < 141; ++k) {
-        ASSERT_TRUE(f.bbNext.Enabled());
         f.demo.bbNextClick();
         seen.push_back(HighlightedLine(f));
         ASSERT_NE(f.demo.GetNextStep(), 0) << "ended early at call " << k + 1;
     }
     EXPECT_EQ(seen, trace);
     EXPECT_EQ(f.demo.GetNextStep(), states::kEnd);
-    EXPECT_TRUE(f.bbNext.Enabled());
+    EXPECT_FALSE(f.demo.LastStep().ended);
 
     f.demo.bbNextClick(); // the 142nd call ends the run
     EXPECT_EQ(f.demo.GetNextStep(), 0);
-    EXPECT_TRUE(f.bbStart.Enabled());
-    EXPECT_FALSE(f.bbNext.Enabled());
-    EXPECT_FALSE(f.bbStop.Enabled());
-    EXPECT_TRUE(f.bbAuto.Enabled());
-    EXPECT_FALSE(f.bbPauseAuto.Enabled());
-    EXPECT_EQ(f.Timer1.starts, 0) << "a run stepped by hand never arms the timer";
+    EXPECT_TRUE(f.demo.LastStep().ended);
 
     // clang-format off
     const std::vector<std::string> expected = {
@@ -476,20 +460,19 @@ TEST(StepEngine, PrintStepMarksTheCellReadAndWritesItOnTheLastLine) {
 TEST(StepEngine, UnknownStateDoesNothingAtAll) {
     for (int state : {-1, 1, 6, 199, 201, 1000}) {
         FakeForm f;
-        f.demo.bbAutoClick();
-        f.Tick();
-        f.Timer1.SetEnabled(false);
+        f.demo.bbStartClick();
+        f.demo.bbNextClick();
         const auto before = Look(f);
-        const int starts = f.Timer1.starts;
+        const SampleLook look = f.demo.Look();
         DemonstrationProbe::SetNextStep(f.demo, state);
         f.demo.DoStep();
         EXPECT_EQ(Look(f), before) << state;
+        EXPECT_EQ(f.demo.Look(), look) << state;
         EXPECT_EQ(f.demo.GetNextStep(), state);
-        EXPECT_EQ(f.Timer1.starts, starts) << "the timer must not be re-armed";
     }
 }
 
-TEST(StepEngine, CallingAgainAfterTheEndBeginsANewRunWithButtonsAsStopLeftThem) {
+TEST(StepEngine, CallingAgainAfterTheEndBeginsANewRun) {
     FakeForm f;
     f.demo.bbStartClick();
     for (int k = 0; k < 141; ++k) {
@@ -500,8 +483,6 @@ TEST(StepEngine, CallingAgainAfterTheEndBeginsANewRunWithButtonsAsStopLeftThem) 
     EXPECT_EQ(HighlightedLine(f), 6);
     EXPECT_TRUE(f.mOut.lines.empty());
     EXPECT_EQ(f.demo.GetNextStep(), states::kFillRows);
-    EXPECT_TRUE(f.bbStart.Enabled());
-    EXPECT_FALSE(f.bbNext.Enabled());
 }
 
 TEST(StepEngine, SuccessiveRunsContinueTheSameRandomSequence) {
@@ -542,31 +523,32 @@ class ButtonRowTest : public testing::TestWithParam<ButtonRowCase> {};
 
 TEST_P(ButtonRowTest, LeavesTheRowThatFitsTheSituation) {
     const ButtonRowCase& c = GetParam();
-    FakeForm f;
+    MersenneRandom random(1);
+    FakeSessionForm f(random);
     for (char click : c.clicks) {
         switch (click) {
         case 'S':
-            f.demo.bbStartClick();
+            f.control.Start();
             break;
         case 'N':
-            f.demo.bbNextClick();
+            f.control.Next();
             break;
         case 'X':
-            f.demo.bbStopClick();
+            f.control.Stop();
             break;
         case 'A':
-            f.demo.bbAutoClick();
+            f.control.Auto();
             break;
         case 'P':
-            f.demo.bbPauseAutoClick();
+            f.control.Pause();
             break;
         case 'T':
             ASSERT_TRUE(f.Tick());
             break;
         case 'E':
-            while (f.demo.GetNextStep() != 0) {
+            while (f.control.Step() != 0) {
                 if (!f.Tick()) {
-                    f.demo.bbNextClick();
+                    f.control.Next();
                 }
             }
             break;
@@ -574,8 +556,12 @@ TEST_P(ButtonRowTest, LeavesTheRowThatFitsTheSituation) {
     }
     const std::array<bool, 5> row = ButtonRow(f);
     EXPECT_EQ(row, c.row);
-    EXPECT_EQ(f.demo.IsAuto(), c.autoOn);
+    EXPECT_EQ(f.control.IsAuto(), c.autoOn);
     EXPECT_EQ(f.Timer1.Enabled(), c.timerOn);
+    if (std::find_first_of(c.clicks.begin(), c.clicks.end(), std::begin("AP"), std::end("AP")) ==
+        c.clicks.end()) {
+        EXPECT_EQ(f.Timer1.starts, 0) << "a run stepped by hand never arms the timer";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -600,8 +586,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ButtonRowCase>& info) { return info.param.name; });
 
 TEST(RunControl, AutoShowsTheFirstStepAtOnceAndEndsAfter141Ticks) {
-    FakeForm f(3);
-    f.demo.bbAutoClick();
+    MersenneRandom random(3);
+    FakeSessionForm f(random);
+    f.control.Auto();
     EXPECT_EQ(HighlightedLine(f), 6);
     EXPECT_TRUE(f.Timer1.Enabled());
     EXPECT_EQ(f.Timer1.starts, 1) << "the second switch-on must not restart the countdown";
@@ -609,7 +596,7 @@ TEST(RunControl, AutoShowsTheFirstStepAtOnceAndEndsAfter141Ticks) {
     int ticks = 0;
     while (f.Tick()) {
         ++ticks;
-        if (f.demo.GetNextStep() != 0) {
+        if (f.control.Step() != 0) {
             // Each timed step disarms the timer and re-arms it at its end.
             EXPECT_TRUE(f.Timer1.Enabled());
             EXPECT_EQ(f.Timer1.starts, ticks + 1);
@@ -617,28 +604,29 @@ TEST(RunControl, AutoShowsTheFirstStepAtOnceAndEndsAfter141Ticks) {
         ASSERT_LE(ticks, 141);
     }
     EXPECT_EQ(ticks, 141);
-    EXPECT_FALSE(f.demo.IsAuto());
+    EXPECT_FALSE(f.control.IsAuto());
     EXPECT_EQ(f.mOut.lines.back(), "Программа закончена...");
     EXPECT_EQ(f.mOut.lines.size(), 10u);
 }
 
 TEST(RunControl, PauseSwitchesBetweenTimerAndHand) {
-    FakeForm f;
-    f.demo.bbStartClick();
-    f.demo.bbPauseAutoClick();
+    MersenneRandom random(1);
+    FakeSessionForm f(random);
+    f.control.Start();
+    f.control.Pause();
     // Running by itself, but the next step comes only with the tick, not at once.
-    EXPECT_EQ(f.demo.GetNextStep(), states::kFillRows);
+    EXPECT_EQ(f.control.Step(), 1);
     EXPECT_EQ(HighlightedLine(f), 6);
     EXPECT_TRUE(f.Timer1.Enabled());
     ASSERT_TRUE(f.Tick());
     EXPECT_EQ(HighlightedLine(f), 7);
     EXPECT_TRUE(f.Timer1.Enabled());
 
-    f.demo.bbPauseAutoClick();
+    f.control.Pause();
     EXPECT_FALSE(f.Timer1.Enabled());
     EXPECT_FALSE(f.Tick());
     EXPECT_EQ(HighlightedLine(f), 7);
-    f.demo.bbNextClick();
+    f.control.Next();
     EXPECT_EQ(HighlightedLine(f), 8);
     EXPECT_FALSE(f.Timer1.Enabled());
 }
@@ -674,17 +662,18 @@ TEST(RunControl, StopHalfWayResetsTheDisplayButKeepsPrintAndValues) {
 }
 
 TEST(RunControl, StopDuringFillLeavesTheDrawnNumbersInA) {
-    FakeForm f(8);
+    MersenneRandom random(8);
+    FakeSessionForm f(random);
     MersenneRandom same(8);
     const int first = same.Random(10) + 1;
-    f.demo.bbAutoClick();
+    f.control.Auto();
     for (int k = 0; k < 4; ++k) {
         f.Tick(); // states 5, 7, 10 (draws A[1,1]), 18
     }
-    f.demo.bbStopClick();
+    f.control.Stop();
     EXPECT_FALSE(f.Timer1.Enabled());
     EXPECT_FALSE(f.Tick());
-    EXPECT_EQ(f.demo.A(1, 1), first);
+    EXPECT_EQ(f.run.demo().A(1, 1), first);
     EXPECT_EQ(f.cell(1, 1).caption, "?!");
     EXPECT_EQ(f.mOut.lines, (std::vector<std::string>{"Программа закончена..."}));
 }

@@ -93,15 +93,6 @@ struct FakeForm {
     FakePanel& cell(int row, int col) { return cells[Grid<int>::Index(row, col)]; }
     FakeLabel& line(int n) { return *code[static_cast<std::size_t>(n - 1)]; }
 
-    // A tick of the timer, which only comes while it is on.
-    bool Tick() {
-        if (!Timer1.Enabled()) {
-            return false;
-        }
-        demo.Timer1Timer();
-        return true;
-    }
-
 private:
     FakeForm(IRandom* given, std::uint64_t seed) : random(seed), source(given ? *given : random) {
         for (auto& label : code) {
@@ -125,13 +116,9 @@ public:
     IRandom& source; // what the engine draws from: `random`, or the test's own
     FakePanel z_i, z_j, z_k;
     FakeLines mOut;
-    FakeSwitch bbStart, bbNext, bbStop, bbAuto, bbPauseAuto;
-    FakeSwitch Timer1{false};
     std::array<FakePanel, Grid<int>::kCells> cells;
     std::array<std::unique_ptr<FakeLabel>, kListing.size()> code;
-    Demonstration demo{
-        Controls{z_i, z_j, z_k, mOut, bbStart, bbNext, bbStop, bbAuto, bbPauseAuto, Timer1},
-        source};
+    Demonstration demo{Controls{z_i, z_j, z_k, mOut}, source};
 };
 
 class FakeProgress : public IProgress {
@@ -210,6 +197,10 @@ struct FakeSessionForm {
         control.Reset(true);
     }
 
+    FakePanel& cell(int row, int col) { return cells[Grid<int>::Index(row, col)]; }
+    FakeLabel& line(int n) { return code[static_cast<std::size_t>(n - 1)]; }
+
+    // A tick of the timer, which only comes while it is on.
     bool Tick() {
         if (!Timer1.Enabled()) {
             return false;

@@ -170,7 +170,6 @@ TEST_P(SampleOracle, InterpreterShowsEveryStepAsTheStepEngine) {
     }
     // After its last step the engine ends the run; the interpreter has nothing more to do.
     f.demo.bbNextClick();
-    EXPECT_TRUE(f.bbStart.Enabled());
     EXPECT_TRUE(f.demo.LastStep().ended);
 
     // The one difference: when the loop over i moves on (line 7), the table leaves j marked

@@ -42,6 +42,59 @@ TEST(SampleRun, RunHas141StepsAndFourPhases) {
     EXPECT_EQ(SampleRun::PhaseStarts(), (std::array<int, 4>{2, 39, 80, 101}));
 }
 
+// What the step table paints on its own controls: each line's background and text colour, each
+// panel's colour and caption (i, j, t, then the cells) and the screen.
+Snapshot Painted(const FakeForm& f) {
+    Snapshot s;
+    for (const auto& l : f.code) {
+        s.lines.emplace_back(l->color, l->fontColor);
+    }
+    for (const FakePanel* p : {&f.z_i, &f.z_j, &f.z_k}) {
+        s.panels.emplace_back(p->color, p->caption);
+    }
+    for (const FakePanel& p : f.cells) {
+        s.panels.emplace_back(p.color, p.caption);
+    }
+    s.screen = f.mOut.lines;
+    return s;
+}
+
+// The run keeps each step's look as meaning, which the window turns into colours; those must be
+// the colours the step table itself paints, at every step, after Stop anywhere and after the
+// run's own end, and again when a step is shown once more.
+TEST(SampleRun, LooksKeptAsMeaningAreWhatTheStepTablePaints) {
+    for (int stopAt : {1, 9, 38, 80, 141, 0}) { // 0: the run ends by itself
+        MersenneRandom numbers(stopAt + 3);
+        FakeForm table(static_cast<std::uint64_t>(stopAt + 3));
+        FakeSessionForm f(numbers);
+        const auto shown = [&] {
+            Snapshot s = f.Snap();
+            s.switches.clear();
+            return s;
+        };
+        ASSERT_EQ(shown(), Painted(table)) << "at start-up";
+        table.demo.bbStartClick();
+        f.control.Start();
+        std::vector<Snapshot> steps;
+        for (int k = 1; f.control.Step() > 0; ++k) {
+            ASSERT_EQ(shown(), Painted(table)) << "step " << k << ", stop at " << stopAt;
+            steps.push_back(shown());
+            if (k == stopAt) {
+                table.demo.bbStopClick();
+                f.control.Stop();
+            } else {
+                table.demo.bbNextClick();
+                f.control.Next();
+            }
+        }
+        EXPECT_EQ(shown(), Painted(table)) << "the end, stop at " << stopAt;
+        f.control.Back();
+        EXPECT_EQ(shown(), steps.back());
+        f.control.JumpTo(1);
+        EXPECT_EQ(shown(), steps.front());
+    }
+}
+
 TEST(SampleRun, BackFromEveryStepShowsWhatTheStepBeforeShowed) {
     CountingRandom random(5);
     FakeSessionForm f(random);
