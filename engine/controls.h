@@ -1,7 +1,6 @@
 #pragma once
 
 #include "colour.h"
-#include "switches.h"
 
 #include <string>
 
