@@ -524,7 +524,7 @@ class ButtonRowTest : public testing::TestWithParam<ButtonRowCase> {};
 TEST_P(ButtonRowTest, LeavesTheRowThatFitsTheSituation) {
     const ButtonRowCase& c = GetParam();
     MersenneRandom random(1);
-    FakeSessionForm f(random);
+    FakeSampleForm f(random);
     for (char click : c.clicks) {
         switch (click) {
         case 'S':
@@ -587,7 +587,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunControl, AutoShowsTheFirstStepAtOnceAndEndsAfter141Ticks) {
     MersenneRandom random(3);
-    FakeSessionForm f(random);
+    FakeSampleForm f(random);
     f.control.Auto();
     EXPECT_EQ(HighlightedLine(f), 6);
     EXPECT_TRUE(f.Timer1.Enabled());
@@ -611,7 +611,7 @@ TEST(RunControl, AutoShowsTheFirstStepAtOnceAndEndsAfter141Ticks) {
 
 TEST(RunControl, PauseSwitchesBetweenTimerAndHand) {
     MersenneRandom random(1);
-    FakeSessionForm f(random);
+    FakeSampleForm f(random);
     f.control.Start();
     f.control.Pause();
     // Running by itself, but the next step comes only with the tick, not at once.
@@ -663,7 +663,7 @@ TEST(RunControl, StopHalfWayResetsTheDisplayButKeepsPrintAndValues) {
 
 TEST(RunControl, StopDuringFillLeavesTheDrawnNumbersInA) {
     MersenneRandom random(8);
-    FakeSessionForm f(random);
+    FakeSampleForm f(random);
     MersenneRandom same(8);
     const int first = same.Random(10) + 1;
     f.control.Auto();

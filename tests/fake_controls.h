@@ -188,8 +188,8 @@ private:
 };
 
 // The window's controls with the sample's run on them, as the window starts it.
-struct FakeSessionForm {
-    explicit FakeSessionForm(IRandom& source)
+struct FakeSampleForm {
+    explicit FakeSampleForm(IRandom& source)
         : run(source), view(run, code, {&z_i, &z_j, &z_k}, cells, mOut),
           control(RunControls{FiveButtons{bbStart, bbNext, bbStop, bbAuto, bbPauseAuto}, Timer1,
                               bbBack, timeline, progress, interval},

@@ -470,7 +470,7 @@ struct Rig {
     }
 
     IndexedRandom random;
-    FakeSessionForm form;
+    FakeSampleForm form;
     RunControl& control = form.control;
     const Demonstration& demo = form.run.demo();
 };

@@ -24,7 +24,7 @@ private:
 };
 
 // A whole run stepped by hand, with the display after every step (element k: after step k + 1).
-std::vector<Snapshot> StepThrough(FakeSessionForm& f) {
+std::vector<Snapshot> StepThrough(FakeSampleForm& f) {
     std::vector<Snapshot> shown;
     f.control.Start();
     shown.push_back(f.Snap());
@@ -66,7 +66,7 @@ TEST(SampleRun, LooksKeptAsMeaningAreWhatTheStepTablePaints) {
     for (int stopAt : {1, 9, 38, 80, 141, 0}) { // 0: the run ends by itself
         MersenneRandom numbers(stopAt + 3);
         FakeForm table(static_cast<std::uint64_t>(stopAt + 3));
-        FakeSessionForm f(numbers);
+        FakeSampleForm f(numbers);
         const auto shown = [&] {
             Snapshot s = f.Snap();
             s.switches.clear();
@@ -97,7 +97,7 @@ TEST(SampleRun, LooksKeptAsMeaningAreWhatTheStepTablePaints) {
 
 TEST(SampleRun, BackFromEveryStepShowsWhatTheStepBeforeShowed) {
     CountingRandom random(5);
-    FakeSessionForm f(random);
+    FakeSampleForm f(random);
     const std::vector<Snapshot> first = StepThrough(f);
     ASSERT_EQ(first.size(), 141u);
     ASSERT_EQ(random.drawn, 15);
@@ -132,7 +132,7 @@ TEST(SampleRun, BackFromEveryStepShowsWhatTheStepBeforeShowed) {
 // numbers; only Start or Auto begin a new run.
 TEST(SampleRun, AnEndedRunCanBeLookedBackOn) {
     CountingRandom random(11);
-    FakeSessionForm f(random);
+    FakeSampleForm f(random);
     const std::vector<Snapshot> first = StepThrough(f);
     f.control.Next(); // the end
     const Snapshot ended = f.Snap();
@@ -181,7 +181,7 @@ TEST(SampleRun, AnEndedRunCanBeLookedBackOn) {
 
 TEST(SampleRun, JumpsRestoreEarlierStepsAndPerformLaterOnes) {
     CountingRandom random(9);
-    FakeSessionForm f(random);
+    FakeSampleForm f(random);
     f.control.Start();
     // To the swap, past the furthest step reached: the steps are performed, all 15 numbers drawn.
     f.control.JumpTo(84);
@@ -197,7 +197,7 @@ TEST(SampleRun, JumpsRestoreEarlierStepsAndPerformLaterOnes) {
 
     // The same numbers as a run stepped through by hand from the same generator.
     CountingRandom again(9);
-    FakeSessionForm g(again);
+    FakeSampleForm g(again);
     const std::vector<Snapshot> byHand = StepThrough(g);
     EXPECT_EQ(at84, byHand[83]);
     EXPECT_EQ(at3, byHand[2]);
@@ -212,7 +212,7 @@ TEST(SampleRun, JumpsRestoreEarlierStepsAndPerformLaterOnes) {
 
 TEST(SampleRun, NewRunDrawsNewNumbersAndForgetsTheOldRun) {
     CountingRandom random(3);
-    FakeSessionForm f(random);
+    FakeSampleForm f(random);
     f.control.Start();
     f.control.JumpTo(20);
     f.control.Stop();
@@ -226,7 +226,7 @@ TEST(SampleRun, NewRunDrawsNewNumbersAndForgetsTheOldRun) {
 
 TEST(SampleRun, BackAndJumpsOnlyWhileSteppingByHand) {
     MersenneRandom random(1);
-    FakeSessionForm f(random);
+    FakeSampleForm f(random);
     // Idle: nothing to go back to or jump in.
     EXPECT_FALSE(f.bbBack.Enabled());
     EXPECT_FALSE(f.timeline.Enabled());
@@ -263,7 +263,7 @@ TEST(SampleRun, BackAndJumpsOnlyWhileSteppingByHand) {
 
 TEST(SampleRun, PaceMovesOneNotchAtATimeBetweenAQuarterSecondAndFourSeconds) {
     MersenneRandom random(1);
-    FakeSessionForm f(random);
+    FakeSampleForm f(random);
     EXPECT_EQ(f.interval.intervalMs, Demonstration::kTimerIntervalMs); // as the form makes it
     f.control.SetPace(f.control.Pace() - 1);
     EXPECT_EQ(f.interval.intervalMs, 500);
