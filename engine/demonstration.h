@@ -188,8 +188,6 @@ public:
     Grid<IPanel*> ZA;
 
 private:
-    friend class DemonstrationProbe; // lets tests put the engine into any state
-
     void Write(); // write(A[i, j]:3) onto the screen's last line
     void MarkCell(int row, int col, ValueMark mark);
     // A loop header's step: its variable now holds `value`; the loop begins at 1 and is left

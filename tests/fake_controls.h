@@ -78,10 +78,14 @@ template <typename Form> std::array<bool, 5> ButtonRow(const Form& f) {
             f.bbPauseAuto.Enabled()};
 }
 
-// Reaches into the engine's private run state, for putting it into states a window cannot.
+// Puts the step engine into states a window cannot.
 class DemonstrationProbe {
 public:
-    static void SetNextStep(Demonstration& d, int state) { d.NextStep = state; }
+    static void SetNextStep(Demonstration& d, int state) {
+        Demonstration::Saved saved = d.Save();
+        saved.nextStep = state;
+        d.Restore(saved);
+    }
 };
 
 // Everything a window would give the engine, started up as the window starts it. The engine
