@@ -22,7 +22,6 @@
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace rowswap::pascal;
 using rowswap::Player;
