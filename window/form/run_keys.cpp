@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 // Qt names a letter key outside Latin by the letter's capital: «Д» lies where L is.
@@ -69,51 +71,28 @@ bool RunKeys::Press(QKeyEvent* event) {
         (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier) {
         return false;
     }
-    QAbstractButton* button = nullptr;
-    switch (event->key()) {
-    case Qt::Key_F5:
-        button = controls_.start;
-        break;
-    case Qt::Key_F8:
-    case Qt::Key_PageDown:
-    case Qt::Key_Right:
-        button = controls_.next;
-        break;
-    case Qt::Key_Escape:
-        button = controls_.stop;
-        break;
-    case Qt::Key_F9:
-        // While a run is stepped by hand, on to running by itself, as Pause does then.
-        button = !controls_.automatic->isEnabled() && controls_.pause->isEnabled() &&
-                         !run_.GoesByItself()
-                     ? controls_.pause
-                     : controls_.automatic;
-        break;
-    case Qt::Key_F4:
-        run_.RunToCurrentLine();
+    const int key = event->key();
+    if (QAbstractButton* button = ButtonFor(key)) {
+        button->click();
         return true;
-    case Qt::Key_F12:
-        run_.RunToLoopEnd();
-        return true;
-    case Qt::Key_F6:
-    case Qt::Key_Pause:
-        button = controls_.pause;
-        break;
-    case Qt::Key_F7:
-    case Qt::Key_PageUp:
-    case Qt::Key_Left:
-        button = controls_.back;
-        break;
-    case Qt::Key_F10:
-        run_.StepOver();
-        return true;
-    case Qt::Key_F11:
-        run_.StepOut();
-        return true;
+    }
+    // What only the run shown can do: a program's calls, lines and loops, the table's guessing.
+    const std::pair<int, void (Window::*)()> asks[] = {
+        {Qt::Key_F4, &Window::RunToCurrentLine}, {Qt::Key_F12, &Window::RunToLoopEnd},
+        {Qt::Key_F10, &Window::StepOver},        {Qt::Key_F11, &Window::StepOut},
+        {Qt::Key_G, &Window::ToggleGuessing},    {kKeyCyrillicPe, &Window::ToggleGuessing},
+    };
+    for (const auto& [k, ask] : asks) {
+        if (k == key) {
+            (run_.*ask)();
+            return true;
+        }
+    }
+    switch (key) {
     case Qt::Key_Home:
     case Qt::Key_End:
-        run_.GoToStep(event->key() == Qt::Key_Home ? controls_.timeline->minimum()
-                                                   : controls_.timeline->maximum());
+        run_.GoToStep(key == Qt::Key_Home ? controls_.timeline->minimum()
+                                          : controls_.timeline->maximum());
         return true;
     case Qt::Key_Plus:
     case Qt::Key_Equal: // + without Shift on many keyboards
@@ -127,15 +106,34 @@ bool RunKeys::Press(QKeyEvent* event) {
     case kKeyCyrillicDe: // the same key in the Russian layout
         controls_.follow->toggle();
         return true;
-    case Qt::Key_G:
-    case kKeyCyrillicPe:
-        run_.ToggleGuessing();
-        return true;
     default:
         return false;
     }
-    button->click();
-    return true;
+}
+
+// Each key presses its button, so it does nothing while the button is disabled. Next and Back
+// also answer to the keys a presenter remote sends.
+QAbstractButton* RunKeys::ButtonFor(int key) const {
+    if (key == Qt::Key_F9) {
+        // While a run is stepped by hand, on to running by itself, as Pause does then.
+        return !controls_.automatic->isEnabled() && controls_.pause->isEnabled() &&
+                       !run_.GoesByItself()
+                   ? controls_.pause
+                   : controls_.automatic;
+    }
+    const std::pair<int, QPushButton*> buttons[] = {
+        {Qt::Key_F5, controls_.start},      {Qt::Key_F8, controls_.next},
+        {Qt::Key_PageDown, controls_.next}, {Qt::Key_Right, controls_.next},
+        {Qt::Key_Escape, controls_.stop},   {Qt::Key_F6, controls_.pause},
+        {Qt::Key_Pause, controls_.pause},   {Qt::Key_F7, controls_.back},
+        {Qt::Key_PageUp, controls_.back},   {Qt::Key_Left, controls_.back},
+    };
+    for (const auto& [k, button] : buttons) {
+        if (k == key) {
+            return button;
+        }
+    }
+    return nullptr;
 }
 
 QList<QPushButton*> RunKeys::GoingOn() const {

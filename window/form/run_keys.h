@@ -4,6 +4,7 @@
 #include <QObject>
 
 class PageControl;
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QKeyEvent;
@@ -78,6 +79,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QAbstractButton* ButtonFor(int key) const; // the button a key presses, if any
     QList<QPushButton*> GoingOn() const;
 
     Controls controls_;
