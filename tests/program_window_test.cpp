@@ -921,6 +921,51 @@ private slots:
         }
     }
 
+    // F10 runs the call on the current line whole, F11 runs on to the return of the call being
+    // run; on the sample, before and after a program, F4, F10, F11 and F12 leave the run as it is.
+    void callKeys() {
+        const auto sampleKeysDoNothing = [this] {
+            const int step = form_->sampleControl().Step();
+            for (Qt::Key key : {Qt::Key_F4, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12}) {
+                QTest::keyClick(form_->focusWidget(), key);
+                QCOMPARE(form_->sampleControl().Step(), step);
+            }
+        };
+        QTest::keyClick(form_->focusWidget(), Qt::Key_F5);
+        QCOMPARE(form_->sampleControl().Step(), 1);
+        sampleKeysDoNothing();
+
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("calls.pas"),
+                  "program p;\nvar s: integer;\nprocedure Add(n: integer);\nbegin\n"
+                  "  s := s + n;\n  s := s * 2;\nend;\nbegin\n  s := 0;\n  Add(1);\n"
+                  "  Add(2);\n  writeln(s);\nend.\n"),
+            false));
+        const auto stepTo = [this](int line) {
+            for (int guard = 0; guard < 40 && page()->listing()->currentLine() != line; ++guard) {
+                QTest::keyClick(form_->focusWidget(), Qt::Key_F8);
+            }
+            QCOMPARE(page()->listing()->currentLine(), line);
+        };
+        QTest::keyClick(form_->focusWidget(), Qt::Key_F5);
+        stepTo(9);
+        int from = player()->Step();
+        // Over the call Add(1) on the next step: its lines 5 and 6 run unseen, on to its end.
+        QTest::keyClick(form_->focusWidget(), Qt::Key_F10);
+        QCOMPARE(page()->listing()->currentLine(), 7);
+        QCOMPARE(player()->Step(), from + 4);
+        QVERIFY(player()->Step() > from + 1);
+        stepTo(5); // inside Add(2): out past line 6 to its end
+        from = player()->Step();
+        QTest::keyClick(form_->focusWidget(), Qt::Key_F11);
+        QCOMPARE(page()->listing()->currentLine(), 7);
+        QCOMPARE(player()->Step(), from + 2);
+
+        form_->OpenBuiltInSample();
+        sampleKeysDoNothing();
+        QCOMPARE(player()->Step(), 0);
+    }
+
     // A long run: a click near a pass of the outer loop lands on the pass's first step, and
     // the tooltip names the step a click there would reach.
     void aLongRunCanBeAimedAt() {

@@ -24,31 +24,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QFont>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMenu>
-#include <QMessageBox>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QSettings>
 #include <QShortcut>
-#include <QTabBar>
 #include <QTimer>
-#include <QToolButton>
 
 using rowswap::clCream;
 using rowswap::clSilver;
@@ -67,10 +52,6 @@ QFont Face(const QString& family, int pixels, bool bold) {
 
 const QString kTahoma = QStringLiteral("Tahoma");
 
-// Qt names a letter key outside Latin by the letter's capital: «Д» lies where L is.
-constexpr int kKeyCyrillicDe = 0x0414;
-constexpr int kKeyCyrillicPe = 0x041F; // П, on the key of G
-
 } // namespace
 
 TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
@@ -86,7 +67,11 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight);
 
     CreateControls();
-    CreateOpeningTools();
+    keys_ = new RunKeys({this, PageControl1, bbStart, bbNext, bbStop, bbAuto, bbPauseAuto, bbBack,
+                         timeline_, pace_, follow_},
+                        *this);
+    keys_->WatchScreen(mOut);
+    files_ = new ProgramFiles(this, PageControl1, *this);
     setAcceptDrops(true);
     sampleTitle_ = windowTitle();
 
@@ -239,11 +224,7 @@ void TForm1::CreateControls() {
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QStringList lines;
-    for (std::string_view line : rowswap::kListing) {
-        lines << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    }
-    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    ShowSampleText();
     (new DockLayout(copyTab))->addDocked(Memo1, DockLayout::Dock::Client);
 
     PageControl1->setCurrentIndex(0);
@@ -353,6 +334,15 @@ void TForm1::CreateRunTools() {
         std::make_unique<ProgressAdapter>(counter_, timeline_, rowswap::SampleRun::StepsPerRun());
 }
 
+// The copy tab's memo holds the sample's text as the engine has it.
+void TForm1::ShowSampleText() {
+    QStringList lines;
+    for (std::string_view line : rowswap::kListing) {
+        lines << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    }
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
 TextLabel* TForm1::AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
                             int w, int h, const QFont& font) {
     auto* label = new TextLabel(parent, name, text);
@@ -443,10 +433,6 @@ void TForm1::CreateShortcuts() {
         // The counter is named by what it shows («Шаг 12 из 141»).
         {counter_, nullptr, "Номер текущего шага из всех шагов выполнения"},
     };
-    for (QWidget* w : std::initializer_list<QWidget*>{bbStart, bbNext, bbStop, bbAuto, bbPauseAuto,
-                                                      bbBack, mOut}) {
-        w->installEventFilter(this);
-    }
     for (const Names& n : table) {
         n.control->setToolTip(QString::fromUtf8(n.tip));
         if (n.name) {
@@ -465,123 +451,10 @@ void TForm1::CreateShortcuts() {
     connect(nextTab, &QShortcut::activated, PageControl1, &PageControl::showNextPage);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    const bool screen = watched == mOut || (programPage_ && watched == programPage_->screen());
-    if (screen && event->type() == QEvent::FocusIn) {
-        // A screen clicked into, to point at a line or to copy it, leaves the run's keys to the
-        // run; reached by Tab, it keeps them for scrolling. A context menu closing, or the
-        // window coming back, leaves it as it was.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            screenClicked_ = reason == Qt::MouseFocusReason;
-        }
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
-        const bool runKey = arrow || key->key() == Qt::Key_PageUp ||
-                            key->key() == Qt::Key_PageDown || key->key() == Qt::Key_Home ||
-                            key->key() == Qt::Key_End;
-        if (key->modifiers() == Qt::NoModifier && (screen ? screenClicked_ && runKey : arrow)) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    // On the trace table's tab the table keeps its arrows and page keys; the function keys, Esc,
-    // + and − still work the run.
-    const bool onTable = PageControl1->currentIndex() == traceTableTab_ && traceTableTab_ > 0;
-    const bool tableKey = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
-                          event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown ||
-                          event->key() == Qt::Key_Home || event->key() == Qt::Key_End;
-    if ((PageControl1->currentIndex() != 0 && !(onTable && !tableKey)) ||
-        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier) {
+    if (!keys_->Press(event)) {
         QWidget::keyPressEvent(event);
-        return;
     }
-    // Each key presses its button, so it does nothing while the button is disabled. Next and Back
-    // also answer to the keys a presenter remote sends.
-    QAbstractButton* button = nullptr;
-    switch (event->key()) {
-    case Qt::Key_F5:
-        button = bbStart;
-        break;
-    case Qt::Key_F8:
-    case Qt::Key_PageDown:
-    case Qt::Key_Right:
-        button = bbNext;
-        break;
-    case Qt::Key_Escape:
-        button = bbStop;
-        break;
-    case Qt::Key_F9:
-        // While a run is stepped by hand, on to running by itself, as Pause does then.
-        button = !bbAuto->isEnabled() && bbPauseAuto->isEnabled() && !ShownRun().IsAuto()
-                     ? bbPauseAuto
-                     : bbAuto;
-        break;
-    case Qt::Key_F4: // the current line's next step
-        if (programMode_ && programPage_->listing()->currentLine() > 0) {
-            RunToLine(programPage_->listing()->currentLine());
-        }
-        return;
-    case Qt::Key_F12: // past the loop being run
-        if (programMode_) {
-            RunToLoopEnd();
-        }
-        return;
-    case Qt::Key_F6:
-    case Qt::Key_Pause:
-        button = bbPauseAuto;
-        break;
-    case Qt::Key_F7:
-    case Qt::Key_PageUp:
-    case Qt::Key_Left:
-        button = bbBack;
-        break;
-    case Qt::Key_F10: // a call run whole
-    case Qt::Key_F11: // on to the return of the call being run
-        if (programMode_ && player_) {
-            Act(event->key() == Qt::Key_F10 ? &RunControl::StepOver : &RunControl::StepOut);
-        }
-        return;
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        if (timeline_->isEnabled()) {
-            const int target =
-                event->key() == Qt::Key_Home ? timeline_->minimum() : timeline_->maximum();
-            if (target == timeline_->value() && RunEnded()) {
-                TimelineMoved(target); // the handle is there already, after the end
-            } else {
-                timeline_->setValue(target);
-            }
-        }
-        return;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal: // + without Shift on many keyboards
-        pace_->setCurrentIndex(qMax(0, pace_->currentIndex() - 1));
-        return;
-    case Qt::Key_Minus:
-        pace_->setCurrentIndex(qMin(pace_->count() - 1, pace_->currentIndex() + 1));
-        return;
-    case Qt::Key_L:
-    case kKeyCyrillicDe: // the same key in the Russian layout
-        follow_->toggle();
-        return;
-    case Qt::Key_G:
-    case kKeyCyrillicPe:
-        if ((programMode_ || sampleTableShown_) && traceTable_) {
-            traceTable_->ToggleGuessing();
-        }
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    button->click();
 }
 
 void TForm1::DescribeForAssistiveTechnology() {
@@ -601,42 +474,6 @@ void TForm1::DescribeForAssistiveTechnology() {
     }
 }
 
-// A button that had the focus and is disabled now hands it to the button that goes on (Next by
-// hand, Pause while running by itself), not to whatever control comes next in the tab order:
-// the keys of a presenter remote keep working. So does the input box when a run locks it.
-void TForm1::KeepFocusOnTheRun(QWidget* had) {
-    const QList<QPushButton*> buttons = {bbNext, bbPauseAuto, bbStop, bbStart, bbAuto, bbBack};
-    // The input typed before Start is the run's now and is locked: the keys go to the run too.
-    const bool inputLocked = had && programPage_ && had == programPage_->inputBox() &&
-                             programPage_->inputBox()->isReadOnly();
-    if (had && ((buttons.contains(had) && !had->isEnabled()) || inputLocked || had == this)) {
-        for (QPushButton* b : buttons) {
-            if (b->isEnabled()) {
-                b->setFocus(Qt::OtherFocusReason);
-                break;
-            }
-        }
-    }
-}
-
-// Whatever opened the program (a file with a mistake, a reload, the examples' menu, Ctrl+O, a
-// drop), the keys go to the run's buttons as after start-up: Start when the program can run, else
-// the window itself, whose keys step a run as the buttons' do. Only input being typed keeps its
-// box.
-void TForm1::FocusAfterOpening(QWidget* had) {
-    if (had && programPage_ && had == programPage_->inputBox() &&
-        !programPage_->inputBox()->isReadOnly()) {
-        return;
-    }
-    for (QPushButton* b : {bbStart, bbNext, bbPauseAuto, bbAuto, bbBack}) {
-        if (b->isEnabled()) {
-            b->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-    setFocus(Qt::OtherFocusReason);
-}
-
 rowswap::RunControl& TForm1::ShownRun() {
     return programMode_ ? player_->control() : *sample_;
 }
@@ -645,7 +482,7 @@ template <typename... Args>
 void TForm1::Act(void (rowswap::RunControl::*action)(Args...), Args... args) {
     QWidget* had = QApplication::focusWidget();
     (ShownRun().*action)(args...);
-    KeepFocusOnTheRun(had);
+    keys_->KeepFocusOnTheRun(had);
     FollowCurrentLine();
     announcer_->Flush(); // the sample's step; a program's page speaks each step itself
 }
@@ -689,6 +526,56 @@ void TForm1::TimelineMoved(int step) {
 
 bool TForm1::RunEnded() const {
     return (programMode_ ? player_->EndedAt() : sample_->EndedAt()) > 0;
+}
+
+bool TForm1::GoesByItself() const {
+    return programMode_ ? player_->IsAuto() : sample_->IsAuto();
+}
+
+// Where the timeline would go (Home, End, a row of the trace table): the same rules, stepping by
+// hand or after the end, the same step shown.
+void TForm1::GoToStep(int step) {
+    if (!timeline_->isEnabled()) {
+        return;
+    }
+    step = qBound(timeline_->minimum(), step, timeline_->maximum());
+    if (step == timeline_->value()) {
+        if (RunEnded()) {
+            TimelineMoved(step); // the handle is there already, after the end
+        }
+    } else {
+        timeline_->setValue(step);
+    }
+}
+
+void TForm1::StepOver() {
+    if (programMode_ && player_) {
+        Act(&RunControl::StepOver);
+    }
+}
+
+void TForm1::StepOut() {
+    if (programMode_ && player_) {
+        Act(&RunControl::StepOut);
+    }
+}
+
+void TForm1::ToggleGuessing() {
+    if ((programMode_ || sampleTableShown_) && traceTable_) {
+        traceTable_->ToggleGuessing();
+    }
+}
+
+bool TForm1::TableInFront() const {
+    return PageControl1->currentIndex() == traceTableTab_ && traceTableTab_ > 0;
+}
+
+const QPlainTextEdit* TForm1::InputBox() const {
+    return programPage_ ? programPage_->inputBox() : nullptr;
+}
+
+void TForm1::Say(const QString& words) {
+    announcer_->Say(words);
 }
 
 void TForm1::PaceChosen(int notch) {

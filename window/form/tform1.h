@@ -3,7 +3,9 @@
 #include "adapters.h"
 #include "announcer.h"
 #include "demonstration.h"
+#include "program_files.h"
 #include "run_control.h"
+#include "run_keys.h"
 #include "sample_run.h"
 
 #include <QFont>
@@ -26,9 +28,7 @@ class Trace;
 class Panel;
 class PageControl;
 class ProgramPage;
-class QFileSystemWatcher;
 class QMenu;
-class QToolButton;
 class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
@@ -43,9 +43,10 @@ class SampleView;
 
 // The program's one window: the demonstration tab (listing, memory view, screen, buttons) and a
 // tab with the sample's text to copy. Every control carries its name as its object name, so
-// findChild finds it. The window hosts the demonstration engine; the buttons and the timer are
-// wired to its handlers, and it owns no demonstration logic of its own.
-class TForm1 : public QWidget {
+// findChild finds it. The window lays out its controls and hands what they do to the run shown,
+// the sample's or an opened program's; it owns no demonstration logic of its own. Its keys and
+// focus are the run keys', opening and watching files the program files'.
+class TForm1 : public QWidget, private RunKeys::Window, private ProgramFiles::Window {
     Q_OBJECT
 
 public:
@@ -73,39 +74,32 @@ public:
     // A teacher's program from a file: shown and stepped like the sample. A file that cannot be
     // read, or is not a program text at all, leaves what is open as it is and says why (in a
     // message box when `tell`); a program with an error opens and shows the error.
-    bool OpenProgram(const QString& path, bool tell = true);
+    bool OpenProgram(const QString& path, bool tell = true) { return files_->Open(path, tell); }
     // A program's run, by hand, on to the next step on a line (a click on its number; F4: the
     // current line's next step), or to the first step after the loop being run (F12).
     void RunToLine(int line);
-    void RunToLoopEnd();
+    void RunToLoopEnd() override;
     // Back to the built-in sample, as it was.
-    void OpenBuiltInSample();
+    void OpenBuiltInSample() { files_->Close(); }
     bool ProgramOpen() const { return programMode_; }
-    QString ProgramPath() const { return path_; }
+    QString ProgramPath() const { return files_->Path(); }
     ProgramPage* programPage() const { return programPage_.get(); }
     TraceTablePage* traceTablePage() const { return traceTable_; }
     rowswap::Player* player() const { return player_.get(); }
-    QMenu* examplesMenu() const { return examplesMenu_; }
-    // Where the shipped examples are: beside the program, in the installed data, in the sources.
-    static QString ExamplesFolder();
-    // The files opened last, newest first (kept between runs).
-    static QStringList RecentFiles();
+    QMenu* examplesMenu() const { return files_->ExamplesMenu(); }
+    static QString ExamplesFolder() { return ProgramFiles::ExamplesFolder(); }
+    static QStringList RecentFiles() { return ProgramFiles::RecentFiles(); }
 
     static constexpr int kClientWidth = 987;
     static constexpr int kClientHeight = 672;
 
 protected:
-    // The run keys, while the demonstration tab is in front. They reach the window only when the
-    // control with the focus has no use for them, so a memo keeps its Page Down and its arrows,
-    // the listing's scroll box its Page Down, the tab bar its arrows.
+    // The run keys, while the demonstration tab is in front.
     void keyPressEvent(QKeyEvent* event) override;
-    // The arrows, which a button would use to move the focus, go to Next and Back from the run's
-    // buttons, as a presenter remote expects.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // A .pas file dropped on the window opens.
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override { files_->DragEnter(event); }
+    void dropEvent(QDropEvent* event) override { files_->Drop(event); }
 
 private:
     void CreateControls();   // the window's contents, as the form lays them out
@@ -123,26 +117,37 @@ private:
     template <typename... Args>
     void Act(void (rowswap::RunControl::*action)(Args...), Args... args);
     void FollowCurrentLine();
-    void KeepFocusOnTheRun(QWidget* had);
-    void FocusAfterOpening(QWidget* had);
     void SmallTextsForAProgram(bool on);
+    void ShowSampleText(); // the sample's text in the copy tab
     void ShowTaskLine(const QString& text);
     void GoOnTo(const std::function<int(int from)>& target, const QString& none);
     bool RunEnded() const; // a run has ended and can be looked back on
     void DescribeAuto();
 
-    void CreateOpeningTools(); // «Открыть…» and «Примеры» in the tab row's free corner
-    void FillExamplesMenu();
-    void ChooseFile();
-    void Reload(); // the open file changed on disk
-    void Watch();
-    void RememberRecent(const QString& path);
     void EnterProgramMode();
-    void LoadInputBeside(const QString& program);
     void ShowSampleIdle();
     void ProgramRunBegins();
     void CreateTraceTable(); // the tab «Таблица трассировки», with the first program opened
-    void JumpFromTable(int step);
+
+    // What the run keys ask of the run shown.
+    bool GoesByItself() const override;
+    void GoToStep(int step) override; // a row chosen in the trace table too
+    void RunToCurrentLine() override;
+    void StepOver() override;
+    void StepOut() override;
+    void ToggleGuessing() override;
+    bool TableInFront() const override;
+    const QPlainTextEdit* InputBox() const override;
+
+    // What opening a program's file asks of the window.
+    bool ProgramShown() const override { return programMode_; }
+    ProgramPage& PageForAProgram() override;
+    ProgramPage* Page() const override { return programPage_.get(); }
+    void LoadProgram(const std::string& source, const QString& text, bool reload) override;
+    void ShowProgram(const QString& path, const QString& text) override;
+    void ShowSample() override;
+    void FocusAfterOpening(QWidget* had) override { keys_->FocusAfterOpening(had); }
+    void Say(const QString& words) override;
     // The built-in sample's trace table, on the teacher's Ctrl+T (the sample's two tabs stay as
     // they are until then): its text run by the interpreter with the numbers the sample's run
     // drew, which gives the same steps, and followed step by step.
@@ -175,7 +180,6 @@ private:
     QCheckBox* follow_ = nullptr;
     TextLabel* counter_ = nullptr;
     bool placed_ = false;
-    bool screenClicked_ = false; // the screen with the focus got it from a click
     Panel* z_i = nullptr;
     Panel* z_j = nullptr;
     Panel* z_k = nullptr;
@@ -201,14 +205,7 @@ private:
     std::unique_ptr<rowswap::RunControl> sample_;
 
     // A teacher's program: made when the first one is opened.
-    QToolButton* openButton_ = nullptr;
-    QToolButton* examplesButton_ = nullptr;
-    QMenu* examplesMenu_ = nullptr;
     TextLabel* task_ = nullptr;
-    QFileSystemWatcher* watcher_ = nullptr;
-    QTimer* reloadTimer_ = nullptr;
-    QString path_;
-    QByteArray loadedBytes_;
     std::unique_ptr<ProgramPage> programPage_;
     TraceTablePage* traceTable_ = nullptr;
     int traceTableTab_ = -1;
@@ -221,4 +218,7 @@ private:
     QRect sampleCounterGeometry_;
     QString sampleTitle_;
     QString sampleTask_;
+
+    RunKeys* keys_ = nullptr;       // the window's child
+    ProgramFiles* files_ = nullptr; // the window's child
 };

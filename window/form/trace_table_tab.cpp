@@ -22,7 +22,7 @@ void TForm1::CreateTraceTable() {
     layout->setContentsMargins(0, 0, 0, 0);
     traceTable_ = new TraceTablePage(tab);
     layout->addWidget(traceTable_);
-    traceTable_->onJump = [this](int step) { JumpFromTable(step); };
+    traceTable_->onJump = [this](int step) { GoToStep(step); };
     // The question after what the step did, in one sentence.
     traceTable_->onAsk = [this](const QString& question) {
         if (!programMode_) { // the sample's table: the demonstration tab is the sample's own
@@ -55,28 +55,7 @@ void TForm1::CreateTraceTable() {
     // follows the table in the focus chain.
     connect(PageControl1, &PageControl::currentChanged, this, [this](int from, int to) {
         if (from == traceTableTab_ && to == 0) {
-            for (QPushButton* b : {bbNext, bbPauseAuto, bbStop, bbStart, bbAuto, bbBack}) {
-                if (b->isEnabled()) {
-                    b->setFocus(Qt::OtherFocusReason);
-                    break;
-                }
-            }
+            keys_->FocusTheRun();
         }
     });
-}
-
-// A row chosen in the table goes where the timeline would go: the same rules (stepping by
-// hand, or after the end), the same step shown.
-void TForm1::JumpFromTable(int step) {
-    if (!timeline_->isEnabled()) {
-        return;
-    }
-    step = qBound(timeline_->minimum(), step, timeline_->maximum());
-    if (step == timeline_->value()) {
-        if (RunEnded()) {
-            TimelineMoved(step); // the handle is there already, after the end
-        }
-    } else {
-        timeline_->setValue(step);
-    }
 }
