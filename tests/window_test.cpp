@@ -371,7 +371,10 @@ private slots:
         QCOMPARE(highlighted(), 6);
         QVERIFY(timer->isActive());
         QCOMPARE(buttonRow(), (QList<bool>{false, false, true, false, true}));
-        QTRY_COMPARE_WITH_TIMEOUT(highlighted(), 8, 5000);
+        // The ticks go on by themselves; any line past the first few will do, since a poll can
+        // fall between the visits of a given line on a loaded machine.
+        QTRY_VERIFY_WITH_TIMEOUT(form_->sampleControl().Step() >= 3, 5000);
+        QVERIFY(highlighted() >= 7);
 
         click("bbPauseAuto");
         QVERIFY(!timer->isActive());
