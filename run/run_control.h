@@ -44,6 +44,28 @@ public:
     virtual void ShowEnded(int last) = 0;
 };
 
+// Two views of one run, each shown every step in turn.
+class StepViews : public IStepView {
+public:
+    StepViews(IStepView& first, IStepView& second) : first_(first), second_(second) {}
+    void ShowRun() override {
+        first_.ShowRun();
+        second_.ShowRun();
+    }
+    void ShowStep(int step) override {
+        first_.ShowStep(step);
+        second_.ShowStep(step);
+    }
+    void ShowEnded(int last) override {
+        first_.ShowEnded(last);
+        second_.ShowEnded(last);
+    }
+
+private:
+    IStepView& first_;
+    IStepView& second_;
+};
+
 // The controls a run control drives: the five buttons and the timer, and Back, the timeline,
 // the step counter and the pace.
 struct RunControls {

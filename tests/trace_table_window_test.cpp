@@ -580,6 +580,17 @@ private slots:
         QVERIFY(tabs()->isTabVisible(2));
         click("bbStart");
         QCOMPARE(model()->program(), &form_->programPage()->program());
+        // Back to the sample, the first Ctrl+T shows its table again, where its run was left.
+        form_->OpenBuiltInSample();
+        QVERIFY(!tabs()->isTabVisible(2));
+        QCOMPARE(form_->sampleControl().EndedAt(), 30);
+        QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(tabs()->isTabVisible(2));
+        QCOMPARE(tabs()->currentIndex(), 2);
+        QVERIFY(model()->program() != &form_->programPage()->program());
+        QCOMPARE(model()->rowCount(), 30);
+        QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(!tabs()->isTabVisible(2));
     }
 };
 

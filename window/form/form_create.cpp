@@ -7,10 +7,12 @@
 #include "palette.h"
 #include "panel.h"
 #include "program_listing.h"
+#include "sample_table.h"
 #include "sample_view.h"
 #include "text_label.h"
 
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTextBlock>
 
 void TForm1::FormCreate() {
@@ -49,9 +51,12 @@ void TForm1::FormCreate() {
     Panel8->setFixedHeight(n * lineHeight + 20);
 
     sampleView_ = std::make_unique<SampleView>(*sampleRun_, std::move(shown), *announcer_);
+    sampleTable_ = std::make_unique<SampleTable>(*sampleRun_, sampleTitle_);
+    sampleViews_ = std::make_unique<rowswap::StepViews>(*sampleView_, *sampleTable_);
     sample_ = std::make_unique<rowswap::RunControl>(
-        rowswap::RunControls{RunButtons(), *timer_, *back_, *timelineSwitch_, *MakeSampleProgress(),
-                             *timer_},
-        *sampleRun_, *sampleView_);
+        rowswap::RunControls{RunButtons(), *timer_, *back_, *timelineSwitch_, *progress_, *timer_},
+        *sampleRun_, *sampleViews_);
     sample_->Reset(true);
+    auto* table = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    connect(table, &QShortcut::activated, this, &TForm1::ToggleSampleTable);
 }

@@ -9,6 +9,7 @@
 #include "program.h"
 #include "program_listing.h"
 #include "program_page.h"
+#include "sample_table.h"
 #include "source.h"
 #include "text_label.h"
 #include "timeline.h"
@@ -95,6 +96,7 @@ void TForm1::EnterProgramMode() {
     if (programMode_) {
         return;
     }
+    sampleTable_->Leave(); // the table's tab is the program's now
     if (sample_->Step() > 0) {
         sample_->Stop(); // the sample's run ends as Stop ends it
         announcer_->Discard();

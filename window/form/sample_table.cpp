@@ -1,17 +1,9 @@
-// The built-in sample's trace table. The sample is run by its own step table, but its text run
-// by the interpreter with the same numbers drawn gives the same steps (the sample's oracle test
-// holds the two together), so the table the teacher's programs get serves the sample too. The
-// tab appears only when the teacher asks for it (Ctrl+T), so that the sample's window stays as
-// it is until then.
-#include "tform1.h"
+#include "sample_table.h"
 
 #include "listing.h"
-#include "page_control.h"
 #include "program.h"
 #include "trace.h"
 #include "trace_table_page.h"
-
-#include <QShortcut>
 
 namespace {
 
@@ -38,82 +30,41 @@ std::string SampleText() {
 
 } // namespace
 
-// The sample's progress goes to the counter and the timeline, and to the table when shown.
-class TForm1::SampleProgress : public rowswap::IProgress {
-public:
-    explicit SampleProgress(TForm1& form) : form_(form) {}
-    void ShowStep(int step) override {
-        form_.progress_->ShowStep(step);
-        form_.FollowSampleTable();
-    }
-    void ShowEnded(int last) override {
-        form_.progress_->ShowEnded(last);
-        form_.FollowSampleTable();
-    }
+SampleTable::SampleTable(const rowswap::SampleRun& run, QString title)
+    : run_(run), title_(std::move(title)) {}
 
-private:
-    TForm1& form_;
-};
+SampleTable::~SampleTable() = default;
 
-rowswap::IProgress* TForm1::MakeSampleProgress() {
-    sampleProgress_ = std::make_unique<SampleProgress>(*this);
-    auto* toggle = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
-    connect(toggle, &QShortcut::activated, this, &TForm1::ToggleSampleTable);
-    return sampleProgress_.get();
-}
-
-void TForm1::ToggleSampleTable() {
-    if (programMode_) { // a program's table is always there: Ctrl+T goes to it and back
-        if (traceTableTab_ > 0) {
-            PageControl1->setCurrentIndex(
-                PageControl1->currentIndex() == traceTableTab_ ? 0 : traceTableTab_);
-        }
-        return;
-    }
-    if (!traceTable_) {
-        CreateTraceTable();
-    }
-    sampleTableShown_ = !sampleTableShown_;
-    if (!sampleTableShown_) {
-        PageControl1->setCurrentIndex(0);
-        PageControl1->setPageVisible(traceTableTab_, false);
-        return;
-    }
-    if (!sampleProgram_) {
+void SampleTable::ShowIn(TraceTablePage* table, int step, int endedAt) {
+    if (!program_) {
         rowswap::pascal::CompileResult compiled = rowswap::pascal::Compile(SampleText());
-        sampleProgram_ = std::make_unique<rowswap::pascal::Program>(std::move(compiled.program));
+        program_ = std::make_unique<rowswap::pascal::Program>(std::move(compiled.program));
     }
-    sampleTrace_.reset();
-    traceTable_->SetSource({sampleProgram_.get(),
-                            [this] {
-                                Drawn numbers(sampleRun_->Drawn());
-                                return rowswap::pascal::Run(*sampleProgram_, {}, numbers);
-                            },
-                            QStringLiteral("rowswap_sample.pas"), sampleTitle_});
-    PageControl1->setPageVisible(traceTableTab_, true);
-    PageControl1->setCurrentIndex(traceTableTab_);
-    FollowSampleTable();
+    table_ = table;
+    trace_.reset();
+    table_->SetSource({program_.get(),
+                       [this] {
+                           Drawn numbers(run_.Drawn());
+                           return rowswap::pascal::Run(*program_, {}, numbers);
+                       },
+                       QStringLiteral("rowswap_sample.pas"), title_});
+    Follow(step, endedAt);
 }
 
-void TForm1::FollowSampleTable() {
-    if (!sampleTableShown_ || programMode_ || !traceTable_ || !sampleProgram_) {
-        return;
+void SampleTable::Follow(int step, int endedAt) {
+    if (!table_ || (step == 0 && endedAt == 0)) {
+        return; // not shown, or no run yet: the table waits for Start
     }
-    const int step = sample_->Step();
-    const int ended = sample_->EndedAt();
-    if (step == 0 && ended == 0) {
-        return; // no run yet: the table waits for Start
+    if (!trace_ || run_.Drawn() != draws_) {
+        draws_ = run_.Drawn();
+        Drawn numbers(draws_);
+        trace_ =
+            std::make_unique<rowswap::pascal::Trace>(rowswap::pascal::Run(*program_, {}, numbers));
+        table_->ShowRun(*trace_);
     }
-    if (!sampleTrace_ || sampleRun_->Drawn() != sampleTraceDraws_) {
-        sampleTraceDraws_ = sampleRun_->Drawn();
-        Drawn numbers(sampleTraceDraws_);
-        sampleTrace_ = std::make_unique<rowswap::pascal::Trace>(
-            rowswap::pascal::Run(*sampleProgram_, {}, numbers));
-        traceTable_->ShowRun(*sampleTrace_);
-    }
-    const int shown = step > 0 ? step : ended;
-    traceTable_->ShowStep(*sampleTrace_, static_cast<std::size_t>(shown - 1));
+    const int shown = step > 0 ? step : endedAt;
+    table_->ShowStep(*trace_, static_cast<std::size_t>(shown - 1));
     if (step == 0) {
-        traceTable_->ShowEnded();
+        table_->ShowEnded();
     }
 }

@@ -14,6 +14,7 @@
 #include "player.h"
 #include "program_listing.h"
 #include "program_page.h"
+#include "sample_table.h"
 #include "sample_view.h"
 #include "source.h"
 #include "text_label.h"
@@ -561,7 +562,7 @@ void TForm1::StepOut() {
 }
 
 void TForm1::ToggleGuessing() {
-    if ((programMode_ || sampleTableShown_) && traceTable_) {
+    if ((programMode_ || sampleTable_->Shown()) && traceTable_) {
         traceTable_->ToggleGuessing();
     }
 }

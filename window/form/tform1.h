@@ -39,6 +39,7 @@ class TextLabel;
 class Timeline;
 class TraceTablePage;
 class RunViewPair;
+class SampleTable;
 class SampleView;
 
 // The program's one window: the demonstration tab (listing, memory view, screen, buttons) and a
@@ -152,9 +153,6 @@ private:
     // they are until then): its text run by the interpreter with the numbers the sample's run
     // drew, which gives the same steps, and followed step by step.
     void ToggleSampleTable();
-    void FollowSampleTable();
-    class SampleProgress;
-    rowswap::IProgress* MakeSampleProgress();
 
     TextLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
                         int w, int h, const QFont& font);
@@ -192,16 +190,13 @@ private:
     rowswap::FiveButtons RunButtons() const { return {*start_, *next_, *stop_, *auto_, *pause_}; }
     std::unique_ptr<TimerAdapter> timer_;
     std::unique_ptr<ProgressAdapter> progress_;
-    std::unique_ptr<rowswap::IProgress> sampleProgress_; // progress_, and the sample's table
-    std::unique_ptr<rowswap::pascal::Program> sampleProgram_;
-    std::unique_ptr<rowswap::pascal::Trace> sampleTrace_;
-    std::vector<int> sampleTraceDraws_; // the numbers sampleTrace_ was run with
-    bool sampleTableShown_ = false;
 
     rowswap::IRandom& random_;
     // The built-in sample: its recorded run, shown on the sample's controls, and its run control.
     std::unique_ptr<rowswap::SampleRun> sampleRun_;
     std::unique_ptr<SampleView> sampleView_;
+    std::unique_ptr<SampleTable> sampleTable_; // its trace table, on the teacher's Ctrl+T
+    std::unique_ptr<rowswap::StepViews> sampleViews_;
     std::unique_ptr<rowswap::RunControl> sample_;
 
     // A teacher's program: made when the first one is opened.

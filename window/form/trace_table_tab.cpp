@@ -6,6 +6,7 @@
 #include "page_control.h"
 #include "player.h"
 #include "program_page.h"
+#include "sample_table.h"
 #include "step_words.h"
 #include "timeline.h"
 #include "trace_table_page.h"
@@ -58,4 +59,28 @@ void TForm1::CreateTraceTable() {
             keys_->FocusTheRun();
         }
     });
+}
+
+// A program's table is always there: Ctrl+T goes to it and back. The sample's two tabs stay as
+// they are until the teacher asks for its table, which then follows its run until asked again.
+void TForm1::ToggleSampleTable() {
+    if (programMode_) {
+        if (traceTableTab_ > 0) {
+            PageControl1->setCurrentIndex(
+                PageControl1->currentIndex() == traceTableTab_ ? 0 : traceTableTab_);
+        }
+        return;
+    }
+    if (!traceTable_) {
+        CreateTraceTable();
+    }
+    if (sampleTable_->Shown()) {
+        sampleTable_->Leave();
+        PageControl1->setCurrentIndex(0);
+        PageControl1->setPageVisible(traceTableTab_, false);
+        return;
+    }
+    sampleTable_->ShowIn(traceTable_, sample_->Step(), sample_->EndedAt());
+    PageControl1->setPageVisible(traceTableTab_, true);
+    PageControl1->setCurrentIndex(traceTableTab_);
 }
