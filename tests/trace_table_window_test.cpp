@@ -3,10 +3,12 @@
 // exports, and the sample's window, which has no such tab until the teacher asks for it.
 #include "announcer.h"
 #include "appearance.h"
+#include "demonstration.h"
 #include "listing.h"
 #include "mark_words.h"
 #include "memory_view.h"
 #include "page_control.h"
+#include "panel.h"
 #include "player.h"
 #include "program_page.h"
 #include "trace_table.h"
@@ -522,6 +524,64 @@ private slots:
         QCOMPARE(tabs()->currentIndex(), 1);
         QTest::keyClick(form_.get(), Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(tabs()->currentIndex(), 0);
+    }
+
+    // Another program opened while the table is in front opens on the demonstration tab, ready
+    // to start, with the keys on Start (not on a button hidden behind the table).
+    void openingFromTheTable() {
+        open("gcd.pas");
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        open("average_marks.pas");
+        QCOMPARE(get<PageControl>("PageControl1")->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), get<QPushButton>("bbStart"));
+    }
+
+    // Guessing on the sample's table: the values the next step will write show «?» in the
+    // sample's memory too, exactly those, and none stays after Back or with guessing off.
+    void sampleGuessing() {
+        QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
+        get<PageControl>("PageControl1")->setCurrentIndex(0);
+        click("bbStart");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G);
+        QVERIFY(get<QCheckBox>("traceTableGuess")->isChecked());
+        const auto asked = [&] {
+            QStringList names;
+            for (Panel* p : get<Panel>("Panel2")->findChildren<Panel*>()) {
+                if (p->caption() == QLatin1String("?")) {
+                    names << p->objectName();
+                }
+            }
+            names.sort();
+            return names;
+        };
+        const auto panelOf = [](const std::string& who) {
+            if (who.size() == 1) {
+                return who == "t" ? QStringLiteral("z_k") : QStringLiteral("z_") + who.c_str();
+            }
+            return QStringLiteral("za%1%2").arg(who[2]).arg(who[5]); // "A[r, c]"
+        };
+        int seen = 0;
+        for (int k = 0; k < 45; ++k) {
+            const int step = form_->sampleControl().Step();
+            QStringList expected;
+            for (const rowswap::StepMeaning::Access& w :
+                 form_->sampleRun().Frame(step + 1).meaning.writes) {
+                expected << panelOf(w.who);
+            }
+            expected.sort();
+            QCOMPARE(asked(), expected);
+            seen += static_cast<int>(expected.size());
+            click("bbNext");
+        }
+        QVERIFY(seen >= 40); // the filling writes a cell or a loop variable every step
+        QVERIFY(!asked().isEmpty());
+        click("bbBack");
+        QCOMPARE(asked(), QStringList());
+        click("bbNext");
+        QVERIFY(!asked().isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G);
+        QCOMPARE(asked(), QStringList());
+        QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
     }
 
     // The sample's table comes on Ctrl+T: its rows are those of the sample's text run by the

@@ -66,10 +66,16 @@ void TForm1::LoadProgram(const std::string& source, const QString& text, bool re
     }
     traceTable_->SetSource({}); // its run is of the program about to be replaced
     programPage_->Load(text, Compile(source), reload);
+    reloading_ = reload;
 }
 
 void TForm1::ShowProgram(const QString& path, const QString& text) {
     EnterProgramMode();
+    // Another program opens where it can be started, on the demonstration tab; the same file
+    // saved anew leaves the teacher on the tab in front.
+    if (!reloading_) {
+        PageControl1->setCurrentIndex(0);
+    }
     ShowTaskLine(TaskLine(text, path));
     setWindowTitle(QStringLiteral("%1 — rowswap").arg(QFileInfo(path).fileName()));
     setAccessibleName(windowTitle());

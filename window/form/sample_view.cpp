@@ -11,6 +11,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
+#include <utility>
+
 using rowswap::SampleLook;
 
 namespace {
@@ -68,11 +71,10 @@ void SampleView::ShowLook(const SampleLook& look) {
             label->setTextColor(ToQColor(rowswap::LineText(look.lines[k]), label->palette()));
         }
     }
-    for (std::size_t k = 0; k < 3; ++k) {
-        ShowValue(c_.variables[k], who_[k], look.variables[k], shown_.variables[k]);
-    }
-    for (std::size_t k = 0; k < look.cells.size(); ++k) {
-        ShowValue(c_.cells[k], who_[3 + k], look.cells[k], shown_.cells[k]);
+    const std::vector<std::size_t> asked = std::exchange(asked_, {});
+    for (std::size_t k = 0; k < who_.size(); ++k) {
+        const bool repaint = std::find(asked.begin(), asked.end(), k) != asked.end();
+        ShowValue(k, ValueOf(look, k), ValueOf(shown_, k), repaint);
     }
     shown_ = look;
     painted_ = true;
@@ -80,16 +82,27 @@ void SampleView::ShowLook(const SampleLook& look) {
 
 // The caption says the value, the background its mark; the accessible name says the value, the
 // description and the tooltip the value with its mark.
-void SampleView::ShowValue(Panel* panel, const QString& who, const SampleLook::Value& value,
-                           const SampleLook::Value& before) {
-    if (painted_ && value == before) {
+const SampleLook::Value& SampleView::ValueOf(const SampleLook& look, std::size_t k) {
+    return k < 3 ? look.variables[k] : look.cells[k - 3];
+}
+
+Panel* SampleView::PanelOf(std::size_t k) const {
+    return k < 3 ? c_.variables[k] : c_.cells[k - 3];
+}
+
+void SampleView::ShowValue(std::size_t k, const SampleLook::Value& value,
+                           const SampleLook::Value& before, bool repaint) {
+    const bool all = !painted_ || repaint;
+    if (!all && value == before) {
         return;
     }
+    Panel* panel = PanelOf(k);
+    const QString& who = who_[k];
     const QString caption = QString::fromStdString(value.text);
-    if (!painted_ || value.text != before.text) {
+    if (all || value.text != before.text) {
         panel->setCaption(caption);
     }
-    if (!painted_ || value.mark != before.mark) {
+    if (all || value.mark != before.mark) {
         panel->setOwnBackground(ToQColor(rowswap::MarkBackground(value.mark), panel->palette()));
     }
     const QString said = caption == QLatin1String(rowswap::Demonstration::kUndefined)
@@ -103,6 +116,31 @@ void SampleView::ShowValue(Panel* panel, const QString& who, const SampleLook::V
     SetDescription(panel, described);
     if (panel->toolTip() != described) {
         panel->setToolTip(described);
+    }
+}
+
+// «?» on the written colour in place of each value the next step will write.
+void SampleView::AskGuess(const std::vector<rowswap::StepMeaning::Access>& writes) {
+    Unask();
+    for (const rowswap::StepMeaning::Access& w : writes) {
+        const auto it = std::find(who_.begin(), who_.end(), QString::fromStdString(w.who));
+        if (it == who_.end()) {
+            continue;
+        }
+        const auto k = static_cast<std::size_t>(it - who_.begin());
+        Panel* panel = PanelOf(k);
+        panel->setCaption(QStringLiteral("?"));
+        panel->setOwnBackground(
+            ToQColor(rowswap::MarkBackground(rowswap::ValueMark::Written), panel->palette()));
+        SetDescription(panel, QStringLiteral("%1: угадайте значение").arg(who_[k]));
+        asked_.push_back(k);
+    }
+}
+
+void SampleView::Unask() {
+    const std::vector<std::size_t> asked = std::exchange(asked_, {});
+    for (std::size_t k : asked) {
+        ShowValue(k, ValueOf(shown_, k), ValueOf(shown_, k), true);
     }
 }
 

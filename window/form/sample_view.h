@@ -31,6 +31,11 @@ public:
     void ShowStep(int step) override { Show(run_.Frame(step)); }
     void ShowEnded(int) override { Show(run_.Ended()); }
 
+    // «Угадай значение»: each value the next step will write shows «?» on the written colour
+    // until another step is shown, or Unask shows the values again.
+    void AskGuess(const std::vector<rowswap::StepMeaning::Access>& writes);
+    void Unask();
+
     // The highlighted listing line, if any.
     TextLabel* CurrentLine() const;
     // The text of listing line n (from 1), as the window shows it.
@@ -39,8 +44,13 @@ public:
 private:
     void Show(const rowswap::SampleFrame& frame);
     void ShowLook(const rowswap::SampleLook& look);
-    void ShowValue(Panel* panel, const QString& who, const rowswap::SampleLook::Value& value,
-                   const rowswap::SampleLook::Value& before);
+    // Value k: i, j, t, then the cells in row order; only what changed is set, unless asked to
+    // set it all.
+    void ShowValue(std::size_t k, const rowswap::SampleLook::Value& value,
+                   const rowswap::SampleLook::Value& before, bool repaint);
+    static const rowswap::SampleLook::Value& ValueOf(const rowswap::SampleLook& look,
+                                                     std::size_t k);
+    Panel* PanelOf(std::size_t k) const;
     void ShowScreen(const std::vector<std::string>& lines);
     void ScrollScreenToEnd();
 
@@ -50,5 +60,6 @@ private:
     std::array<QString, 3 + rowswap::Grid<int>::kCells> who_; // i, j, t, then the cells
     rowswap::SampleLook shown_;
     std::vector<std::string> screen_;
-    bool painted_ = false; // nothing shown yet: every control is set once
+    std::vector<std::size_t> asked_; // the values showing «?»
+    bool painted_ = false;           // nothing shown yet: every control is set once
 };

@@ -208,6 +208,7 @@ private:
     std::unique_ptr<rowswap::Player> player_;
     std::unique_ptr<rowswap::pascal::FpcRandom> programRandom_;
     bool programMode_ = false;
+    bool reloading_ = false; // the program loaded last is the open file read again
     bool sampleFollows_ = false;
     std::unique_ptr<QFont> sampleSmallFont_, sampleTaskFont_; // while a program is shown
     QRect sampleCounterGeometry_;

@@ -7,6 +7,7 @@
 #include "player.h"
 #include "program_page.h"
 #include "sample_table.h"
+#include "sample_view.h"
 #include "step_words.h"
 #include "timeline.h"
 #include "trace_table_page.h"
@@ -26,7 +27,10 @@ void TForm1::CreateTraceTable() {
     traceTable_->onJump = [this](int step) { GoToStep(step); };
     // The question after what the step did, in one sentence.
     traceTable_->onAsk = [this](const QString& question) {
-        if (!programMode_) { // the sample's table: the demonstration tab is the sample's own
+        if (!programMode_) { // the sample's table: the values the next step writes ask too
+            if (const int step = sample_->Step(); step > 0 && sampleRun_->Reach(step + 1)) {
+                sampleView_->AskGuess(sampleRun_->Frame(step + 1).meaning.writes);
+            }
             announcer_->Say(question);
             return;
         }
@@ -47,6 +51,8 @@ void TForm1::CreateTraceTable() {
             const rowswap::pascal::Trace* trace = player_ ? player_->CurrentTrace() : nullptr;
             if (!on && programMode_ && trace && player_->Step() > 0) {
                 programPage_->ShowStep(*trace, static_cast<std::size_t>(player_->Step() - 1));
+            } else if (!on && !programMode_) {
+                sampleView_->Unask();
             }
         });
     }
