@@ -174,8 +174,9 @@ void Demonstration::MarkCellWritten(int row, int col) {
 
 void Demonstration::SetCell(int value, int row, int col, bool mark) {
     A(row, col) = value;
-    ZA(row, col)->SetCaption(IntToStr(value));
-    look_.cells[Grid<int>::Index(row, col)].text = IntToStr(value);
+    const std::string text = IntToStr(value);
+    ZA(row, col)->SetCaption(text);
+    look_.cells[Grid<int>::Index(row, col)].text = text;
     if (mark) {
         MarkCellWritten(row, col);
     }

@@ -175,8 +175,6 @@ public:
     void Restore(const Saved& saved);
     // The meaning of the last step performed (or of Stop).
     const StepMeaning& LastStep() const { return meaning_; }
-    // How many steps (Stop counted as one) have been performed so far.
-    int StepsPerformed() const { return performed_; }
     int GetNextStep() const { return NextStep; }
     int ListingLength() const { return static_cast<int>(ACodeString.size()); }
 
@@ -207,7 +205,6 @@ private:
     std::vector<ILabel*> ACodeString;
     StepMeaning meaning_;
     SampleLook look_;
-    int performed_ = 0;
 };
 
 } // namespace rowswap

@@ -17,7 +17,6 @@ void Demonstration::bbNextClick() {
 void Demonstration::bbStopClick() {
     meaning_.Clear();
     meaning_.ended = true;
-    ++performed_;
     NextStep = 0;
     HighlightLine(0);
 

@@ -25,7 +25,6 @@ void Demonstration::NoteLoop(char variable, int value, int last) {
 void Demonstration::DoStep() {
     ILines& screen = c_.mOut;
     meaning_.Clear();
-    ++performed_;
 
     switch (NextStep) {
     case states::kRandomize: // 6: randomize;

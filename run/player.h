@@ -52,8 +52,6 @@ public:
     void StepOver() { control_.StepOver(); }
     void StepOut() { control_.StepOut(); }
     void SetPace(int notch) { control_.SetPace(notch); }
-    int Pace() const { return control_.Pace(); }
-    int IntervalMs() const { return control_.IntervalMs(); }
 
     int Step() const { return control_.Step(); } // 0 while no run is going
     // The last step shown of a run that has ended and can still be looked back on; else 0.

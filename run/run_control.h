@@ -92,7 +92,6 @@ public:
     // Whether there is something to run: the idle state, with Start and Auto enabled only then.
     // A run going or ended is forgotten.
     void Reset(bool canRun);
-    bool CanRun() const { return canRun_; }
 
     void Start();
     void Next();
@@ -112,7 +111,6 @@ public:
 
     void SetPace(int notch) { pace_.Set(notch); }
     int Pace() const { return pace_.Notch(); }
-    int IntervalMs() const { return pace_.IntervalMs(); }
 
     int Step() const { return position_.step; } // 0 while no run is going
     // The last step shown of a run that has ended and can still be looked back on; else 0.

@@ -48,6 +48,7 @@ void TForm1::FormCreate() {
         }
     }
     shown.screen = mOut;
+    shown.listing = ScrollBox1;
     Panel8->setFixedHeight(n * lineHeight + 20);
 
     sampleView_ = std::make_unique<SampleView>(*sampleRun_, std::move(shown), *announcer_);

@@ -7,6 +7,7 @@
 #include "text_label.h"
 
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -41,9 +42,11 @@ SampleView::SampleView(const rowswap::SampleRun& run, Controls controls, Announc
     ShowLook(run_.Idle().look());
 }
 
-TextLabel* SampleView::CurrentLine() const {
+void SampleView::FollowCurrentLine() {
     const auto n = static_cast<std::size_t>(shown_.current);
-    return n >= 1 && n <= c_.lines.size() ? c_.lines[n - 1] : nullptr;
+    if (following_ && n >= 1 && n <= c_.lines.size()) {
+        c_.listing->ensureWidgetVisible(c_.lines[n - 1], 0, 0);
+    }
 }
 
 QString SampleView::LineText(int n) const {
@@ -54,6 +57,7 @@ QString SampleView::LineText(int n) const {
 
 void SampleView::Show(const rowswap::SampleFrame& frame) {
     ShowLook(frame.look());
+    FollowCurrentLine();
     ShowScreen(frame.screen);
     announcer_.Step(frame.meaning, LineText(frame.meaning.line));
 }

@@ -11,6 +11,7 @@
 class Announcer;
 class Panel;
 class QPlainTextEdit;
+class QScrollArea;
 class TextLabel;
 
 // The built-in sample's run on its own controls, as the form lays them out: the listing lines,
@@ -25,6 +26,7 @@ public:
         std::array<Panel*, 3> variables{}; // i, j, t
         std::array<Panel*, rowswap::Grid<int>::kCells> cells{};
         QPlainTextEdit* screen = nullptr;
+        QScrollArea* listing = nullptr; // the scroll box the lines are in
     };
     SampleView(const rowswap::SampleRun& run, Controls controls, Announcer& announcer);
 
@@ -36,13 +38,13 @@ public:
     void AskGuess(const std::vector<rowswap::StepMeaning::Access>& writes);
     void Unask();
 
-    // The highlighted listing line, if any.
-    TextLabel* CurrentLine() const;
-    // The text of listing line n (from 1), as the window shows it.
-    QString LineText(int n) const;
+    // Following the line: each step shown scrolls the listing as little as shows its whole line.
+    void SetFollowing(bool on) { following_ = on; }
+    void FollowCurrentLine();
 
 private:
     void Show(const rowswap::SampleFrame& frame);
+    QString LineText(int n) const; // listing line n (from 1), as the window shows it
     void ShowLook(const rowswap::SampleLook& look);
     // Value k: i, j, t, then the cells in row order; only what changed is set, unless asked to
     // set it all.
@@ -61,5 +63,6 @@ private:
     rowswap::SampleLook shown_;
     std::vector<std::string> screen_;
     std::vector<std::size_t> asked_; // the values showing «?»
-    bool painted_ = false;           // nothing shown yet: every control is set once
+    bool following_ = false;
+    bool painted_ = false; // nothing shown yet: every control is set once
 };

@@ -319,6 +319,7 @@ void TForm1::CreateRunTools() {
         if (programPage_) {
             programPage_->SetFollowing(on && programMode_);
         }
+        sampleView_->SetFollowing(on);
         if (on) {
             FollowCurrentLine();
         }
@@ -479,23 +480,24 @@ rowswap::RunControl& TForm1::ShownRun() {
     return programMode_ ? player_->control() : *sample_;
 }
 
+const rowswap::RunControl& TForm1::ShownRun() const {
+    return programMode_ ? player_->control() : *sample_;
+}
+
 template <typename... Args>
 void TForm1::Act(void (rowswap::RunControl::*action)(Args...), Args... args) {
     QWidget* had = QApplication::focusWidget();
     (ShownRun().*action)(args...);
     keys_->KeepFocusOnTheRun(had);
-    FollowCurrentLine();
     announcer_->Flush(); // the sample's step; a program's page speaks each step itself
 }
 
+// Each view follows the line of the step it shows; switched on, at once.
 void TForm1::FollowCurrentLine() {
     if (programMode_) {
         programPage_->FollowCurrentLine();
-        return;
-    }
-    if (TextLabel* current = sampleView_->CurrentLine(); follow_->isChecked() && current) {
-        // As little scrolling as shows the whole line.
-        ScrollBox1->ensureWidgetVisible(current, 0, 0);
+    } else {
+        sampleView_->FollowCurrentLine();
     }
 }
 
@@ -526,11 +528,11 @@ void TForm1::TimelineMoved(int step) {
 }
 
 bool TForm1::RunEnded() const {
-    return (programMode_ ? player_->EndedAt() : sample_->EndedAt()) > 0;
+    return ShownRun().EndedAt() > 0;
 }
 
 bool TForm1::GoesByItself() const {
-    return programMode_ ? player_->IsAuto() : sample_->IsAuto();
+    return ShownRun().IsAuto();
 }
 
 // Where the timeline would go (Home, End, a row of the trace table): the same rules, stepping by

@@ -113,6 +113,7 @@ private:
     void PlaceOnScreen();
     // The run the buttons work: the sample's, or the opened program's.
     rowswap::RunControl& ShownRun();
+    const rowswap::RunControl& ShownRun() const;
     // A button, a key or the timer on the run shown, then the focus kept on the run's buttons,
     // the current line followed if asked to, and the step told to assistive technology.
     template <typename... Args>
