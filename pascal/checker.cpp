@@ -18,16 +18,6 @@ struct CheckError {
     Diagnostic d;
 };
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 const char* TypeName(ValueType t) {
     switch (t) {
     case ValueType::Integer:
@@ -200,7 +190,7 @@ private:
     }
 
     void Declare(const std::string& name, int line, int column) {
-        const std::string lower = Lower(name);
+        const std::string lower = LowerCase(name);
         Scope& scope = Current();
         if (auto it = scope.declared.find(lower); it != scope.declared.end()) {
             Fail(line, column,
@@ -214,7 +204,7 @@ private:
                      "другое имя.");
         }
         // The program's own name is taken at its level, as in Free Pascal.
-        if (routine_ < 0 && !p_.name.empty() && lower == Lower(p_.name)) {
+        if (routine_ < 0 && !p_.name.empty() && lower == LowerCase(p_.name)) {
             Fail(line, column,
                  "Имя «" + name + "» уже занято: так названа программа («program " + p_.name +
                      "»). Выберите другое имя.");
@@ -227,7 +217,7 @@ private:
         if (c.type) {
             return TypedConstant(c);
         }
-        Expression(*c.value, true);
+        Expression(*c.value);
         std::optional<Value> v = Fold(*c.value);
         if (!v) {
             Fail(c.value->range.line, c.value->range.column,
@@ -421,7 +411,7 @@ private:
         for (int k = 0; k < v.dimensions; ++k) {
             Expr& low = *t.bounds[k].first;
             if (!t.bounds[k].second) { // array[TIdx]: the subrange's bounds
-                const auto named = types_.find(Lower(low.name));
+                const auto named = types_.find(LowerCase(low.name));
                 if (named == types_.end() || !named->second.ranged ||
                     named->second.dimensions > 0) {
                     Fail(low.range.line, low.range.column,
@@ -514,7 +504,7 @@ private:
     int FindField(int record, const std::string& lower) const {
         const RecordType& r = p_.records[static_cast<std::size_t>(record)];
         for (std::size_t k = 0; k < r.fields.size(); ++k) {
-            if (Lower(r.fields[k].name) == lower) {
+            if (LowerCase(r.fields[k].name) == lower) {
                 return static_cast<int>(k);
             }
         }
@@ -524,7 +514,7 @@ private:
     // A name inside with that is a field of one of its records (the innermost first): made
     // that field.
     bool WithField(Expr& e) {
-        const std::string lower = Lower(e.name);
+        const std::string lower = LowerCase(e.name);
         for (std::size_t k = with_.size(); k-- > 0;) {
             const int field = FindField(with_[k].record, lower);
             if (field >= 0) {
@@ -551,7 +541,7 @@ private:
                      "» — не запись, у неё нет полей: точка с именем поля пишется "
                      "только после записи.");
         }
-        const int field = FindField(owner.recordType, Lower(e.name));
+        const int field = FindField(owner.recordType, LowerCase(e.name));
         if (field < 0) {
             const RecordType& r = p_.records[static_cast<std::size_t>(owner.recordType)];
             std::string names;
@@ -721,7 +711,8 @@ private:
             if (static_cast<int>(list.items.size()) != need) {
                 Fail(list.line, list.column,
                      whose + " нужно " +
-                         Count(static_cast<std::size_t>(need), "значение", "значения", "значений") +
+                         CountOf(static_cast<std::size_t>(need), "значение", "значения",
+                                 "значений") +
                          " (индексы от " + std::to_string(v.low[d]) + " до " +
                          std::to_string(v.high[d]) + "), а указано " +
                          std::to_string(list.items.size()) + ".");
@@ -970,7 +961,7 @@ private:
 
     [[noreturn]] void Undeclared(const Expr& e) {
         // Declared, but further down than where it is used?
-        const std::string lower = Lower(e.name);
+        const std::string lower = LowerCase(e.name);
         int below = 0;
         for (const ConstDecl& c : tree_.globals.constants) {
             if (c.lower == lower) {
@@ -1071,7 +1062,7 @@ private:
         }
         if (!e.args.empty()) {
             Fail(e.range.line, e.range.column,
-                 "«" + Lower(e.name) +
+                 "«" + LowerCase(e.name) +
                      "» пишется без скобок и аргументов: программа читает только свои входные "
                      "данные.");
         }
@@ -1096,7 +1087,7 @@ private:
     }
 
     void MathCall(Expr& e, Builtin b) {
-        const std::string lower = Lower(e.name);
+        const std::string lower = LowerCase(e.name);
         if (!tree_.usesMath) {
             Fail(e.range.line, e.range.column,
                  "«" + e.name +
@@ -1129,7 +1120,7 @@ private:
                                           b == Builtin::Log2 || b == Builtin::Power || anyWide);
     }
 
-    void Expression(Expr& e, [[maybe_unused]] bool allowString = false) {
+    void Expression(Expr& e) {
         // Only where a whole record may stand (an assignment, a record parameter, with) is
         // a record variable or element taken as it is.
         const bool wholeRecord = std::exchange(recordWanted_, false);
@@ -1137,7 +1128,7 @@ private:
         case Expr::Kind::Literal:
             return;
         case Expr::Kind::Name:
-            return Name(e, allowString, wholeRecord);
+            return Name(e, wholeRecord);
         case Expr::Kind::Element:
             return Element(e, wholeRecord);
         case Expr::Kind::Field:
@@ -1202,8 +1193,8 @@ private:
         e.type = ValueType::Boolean;
     }
 
-    void Name(Expr& e, [[maybe_unused]] bool allowString, bool wholeRecord) {
-        const std::string lower = Lower(e.name);
+    void Name(Expr& e, bool wholeRecord) {
+        const std::string lower = LowerCase(e.name);
         if (WithField(e)) {
             return;
         }
@@ -1284,7 +1275,7 @@ private:
         if (WithField(e)) {
             return;
         }
-        const std::string lower = Lower(e.name);
+        const std::string lower = LowerCase(e.name);
         const Meaning m = Lookup(lower);
         if (m.kind != Meaning::Kind::Variable) {
             if (m.kind == Meaning::Kind::Constant) {
@@ -1369,7 +1360,7 @@ private:
     }
 
     void Call(Expr& e) {
-        const std::string lower = Lower(e.name);
+        const std::string lower = LowerCase(e.name);
         const Meaning m = Lookup(lower);
         if (m.kind == Meaning::Kind::Routine) {
             return UserCall(e, m.index, true);
@@ -1446,14 +1437,6 @@ private:
         }
     }
 
-    static std::string Count(std::size_t n, const char* one, const char* few, const char* many) {
-        const std::size_t d = n % 10, dd = n % 100;
-        const char* word = d == 1 && dd != 11                         ? one
-                           : d >= 2 && d <= 4 && (dd < 12 || dd > 14) ? few
-                                                                      : many;
-        return std::to_string(n) + " " + word;
-    }
-
     static const char* PascalType(ValueType t) {
         return t == ValueType::Integer  ? "integer"
                : t == ValueType::Real   ? "real"
@@ -1487,9 +1470,9 @@ private:
         if (static_cast<int>(e.args.size()) != r.parameterCount) {
             Fail(e.range.line, e.range.column,
                  std::string("У ") + kind + " «" + r.name + "» " +
-                     Count(static_cast<std::size_t>(r.parameterCount), "параметр", "параметра",
-                           "параметров") +
-                     ", а передано " + Count(e.args.size(), "значение", "значения", "значений") +
+                     CountOf(static_cast<std::size_t>(r.parameterCount), "параметр", "параметра",
+                             "параметров") +
+                     ", а передано " + CountOf(e.args.size(), "значение", "значения", "значений") +
                      ".");
         }
         for (int k = 0; k < r.parameterCount; ++k) {
@@ -1509,7 +1492,7 @@ private:
             return RecordArgument(a, param, who);
         }
         if (param.dimensions > 0) {
-            const Meaning m = a.kind == Expr::Kind::Name ? Lookup(Lower(a.name)) : Meaning{};
+            const Meaning m = a.kind == Expr::Kind::Name ? Lookup(LowerCase(a.name)) : Meaning{};
             if (m.kind != Meaning::Kind::Variable || VariableAt(m.local, m.index).dimensions == 0) {
                 if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::None) {
                     Undeclared(a);
@@ -1534,7 +1517,7 @@ private:
             return;
         }
         if (param.passing == Passing::Var) {
-            const std::string lower = Lower(a.name);
+            const std::string lower = LowerCase(a.name);
             if (a.kind == Expr::Kind::Name || a.kind == Expr::Kind::Element) {
                 const Meaning m = Lookup(lower);
                 if (m.kind == Meaning::Kind::Constant) {
@@ -1734,8 +1717,9 @@ private:
         if (b == Builtin::Concat ? n == 0 : (n != wanted && !(twoOrThree && n == 2))) {
             Fail(e.range.line, e.range.column,
                  "У функции «" + e.name + "» " +
-                     (b == Builtin::Concat ? std::string("хотя бы один аргумент")
-                                           : Count(wanted, "аргумент", "аргумента", "аргументов")) +
+                     (b == Builtin::Concat
+                          ? std::string("хотя бы один аргумент")
+                          : CountOf(wanted, "аргумент", "аргумента", "аргументов")) +
                      ", а указано " + std::to_string(n) + ".");
         }
         for (auto& a : e.args) {
@@ -1910,7 +1894,7 @@ private:
         if (e.kind == Expr::Kind::Call) {
             Fail(e.range.line, e.range.column, "Здесь нужна переменная, а не вызов функции.");
         }
-        const std::string lower = Lower(e.name);
+        const std::string lower = LowerCase(e.name);
         const Meaning m = Lookup(lower);
         if (e.kind == Expr::Kind::Name && m.kind == Meaning::Kind::Constant) {
             Fail(e.range.line, e.range.column,
@@ -1924,7 +1908,7 @@ private:
                                   "неё самой."
                             : "«" + e.name + "» — процедура, её нельзя " + verb + ".");
         }
-        const std::string lowerName = Lower(e.name);
+        const std::string lowerName = LowerCase(e.name);
         if (e.kind == Expr::Kind::Name && (lowerName == "true" || lowerName == "false")) {
             Fail(e.range.line, e.range.column,
                  "«" + e.name + "» — логическое значение, его нельзя " + verb + ".");
@@ -2010,7 +1994,7 @@ private:
             return;
         case Stmt::Kind::Write:
             for (WriteArg& a : s.writeArgs) {
-                Expression(*a.value, true);
+                Expression(*a.value);
                 if (a.width) {
                     Expression(*a.width);
                     if (a.width->type != ValueType::Integer) {
@@ -2257,7 +2241,7 @@ private:
     // function whose value is not needed, or exit.
     void CallStatement(Stmt& s, int loop) {
         Expr& e = *s.target;
-        const std::string lower = Lower(e.name);
+        const std::string lower = LowerCase(e.name);
         const Meaning m = Lookup(lower);
         if (m.kind == Meaning::Kind::Routine ||
             (m.kind == Meaning::Kind::Variable && e.kind == Expr::Kind::Call &&
@@ -2319,8 +2303,8 @@ private:
                 Fail(e.range.line, e.range.column,
                      "У «" + lower + "» " +
                          (count == 0 ? std::string("нет аргументов")
-                                     : Count(static_cast<std::size_t>(count), "аргумент",
-                                             "аргумента", "аргументов")) +
+                                     : CountOf(static_cast<std::size_t>(count), "аргумент",
+                                               "аргумента", "аргументов")) +
                          ", а указано " + std::to_string(e.args.size()) + ".");
             }
             for (auto& a : e.args) {
@@ -2377,7 +2361,7 @@ private:
 
     [[noreturn]] void UnknownCall(const Stmt& s) {
         const Expr& e = *s.target;
-        const std::string lower = Lower(e.name);
+        const std::string lower = LowerCase(e.name);
         const Meaning m = Lookup(lower);
         if (m.kind == Meaning::Kind::Variable || m.kind == Meaning::Kind::Constant) {
             Fail(e.range.endLine, e.range.endColumn,
@@ -2406,7 +2390,7 @@ private:
         if (!best.empty()) {
             message += " Может быть, имелось в виду «" + best + "»?";
         } else if (!near.empty()) {
-            message += Lookup(Lower(near)).kind == Meaning::Kind::Routine
+            message += Lookup(LowerCase(near)).kind == Meaning::Kind::Routine
                            ? " Может быть, имелось в виду «" + near + "»?"
                            : " Может быть, пропущено «:=» после «" + near + "»?";
         } else {
@@ -2452,7 +2436,7 @@ int NameDistance(std::string_view a, std::string_view b) {
     if (longer > kLongest || gap > std::max<std::size_t>(1, longer / 3)) {
         return static_cast<int>(longer > kLongest ? longer : gap); // too far to be a near miss
     }
-    const std::string x = Lower(a), y = Lower(b);
+    const std::string x = LowerCase(a), y = LowerCase(b);
     std::vector<int> before(y.size() + 1), previous(y.size() + 1), row(y.size() + 1);
     for (std::size_t j = 0; j <= y.size(); ++j) {
         previous[j] = static_cast<int>(j);

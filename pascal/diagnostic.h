@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace rowswap::pascal {
@@ -11,5 +12,14 @@ struct Diagnostic {
     int column = 0;
     std::string message;
 };
+
+// «1 символ», «3 символа», «11 символов»: a number with its noun in the form Russian gives it.
+inline std::string CountOf(std::size_t n, const char* one, const char* few, const char* many) {
+    const std::size_t d = n % 10, dd = n % 100;
+    const char* word = d == 1 && dd != 11                         ? one
+                       : d >= 2 && d <= 4 && (dd < 12 || dd > 14) ? few
+                                                                  : many;
+    return std::to_string(n) + " " + word;
+}
 
 } // namespace rowswap::pascal

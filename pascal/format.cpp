@@ -446,30 +446,39 @@ std::string FormatInteger(std::int64_t value, std::optional<int> width) {
     return PadLeft({buf, length}, length, width);
 }
 
+namespace {
+
+// The RTL takes both numbers as 16-bit integers, so huge widths wrap around there.
+int MinWidth(std::optional<int> width) {
+    return width ? static_cast<std::int16_t>(*width) : kNoMinWidth;
+}
+int FracDigits(std::optional<int> decimals) {
+    return decimals ? static_cast<std::int16_t>(*decimals) : -1;
+}
+
+} // namespace
+
 std::string FormatReal(double value, std::optional<int> width, std::optional<int> decimals) {
-    // The RTL takes both numbers as 16-bit integers, so huge widths wrap around there.
-    const int minWidth = width ? static_cast<std::int16_t>(*width) : kNoMinWidth;
-    const int fracDigits = decimals ? static_cast<std::int16_t>(*decimals) : -1;
     Text text;
-    StrReal(text, minWidth, fracDigits, value);
+    StrReal(text, MinWidth(width), FracDigits(decimals), value);
     return PadLeft(text.View(), text.View().size(), width);
 }
 
 std::string FormatSingle(double value, std::optional<int> width, std::optional<int> decimals) {
-    const int minWidth = width ? static_cast<std::int16_t>(*width) : kNoMinWidth;
-    const int fracDigits = decimals ? static_cast<std::int16_t>(*decimals) : -1;
     Text text;
-    StrReal(text, minWidth, fracDigits, value, kSingle);
+    StrReal(text, MinWidth(width), FracDigits(decimals), value, kSingle);
     return PadLeft(text.View(), text.View().size(), width);
 }
 
 std::string FormatExtended(long double value, std::optional<int> width,
                            std::optional<int> decimals) {
-    const int minWidth = width ? static_cast<std::int16_t>(*width) : kNoMinWidth;
-    const int fracDigits = decimals ? static_cast<std::int16_t>(*decimals) : -1;
     Text text;
-    StrRealExtended(text, minWidth, fracDigits, value);
+    StrRealExtended(text, MinWidth(width), FracDigits(decimals), value);
     return PadLeft(text.View(), text.View().size(), width);
+}
+
+std::string FormatText(std::string_view text, std::optional<int> width) {
+    return PadLeft(text, text.size(), width);
 }
 
 std::string FormatBoolean(bool value, std::optional<int> width) {

@@ -21,5 +21,7 @@ std::string FormatExtended(long double value, std::optional<int> width,
 std::string FormatSingle(double value, std::optional<int> width, std::optional<int> decimals);
 std::string FormatBoolean(bool value, std::optional<int> width); // TRUE, FALSE
 std::string FormatString(std::string_view utf8, std::optional<int> width);
+// A string or char as write prints it: bytes, padded on the left to the width in bytes.
+std::string FormatText(std::string_view text, std::optional<int> width);
 
 } // namespace rowswap::pascal

@@ -105,9 +105,6 @@ ValResult ValOf(std::string_view s, ValueType type) {
     }
     if (start == s.size()) {
         r.code = static_cast<std::int64_t>(s.size()) + (s.empty() ? 1 : 0);
-        if (s.empty()) {
-            r.code = 1;
-        }
         return r;
     }
     const char* b = s.data() + start;
@@ -175,15 +172,6 @@ Value ApplyCharBuiltin(Builtin f, ValueType t, Value a) {
     default: // ord
         return Value::Integer(v);
     }
-}
-
-std::string FormatText(std::string_view text, std::optional<int> width) {
-    std::string out;
-    if (width && *width > 0 && static_cast<std::size_t>(*width) > text.size()) {
-        out.assign(static_cast<std::size_t>(*width) - text.size(), ' ');
-    }
-    out += text;
-    return out;
 }
 
 std::string IndexText(const Variable& v, int d, std::int64_t index) {

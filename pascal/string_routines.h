@@ -41,9 +41,6 @@ ValResult ValOf(std::string_view s, ValueType type);
 // ord, chr, succ, pred, upcase and lowercase of a char or an integer (throws OperationError).
 Value ApplyCharBuiltin(Builtin f, ValueType t, Value a);
 
-// A string or char as write prints it: bytes, padded on the left to the width in bytes.
-std::string FormatText(std::string_view text, std::optional<int> width);
-
 // A char for the user: 'a', or its code when it cannot be seen: #13.
 std::string CharText(std::uint8_t code);
 // A string for the user, in apostrophes: 'abc' (an apostrophe inside doubled, as Pascal writes

@@ -321,13 +321,9 @@ private:
                            CellState::Set}; // copied below
             } else {
                 Value v = Eval(a, false);
-                if (param.type == ValueType::String) {
-                    v = Keep(a.type == ValueType::Char
-                                 ? std::string(1, static_cast<char>(v.AsInteger()))
-                                 : std::string(StringOf(v)),
-                             param.maxLength);
-                } else if (param.type == ValueType::Real && a.type == ValueType::Integer) {
-                    v = Value::Real(static_cast<double>(v.AsInteger()));
+                if (param.type == ValueType::String ||
+                    (param.type == ValueType::Real && a.type == ValueType::Integer)) {
+                    v = Converted(param.type, a.type, v, param.maxLength);
                 } else if (param.ranged &&
                            (v.AsInteger() < param.from || v.AsInteger() > param.to)) {
                     Fail("Значение " + std::to_string(v.AsInteger()) +
@@ -436,16 +432,11 @@ private:
         const std::uint32_t from = Cell(*s.value);
         const std::uint32_t to = Cell(*s.target);
         const std::uint32_t size = p_.records[static_cast<std::size_t>(s.target->recordType)].size;
-        copied_.resize(size);
+        // The two records are the same or lie apart: each field is read, then written.
         for (std::uint32_t c = 0; c < size; ++c) {
-            copied_[c] = {memory_.values[from + c], memory_.states[from + c]};
-            if (copied_[c].second == CellState::Set) {
-                rec_.Read(from + c, copied_[c].first);
-            }
-        }
-        for (std::uint32_t c = 0; c < size; ++c) {
-            const auto [v, state] = copied_[c];
-            if (state == CellState::Set) {
+            const Value v = memory_.values[from + c];
+            if (memory_.states[from + c] == CellState::Set) {
+                rec_.Read(from + c, v);
                 WriteCell(to + c, CellState::Set, v);
             } else if (memory_.states[to + c] != CellState::Unset) {
                 WriteCell(to + c, CellState::Unset, Value{});
@@ -899,15 +890,11 @@ private:
             const Field& f = p_.records[static_cast<std::size_t>(var.record)]
                                  .fields[static_cast<std::size_t>(target.field)];
             CheckRange(f.ranged, f.from, f.to, v, cell);
+            StoreCell(cell, target.type, from, v, f.maxLength);
         } else {
             CheckRange(var.ranged, var.from, var.to, v, cell);
+            StoreCell(cell, target.type, from, v, var.maxLength);
         }
-        StoreCell(cell, target.type, from, v,
-                  target.kind == Expr::Kind::Field
-                      ? p_.records[static_cast<std::size_t>(var.record)]
-                            .fields[static_cast<std::size_t>(target.field)]
-                            .maxLength
-                      : var.maxLength);
     }
 
     void CheckRange(bool ranged, int low, int high, Value v, std::uint32_t cell) {
@@ -917,17 +904,26 @@ private:
         }
     }
 
-    void StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v,
-                   int maxLength = static_cast<int>(kMaxStringBytes)) {
+    // A value as a variable of type `to` holds it: a char as a string, a string cut to the
+    // variable's length (a stored text is shared, never copied), an integer as a real.
+    Value Converted(ValueType to, ValueType from, Value v, int maxLength) {
         if (to == ValueType::String) {
             if (from == ValueType::Char) {
-                v = Keep(std::string(1, static_cast<char>(v.AsInteger())), maxLength);
-            } else if (StringOf(v).size() > static_cast<std::size_t>(maxLength)) {
-                v = Keep(std::string(StringOf(v)), maxLength); // string[N] keeps N bytes
+                return Keep(std::string(1, static_cast<char>(v.AsInteger())), maxLength);
+            }
+            if (StringOf(v).size() > static_cast<std::size_t>(maxLength)) {
+                return Keep(std::string(StringOf(v)), maxLength); // string[N] keeps N bytes
             }
         } else if (to == ValueType::Real && from == ValueType::Integer) {
-            v = Value::Real(static_cast<double>(v.AsInteger()));
-        } else if (to == ValueType::Integer && !FitsInteger(v.AsInteger())) {
+            return Value::Real(static_cast<double>(v.AsInteger()));
+        }
+        return v;
+    }
+
+    void StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v,
+                   int maxLength = static_cast<int>(kMaxStringBytes)) {
+        v = Converted(to, from, v, maxLength);
+        if (to == ValueType::Integer && !FitsInteger(v.AsInteger())) {
             Fail("Переполнение: значение " + std::to_string(v.AsInteger()) + " не помещается в «" +
                  Name(cell) + "» (integer: от -2147483648 до 2147483647).");
         }
@@ -949,7 +945,7 @@ private:
     // checked against the string's length.
     struct CharPlace {
         std::uint32_t cell;
-        std::string text;
+        std::string_view text; // in the run's store of strings
         std::int64_t index;
     };
     CharPlace PlaceOf(const Expr& e) {
@@ -957,28 +953,20 @@ private:
         const std::uint32_t cell = Cell(whole);
         RequireSet(cell, whole);
         const std::int64_t index = Eval(*e.args[1], true).AsInteger();
-        const std::string text(StringOf(memory_.values[cell]));
-        const std::string shown = Name(cell) + "[" + std::to_string(index) + "]";
+        const std::string_view text = StringOf(memory_.values[cell]);
+        const auto shown = [&] { return Name(cell) + "[" + std::to_string(index) + "]"; };
         if (index == 0) {
-            Fail("Символа " + shown +
+            Fail("Символа " + shown() +
                  " нет: символы строки нумеруются с 1, а длину строки "
                  "даёт length(" +
                  Name(cell) + ").");
         }
         if (index < 0 || index > static_cast<std::int64_t>(text.size())) {
-            Fail("Номер символа вне строки: " + shown + ", а в «" + Name(cell) + "» " +
-                 CountWord(text.size()) +
+            Fail("Номер символа вне строки: " + shown() + ", а в «" + Name(cell) + "» " +
+                 CountOf(text.size(), "символ", "символа", "символов") +
                  (text.empty() ? "." : " (от 1 до " + std::to_string(text.size()) + ")."));
         }
         return {cell, text, index};
-    }
-
-    static std::string CountWord(std::size_t n) {
-        const std::size_t d = n % 10, dd = n % 100;
-        const char* word = d == 1 && dd != 11                         ? "символ"
-                           : d >= 2 && d <= 4 && (dd < 12 || dd > 14) ? "символа"
-                                                                      : "символов";
-        return std::to_string(n) + " " + word;
     }
 
     Value LoadChar(const Expr& e) {
@@ -990,9 +978,10 @@ private:
 
     // s[i] := c: the string gets a new text with that character changed.
     void StoreChar(const Expr& e, Value c) {
-        CharPlace p = PlaceOf(e);
-        p.text[static_cast<std::size_t>(p.index - 1)] = static_cast<char>(c.AsInteger());
-        WriteCell(p.cell, CellState::Set, Keep(p.text), static_cast<std::uint16_t>(p.index));
+        const CharPlace p = PlaceOf(e);
+        std::string text(p.text);
+        text[static_cast<std::size_t>(p.index - 1)] = static_cast<char>(c.AsInteger());
+        WriteCell(p.cell, CellState::Set, Keep(text), static_cast<std::uint16_t>(p.index));
     }
 
     // A string value kept for the run (and its trace), cut to the variable's length.
@@ -1334,7 +1323,6 @@ private:
     // at withFloor_.
     std::vector<std::uint32_t> withBases_;
     std::size_t withFloor_ = 0;
-    std::vector<std::pair<Value, CellState>> copied_; // a record being assigned
 };
 
 } // namespace
