@@ -327,10 +327,10 @@ static void BM_CheckHostile(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckHostile)->ArgName("shape")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-// Tracing a bubble sort of 200 numbers (about 70,000 steps). Goal: at most 500 ns per step.
-static void BM_TraceBubbleSort200(benchmark::State& state) {
+// A program traced from its start to its end, again and again: the time per step.
+static void TraceToTheEnd(benchmark::State& state, std::string_view text) {
     Program program;
-    if (!CompileOrSkip(state, kBubbleSort, program)) {
+    if (!CompileOrSkip(state, text, program)) {
         return;
     }
     std::size_t steps = 0;
@@ -345,6 +345,11 @@ static void BM_TraceBubbleSort200(benchmark::State& state) {
     }
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["per_step"] = PerStep(steps);
+}
+
+// Tracing a bubble sort of 200 numbers (about 70,000 steps). Goal: at most 500 ns per step.
+static void BM_TraceBubbleSort200(benchmark::State& state) {
+    TraceToTheEnd(state, kBubbleSort);
 }
 BENCHMARK(BM_TraceBubbleSort200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -385,22 +390,7 @@ end.
 )";
 
 static void BM_TraceRecordSort200(benchmark::State& state) {
-    Program program;
-    if (!CompileOrSkip(state, kRecordSort, program)) {
-        return;
-    }
-    std::size_t steps = 0;
-    for (auto _ : state) {
-        FpcRandom random(1);
-        Trace t = Run(program, "", random);
-        if (!EndedAs(state, t, Outcome::Finished)) {
-            break;
-        }
-        steps = t.StepCount();
-        benchmark::DoNotOptimize(t.Console().data());
-    }
-    state.counters["steps"] = static_cast<double>(steps);
-    state.counters["per_step"] = PerStep(steps);
+    TraceToTheEnd(state, kRecordSort);
 }
 BENCHMARK(BM_TraceRecordSort200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
