@@ -3,7 +3,7 @@
 #include "palette.h"
 
 QColor MarkColour(ValueMark mark) {
-    return ToQColor(mark == ValueMark::Written ? rowswap::clYellow : rowswap::kReadColour);
+    return ToQColor(rowswap::MarkBackground(mark));
 }
 
 QString MarkWords(ValueMark mark) {

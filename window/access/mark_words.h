@@ -9,7 +9,8 @@
 // in the legend, in a value's tooltip and in what assistive technology reads of it.
 using ValueMark = rowswap::ValueMark;
 
-// The background a marked value has: the sample's colours (yellow written, orange read).
+// The background a marked (written or read) value has: the sample's colours (yellow written,
+// orange read).
 QColor MarkColour(ValueMark mark);
 
 // «записано на этом шаге», «прочитано на этом шаге», or nothing for an idle value.

@@ -168,7 +168,7 @@ void ProgramFiles::FillExamplesMenu() {
             QString why;
             QString task = name;
             if (ReadBytes(path, kMaxSourceBytes, bytes, why)) {
-                const SourceText source = DecodeSource(bytes.toStdString());
+                const SourceText source = Decode(bytes);
                 const QString stated = QString::fromStdString(TaskOf(source.text));
                 if (!stated.isEmpty()) {
                     task = stated.mid(QStringLiteral("Задание:").size()).trimmed();
@@ -279,9 +279,7 @@ void ProgramFiles::Close() {
     if (!shown_.ProgramShown()) {
         return;
     }
-    if (watcher_ && !(watcher_->files() + watcher_->directories()).isEmpty()) {
-        watcher_->removePaths(watcher_->files() + watcher_->directories());
-    }
+    Unwatch();
     path_.clear();
     shown_.ShowSample();
 }
@@ -314,6 +312,14 @@ void ProgramFiles::LoadInputBeside(const QString& program) {
     }
 }
 
+void ProgramFiles::Unwatch() {
+    const QStringList watched =
+        watcher_ ? watcher_->files() + watcher_->directories() : QStringList();
+    if (!watched.isEmpty()) {
+        watcher_->removePaths(watched);
+    }
+}
+
 // Editors save by writing the file anew, or by writing another and renaming it over the first:
 // the folder is watched too, and the file is looked at again after each change.
 void ProgramFiles::Watch() {
@@ -330,10 +336,7 @@ void ProgramFiles::Watch() {
     }
     // Watched afresh each time: a watch ends with what it watched, and a file renamed over, a
     // link put in its place or a folder deleted and made again is another thing to watch.
-    const QStringList watched = watcher_->files() + watcher_->directories();
-    if (!watched.isEmpty()) {
-        watcher_->removePaths(watched);
-    }
+    Unwatch();
     // The program's folder, or while it is gone the nearest folder above it that exists.
     QString folder = QFileInfo(path_).absolutePath();
     while (!QFileInfo(folder).isDir()) {

@@ -71,6 +71,7 @@ private:
     void RememberRecent(const QString& path);
     void LoadInputBeside(const QString& program);
     void Watch();
+    void Unwatch();
     void Reload(); // the open file changed on disk
 
     QWidget* window_;

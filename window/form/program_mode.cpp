@@ -202,10 +202,12 @@ void TForm1::ShowSample() {
     keys_->FocusAfterOpening(QApplication::focusWidget());
 }
 
+// The letters of a program's task line and step counter, in pixels.
+constexpr int kLegible = 14;
+
 // A program is shown on a projector as often as the sample is: its task line and step counter
 // in letters at least half as high as the listing's (24 pixels), larger than the sample's own.
 void TForm1::SmallTextsForAProgram(bool on) {
-    static constexpr int kLegible = 14;
     if (on && !sampleSmallFont_) {
         sampleSmallFont_ = std::make_unique<QFont>(counter_->font());
         sampleTaskFont_ = std::make_unique<QFont>(task_->font());
@@ -233,7 +235,7 @@ void TForm1::SmallTextsForAProgram(bool on) {
 // long for the strip; longer still, it ends in «…», and the whole of it is in the tooltip and
 // what a screen reader reads.
 void TForm1::ShowTaskLine(const QString& text) {
-    static constexpr int kLegible = 14, kSmallest = 11;
+    static constexpr int kSmallest = 11;
     QFont font = task_->font();
     const int room = task_->width() - 8;
     int size = kLegible;

@@ -46,20 +46,23 @@ void RecordLayout(const Program& program, const Variable& v, MemoryView::Variabl
     m.high[1] = static_cast<int>(size) - 1;
 }
 
+// An array's values as a call's frame shows them: [3, 1, 4, …], the first twelve.
+template <typename F> QString ListText(std::uint32_t first, std::uint32_t count, F&& valueOf) {
+    QStringList items;
+    for (std::uint32_t c = 0; c < count && c < 12; ++c) {
+        items << valueOf(first + c);
+    }
+    return QLatin1Char('[') + items.join(QStringLiteral(", ")) +
+           (count > 12 ? QStringLiteral(", …]") : QStringLiteral("]"));
+}
+
 // A record's values by field, as a call's frame shows a record parameter: (mark = 5, avg = 4.5).
 template <typename F> QString RecordText(const Program& program, const Variable& v, F&& valueOf) {
     const RecordType& r = program.records[static_cast<std::size_t>(v.record)];
     QStringList items;
     for (const Field& f : r.fields) {
-        QStringList values;
-        for (std::uint32_t c = 0; c < f.cellCount && c < 12; ++c) {
-            values << valueOf(f.offset + c);
-        }
-        QString shown = values.join(QStringLiteral(", "));
-        if (f.dimensions > 0) {
-            shown = QLatin1Char('[') + shown +
-                    (f.cellCount > 12 ? QStringLiteral(", …]") : QStringLiteral("]"));
-        }
+        const QString shown =
+            f.dimensions > 0 ? ListText(f.offset, f.cellCount, valueOf) : valueOf(f.offset);
         items << QString::fromStdString(f.name) + QStringLiteral(" = ") + shown;
     }
     return QLatin1Char('(') + items.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -499,8 +502,6 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
     announcer_->Say(StepAnnouncement(program_, trace, k));
 }
 
-// The memory after step k with its marks. One step on from the step shown, only the cells the
-// two steps touched change; otherwise the memory is restored from the recording.
 void ProgramPage::AskGuess(const Trace& trace, std::size_t next) {
     if (next >= trace.StepCount()) {
         return;
@@ -513,6 +514,8 @@ void ProgramPage::AskGuess(const Trace& trace, std::size_t next) {
     }
 }
 
+// The memory after step k with its marks. One step on from the step shown, only the cells the
+// two steps touched change; otherwise the memory is restored from the recording.
 void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
     // The globals: the calls' frames lie above them.
     const std::uint32_t globals = program_.cellCount;
@@ -664,12 +667,7 @@ void ProgramPage::ShowCalls(const Trace& trace, std::size_t k) {
                 e.value = RecordText(program_, v, [&](std::uint32_t c) { return value(cell + c); });
                 e.mark = markOf(cell, v.cellCount);
             } else if (v.dimensions > 0) {
-                QStringList items;
-                for (std::uint32_t c = 0; c < v.cellCount && c < 12; ++c) {
-                    items << value(cell + c);
-                }
-                e.value = QLatin1Char('[') + items.join(QStringLiteral(", ")) +
-                          (v.cellCount > 12 ? QStringLiteral(", …]") : QStringLiteral("]"));
+                e.value = ListText(cell, v.cellCount, value);
                 e.mark = markOf(cell, v.cellCount);
             } else {
                 e.value = value(cell);
@@ -684,12 +682,9 @@ void ProgramPage::ShowCalls(const Trace& trace, std::size_t k) {
                                  RecordText(program_, v,
                                             [&](std::uint32_t c) { return atCall(f, cell + c); });
             } else if (v.dimensions > 0) {
-                QStringList items;
-                for (std::uint32_t c = 0; c < v.cellCount && c < 12; ++c) {
-                    items << atCall(f, cell + c);
-                }
-                arguments << e.name + QStringLiteral(" = [") + items.join(QStringLiteral(", ")) +
-                                 (v.cellCount > 12 ? QStringLiteral(", …]") : QStringLiteral("]"));
+                arguments << e.name + QStringLiteral(" = ") +
+                                 ListText(cell, v.cellCount,
+                                          [&](std::uint32_t c) { return atCall(f, c); });
             } else {
                 arguments << e.name + QStringLiteral(" = ") + atCall(f, cell);
             }

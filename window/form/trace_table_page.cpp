@@ -21,6 +21,7 @@
 #include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <streambuf>
@@ -208,9 +209,7 @@ void TraceTablePage::ShowRun(const Trace& trace) {
 void TraceTablePage::ShowStep(const Trace& trace, std::size_t k) {
     model_->ShowStep(k);
     // A column as wide as the widest value it has shown, in bold.
-    QFont bold = view_->font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
+    std::optional<QFontMetrics> metrics;
     const std::size_t writes = trace.Writes(k).size();
     const std::size_t reads = trace.Reads(k).size();
     for (std::size_t i = 0; i < writes + reads; ++i) { // the values read are shown too
@@ -228,7 +227,12 @@ void TraceTablePage::ShowStep(const Trace& trace, std::size_t k) {
                 continue;
             }
             widestShown_[column] = static_cast<int>(shown.size());
-            const int needed = metrics.horizontalAdvance(shown) + kCellPadding;
+            if (!metrics) {
+                QFont bold = view_->font();
+                bold.setBold(true);
+                metrics.emplace(bold);
+            }
+            const int needed = metrics->horizontalAdvance(shown) + kCellPadding;
             if (needed > view_->columnWidth(c)) {
                 view_->setColumnWidth(c, needed);
             }

@@ -246,13 +246,6 @@ void MemoryView::setCellPart(int cell, int from, int length, int number) {
     if (cell < 0 || cell >= cellCount()) {
         return;
     }
-    if (length <= 0) {
-        if (parts_.remove(cell) > 0) {
-            updateCell(cell);
-            notifyName(cell);
-        }
-        return;
-    }
     parts_.insert(cell, Part{from, length, number});
     updateCell(cell);
     notifyName(cell);

@@ -68,8 +68,8 @@ public:
     void setCells(const QStringList& texts, const QList<Mark>& marks,
                   const QStringList& fulls = QStringList());
     // One character of a string cell marked instead of the whole cell (s[3] := 'x'): its place
-    // in the cell's text (from 0) and its length there; a length of 0 clears it. Its number in
-    // the string (from 1) is said in the cell's name.
+    // in the cell's text (from 0) and its length there (at least 1); clearCellParts clears them.
+    // Its number in the string (from 1) is said in the cell's name.
     void setCellPart(int cell, int from, int length, int number);
     void clearCellParts();
     int cellPartNumber(int cell) const { return parts_.value(cell).number; }
