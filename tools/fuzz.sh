@@ -1,16 +1,32 @@
 #!/usr/bin/env bash
-# Fuzzes the Pascal interpreter with libFuzzer for a while: bash tools/fuzz.sh [seconds]
-# (60 by default). Builds tests/fuzz/interpreter_fuzz with clang in build-fuzz/, starts from the
-# test programs and examples, and keeps the corpus it grows in build-fuzz/fuzz-corpus/ for the
-# next time. A crash, a hang or a failed check is copied into tests/fuzz/crashes/, where the
-# interpreter_fuzz_replay test picks it up, and the script exits with status 1.
+# Fuzzes the Pascal interpreter with libFuzzer. Two ways:
+#
+#   bash tools/fuzz.sh --ci [runs]   the test command's run: the same answer every time on the same
+#                                    code. A fixed seed and a fixed number of runs (150000 unless
+#                                    given), starting from the kept seeds only (the test programs,
+#                                    the examples, tests/fuzz/seeds/), address space layout fixed.
+#   bash tools/fuzz.sh [seconds]     exploring by hand, for as long as you like (60 s unless
+#                                    given): a random seed, and the corpus it grows is kept in
+#                                    build-fuzz/fuzz-corpus/ for the next time.
+#
+# Builds tests/fuzz/interpreter_fuzz with clang in build-fuzz/. A crash, a hang or a failed check
+# is copied into tests/fuzz/crashes/, where the interpreter_fuzz_replay test replays it from then
+# on, and the script exits with status 1: mend the fault and keep the input.
 set -euo pipefail
 
-seconds=${1:-60}
-if [[ ! $seconds =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: bash tools/fuzz.sh [seconds]" >&2
+usage() {
+    echo "usage: bash tools/fuzz.sh --ci [runs] | bash tools/fuzz.sh [seconds]" >&2
     exit 2
+}
+mode=explore
+limit=60
+if [[ ${1:-} == --ci ]]; then
+    mode=ci
+    limit=${2:-150000}
+elif [[ $# -gt 0 ]]; then
+    limit=$1
 fi
+[[ $limit =~ ^[1-9][0-9]*$ && $# -le 2 ]] || usage
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-fuzz
@@ -32,6 +48,10 @@ cmake --build build-fuzz --target interpreter_fuzz
 seeds=$build/fuzz-seeds
 corpus=$build/fuzz-corpus
 artifacts=$build/fuzz-artifacts
+if [[ $mode == ci ]]; then
+    corpus=$build/fuzz-ci-corpus # begun afresh each time, so that each run starts alike
+    rm -rf "$corpus"
+fi
 rm -rf "$seeds" "$artifacts"
 mkdir -p "$seeds" "$corpus" "$artifacts"
 cp tests/fuzz/seeds/* "$seeds/"
@@ -47,10 +67,24 @@ for program in tests/pascal/*.pas examples/*.pas; do
 done
 
 run_log=$build/fuzz-run.log
+options=(-max_len=70000 -rss_limit_mb=2048 -dict=tests/fuzz/pascal.dict -print_final_stats=1
+    -artifact_prefix="$artifacts/")
+launcher=()
+if [[ $mode == ci ]]; then
+    # The same inputs in the same order: one seed, a count of runs rather than a time, and a
+    # per-input time-out generous enough that a loaded machine does not turn a slow input into a
+    # find (the interpreter bounds every run by its steps anyway), and no reloading of the corpus
+    # folder, which goes by the clock. Addresses fixed too, since string values are addresses.
+    options+=(-seed=1 -runs="$limit" -timeout=60 -reload=0)
+    if setarch "$(uname -m)" -R true 2>/dev/null; then
+        launcher=(setarch "$(uname -m)" -R)
+    fi
+else
+    options+=(-max_total_time="$limit" -timeout=10)
+fi
 set +e
-"$build/tests/fuzz/interpreter_fuzz" -max_total_time="$seconds" -max_len=70000 -timeout=10 \
-    -rss_limit_mb=2048 -dict=tests/fuzz/pascal.dict -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" "$corpus" "$seeds" 2>&1 | tee "$run_log"
+"${launcher[@]}" "$build/tests/fuzz/interpreter_fuzz" "${options[@]}" "$corpus" "$seeds" 2>&1 |
+    tee "$run_log"
 status=${PIPESTATUS[0]}
 set -e
 

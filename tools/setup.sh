@@ -87,8 +87,9 @@ case "$what" in
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DROWSWAP_SANITIZE=ON -DROWSWAP_BENCH=OFF
     (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       LSAN_OPTIONS=suppressions="$PWD/../tools/lsan.supp" ctest --output-on-failure -j "$jobs")
-    # The interpreter fuzzed for a bounded time (clang's libFuzzer, its own build folder).
-    bash tools/fuzz.sh "${ROWSWAP_FUZZ_SECONDS:-60}"
+    # The interpreter fuzzed (clang's libFuzzer, its own build folder): a fixed seed and count of
+    # runs, so that the same code always gets the same answer.
+    bash tools/fuzz.sh --ci "${ROWSWAP_FUZZ_RUNS:-150000}"
     ;;
   bench)
     configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DROWSWAP_TESTS=OFF
