@@ -29,6 +29,7 @@ struct RunFailure {
 };
 struct LimitReached {
     int site;
+    int loop; // the while or repeat that has not ended, or -1
 };
 // exit: the step at exit is open, and the call returns.
 struct ExitCall {};
@@ -75,11 +76,7 @@ public:
             std::string message = "Программа сделала " + std::to_string(kMaxSteps) +
                                   " шагов и остановлена на строке " +
                                   std::to_string(site.range.line) + ".";
-            // A for loop always ends; the innermost while or repeat around the step may not.
-            int loop = site.loop;
-            while (loop >= 0 && p_.loops[loop].kind == Loop::Kind::For) {
-                loop = p_.loops[loop].parent;
-            }
+            const int loop = l.loop;
             if (loop >= 0) {
                 message += " Возможно, цикл на строке " +
                            std::to_string(p_.loops[loop].headerLine) +
@@ -97,7 +94,7 @@ public:
 private:
     void Open(int site) {
         if (rec_.StepCount() >= static_cast<std::size_t>(kMaxSteps)) {
-            throw LimitReached{site};
+            throw LimitReached{site, EndlessLoop()};
         }
         open_ = current_ = site;
         rec_.Open(static_cast<std::uint32_t>(site));
@@ -111,6 +108,64 @@ private:
         }
     }
     void Close() { rec_.Close(memory_, false); }
+
+    // The while and repeat loops entered and not left, outermost first, with the passes each
+    // has begun since: a for loop always ends.
+    struct ActiveLoop {
+        int loop;
+        std::uint64_t passes;
+    };
+    class Entered {
+    public:
+        Entered(std::vector<ActiveLoop>& active, int loop) : active_(active) {
+            active_.push_back({loop, 0});
+        }
+        ~Entered() { active_.pop_back(); }
+        Entered(const Entered&) = delete;
+        Entered& operator=(const Entered&) = delete;
+        void Pass() { ++active_.back().passes; }
+
+    private:
+        std::vector<ActiveLoop>& active_;
+    };
+    // Calls nested too deep: recursion when a routine is active twice (or is the one called),
+    // else a chain of different routines, each calling the next.
+    std::string TooDeep(const Routine& called) const {
+        const std::string count = CountOf(memory_.frames.size(), "вызов", "вызова", "вызовов");
+        std::vector<bool> active(p_.routines.size(), false);
+        bool recursion = false;
+        for (const Frame& f : memory_.frames) {
+            recursion = recursion || active[f.routine];
+            active[f.routine] = true;
+        }
+        const auto calledIndex = static_cast<std::size_t>(&called - p_.routines.data());
+        if (recursion || active[calledIndex]) {
+            return "Слишком глубокая рекурсия: " + count + " сразу, последний — «" + called.name +
+                   "». Проверьте, что у рекурсии есть условие выхода и оно достигается.";
+        }
+        return "Слишком длинная цепочка вызовов: " + count +
+               " сразу, один в другом, последний — «" + called.name +
+               "». Рекурсии здесь нет: каждая процедура или функция вызывает другую, но столько "
+               "незаконченных вызовов сразу не выполнить" +
+               (memory_.frames.size() >= static_cast<std::size_t>(kMaxDepth)
+                    ? " (можно не больше " + std::to_string(kMaxDepth) + ")."
+                    : ": на них не хватает памяти.");
+    }
+
+    // The loop to blame at the step limit: of those not left, the one that has made the most
+    // passes (the outer one when an inner loop was just entered, the inner one when it turns
+    // without end inside an outer one's pass), the outer one of equals.
+    int EndlessLoop() const {
+        int loop = -1;
+        std::uint64_t most = 0;
+        for (const ActiveLoop& a : activeLoops_) {
+            if (loop < 0 || a.passes > most) {
+                loop = a.loop;
+                most = a.passes;
+            }
+        }
+        return loop;
+    }
 
     [[noreturn]] static void Fail(std::string message) { throw RunFailure{std::move(message)}; }
 
@@ -194,6 +249,7 @@ private:
             return;
         }
         case Stmt::Kind::While: {
+            Entered entered(activeLoops_, s.loop);
             bool first = true;
             while (true) {
                 Open(s.site);
@@ -207,14 +263,17 @@ private:
                     return;
                 }
                 first = false;
+                entered.Pass();
                 Execute(*s.body[0]);
                 if (EndsLoop()) {
                     return;
                 }
             }
         }
-        case Stmt::Kind::Repeat:
+        case Stmt::Kind::Repeat: {
+            Entered entered(activeLoops_, s.loop);
             while (true) {
+                entered.Pass();
                 for (const auto& b : s.body) {
                     Execute(*b);
                     if (jump_ != Jump::None) {
@@ -234,6 +293,7 @@ private:
                     return;
                 }
             }
+        }
         case Stmt::Kind::For:
             return For(s);
         case Stmt::Kind::With:
@@ -343,9 +403,7 @@ private:
         // can make come first.
         if (memory_.frames.size() >= static_cast<std::size_t>(kMaxDepth) ||
             StackUsed() > kRunStackBudget) {
-            Fail("Слишком глубокая рекурсия: " + std::to_string(memory_.frames.size()) +
-                 " вызовов сразу, последний — «" + r.name +
-                 "». Проверьте, что у рекурсии есть условие выхода и оно достигается.");
+            Fail(TooDeep(r));
         }
         const auto base = static_cast<std::uint32_t>(memory_.values.size());
         if (base + static_cast<std::uint64_t>(r.frameSize) > kMaxStackCells) {
@@ -1319,6 +1377,7 @@ private:
     std::deque<std::vector<std::pair<Value, CellState>>> arguments_;
     int argumentDepth_ = 0;
     Jump jump_ = Jump::None;
+    std::vector<ActiveLoop> activeLoops_;
     // The records chosen by the with statements being run; those of the call being run begin
     // at withFloor_.
     std::vector<std::uint32_t> withBases_;
