@@ -661,7 +661,7 @@ private:
                     ReadText(*target);
                     continue;
                 }
-                while (inPos_ < input_.size() && IsBlank(input_[inPos_])) {
+                while (inPos_ < input_.size() && EndsNumber(input_[inPos_])) {
                     ++inPos_;
                 }
                 if (inPos_ >= input_.size()) {
@@ -674,24 +674,22 @@ private:
                               : ""));
                 }
                 const std::size_t start = inPos_;
-                while (inPos_ < input_.size() && !IsBlank(input_[inPos_])) {
+                while (inPos_ < input_.size() && !EndsNumber(input_[inPos_])) {
                     ++inPos_;
                 }
                 const std::string token(input_.substr(start, inPos_ - start));
                 Value v;
                 if (target->type == ValueType::Integer) {
-                    std::int64_t n = 0;
-                    const char* b = token.data();
-                    const char* e = token.data() + token.size();
-                    if (b != e && *b == '+') {
-                        ++b;
+                    const IntegerText n = ParseInteger(token);
+                    if (n.status == IntegerText::Status::TooLarge) {
+                        Fail("Число " + Quoted(token) + " во входных данных слишком велико для «" +
+                             TargetName(*target) + "»: " + RangeText(*target) + ".");
                     }
-                    const auto [end, ec] = std::from_chars(b, e, n);
-                    if (ec != std::errc() || end != e || b == e) {
+                    if (n.status != IntegerText::Status::Ok) {
                         Fail("Во входных данных ожидалось целое число для «" + TargetName(*target) +
-                             "», а найдено " + Quoted(token) + ".");
+                             "», а найдено " + Found(token) + ".");
                     }
-                    v = Value::Integer(n);
+                    v = Value::Integer(n.value);
                 } else {
                     double d = 0;
                     const char* b = token.data();
@@ -702,7 +700,7 @@ private:
                     const auto [end, ec] = std::from_chars(b, e, d);
                     if (ec != std::errc() || end != e || b == e || !std::isfinite(d)) {
                         Fail("Во входных данных ожидалось число для «" + TargetName(*target) +
-                             "», а найдено " + Quoted(token) + ".");
+                             "», а найдено " + Found(token) + ".");
                     }
                     v = Value::Real(d);
                 }
@@ -787,6 +785,33 @@ private:
     }
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    // What ends a number in the input and is skipped before one, as Free Pascal's read takes
+    // it: any control character or space (a form feed, a vertical tab too).
+    static bool EndsNumber(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+    // A token of the input in a message, with the first character in it that cannot be seen
+    // (a no-break space, a zero-width space, a control character) named.
+    static std::string Found(const std::string& token) {
+        for (std::size_t at = 0; at < token.size();) {
+            const auto [c, n] = FirstCodePoint(std::string_view(token).substr(at));
+            const std::string shown = ShownCharacter(c);
+            if (!shown.starts_with("«")) {
+                return Quoted(token) + ": в нём невидимый символ " + shown;
+            }
+            at += n;
+        }
+        return Quoted(token);
+    }
+
+    // The values an integer target takes, for a message: «от 0 до 255».
+    std::string RangeText(const Expr& target) const {
+        if ((target.kind == Expr::Kind::Variable || target.kind == Expr::Kind::Element) &&
+            VariableOf(target).ranged) {
+            const Variable& v = VariableOf(target);
+            return "можно от " + std::to_string(v.from) + " до " + std::to_string(v.to);
+        }
+        return "в integer помещаются числа от -2147483648 до 2147483647";
+    }
 
     // eof, eoln as Free Pascal answers them for input from a file: eof only at the end of the
     // data (a line end after the last number is not the end), eoln at a line end or the end;
