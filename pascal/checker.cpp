@@ -1025,9 +1025,45 @@ private:
         return best;
     }
 
+    // What crt has that is not supported here: a function, a procedure, a variable or a
+    // constant; nullptr for any other name.
+    static const char* CrtUnsupported(const std::string& lower) {
+        static const std::pair<const char*, const char*> list[] = {
+            {"wherex", "функция"},      {"wherey", "функция"},       {"window", "процедура"},
+            {"highvideo", "процедура"}, {"lowvideo", "процедура"},   {"normvideo", "процедура"},
+            {"insline", "процедура"},   {"delline", "процедура"},    {"textmode", "процедура"},
+            {"assigncrt", "процедура"}, {"textattr", "переменная"},  {"checkbreak", "переменная"},
+            {"checkeof", "переменная"}, {"checksnow", "переменная"}, {"directvideo", "переменная"},
+            {"lastmode", "переменная"}, {"windmin", "переменная"},   {"windmax", "переменная"},
+            {"windminx", "переменная"}, {"windminy", "переменная"},  {"windmaxx", "переменная"},
+            {"windmaxy", "переменная"}, {"blink", "константа"},      {"bw40", "константа"},
+            {"co40", "константа"},      {"bw80", "константа"},       {"co80", "константа"},
+            {"mono", "константа"},      {"c40", "константа"},        {"c80", "константа"},
+            {"font8x8", "константа"},
+        };
+        for (const auto& [name, kind] : list) {
+            if (lower == name) {
+                return kind;
+            }
+        }
+        return nullptr;
+    }
+
+    // A name of crt that is not supported, where the program has no name of its own like it.
+    void RefuseUnsupportedCrt(const Expr& e, const std::string& lower) {
+        if (const char* kind = CrtUnsupported(lower)) {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name + "» — " + kind +
+                     " модуля crt, она здесь не поддерживается: из crt можно clrscr, clreol, "
+                     "gotoxy, delay, textcolor и textbackground с цветами, cursoron, cursoroff, "
+                     "sound, nosound, readkey и keypressed.");
+        }
+    }
+
     [[noreturn]] void Undeclared(const Expr& e) {
         // Declared, but further down than where it is used?
         const std::string lower = LowerCase(e.name);
+        RefuseUnsupportedCrt(e, lower);
         int below = 0;
         for (const ConstDecl& c : tree_.globals.constants) {
             if (c.lower == lower) {
@@ -1460,6 +1496,7 @@ private:
                          "число — val(s, x, code).");
             }
             if (m.kind == Meaning::Kind::None) {
+                RefuseUnsupportedCrt(e, lower);
                 const std::string near = Suggestion(e.name);
                 Fail(e.range.line, e.range.column,
                      "Неизвестная функция «" + e.name +
@@ -2442,6 +2479,9 @@ private:
                      "» — функция: её значение надо использовать, например "
                      "x := " +
                      e.name + "(...).");
+        }
+        if (m.kind == Meaning::Kind::None) {
+            RefuseUnsupportedCrt(e, lower);
         }
         std::string message = "Неизвестная процедура «" + e.name + "».";
         std::string best;
