@@ -1,5 +1,6 @@
 #include "appearance.h"
 #include "command_line.h"
+#include "console.h"
 #include "random.h"
 #include "tform1.h"
 #include "version.h"
@@ -40,13 +41,14 @@ int main(int argc, char** argv) {
     const CommandLine command = CommandLine::Parse(arguments);
     if (command.action == CommandLine::Action::Interpret) {
         PrintIntoTheStartingConsole();
-        return rowswap::pascal::RunConsole(command.console, std::cout, std::cerr);
+        return rowswap::pascal::FinishOutput(
+            rowswap::pascal::RunConsole(command.console, std::cout, std::cerr), std::cerr);
     }
     if (command.action != CommandLine::Action::Run) {
         PrintIntoTheStartingConsole();
         const bool failed = command.action == CommandLine::Action::Fail;
         std::fputs(command.text.toUtf8().constData(), failed ? stderr : stdout);
-        return failed ? CommandLine::kBadUsage : 0;
+        return rowswap::pascal::FinishOutput(failed ? CommandLine::kBadUsage : 0, std::cerr);
     }
     // The scale asked for, no larger than the screen allows.
     const QString scaleWarning = command.PrepareScale(argc, argv);

@@ -619,6 +619,63 @@ private:
         e.field = index;
         e.recordType = -1;
         e.type = f.type;
+        if (f.ranged) {
+            ranges_[&e] = {f.from, f.to};
+        }
+    }
+
+    // The values an integer expression's type allows when it is narrower than integer: a
+    // variable, element, field or function result of byte, word or a subrange.
+    std::optional<std::pair<std::int64_t, std::int64_t>> DeclaredRange(const Expr& a) const {
+        const Variable* v = nullptr;
+        if ((a.kind == Expr::Kind::Variable || a.kind == Expr::Kind::Element) && a.variable >= 0 &&
+            a.recordType < 0) {
+            v = &VariableOf(a);
+        } else if (a.kind == Expr::Kind::Call && a.routine >= 0) {
+            const Routine& r = p_.routines[static_cast<std::size_t>(a.routine)];
+            if (r.HasResult()) {
+                v = &r.variables[static_cast<std::size_t>(r.resultVariable)];
+            }
+        } else if (const auto known = ranges_.find(&a); known != ranges_.end()) {
+            return known->second;
+        }
+        if (v != nullptr && v->ranged && v->record < 0) {
+            return std::pair<std::int64_t, std::int64_t>{v->from, v->to};
+        }
+        return std::nullopt;
+    }
+
+    // not of a value whose type has no negative values: Free Pascal takes the type as the
+    // smallest of byte, word and longword that holds it, and not keeps that type (not of a
+    // byte 1 is 254, not -2). Made into (not a) and mask.
+    void UnsignedNot(Expr& e) {
+        const auto range = DeclaredRange(*e.args[0]);
+        if (!range || range->first < 0) {
+            return;
+        }
+        const std::int64_t mask = range->second <= 0xFF     ? 0xFF
+                                  : range->second <= 0xFFFF ? 0xFFFF
+                                                            : 0xFFFFFFFF;
+        auto inner = std::make_unique<Expr>();
+        inner->kind = Expr::Kind::Unary;
+        inner->op = Op::Not;
+        inner->type = ValueType::Integer;
+        inner->range = e.range;
+        inner->opLine = e.opLine;
+        inner->opColumn = e.opColumn;
+        inner->args = std::move(e.args);
+        auto bits = std::make_unique<Expr>();
+        bits->kind = Expr::Kind::Literal;
+        bits->type = ValueType::Integer;
+        bits->value = Value::Integer(mask);
+        bits->range = e.range;
+        e.args.clear();
+        e.depth = 1 + inner->args[0]->depth;
+        e.args.push_back(std::move(inner));
+        e.args.push_back(std::move(bits));
+        e.kind = Expr::Kind::Binary;
+        e.op = Op::And;
+        ranges_[&e] = {0, mask};
     }
 
     // A whole record where only its fields can go.
@@ -834,6 +891,7 @@ private:
             }
         }
         r.parameterCount = static_cast<int>(r.variables.size());
+        std::optional<std::pair<int, int>> resultRange;
         if (d.function) {
             const Variable v = ResolveType(*d.result);
             if (v.dimensions > 0) {
@@ -847,6 +905,9 @@ private:
                      "процедуры.");
             }
             r.result = v.type;
+            if (v.ranged) {
+                resultRange = std::pair{v.from, v.to};
+            }
         }
         const std::string lower = d.name.lower;
         int index = -1;
@@ -899,6 +960,11 @@ private:
             result.name = d.name.text;
             result.type = r.result;
             result.result = true;
+            if (resultRange) { // byte, word, a subrange: checked as a variable of it is
+                result.ranged = true;
+                result.from = resultRange->first;
+                result.to = resultRange->second;
+            }
             result.line = d.name.line;
             result.firstCell = static_cast<std::uint32_t>(frame_++);
             routine.resultVariable = static_cast<int>(routine.variables.size());
@@ -959,9 +1025,45 @@ private:
         return best;
     }
 
+    // What crt has that is not supported here: a function, a procedure, a variable or a
+    // constant; nullptr for any other name.
+    static const char* CrtUnsupported(const std::string& lower) {
+        static const std::pair<const char*, const char*> list[] = {
+            {"wherex", "функция"},      {"wherey", "функция"},       {"window", "процедура"},
+            {"highvideo", "процедура"}, {"lowvideo", "процедура"},   {"normvideo", "процедура"},
+            {"insline", "процедура"},   {"delline", "процедура"},    {"textmode", "процедура"},
+            {"assigncrt", "процедура"}, {"textattr", "переменная"},  {"checkbreak", "переменная"},
+            {"checkeof", "переменная"}, {"checksnow", "переменная"}, {"directvideo", "переменная"},
+            {"lastmode", "переменная"}, {"windmin", "переменная"},   {"windmax", "переменная"},
+            {"windminx", "переменная"}, {"windminy", "переменная"},  {"windmaxx", "переменная"},
+            {"windmaxy", "переменная"}, {"blink", "константа"},      {"bw40", "константа"},
+            {"co40", "константа"},      {"bw80", "константа"},       {"co80", "константа"},
+            {"mono", "константа"},      {"c40", "константа"},        {"c80", "константа"},
+            {"font8x8", "константа"},
+        };
+        for (const auto& [name, kind] : list) {
+            if (lower == name) {
+                return kind;
+            }
+        }
+        return nullptr;
+    }
+
+    // A name of crt that is not supported, where the program has no name of its own like it.
+    void RefuseUnsupportedCrt(const Expr& e, const std::string& lower) {
+        if (const char* kind = CrtUnsupported(lower)) {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name + "» — " + kind +
+                     " модуля crt, она здесь не поддерживается: из crt можно clrscr, clreol, "
+                     "gotoxy, delay, textcolor и textbackground с цветами, cursoron, cursoroff, "
+                     "sound, nosound, readkey и keypressed.");
+        }
+    }
+
     [[noreturn]] void Undeclared(const Expr& e) {
         // Declared, but further down than where it is used?
         const std::string lower = LowerCase(e.name);
+        RefuseUnsupportedCrt(e, lower);
         int below = 0;
         for (const ConstDecl& c : tree_.globals.constants) {
             if (c.lower == lower) {
@@ -1150,6 +1252,9 @@ private:
             e.type = a.type;
             e.wide = a.wide && e.op != Op::Not;
             e.single = a.single && e.op != Op::Not;
+            if (e.op == Op::Not && e.type == ValueType::Integer) {
+                UnsignedNot(e);
+            }
             return;
         }
         case Expr::Kind::Binary:
@@ -1391,6 +1496,7 @@ private:
                          "число — val(s, x, code).");
             }
             if (m.kind == Meaning::Kind::None) {
+                RefuseUnsupportedCrt(e, lower);
                 const std::string near = Suggestion(e.name);
                 Fail(e.range.line, e.range.column,
                      "Неизвестная функция «" + e.name +
@@ -2374,6 +2480,9 @@ private:
                      "x := " +
                      e.name + "(...).");
         }
+        if (m.kind == Meaning::Kind::None) {
+            RefuseUnsupportedCrt(e, lower);
+        }
         std::string message = "Неизвестная процедура «" + e.name + "».";
         std::string best;
         int bestDistance = 1 << 20;
@@ -2419,8 +2528,11 @@ private:
     };
     std::vector<WithScope> with_;
     bool recordWanted_ = false; // the next expression may be a whole record
-    std::uint64_t cells_ = 0;   // the program's
-    std::uint64_t frame_ = 0;   // the routine's being checked
+    // The values of record fields of a subrange type and of a not of a narrow unsigned value,
+    // whose nodes say nothing of it themselves.
+    std::map<const Expr*, std::pair<std::int64_t, std::int64_t>> ranges_;
+    std::uint64_t cells_ = 0; // the program's
+    std::uint64_t frame_ = 0; // the routine's being checked
 };
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "trace_json.h"
 #include "trace_table.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -28,7 +30,61 @@ std::uint32_t ClockSeed() {
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
+// What a failed write to standard output says, from the errno it left.
+std::string WriteFailure(int code) {
+    switch (code) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return "нет места на диске";
+    case EROFS:
+        return "папка только для чтения";
+    case EACCES:
+    case EPERM:
+        return "нет прав на запись";
+    default:
+        return "не удалось записать (ошибка системы " + std::to_string(code) + ")";
+    }
+}
+
+void ReportWriteFailure(std::ostream& err, int code) {
+    err << "rowswap: вывод не записан: " << WriteFailure(code) << "\n";
+}
+
+// Writes through `write` (into out) and says whether out took it; errno is kept on a failure,
+// before anything else can change it.
+template <typename F> bool Written(std::ostream& out, int& code, F&& write) {
+    errno = 0;
+    write();
+    if (out) {
+        return true;
+    }
+    code = errno;
+    return false;
+}
+
 } // namespace
+
+int FinishOutput(int status, std::ostream& err) {
+    if (!std::cout) {
+        return status; // RunConsole has said why already
+    }
+    errno = 0;
+    std::cout.flush();
+    const bool flushed = static_cast<bool>(std::cout) && std::fflush(stdout) == 0;
+    int code = errno;
+    // A file on a full disk or over a quota may fail only when it is closed.
+    if (flushed) {
+        errno = 0;
+        if (std::fclose(stdout) == 0) {
+            return status;
+        }
+        code = errno;
+    }
+    ReportWriteFailure(err, code);
+    return status == 0 ? kConsoleBadFile : status;
+}
 
 int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& err) {
     // A program or its data may come from a pipe (a shell's <(...)): read up to the limit.
@@ -42,7 +98,7 @@ int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& e
         const bool known = program.size > kMaxSourceBytes + 1;
         err << Shown(request.file)
             << ": ошибка: " << TooLargeSentence(known ? program.size : 0, kMaxSourceBytes) << "\n";
-        return kConsoleProgramError;
+        return kConsoleBadFile;
     }
     std::string input;
     if (!request.input.empty()) {
@@ -61,7 +117,7 @@ int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& e
     const SourceText source = DecodeSource(program.bytes);
     if (!source.ok) {
         err << Shown(request.file) << ": ошибка: " << source.error << "\n";
-        return kConsoleProgramError;
+        return kConsoleBadFile;
     }
     CompileResult compiled = Compile(source.text);
     if (!compiled.ok) {
@@ -74,22 +130,31 @@ int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& e
     }
     FpcRandom random(request.seed ? *request.seed : ClockSeed());
     const Trace trace = Run(compiled.program, input, random);
+    // Every write is checked: a full disk or /dev/full is said, never a cut file and status 0.
+    int code = 0;
+    bool written = true;
     if (request.mode == ConsoleRequest::Mode::Run) {
-        out << PrintedOutput(compiled.program, trace);
+        written = Written(out, code, [&] { out << PrintedOutput(compiled.program, trace); });
     } else if (request.mode == ConsoleRequest::Mode::Table) {
-        WriteTable(out, compiled.program, trace, TraceTable(compiled.program, trace), {});
+        written = Written(out, code, [&] {
+            WriteTable(out, compiled.program, trace, TraceTable(compiled.program, trace), {});
+        });
     } else {
-        for (std::size_t k = 0; k < trace.StepCount(); ++k) {
-            out << StepJson(compiled.program, trace, k) << "\n";
+        for (std::size_t k = 0; k < trace.StepCount() && written; ++k) {
+            written =
+                Written(out, code, [&] { out << StepJson(compiled.program, trace, k) << "\n"; });
         }
     }
-    out.flush();
+    written = written && Written(out, code, [&] { out.flush(); });
+    if (!written) {
+        ReportWriteFailure(err, code);
+    }
     if (trace.outcome != Outcome::Finished) {
         err << Shown(request.file) << ":" << trace.error.line << ":" << trace.error.column
             << ": ошибка выполнения: " << trace.error.message << "\n";
-        return kConsoleProgramError;
+        return written ? kConsoleProgramError : kConsoleBadFile;
     }
-    return 0;
+    return written ? 0 : kConsoleBadFile;
 }
 
 } // namespace rowswap::pascal

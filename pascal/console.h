@@ -18,9 +18,16 @@ struct ConsoleRequest {
 };
 
 inline constexpr int kConsoleProgramError = 1; // compile or run-time error
-inline constexpr int kConsoleBadFile = 2;      // missing or unreadable file
+// A file that cannot be taken (missing, unreadable, too large, not a text), or standard output
+// that cannot be written (a full disk).
+inline constexpr int kConsoleBadFile = 2;
 
-// Returns the process's exit status: 0, kConsoleProgramError or kConsoleBadFile.
+// Returns the process's exit status: 0, kConsoleProgramError or kConsoleBadFile. A failed write
+// to out is said on err, with kConsoleBadFile.
 int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& err);
+
+// Flushes and closes standard output before the process ends with `status`: a failure (a full
+// disk found only now) is said on err and turns a status of 0 into kConsoleBadFile.
+int FinishOutput(int status, std::ostream& err);
 
 } // namespace rowswap::pascal

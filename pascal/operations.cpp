@@ -30,6 +30,50 @@ const char* OverflowText() {
 
 } // namespace
 
+IntegerText ParseInteger(std::string_view s) {
+    IntegerText r;
+    std::size_t i = 0;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        ++i;
+    }
+    if (i < s.size() && (s[i] == '$' || s[i] == '%' || s[i] == '&')) {
+        r.base = s[i] == '$' ? 16 : s[i] == '%' ? 2 : 8;
+        ++i;
+    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        r.base = 16;
+        i += 2;
+    }
+    const std::size_t first = i;
+    // The magnitude up to 2^63, so that the least 64-bit integer reads too.
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : INT64_MAX;
+    std::uint64_t n = 0;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : 99;
+        if (digit >= r.base) {
+            r.at = i;
+            return r;
+        }
+        if (n > (limit - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(r.base)) {
+            r.status = IntegerText::Status::TooLarge;
+            r.at = i;
+            return r;
+        }
+        n = n * static_cast<std::uint64_t>(r.base) + static_cast<std::uint64_t>(digit);
+    }
+    if (i == first) {
+        r.at = i;
+        return r;
+    }
+    r.status = IntegerText::Status::Ok;
+    r.value = negative ? static_cast<std::int64_t>(0 - n) : static_cast<std::int64_t>(n);
+    return r;
+}
+
 ValueType BinaryType(Op op, ValueType l, ValueType r) {
     const bool num = Numeric(l) && Numeric(r);
     switch (op) {

@@ -5,6 +5,7 @@
 #include "trace.h"
 
 #include <string>
+#include <string_view>
 
 // The arithmetic, logic and standard functions of the subset, on values whose types the checker
 // has settled. Integers are computed in 64 bits, as Free Pascal does on 64-bit machines; what
@@ -41,6 +42,19 @@ inline bool FitsInteger(std::int64_t v) {
 // How a value reads for the user: 7, -2.5, TRUE. Reals in the shortest form that reads back
 // the same.
 std::string ValueText(ValueType t, Value v);
+
+// An integer written as Free Pascal's read and val take it: a sign, then decimal digits, or
+// $ and hex digits, % and binary, & and octal, 0x and hex ($FF, %101, &17, 0x1F, -$10).
+struct IntegerText {
+    enum class Status : std::uint8_t { Ok, Wrong, TooLarge };
+    Status status = Status::Wrong;
+    std::int64_t value = 0;
+    int base = 10;
+    // Wrong: the offset of the first character that does not belong (the text's length when
+    // digits are missing at its end); TooLarge: of the digit past 64 bits.
+    std::size_t at = 0;
+};
+IntegerText ParseInteger(std::string_view s);
 
 // The math unit's power(x, y), in extended precision as there. Throws OperationError.
 long double Power(long double x, long double y);

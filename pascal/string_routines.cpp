@@ -122,18 +122,24 @@ ValResult ValOf(std::string_view s, ValueType type) {
             return r;
         }
     } else {
-        std::int64_t n = 0;
-        const auto res = std::from_chars(b, e, n);
-        end = res.ptr;
-        if (res.ec == std::errc::result_out_of_range ||
-            (res.ec == std::errc() && !FitsInteger(n))) {
+        // As Free Pascal's val into a longint: $FF, %101, &17, 0x1F too; a hex, binary or octal
+        // number is taken as the 32 bits it gives ($FFFFFFFF is -1); digits past 64 bits are a
+        // wrong character, not an overflow.
+        const IntegerText t = ParseInteger(s.substr(start));
+        if (t.status != IntegerText::Status::Ok) {
+            r.code = static_cast<std::int64_t>(start + t.at) + 1;
+            return r;
+        }
+        std::int64_t n = t.value;
+        if (t.base != 10 && n >= 0) {
+            n = static_cast<std::int32_t>(static_cast<std::uint32_t>(n));
+        }
+        if (!FitsInteger(n)) {
             r.overflow = true;
             return r;
         }
-        if (res.ec == std::errc() && end == e) {
-            r.value = Value::Integer(n);
-            return r;
-        }
+        r.value = Value::Integer(n);
+        return r;
     }
     r.code = static_cast<std::int64_t>(end - s.data()) + 1;
     return r;

@@ -29,6 +29,7 @@ struct RunFailure {
 };
 struct LimitReached {
     int site;
+    int loop; // the while or repeat that has not ended, or -1
 };
 // exit: the step at exit is open, and the call returns.
 struct ExitCall {};
@@ -75,11 +76,7 @@ public:
             std::string message = "Программа сделала " + std::to_string(kMaxSteps) +
                                   " шагов и остановлена на строке " +
                                   std::to_string(site.range.line) + ".";
-            // A for loop always ends; the innermost while or repeat around the step may not.
-            int loop = site.loop;
-            while (loop >= 0 && p_.loops[loop].kind == Loop::Kind::For) {
-                loop = p_.loops[loop].parent;
-            }
+            const int loop = l.loop;
             if (loop >= 0) {
                 message += " Возможно, цикл на строке " +
                            std::to_string(p_.loops[loop].headerLine) +
@@ -97,7 +94,7 @@ public:
 private:
     void Open(int site) {
         if (rec_.StepCount() >= static_cast<std::size_t>(kMaxSteps)) {
-            throw LimitReached{site};
+            throw LimitReached{site, EndlessLoop()};
         }
         open_ = current_ = site;
         rec_.Open(static_cast<std::uint32_t>(site));
@@ -111,6 +108,64 @@ private:
         }
     }
     void Close() { rec_.Close(memory_, false); }
+
+    // The while and repeat loops entered and not left, outermost first, with the passes each
+    // has begun since: a for loop always ends.
+    struct ActiveLoop {
+        int loop;
+        std::uint64_t passes;
+    };
+    class Entered {
+    public:
+        Entered(std::vector<ActiveLoop>& active, int loop) : active_(active) {
+            active_.push_back({loop, 0});
+        }
+        ~Entered() { active_.pop_back(); }
+        Entered(const Entered&) = delete;
+        Entered& operator=(const Entered&) = delete;
+        void Pass() { ++active_.back().passes; }
+
+    private:
+        std::vector<ActiveLoop>& active_;
+    };
+    // Calls nested too deep: recursion when a routine is active twice (or is the one called),
+    // else a chain of different routines, each calling the next.
+    std::string TooDeep(const Routine& called) const {
+        const std::string count = CountOf(memory_.frames.size(), "вызов", "вызова", "вызовов");
+        std::vector<bool> active(p_.routines.size(), false);
+        bool recursion = false;
+        for (const Frame& f : memory_.frames) {
+            recursion = recursion || active[f.routine];
+            active[f.routine] = true;
+        }
+        const auto calledIndex = static_cast<std::size_t>(&called - p_.routines.data());
+        if (recursion || active[calledIndex]) {
+            return "Слишком глубокая рекурсия: " + count + " сразу, последний — «" + called.name +
+                   "». Проверьте, что у рекурсии есть условие выхода и оно достигается.";
+        }
+        return "Слишком длинная цепочка вызовов: " + count +
+               " сразу, один в другом, последний — «" + called.name +
+               "». Рекурсии здесь нет: каждая процедура или функция вызывает другую, но столько "
+               "незаконченных вызовов сразу не выполнить" +
+               (memory_.frames.size() >= static_cast<std::size_t>(kMaxDepth)
+                    ? " (можно не больше " + std::to_string(kMaxDepth) + ")."
+                    : ": на них не хватает памяти.");
+    }
+
+    // The loop to blame at the step limit: of those not left, the one that has made the most
+    // passes (the outer one when an inner loop was just entered, the inner one when it turns
+    // without end inside an outer one's pass), the outer one of equals.
+    int EndlessLoop() const {
+        int loop = -1;
+        std::uint64_t most = 0;
+        for (const ActiveLoop& a : activeLoops_) {
+            if (loop < 0 || a.passes > most) {
+                loop = a.loop;
+                most = a.passes;
+            }
+        }
+        return loop;
+    }
 
     [[noreturn]] static void Fail(std::string message) { throw RunFailure{std::move(message)}; }
 
@@ -194,6 +249,7 @@ private:
             return;
         }
         case Stmt::Kind::While: {
+            Entered entered(activeLoops_, s.loop);
             bool first = true;
             while (true) {
                 Open(s.site);
@@ -207,14 +263,17 @@ private:
                     return;
                 }
                 first = false;
+                entered.Pass();
                 Execute(*s.body[0]);
                 if (EndsLoop()) {
                     return;
                 }
             }
         }
-        case Stmt::Kind::Repeat:
+        case Stmt::Kind::Repeat: {
+            Entered entered(activeLoops_, s.loop);
             while (true) {
+                entered.Pass();
                 for (const auto& b : s.body) {
                     Execute(*b);
                     if (jump_ != Jump::None) {
@@ -234,6 +293,7 @@ private:
                     return;
                 }
             }
+        }
         case Stmt::Kind::For:
             return For(s);
         case Stmt::Kind::With:
@@ -343,9 +403,7 @@ private:
         // can make come first.
         if (memory_.frames.size() >= static_cast<std::size_t>(kMaxDepth) ||
             StackUsed() > kRunStackBudget) {
-            Fail("Слишком глубокая рекурсия: " + std::to_string(memory_.frames.size()) +
-                 " вызовов сразу, последний — «" + r.name +
-                 "». Проверьте, что у рекурсии есть условие выхода и оно достигается.");
+            Fail(TooDeep(r));
         }
         const auto base = static_cast<std::uint32_t>(memory_.values.size());
         if (base + static_cast<std::uint64_t>(r.frameSize) > kMaxStackCells) {
@@ -603,7 +661,7 @@ private:
                     ReadText(*target);
                     continue;
                 }
-                while (inPos_ < input_.size() && IsBlank(input_[inPos_])) {
+                while (inPos_ < input_.size() && EndsNumber(input_[inPos_])) {
                     ++inPos_;
                 }
                 if (inPos_ >= input_.size()) {
@@ -616,24 +674,22 @@ private:
                               : ""));
                 }
                 const std::size_t start = inPos_;
-                while (inPos_ < input_.size() && !IsBlank(input_[inPos_])) {
+                while (inPos_ < input_.size() && !EndsNumber(input_[inPos_])) {
                     ++inPos_;
                 }
                 const std::string token(input_.substr(start, inPos_ - start));
                 Value v;
                 if (target->type == ValueType::Integer) {
-                    std::int64_t n = 0;
-                    const char* b = token.data();
-                    const char* e = token.data() + token.size();
-                    if (b != e && *b == '+') {
-                        ++b;
+                    const IntegerText n = ParseInteger(token);
+                    if (n.status == IntegerText::Status::TooLarge) {
+                        Fail("Число " + Quoted(token) + " во входных данных слишком велико для «" +
+                             TargetName(*target) + "»: " + RangeText(*target) + ".");
                     }
-                    const auto [end, ec] = std::from_chars(b, e, n);
-                    if (ec != std::errc() || end != e || b == e) {
+                    if (n.status != IntegerText::Status::Ok) {
                         Fail("Во входных данных ожидалось целое число для «" + TargetName(*target) +
-                             "», а найдено " + Quoted(token) + ".");
+                             "», а найдено " + Found(token) + ".");
                     }
-                    v = Value::Integer(n);
+                    v = Value::Integer(n.value);
                 } else {
                     double d = 0;
                     const char* b = token.data();
@@ -644,7 +700,7 @@ private:
                     const auto [end, ec] = std::from_chars(b, e, d);
                     if (ec != std::errc() || end != e || b == e || !std::isfinite(d)) {
                         Fail("Во входных данных ожидалось число для «" + TargetName(*target) +
-                             "», а найдено " + Quoted(token) + ".");
+                             "», а найдено " + Found(token) + ".");
                     }
                     v = Value::Real(d);
                 }
@@ -729,6 +785,33 @@ private:
     }
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    // What ends a number in the input and is skipped before one, as Free Pascal's read takes
+    // it: any control character or space (a form feed, a vertical tab too).
+    static bool EndsNumber(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+    // A token of the input in a message, with the first character in it that cannot be seen
+    // (a no-break space, a zero-width space, a control character) named.
+    static std::string Found(const std::string& token) {
+        for (std::size_t at = 0; at < token.size();) {
+            const auto [c, n] = FirstCodePoint(std::string_view(token).substr(at));
+            const std::string shown = ShownCharacter(c);
+            if (!shown.starts_with("«")) {
+                return Quoted(token) + ": в нём невидимый символ " + shown;
+            }
+            at += n;
+        }
+        return Quoted(token);
+    }
+
+    // The values an integer target takes, for a message: «от 0 до 255».
+    std::string RangeText(const Expr& target) const {
+        if ((target.kind == Expr::Kind::Variable || target.kind == Expr::Kind::Element) &&
+            VariableOf(target).ranged) {
+            const Variable& v = VariableOf(target);
+            return "можно от " + std::to_string(v.from) + " до " + std::to_string(v.to);
+        }
+        return "в integer помещаются числа от -2147483648 до 2147483647";
+    }
 
     // eof, eoln as Free Pascal answers them for input from a file: eof only at the end of the
     // data (a line end after the last number is not the end), eoln at a line end or the end;
@@ -1319,6 +1402,7 @@ private:
     std::deque<std::vector<std::pair<Value, CellState>>> arguments_;
     int argumentDepth_ = 0;
     Jump jump_ = Jump::None;
+    std::vector<ActiveLoop> activeLoops_;
     // The records chosen by the with statements being run; those of the call being run begin
     // at withFloor_.
     std::vector<std::uint32_t> withBases_;

@@ -2,7 +2,8 @@
 # Runs the program with good and bad command lines and no display at all: --help and --version
 # print and succeed; mistakes print a message on standard error and exit with status 2.
 # The interpreter's --run, --check and --trace print what the program prints, or its error, and
-# exit with 0, 1 (an error in the program) or 2 (a file that cannot be read, a wrong option).
+# exit with 0, 1 (an error in the program) or 2 (a file that cannot be read or is not a text, an
+# output that cannot be written, a wrong option).
 #   check_command_line.sh <program> <version> <examples folder>
 set -u
 program=$1
@@ -99,9 +100,9 @@ expect 1 err "Недопустимый символ U+202E (знак напра�
 expect 1 err "Недопустимый символ U+FEFF (метка порядка байтов)" --check "$work/bom2.pas"
 expect 1 err "Число «99999" --check "$work/digits.pas"
 expect 1 err "…» (50000 символов) слишком велико" --check "$work/digits.pas"
-expect 1 err "в кодировке UTF-32" --check "$work/utf32.pas"
-expect 1 err "Файл слишком большой: 3 ГиБ, можно не больше 64 КиБ." --run "$work/sparse.pas"
-expect 1 err "Файл слишком большой: можно не больше 64 КиБ." --run /dev/zero
+expect 2 err "в кодировке UTF-32" --check "$work/utf32.pas"
+expect 2 err "Файл слишком большой: 3 ГиБ, можно не больше 64 КиБ." --run "$work/sparse.pas"
+expect 2 err "Файл слишком большой: можно не больше 64 КиБ." --run /dev/zero
 expect 2 err "файл слишком большой: можно не больше 1 МиБ" --run "$work/reads.pas" --input /dev/zero
 expect 2 err "символическая ссылка указывает сама на себя или по кругу" --run "$work/loop1"
 expect 2 err "это папка, а не файл" --run "$work"
@@ -115,6 +116,33 @@ expect 2 err "Файл сохранён в кодировке UTF-16" --run "$wo
 expect 1 err "а найдено «xxxxxxxxxx" --run "$work/reads.pas" --input "$work/token.in"
 expect 1 err "…» (100000 символов)." --run "$work/reads.pas" --input "$work/token.in"
 expect 0 out "hello" --run "$work/lines.pas" --input "$work/lines.in"
+# Output that cannot be written (a full disk: /dev/full) is said, with status 2, in every mode,
+# a run-time error after it too; never status 0 and a cut file.
+full() { # status, text, arguments...
+  local status=$1 text=$2
+  shift 2
+  local err got
+  err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$program" "$@" 2>&1 >/dev/full)
+  got=$?
+  if [ "$got" -ne "$status" ] || [[ "$err" != *"$text"* ]]; then
+    echo "FAILED: rowswap $* >/dev/full -> status $got, err «$err»"
+    fail=$((fail + 1))
+  else
+    passed=$((passed + 1))
+  fi
+}
+if [ -w /dev/full ]; then
+  printf 'var i: integer;\nbegin\n  for i := 1 to 5000 do writeln(i)\nend.\n' >"$work/many.pas"
+  printf 'begin\n  writeln(1)\nend.\n' >"$work/one.pas"
+  full 2 "rowswap: вывод не записан: нет места на диске" --run "$work/many.pas"
+  full 2 "rowswap: вывод не записан: нет места на диске" --run "$work/one.pas"
+  full 2 "rowswap: вывод не записан: нет места на диске" --trace "$work/many.pas"
+  full 2 "rowswap: вывод не записан: нет места на диске" --table "$work/one.pas"
+  full 2 "fails.pas:4:3: ошибка выполнения: Индекс вне границ" --run "$work/fails.pas"
+  full 2 "rowswap: вывод не записан: нет места на диске" --help
+  full 2 "rowswap: вывод не записан: нет места на диске" --version
+  full 0 "" --check "$work/one.pas"
+fi
 # The same runs print the same steps; the seed decides the numbers.
 a=$("$program" --run "$examples/rowswap_sample.pas" --seed 3)
 b=$("$program" --run "$examples/rowswap_sample.pas" --seed 3)

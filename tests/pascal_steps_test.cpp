@@ -187,6 +187,70 @@ TEST(Steps, AnEndlessLoopStopsAtTheStepLimitWithEveryStepKept) {
         << r.trace.error.message;
 }
 
+// The loop named at the step limit is the one that has not ended, whatever the step the limit
+// falls on: an outer loop whose inner loop never runs, an inner loop turning without end inside
+// an outer one's first pass, a loop in a procedure that a for loop calls.
+TEST(Steps, TheStepLimitNamesTheLoopThatHasNotEnded) {
+    struct Case {
+        const char* program;
+        const char* named; // a part of the message
+    };
+    const Case cases[] = {
+        // Two steps before the loop put the limit's next step on the inner while.
+        {"var i, j: integer;\n"
+         "begin\n"
+         "  i := 0; j := 0;\n"
+         "  while i < 10 do\n"
+         "  begin\n"
+         "    j := 5;\n"
+         "    while j < 5 do\n"
+         "      j := j + 1\n"
+         "  end\n"
+         "end.\n",
+         "остановлена на строке 7. Возможно, цикл на строке 4 никогда"},
+        {"var i, j: integer;\n"
+         "begin\n"
+         "  i := 0;\n"
+         "  while i < 10 do\n"
+         "  begin\n"
+         "    i := i + 1;\n"
+         "    j := 0;\n"
+         "    repeat\n"
+         "      j := j + 0\n"
+         "    until j > 5\n"
+         "  end\n"
+         "end.\n",
+         "цикл на строке 10 никогда"},
+        {"var k: integer;\n"
+         "procedure Wait;\n"
+         "var n: integer;\n"
+         "begin\n"
+         "  n := 1;\n"
+         "  while n > 0 do\n"
+         "    n := n + 1 - 1\n"
+         "end;\n"
+         "begin\n"
+         "  for k := 1 to 3 do\n"
+         "    Wait\n"
+         "end.\n",
+         "цикл на строке 6 никогда"},
+        {"var i, j, s: integer;\n"
+         "begin\n"
+         "  s := 0;\n"
+         "  for i := 1 to 1000 do\n"
+         "    for j := 1 to 1000 do\n"
+         "      s := s + 1\n"
+         "end.\n",
+         "Столько шагов не показать"},
+    };
+    for (const Case& c : cases) {
+        const Ran r = RunText(c.program);
+        EXPECT_EQ(r.trace.outcome, Outcome::StepLimit) << c.program;
+        EXPECT_NE(r.trace.error.message.find(c.named), std::string::npos)
+            << r.trace.error.message << "\nshould contain: " << c.named;
+    }
+}
+
 TEST(Steps, OutputIsLimitedToTenThousandLines) {
     const Ran r = RunText("var k: integer;\n"
                           "begin\n"
