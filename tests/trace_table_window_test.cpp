@@ -454,6 +454,68 @@ private slots:
         }
     }
 
+    // A routine's variable to guess: the question names the column the «?» stands in, through
+    // the call's frame, also when the main program has no variables of its own.
+    void guessingARoutinesVariable() {
+        const struct {
+            const char* name;
+            const char* text;
+        } cases[] = {
+            {"no_globals", "program p;\nprocedure q;\nvar k, m: integer;\nbegin\n  k := 1;\n"
+                           "  m := k + 1\nend;\nbegin\n  q;\n  q\nend.\n"},
+            {"globals", "program p;\nvar k: integer;\nprocedure q(n: integer);\nvar m: integer;\n"
+                        "begin\n  m := n * 2;\n  k := m\nend;\nbegin\n  k := 3;\n  q(k);\n"
+                        "  q(5)\nend.\n"},
+        };
+        QTemporaryDir dir;
+        for (const auto& c : cases) {
+            const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pas"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(c.text);
+            file.close();
+            QVERIFY(form_->OpenProgram(path, false));
+            get<PageControl>("PageControl1")->setCurrentIndex(2);
+            click("bbStart");
+            if (!get<QCheckBox>("traceTableGuess")->isChecked()) {
+                QTest::keyClick(table()->view(), Qt::Key_G);
+            }
+            QVERIFY(get<QCheckBox>("traceTableGuess")->isChecked());
+            const std::size_t steps = form_->player()->CurrentTrace()->StepCount();
+            QStringList locals; // the routine's columns ever asked about
+            while (model()->GuessRow()) {
+                const int row = *model()->GuessRow();
+                QStringList cells;
+                for (int col = TraceTableModel::kFirstValueColumn; col + 1 < model()->columnCount();
+                     ++col) {
+                    if (model()->index(row, col).data().toString() == QLatin1String("?")) {
+                        cells << model()
+                                     ->headerData(col, Qt::Horizontal, Qt::AccessibleTextRole)
+                                     .toString();
+                    }
+                }
+                const QString question = model()->GuessQuestion();
+                if (!cells.isEmpty()) {
+                    const QString expected =
+                        (cells.size() == 1 ? QStringLiteral("Угадайте значение %1.")
+                                           : QStringLiteral("Угадайте значения %1."))
+                            .arg(cells.join(QStringLiteral(", ")));
+                    QVERIFY2(question.startsWith(expected),
+                             qPrintable(question + " / " + expected));
+                }
+                for (const QString& cell : cells) {
+                    if (cell.startsWith(QStringLiteral("q.")) && !locals.contains(cell)) {
+                        locals << cell;
+                    }
+                }
+                form_->bbNextClick();
+                QVERIFY(std::size_t(form_->player()->Step()) <= steps);
+            }
+            QVERIFY2(locals.contains(QStringLiteral("q.m")), qPrintable(locals.join(' ')));
+            get<QCheckBox>("traceTableGuess")->setChecked(false);
+        }
+    }
+
     // «По проходам»: a row per pass of a loop of the main program, showing the last value it
     // wrote to each cell (what the memory holds after the pass) and all it printed.
     void folding() {
