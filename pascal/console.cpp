@@ -77,7 +77,14 @@ int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& e
     if (request.mode == ConsoleRequest::Mode::Run) {
         out << PrintedOutput(compiled.program, trace);
     } else if (request.mode == ConsoleRequest::Mode::Table) {
-        WriteTable(out, compiled.program, trace, TraceTable(compiled.program, trace), {});
+        const TraceTable table(compiled.program, trace);
+        const std::uint64_t bytes = TableBytes(compiled.program, trace, table, {});
+        if (bytes > kLargeTableBytes) {
+            err << "rowswap: "
+                << TableTooLargeMessage(bytes, trace.StepCount(), table.ColumnCount()) << "\n";
+            return kConsoleProgramError;
+        }
+        WriteTable(out, compiled.program, trace, table, {});
     } else {
         for (std::size_t k = 0; k < trace.StepCount(); ++k) {
             out << StepJson(compiled.program, trace, k) << "\n";
