@@ -11,6 +11,7 @@
 #include "panel.h"
 #include "player.h"
 #include "program_page.h"
+#include "source.h"
 #include "trace_table.h"
 #include "trace_table_model.h"
 #include "trace_table_page.h"
@@ -28,8 +29,12 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 using namespace rowswap::pascal;
 
@@ -361,6 +366,123 @@ private slots:
         t->view()->setFocus();
         QTest::keySequence(t->view(), QKeySequence::Copy);
         QCOMPARE(QApplication::clipboard()->text(), t->SelectionText());
+    }
+
+    // A save that fails says why in Russian: the full disk (/dev/full), a folder that is not
+    // there, a folder given for the file; the system's words for a read-only disk and a
+    // forbidden folder, which a test run as root cannot make, through the same matching.
+    void saveFailures() {
+        open("bubble_sort.pas");
+        TraceTablePage* t = table();
+        QTemporaryDir dir;
+        const QString good = dir.filePath(QStringLiteral("таблица.csv"));
+        QCOMPARE(t->SaveTo(TraceTablePage::Export::Csv, good), QString());
+        QFile saved(good);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), t->ExportBytes(TraceTablePage::Export::Csv));
+        const struct {
+            QString path;
+            const char* reason;
+        } cases[] = {
+            {QStringLiteral("/dev/full"), "Нет места на диске."},
+            {dir.filePath(QStringLiteral("нет/такой/папки.csv")), "Такой папки нет."},
+            {dir.path(), "Это папка, а не файл."},
+        };
+        for (const auto& c : cases) {
+            for (const auto what : {TraceTablePage::Export::Csv, TraceTablePage::Export::Html}) {
+                const QString said = t->SaveTo(what, c.path);
+                QCOMPARE(said, QStringLiteral("Не удаётся сохранить «%1».\n%2")
+                                   .arg(c.path, QString::fromUtf8(c.reason)));
+            }
+        }
+        QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists() &&
+                !QFileInfo(QStringLiteral("/dev/full")).isFile()); // written into, not replaced
+        const struct {
+            int code;
+            const char* reason;
+        } words[] = {
+            {EROFS, "Папка только для чтения."},
+            {EACCES, "Нет прав на запись."},
+            {ENOSPC, "Нет места на диске."},
+        };
+        for (const auto& w : words) {
+            QCOMPARE(WriteFailure(good, QString::fromLocal8Bit(std::strerror(w.code))),
+                     QStringLiteral("Не удаётся сохранить «%1».\n%2")
+                         .arg(good, QString::fromUtf8(w.reason)));
+        }
+        for (const QString& unknown : {QString(), QStringLiteral("Unknown error")}) {
+            const QString said = WriteFailure(good, unknown);
+            QVERIFY2(said.startsWith(QStringLiteral("Не удаётся сохранить «%1».\nФайл не удалось "
+                                                    "записать")
+                                         .arg(good)),
+                     qPrintable(said));
+        }
+        // Not as root, whom a folder's mode does not stop.
+        if (geteuid() != 0) {
+            const QString locked = dir.filePath(QStringLiteral("закрыта"));
+            QVERIFY(QDir().mkdir(locked));
+            QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            const QString into = locked + QStringLiteral("/т.csv");
+            QCOMPARE(t->SaveTo(TraceTablePage::Export::Csv, into),
+                     QStringLiteral("Не удаётся сохранить «%1».\nНет прав на запись.").arg(into));
+            QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        }
+    }
+
+    // A run that fills 5,000 cells over 40,000 steps makes a table of some 200 MB: saving it
+    // and copying it all ask first, with the size, and nothing happens on «no»; a small
+    // selection is copied without a question.
+    void largeTablesAskFirst() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.pas"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("var a: array[1..5000] of integer; i, j: integer;\nbegin\n  for j := 1 to 4 "
+                   "do\n    for i := 1 to 5000 do\n      a[i] := i + j\nend.\n");
+        file.close();
+        QVERIFY(form_->OpenProgram(path, false));
+        TraceTablePage* t = table();
+        QStringList asked;
+        t->confirmLarge = [&](const QString& question) {
+            asked << question;
+            return false;
+        };
+        // Should a file dialog open all the same, it is closed, so that the test goes on.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+            }
+        });
+        closer.start(50);
+        const std::uint64_t bytes = t->ExportSize(TraceTablePage::Export::Csv);
+        QVERIFY2(bytes > kLargeTableBytes, qPrintable(QString::number(bytes)));
+        QTest::mouseClick(get<QPushButton>("traceTableSaveCsv"), Qt::LeftButton);
+        QCOMPARE(asked.size(), 1);
+        const QString saveQuestion =
+            QStringLiteral("Таблица займёт %1: 40009 шагов, 5002 столбца значений.")
+                .arg(QString::fromStdString(SizeInRussian(bytes)));
+        QVERIFY2(asked[0].startsWith(saveQuestion), qPrintable(asked[0]));
+        QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.csv")}).isEmpty());
+
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        click("bbStart");
+        timeline()->setValue(form_->player()->Steps());
+        QApplication::clipboard()->setText(QStringLiteral("прежнее"));
+        t->view()->selectionModel()->clearSelection();
+        QTest::mouseClick(get<QPushButton>("traceTableCopy"), Qt::LeftButton);
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked[1].startsWith(QStringLiteral("Скопировать в буфер обмена %1 клетки "
+                                                    "(40009 строк по 5006 столбцов)?")
+                                         .arg(40009 * 5006)),
+                 qPrintable(asked[1]));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("прежнее"));
+        t->view()->selectionModel()->select(model()->index(5, TraceTableModel::kLineColumn),
+                                            QItemSelectionModel::Select);
+        QTest::mouseClick(get<QPushButton>("traceTableCopy"), Qt::LeftButton);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(QApplication::clipboard()->text(), model()->CellText(5, 1) + QLatin1Char('\n'));
     }
 
     // «Угадай значение»: before each new step, a row with «?» where it will write and its
