@@ -26,6 +26,7 @@
 #include <QSettings>
 #include <QSlider>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -483,6 +484,42 @@ private slots:
         QTest::mouseClick(get<QPushButton>("traceTableCopy"), Qt::LeftButton);
         QCOMPARE(asked.size(), 2);
         QCOMPARE(QApplication::clipboard()->text(), model()->CellText(5, 1) + QLatin1Char('\n'));
+    }
+
+    // The step column holds the run's longest step number whole, in the current row's bold,
+    // row by row and folded by passes («20004–30006»): the view cuts nothing to «60…».
+    void stepColumnFitsItsNumbers() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.pas"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("var s, i, j: integer;\nbegin\n  for j := 1 to 4 do\n    for i := 1 to 5000 "
+                   "do\n      s := i + j\nend.\n");
+        file.close();
+        QVERIFY(form_->OpenProgram(path, false));
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        click("bbStart");
+        const int steps = form_->player()->Steps();
+        QVERIFY(steps > 10000);
+        timeline()->setValue(steps);
+        QTableView* view = table()->view();
+        QFont bold = view->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        // The text the view's style leaves room for: the cell less a margin on either side.
+        const int margin =
+            2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        for (const bool folded : {false, true}) {
+            get<QCheckBox>("traceTableFold")->setChecked(folded);
+            const int width = view->columnWidth(TraceTableModel::kStepColumn);
+            int widest = 0;
+            for (int r = 0; r < model()->rowCount(); ++r) {
+                widest = std::max(
+                    widest, metrics.horizontalAdvance(model()->index(r, 0).data().toString()));
+            }
+            QVERIFY2(widest + margin <= width,
+                     qPrintable(QStringLiteral("%1 + %2 > %3").arg(widest).arg(margin).arg(width)));
+        }
     }
 
     // «Угадай значение»: before each new step, a row with «?» where it will write and its

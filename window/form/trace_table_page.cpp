@@ -92,7 +92,7 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     fold_->setFocusPolicy(Qt::TabFocus);
     connect(fold_, &QCheckBox::toggled, this, [this](bool on) {
         model_->SetFolded(on);
-        view_->resizeColumnToContents(TraceTableModel::kStepColumn);
+        FitStepColumn();
         UpdateCaption();
         if (model_->Current()) {
             const QModelIndex row = model_->index(model_->RowOfStep(*model_->Current()), 0);
@@ -207,8 +207,31 @@ void TraceTablePage::ShowRun(const Trace& trace) {
         }
         view_->setColumnWidth(TraceTableModel::kStatementColumn,
                               std::min(widest, metrics.horizontalAdvance(QLatin1Char('x')) * 40));
+        FitStepColumn();
     }
     UpdateCaption();
+}
+
+void TraceTablePage::FitStepColumn() {
+    const Trace* trace = model_->trace();
+    if (!trace) {
+        return;
+    }
+    QFont bold = view_->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int digit = 0; // the widest digit: in a proportional face «1» is narrower than «8»
+    for (char d = '0'; d <= '9'; ++d) {
+        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(d)));
+    }
+    int width = digit * static_cast<int>(QString::number(trace->StepCount()).size());
+    if (model_->Folded()) { // «1201–1340»
+        width = 2 * width + metrics.horizontalAdvance(QStringLiteral("–"));
+    }
+    view_->setColumnWidth(
+        TraceTableModel::kStepColumn,
+        std::max(view_->horizontalHeader()->sectionSizeHint(TraceTableModel::kStepColumn),
+                 width + kCellPadding));
 }
 
 void TraceTablePage::ShowStep(const Trace& trace, std::size_t k) {

@@ -85,6 +85,9 @@ private:
     bool Confirm(const QString& question);
     void Save(Export what);
     void UpdateCaption();
+    // The step column as wide as the run's longest step number (folded, its longest pair of
+    // them), in bold as the current row shows it: a number cut to «60…» reads as another one.
+    void FitStepColumn();
     void ShowGuess(); // the row to guess in view, and its question asked
     // The run to export: the one shown, else a fresh one.
     const rowswap::pascal::Trace* ExportTrace();
