@@ -3,6 +3,7 @@
 // exports, and the sample's window, which has no such tab until the teacher asks for it.
 #include "announcer.h"
 #include "appearance.h"
+#include "call_stack_view.h"
 #include "demonstration.h"
 #include "listing.h"
 #include "mark_words.h"
@@ -614,7 +615,8 @@ private slots:
     }
 
     // A routine's variable to guess: the question names the column the «?» stands in, through
-    // the call's frame, also when the main program has no variables of its own.
+    // the call's frame, also when the main program has no variables of its own; the frame
+    // beside the memory shows «?» in its place until Next.
     void guessingARoutinesVariable() {
         const struct {
             const char* name;
@@ -662,9 +664,27 @@ private slots:
                     QVERIFY2(question.startsWith(expected),
                              qPrintable(question + " / " + expected));
                 }
+                // The call's frame beside the memory shows «?» there too, once it is there.
+                const QList<CallStackView::Frame>& frames = form_->programPage()->calls()->frames();
                 for (const QString& cell : cells) {
-                    if (cell.startsWith(QStringLiteral("q.")) && !locals.contains(cell)) {
-                        locals << cell;
+                    if (!cell.startsWith(QStringLiteral("q."))) {
+                        continue;
+                    }
+                    for (const CallStackView::Entry& e :
+                         frames.isEmpty() ? QList<CallStackView::Entry>() : frames[0].entries) {
+                        if (e.name == cell.mid(2)) {
+                            QCOMPARE(e.value, QStringLiteral("?"));
+                            QCOMPARE(e.mark, ValueMark::Written);
+                            if (!locals.contains(cell)) {
+                                locals << cell;
+                            }
+                        }
+                    }
+                }
+                for (const auto& f : frames) {
+                    for (const CallStackView::Entry& e : f.entries) {
+                        QVERIFY(e.value != QStringLiteral("?") ||
+                                cells.contains(QStringLiteral("q.") + e.name));
                     }
                 }
                 form_->bbNextClick();
