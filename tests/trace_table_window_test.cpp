@@ -485,6 +485,13 @@ private slots:
         QTest::mouseClick(get<QPushButton>("traceTableCopy"), Qt::LeftButton);
         QCOMPARE(asked.size(), 2);
         QCOMPARE(QApplication::clipboard()->text(), model()->CellText(5, 1) + QLatin1Char('\n'));
+        // Everything chosen by Ctrl+A asks as nothing chosen does.
+        t->view()->setFocus();
+        QTest::keySequence(t->view(), QKeySequence::SelectAll);
+        QTest::keySequence(t->view(), QKeySequence::Copy);
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked[2], asked[1]);
+        QCOMPARE(QApplication::clipboard()->text(), model()->CellText(5, 1) + QLatin1Char('\n'));
     }
 
     // The step column holds the run's longest step number whole, in the current row's bold,

@@ -358,10 +358,15 @@ struct Selection {
 
 Selection Selected(const QTableView* view, const TraceTableModel* model) {
     Selection s;
-    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
-    for (const QModelIndex& i : selected) {
-        s.rows.insert(i.row());
-        s.cols.insert(i.column());
+    // By its rectangles, not cell by cell: Ctrl+A on a long run is a hundred million cells.
+    const QItemSelection selected = view->selectionModel()->selection();
+    for (const QItemSelectionRange& range : selected) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            s.rows.insert(r);
+        }
+        for (int c = range.left(); c <= range.right(); ++c) {
+            s.cols.insert(c);
+        }
     }
     s.all = selected.isEmpty();
     if (s.all) {
