@@ -318,13 +318,20 @@ public:
         Spill();
     }
     void Put(char c) { text_ += c; }
-    // `unit` `count` times over: the empty cells of a row.
+    // `unit` `count` times over: the empty cells of a row, copied from a run of them made once.
     void Repeat(std::string_view unit, std::size_t count) {
-        for (std::size_t k = 0; k < count; ++k) {
-            text_ += unit;
-            if (text_.size() >= kChunk) {
-                Spill();
+        if (unit != unit_) {
+            unit_ = unit;
+            run_.clear();
+        }
+        while (count > 0) {
+            const std::size_t n = std::min(count, kChunk / unit.size());
+            while (run_.size() < n * unit.size()) {
+                run_ += unit;
             }
+            text_.append(run_, 0, n * unit.size());
+            count -= n;
+            Spill();
         }
     }
     void Spill() {
@@ -337,6 +344,7 @@ public:
 private:
     std::ostream& out_;
     std::string text_;
+    std::string unit_, run_;
 };
 
 class CountingSink {
