@@ -5,6 +5,8 @@
 //   window. Goal: at most 100 ms; rss_growth_MiB, what the process grew by the first time, at
 //   most 20 MiB.
 // - BM_ExportCsv, BM_ExportHtml: the whole table as the window saves it. Goal: at most 1 s.
+// - BM_ExportSize: the CSV's size counted, as the window does before every save to ask about a
+//   huge one. Goal: at most 20 ms, nothing beside the file dialog.
 #include "appearance.h"
 #include "first_paint.h"
 #include "long_program.h"
@@ -95,6 +97,19 @@ void Export(benchmark::State& state, TraceTablePage::Export what) {
     state.counters["MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
+void BM_ExportSize(benchmark::State& state) {
+    Started s;
+    if (!s.Prepare(state)) {
+        return;
+    }
+    std::uint64_t bytes = 0;
+    for (auto _ : state) {
+        bytes = s.form.traceTablePage()->ExportSize(TraceTablePage::Export::Csv);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
 void BM_ExportCsv(benchmark::State& state) {
     Export(state, TraceTablePage::Export::Csv);
 }
@@ -107,6 +122,7 @@ void BM_ExportHtml(benchmark::State& state) {
 BENCHMARK(BM_TableToTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportHtml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportSize)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

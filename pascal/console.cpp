@@ -136,9 +136,14 @@ int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& e
     if (request.mode == ConsoleRequest::Mode::Run) {
         written = Written(out, code, [&] { out << PrintedOutput(compiled.program, trace); });
     } else if (request.mode == ConsoleRequest::Mode::Table) {
-        written = Written(out, code, [&] {
-            WriteTable(out, compiled.program, trace, TraceTable(compiled.program, trace), {});
-        });
+        const TraceTable table(compiled.program, trace);
+        const std::uint64_t bytes = TableBytes(compiled.program, trace, table, {});
+        if (bytes > kLargeTableBytes) { // refused before its first byte, as output not written
+            err << "rowswap: "
+                << TableTooLargeMessage(bytes, trace.StepCount(), table.ColumnCount()) << "\n";
+            return kConsoleBadFile;
+        }
+        written = Written(out, code, [&] { WriteTable(out, compiled.program, trace, table, {}); });
     } else {
         for (std::size_t k = 0; k < trace.StepCount() && written; ++k) {
             written =

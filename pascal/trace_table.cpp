@@ -1,11 +1,14 @@
 #include "trace_table.h"
 
+#include "diagnostic.h"
 #include "operations.h"
+#include "source.h"
 
 #include <algorithm>
 #include <array>
 #include <ostream>
 #include <span>
+#include <sstream>
 
 namespace rowswap::pascal {
 
@@ -303,44 +306,114 @@ std::vector<std::string> Statements(const Program& program) {
 // Written out in pieces of about this size.
 constexpr std::size_t kChunk = 1 << 20;
 
-} // namespace
-
-void WriteTable(std::ostream& out, const Program& program, const Trace& trace,
-                const TraceTable& table, const TableExport& how) {
-    if (how.byteOrderMark) {
-        out << "\xEF\xBB\xBF";
+// Where a table goes: to a stream in pieces, or only counted, to know its size before writing.
+class StreamSink {
+public:
+    explicit StreamSink(std::ostream& out) : out_(out) {}
+    ~StreamSink() { out_ << text_; }
+    StreamSink(const StreamSink&) = delete;
+    StreamSink& operator=(const StreamSink&) = delete;
+    void Put(std::string_view text) {
+        text_ += text;
+        Spill();
     }
-    out << DelimitedRecord(TableHeader(program, table), how.separator);
+    void Put(char c) { text_ += c; }
+    // `unit` `count` times over: the empty cells of a row, copied from a run of them made once.
+    void Repeat(std::string_view unit, std::size_t count) {
+        if (unit != unit_) {
+            unit_ = unit;
+            run_.clear();
+        }
+        while (count > 0) {
+            const std::size_t n = std::min(count, kChunk / unit.size());
+            while (run_.size() < n * unit.size()) {
+                run_ += unit;
+            }
+            text_.append(run_, 0, n * unit.size());
+            count -= n;
+            Spill();
+        }
+    }
+    void Spill() {
+        if (text_.size() >= kChunk) {
+            out_ << text_;
+            text_.clear();
+        }
+    }
+
+private:
+    std::ostream& out_;
+    std::string text_;
+    std::string unit_, run_;
+};
+
+class CountingSink {
+public:
+    void Put(std::string_view text) { bytes_ += text.size(); }
+    void Put(char) { ++bytes_; }
+    void Repeat(std::string_view unit, std::size_t count) { bytes_ += unit.size() * count; }
+    std::uint64_t Bytes() const { return bytes_; }
+
+private:
+    std::uint64_t bytes_ = 0;
+};
+
+template <typename Sink>
+void PutTable(Sink& out, const Program& program, const Trace& trace, const TraceTable& table,
+              const TableExport& how) {
+    if (how.byteOrderMark) {
+        out.Put("\xEF\xBB\xBF");
+    }
+    out.Put(DelimitedRecord(TableHeader(program, table), how.separator));
     const std::vector<std::string> statements = Statements(program);
     const std::string separator(1, how.separator);
     std::vector<std::pair<int, std::string>> written;
-    std::string text;
     for (std::size_t k = 0; k < trace.StepCount(); ++k) {
-        text += std::to_string(k + 1);
+        out.Put(std::to_string(k + 1));
         if (how.blank) {
-            text.append(table.ColumnCount() + 3, how.separator);
+            out.Repeat(separator, table.ColumnCount() + 3);
         } else {
             const Step& step = trace.StepAt(k);
-            text += separator + std::to_string(program.sites[step.site].range.line) + separator;
-            text += DelimitedField(statements[step.site], how.separator);
+            out.Put(how.separator);
+            out.Put(std::to_string(program.sites[step.site].range.line));
+            out.Put(how.separator);
+            out.Put(DelimitedField(statements[step.site], how.separator));
             WrittenByColumn(program, trace, table, k, written);
             std::size_t done = 0;
             for (const auto& [column, value] : written) {
                 const auto c = static_cast<std::size_t>(column);
-                text.append(c + 1 - done, how.separator);
-                text += DelimitedField(value, how.separator);
+                out.Repeat(separator, c + 1 - done);
+                out.Put(DelimitedField(value, how.separator));
                 done = c + 1;
             }
-            text.append(table.ColumnCount() + 1 - done, how.separator);
-            text += DelimitedField(PrintedBy(program, trace, k), how.separator);
+            out.Repeat(separator, table.ColumnCount() + 1 - done);
+            out.Put(DelimitedField(PrintedBy(program, trace, k), how.separator));
         }
-        text += '\n';
-        if (text.size() >= kChunk) {
-            out << text;
-            text.clear();
-        }
+        out.Put('\n');
     }
-    out << text;
+}
+
+} // namespace
+
+void WriteTable(std::ostream& out, const Program& program, const Trace& trace,
+                const TraceTable& table, const TableExport& how) {
+    StreamSink sink(out);
+    PutTable(sink, program, trace, table, how);
+}
+
+std::uint64_t TableBytes(const Program& program, const Trace& trace, const TraceTable& table,
+                         const TableExport& how) {
+    CountingSink sink;
+    PutTable(sink, program, trace, table, how);
+    return sink.Bytes();
+}
+
+std::string TableTooLargeMessage(std::uint64_t bytes, std::size_t steps, std::size_t columns) {
+    return "таблица трассировки получилась бы размером " + SizeInRussian(bytes) + " (" +
+           CountOf(steps, "шаг", "шага", "шагов") + ", " +
+           CountOf(columns, "столбец", "столбца", "столбцов") + " значений), а можно не больше " +
+           SizeInRussian(kLargeTableBytes) +
+           ": такую не откроет ни одна электронная таблица. Шаги без пустых клеток даёт --trace.";
 }
 
 namespace {
@@ -381,8 +454,13 @@ constexpr const char* kPageStyle =
 
 } // namespace
 
-void WriteTableHtml(std::ostream& out, const Program& program, const Trace& trace,
-                    const TraceTable& table, const TablePage& page) {
+namespace {
+
+template <typename Sink>
+void PutTableHtml(Sink& sink, const Program& program, const Trace& trace, const TraceTable& table,
+                  const TablePage& page) {
+    // The page above the table, small beside it.
+    std::ostringstream out;
     out << "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
         << Html("Таблица трассировки: " + page.title) << "</title>\n<style>" << kPageStyle
         << "</style>\n</head>\n<body>\n<h1>" << Html("Таблица трассировки: " + page.title)
@@ -444,49 +522,60 @@ void WriteTableHtml(std::ostream& out, const Program& program, const Trace& trac
         out << "<tr>" << lower << "</tr>\n";
     }
     out << "</thead>\n<tbody>\n";
+    sink.Put(out.view());
     // End tags of cells and rows are left out, as HTML allows: a table of 100,000 rows of many
     // columns is big enough.
     const std::vector<std::string> statements = Statements(program);
     std::vector<std::pair<int, std::string>> written;
-    std::string emptyCells;
-    for (std::size_t c = 0; c < table.ColumnCount() + 3; ++c) {
-        emptyCells += "<td>";
-    }
-    std::string text;
+    constexpr std::string_view kCell = "<td>";
     for (std::size_t k = 0; k < trace.StepCount(); ++k) {
-        text += "<tr><td>" + std::to_string(k + 1);
+        sink.Put("<tr><td>");
+        sink.Put(std::to_string(k + 1));
         if (page.blank) {
-            text += emptyCells;
-            text += '\n';
-        } else {
-            const Step& step = trace.StepAt(k);
-            text += "<td>" + std::to_string(program.sites[step.site].range.line) +
-                    "<td class=\"s\">" + Html(statements[step.site]);
-            WrittenByColumn(program, trace, table, k, written);
-            // The empty cells between the values, from a row of them made once.
-            std::size_t done = 0;
-            for (const auto& [column, value] : written) {
-                const auto c = static_cast<std::size_t>(column);
-                text.append(emptyCells, 0, 4 * (c + 1 - done));
-                text += Html(value);
-                done = c + 1;
-            }
-            text.append(emptyCells, 0, 4 * (table.ColumnCount() - done));
-            std::string printed = Html(PrintedBy(program, trace, k));
-            // A line end shows as a mark, as on the tab.
-            for (std::size_t at = printed.find('\n'); at != std::string::npos;
-                 at = printed.find('\n', at + 3)) {
-                printed.replace(at, 1, "↵");
-            }
-            text += "<td class=\"o\">" + printed + '\n';
+            sink.Repeat(kCell, table.ColumnCount() + 3);
+            sink.Put('\n');
+            continue;
         }
-        if (text.size() >= kChunk) {
-            out << text;
-            text.clear();
+        const Step& step = trace.StepAt(k);
+        sink.Put("<td>");
+        sink.Put(std::to_string(program.sites[step.site].range.line));
+        sink.Put("<td class=\"s\">");
+        sink.Put(Html(statements[step.site]));
+        WrittenByColumn(program, trace, table, k, written);
+        std::size_t done = 0;
+        for (const auto& [column, value] : written) {
+            const auto c = static_cast<std::size_t>(column);
+            sink.Repeat(kCell, c + 1 - done);
+            sink.Put(Html(value));
+            done = c + 1;
         }
+        sink.Repeat(kCell, table.ColumnCount() - done);
+        std::string printed = Html(PrintedBy(program, trace, k));
+        // A line end shows as a mark, as on the tab.
+        for (std::size_t at = printed.find('\n'); at != std::string::npos;
+             at = printed.find('\n', at + 3)) {
+            printed.replace(at, 1, "↵");
+        }
+        sink.Put("<td class=\"o\">");
+        sink.Put(printed);
+        sink.Put('\n');
     }
-    out << text;
-    out << "</tbody>\n</table>\n</body>\n</html>\n";
+    sink.Put("</tbody>\n</table>\n</body>\n</html>\n");
+}
+
+} // namespace
+
+void WriteTableHtml(std::ostream& out, const Program& program, const Trace& trace,
+                    const TraceTable& table, const TablePage& page) {
+    StreamSink sink(out);
+    PutTableHtml(sink, program, trace, table, page);
+}
+
+std::uint64_t TableHtmlBytes(const Program& program, const Trace& trace, const TraceTable& table,
+                             const TablePage& page) {
+    CountingSink sink;
+    PutTableHtml(sink, program, trace, table, page);
+    return sink.Bytes();
 }
 
 } // namespace rowswap::pascal

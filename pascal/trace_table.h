@@ -104,6 +104,18 @@ struct TableExport {
 // The header and one record per step of the run.
 void WriteTable(std::ostream& out, const Program& program, const Trace& trace,
                 const TraceTable& table, const TableExport& how);
+// The bytes WriteTable would write, counted without making them: a table grows as its steps
+// times its columns, so a long run writing many cells comes to gigabytes of separators.
+std::uint64_t TableBytes(const Program& program, const Trace& trace, const TraceTable& table,
+                         const TableExport& how);
+
+// Beyond this a table is no use in a spreadsheet (LibreOffice and Excel stop at about a
+// million rows and 16,384 columns and take minutes to open far less): the command line refuses
+// to write it, the window asks first.
+inline constexpr std::uint64_t kLargeTableBytes = std::uint64_t{100} << 20;
+// What --table says instead of writing such a table: «таблица трассировки получилась бы
+// размером 5 ГиБ (100000 шагов, 50000 столбцов значений), а можно не больше 100 МиБ: …».
+std::string TableTooLargeMessage(std::uint64_t bytes, std::size_t steps, std::size_t columns);
 
 // The table as a page to print (HTML, UTF-8): the title, the task line and the program's text
 // with line numbers above the table, whose header names each array once over its cells. A blank
@@ -115,5 +127,7 @@ struct TablePage {
 };
 void WriteTableHtml(std::ostream& out, const Program& program, const Trace& trace,
                     const TraceTable& table, const TablePage& page);
+std::uint64_t TableHtmlBytes(const Program& program, const Trace& trace, const TraceTable& table,
+                             const TablePage& page);
 
 } // namespace rowswap::pascal

@@ -373,3 +373,53 @@ TEST(TraceTable, CommandLineStopsAtARunTimeErrorAndAtTheStepLimit) {
     }
     fs::remove(file);
 }
+
+// The size of every export is known before it is written: counted, it is the bytes written.
+TEST(TraceTable, SizeIsKnownBeforeWriting) {
+    std::vector<Ran> runs;
+    for (const auto& entry : fs::directory_iterator(fs::path(ROWSWAP_SOURCE_DIR) / "examples")) {
+        if (entry.path().extension() != ".pas") {
+            continue;
+        }
+        fs::path input = entry.path();
+        input.replace_extension(".in");
+        const SourceText source = DecodeSource(Slurp(entry.path()));
+        ASSERT_TRUE(source.ok) << entry.path();
+        runs.push_back(RunText(source.text, fs::exists(input) ? Slurp(input) : ""));
+    }
+    runs.push_back(RunText("var s: string;\nbegin s := 'a;\"b'; writeln(s, ' <&> ', s) end.\n"));
+    for (const Ran& r : runs) {
+        const TraceTable table(r.program, r.trace);
+        for (const TableExport how : {TableExport{}, TableExport{.separator = '\t'},
+                                      TableExport{.byteOrderMark = true, .blank = true}}) {
+            EXPECT_EQ(TableBytes(r.program, r.trace, table, how), Csv(r, how).size());
+        }
+        for (const bool blank : {false, true}) {
+            const TablePage page{.title = "задача.pas", .task = "Задание: <x>", .blank = blank};
+            std::ostringstream html;
+            WriteTableHtml(html, r.program, r.trace, table, page);
+            EXPECT_EQ(TableHtmlBytes(r.program, r.trace, table, page), html.str().size());
+        }
+    }
+}
+
+// A run that fills thousands of cells over thousands of steps: --table writes nothing and says
+// how big the table would have been.
+TEST(TraceTable, CommandLineRefusesAHugeTable) {
+    const fs::path file = fs::temp_directory_path() / "rowswap_trace_table_huge.pas";
+    std::ofstream(file, std::ios::binary)
+        << "var a: array[1..5000] of integer; i, j: integer;\nbegin\n  for j := 1 to 4 do\n"
+           "    for i := 1 to 5000 do\n      a[i] := i + j\nend.\n";
+    std::ostringstream out, err;
+    const int status = RunConsole(
+        {.mode = ConsoleRequest::Mode::Table, .file = file.string(), .input = "", .seed = 1}, out,
+        err);
+    fs::remove(file);
+    EXPECT_EQ(status, kConsoleBadFile);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str().rfind("rowswap: таблица трассировки получилась бы размером ", 0), 0u)
+        << err.str();
+    EXPECT_NE(err.str().find("40009 шагов, 5002 столбца значений), а можно не больше 100 МиБ"),
+              std::string::npos)
+        << err.str();
+}

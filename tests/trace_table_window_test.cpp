@@ -3,6 +3,7 @@
 // exports, and the sample's window, which has no such tab until the teacher asks for it.
 #include "announcer.h"
 #include "appearance.h"
+#include "call_stack_view.h"
 #include "demonstration.h"
 #include "listing.h"
 #include "mark_words.h"
@@ -11,6 +12,7 @@
 #include "panel.h"
 #include "player.h"
 #include "program_page.h"
+#include "source.h"
 #include "trace_table.h"
 #include "trace_table_model.h"
 #include "trace_table_page.h"
@@ -25,11 +27,16 @@
 #include <QSettings>
 #include <QSlider>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 using namespace rowswap::pascal;
 
@@ -363,6 +370,166 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), t->SelectionText());
     }
 
+    // A save that fails says why in Russian: the full disk (/dev/full), a folder that is not
+    // there, a folder given for the file; the system's words for a read-only disk and a
+    // forbidden folder, which a test run as root cannot make, through the same matching.
+    void saveFailures() {
+        open("bubble_sort.pas");
+        TraceTablePage* t = table();
+        QTemporaryDir dir;
+        const QString good = dir.filePath(QStringLiteral("таблица.csv"));
+        QCOMPARE(t->SaveTo(TraceTablePage::Export::Csv, good), QString());
+        QFile saved(good);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), t->ExportBytes(TraceTablePage::Export::Csv));
+        const struct {
+            QString path;
+            const char* reason;
+        } cases[] = {
+            {QStringLiteral("/dev/full"), "Нет места на диске."},
+            {dir.filePath(QStringLiteral("нет/такой/папки.csv")), "Такой папки нет."},
+            {dir.path(), "Это папка, а не файл."},
+        };
+        for (const auto& c : cases) {
+            for (const auto what : {TraceTablePage::Export::Csv, TraceTablePage::Export::Html}) {
+                const QString said = t->SaveTo(what, c.path);
+                QCOMPARE(said, QStringLiteral("Не удаётся сохранить «%1».\n%2")
+                                   .arg(c.path, QString::fromUtf8(c.reason)));
+            }
+        }
+        QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists() &&
+                !QFileInfo(QStringLiteral("/dev/full")).isFile()); // written into, not replaced
+        const struct {
+            int code;
+            const char* reason;
+        } words[] = {
+            {EROFS, "Папка только для чтения."},
+            {EACCES, "Нет прав на запись."},
+            {ENOSPC, "Нет места на диске."},
+        };
+        for (const auto& w : words) {
+            QCOMPARE(WriteFailure(good, QString::fromLocal8Bit(std::strerror(w.code))),
+                     QStringLiteral("Не удаётся сохранить «%1».\n%2")
+                         .arg(good, QString::fromUtf8(w.reason)));
+        }
+        for (const QString& unknown : {QString(), QStringLiteral("Unknown error")}) {
+            const QString said = WriteFailure(good, unknown);
+            QVERIFY2(said.startsWith(QStringLiteral("Не удаётся сохранить «%1».\nФайл не удалось "
+                                                    "записать")
+                                         .arg(good)),
+                     qPrintable(said));
+        }
+        // Not as root, whom a folder's mode does not stop.
+        if (geteuid() != 0) {
+            const QString locked = dir.filePath(QStringLiteral("закрыта"));
+            QVERIFY(QDir().mkdir(locked));
+            QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            const QString into = locked + QStringLiteral("/т.csv");
+            QCOMPARE(t->SaveTo(TraceTablePage::Export::Csv, into),
+                     QStringLiteral("Не удаётся сохранить «%1».\nНет прав на запись.").arg(into));
+            QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        }
+    }
+
+    // A run that fills 5,000 cells over 40,000 steps makes a table of some 200 MB: saving it
+    // and copying it all ask first, with the size, and nothing happens on «no»; a small
+    // selection is copied without a question.
+    void largeTablesAskFirst() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.pas"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("var a: array[1..5000] of integer; i, j: integer;\nbegin\n  for j := 1 to 4 "
+                   "do\n    for i := 1 to 5000 do\n      a[i] := i + j\nend.\n");
+        file.close();
+        QVERIFY(form_->OpenProgram(path, false));
+        TraceTablePage* t = table();
+        QStringList asked;
+        t->confirmLarge = [&](const QString& question) {
+            asked << question;
+            return false;
+        };
+        // Should a file dialog open all the same, it is closed, so that the test goes on.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+            }
+        });
+        closer.start(50);
+        const std::uint64_t bytes = t->ExportSize(TraceTablePage::Export::Csv);
+        QVERIFY2(bytes > kLargeTableBytes, qPrintable(QString::number(bytes)));
+        QTest::mouseClick(get<QPushButton>("traceTableSaveCsv"), Qt::LeftButton);
+        QCOMPARE(asked.size(), 1);
+        const QString saveQuestion =
+            QStringLiteral("Таблица займёт %1: 40009 шагов, 5002 столбца значений.")
+                .arg(QString::fromStdString(SizeInRussian(bytes)));
+        QVERIFY2(asked[0].startsWith(saveQuestion), qPrintable(asked[0]));
+        QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.csv")}).isEmpty());
+
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        click("bbStart");
+        timeline()->setValue(form_->player()->Steps());
+        QApplication::clipboard()->setText(QStringLiteral("прежнее"));
+        t->view()->selectionModel()->clearSelection();
+        QTest::mouseClick(get<QPushButton>("traceTableCopy"), Qt::LeftButton);
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked[1].startsWith(QStringLiteral("Скопировать в буфер обмена %1 клетки "
+                                                    "(40009 строк по 5006 столбцов)?")
+                                         .arg(40009 * 5006)),
+                 qPrintable(asked[1]));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("прежнее"));
+        t->view()->selectionModel()->select(model()->index(5, TraceTableModel::kLineColumn),
+                                            QItemSelectionModel::Select);
+        QTest::mouseClick(get<QPushButton>("traceTableCopy"), Qt::LeftButton);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(QApplication::clipboard()->text(), model()->CellText(5, 1) + QLatin1Char('\n'));
+        // Everything chosen by Ctrl+A asks as nothing chosen does.
+        t->view()->setFocus();
+        QTest::keySequence(t->view(), QKeySequence::SelectAll);
+        QTest::keySequence(t->view(), QKeySequence::Copy);
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked[2], asked[1]);
+        QCOMPARE(QApplication::clipboard()->text(), model()->CellText(5, 1) + QLatin1Char('\n'));
+    }
+
+    // The step column holds the run's longest step number whole, in the current row's bold,
+    // row by row and folded by passes («20004–30006»): the view cuts nothing to «60…».
+    void stepColumnFitsItsNumbers() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.pas"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("var s, i, j: integer;\nbegin\n  for j := 1 to 4 do\n    for i := 1 to 5000 "
+                   "do\n      s := i + j\nend.\n");
+        file.close();
+        QVERIFY(form_->OpenProgram(path, false));
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        click("bbStart");
+        const int steps = form_->player()->Steps();
+        QVERIFY(steps > 10000);
+        timeline()->setValue(steps);
+        QTableView* view = table()->view();
+        QFont bold = view->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        // The text the view's style leaves room for: the cell less a margin on either side.
+        const int margin =
+            2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        for (const bool folded : {false, true}) {
+            get<QCheckBox>("traceTableFold")->setChecked(folded);
+            const int width = view->columnWidth(TraceTableModel::kStepColumn);
+            int widest = 0;
+            for (int r = 0; r < model()->rowCount(); ++r) {
+                widest = std::max(
+                    widest, metrics.horizontalAdvance(model()->index(r, 0).data().toString()));
+            }
+            QVERIFY2(widest + margin <= width,
+                     qPrintable(QStringLiteral("%1 + %2 > %3").arg(widest).arg(margin).arg(width)));
+        }
+    }
+
     // «Угадай значение»: before each new step, a row with «?» where it will write and its
     // condition as a question; Next answers; going back leaves nothing hidden.
     void guessing() {
@@ -451,6 +618,87 @@ private slots:
         QCOMPARE(model()->rowCount(), 12);
         for (int c = 0; c < form_->programPage()->memory()->cellCount(); ++c) {
             QVERIFY(form_->programPage()->memory()->cellText(c) != QStringLiteral("?"));
+        }
+    }
+
+    // A routine's variable to guess: the question names the column the «?» stands in, through
+    // the call's frame, also when the main program has no variables of its own; the frame
+    // beside the memory shows «?» in its place until Next.
+    void guessingARoutinesVariable() {
+        const struct {
+            const char* name;
+            const char* text;
+        } cases[] = {
+            {"no_globals", "program p;\nprocedure q;\nvar k, m: integer;\nbegin\n  k := 1;\n"
+                           "  m := k + 1\nend;\nbegin\n  q;\n  q\nend.\n"},
+            {"globals", "program p;\nvar k: integer;\nprocedure q(n: integer);\nvar m: integer;\n"
+                        "begin\n  m := n * 2;\n  k := m\nend;\nbegin\n  k := 3;\n  q(k);\n"
+                        "  q(5)\nend.\n"},
+        };
+        QTemporaryDir dir;
+        for (const auto& c : cases) {
+            const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pas"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(c.text);
+            file.close();
+            QVERIFY(form_->OpenProgram(path, false));
+            get<PageControl>("PageControl1")->setCurrentIndex(2);
+            click("bbStart");
+            if (!get<QCheckBox>("traceTableGuess")->isChecked()) {
+                QTest::keyClick(table()->view(), Qt::Key_G);
+            }
+            QVERIFY(get<QCheckBox>("traceTableGuess")->isChecked());
+            const std::size_t steps = form_->player()->CurrentTrace()->StepCount();
+            QStringList locals; // the routine's columns ever asked about
+            while (model()->GuessRow()) {
+                const int row = *model()->GuessRow();
+                QStringList cells;
+                for (int col = TraceTableModel::kFirstValueColumn; col + 1 < model()->columnCount();
+                     ++col) {
+                    if (model()->index(row, col).data().toString() == QLatin1String("?")) {
+                        cells << model()
+                                     ->headerData(col, Qt::Horizontal, Qt::AccessibleTextRole)
+                                     .toString();
+                    }
+                }
+                const QString question = model()->GuessQuestion();
+                if (!cells.isEmpty()) {
+                    const QString expected =
+                        (cells.size() == 1 ? QStringLiteral("Угадайте значение %1.")
+                                           : QStringLiteral("Угадайте значения %1."))
+                            .arg(cells.join(QStringLiteral(", ")));
+                    QVERIFY2(question.startsWith(expected),
+                             qPrintable(question + " / " + expected));
+                }
+                // The call's frame beside the memory shows «?» there too, once it is there.
+                const QList<CallStackView::Frame>& frames = form_->programPage()->calls()->frames();
+                for (const QString& cell : cells) {
+                    if (!cell.startsWith(QStringLiteral("q."))) {
+                        continue;
+                    }
+                    for (const CallStackView::Entry& e :
+                         frames.isEmpty() ? QList<CallStackView::Entry>() : frames[0].entries) {
+                        if (e.name == cell.mid(2)) {
+                            QCOMPARE(e.value, QStringLiteral("?"));
+                            QCOMPARE(e.mark, ValueMark::Written);
+                            if (!locals.contains(cell)) {
+                                locals << cell;
+                            }
+                        }
+                    }
+                }
+                for (const auto& f : frames) {
+                    for (const CallStackView::Entry& e : f.entries) {
+                        QVERIFY(e.value != QStringLiteral("?") ||
+                                cells.contains(QStringLiteral("q.") + e.name));
+                    }
+                }
+                form_->bbNextClick();
+                QVERIFY(std::size_t(form_->player()->Step()) <= steps);
+            }
+            QVERIFY2(locals.contains(QStringLiteral("q.m")), qPrintable(locals.join(' ')));
+            get<QCheckBox>("traceTableGuess")->setChecked(false);
         }
     }
 

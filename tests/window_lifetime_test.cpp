@@ -5,9 +5,11 @@
 #include "random.h"
 #include "tform1.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <random>
@@ -111,6 +113,45 @@ private slots:
 #endif
         const long grown = ProcessMemoryKiB("VmRSS") - afterWarmUp;
         QVERIFY2(grown < 2048, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
+    }
+
+    // A program that printed 2,000 lines, its screen written anew on every jump to its end and
+    // back: the screen keeps no history of what it showed, so the memory stays where it was.
+    void manyJumpsKeepTheProgramScreenBounded() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lines.pas"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("program lines;\nvar i: integer;\nbegin\n  for i := 1 to 2000 do\n"
+                   "    writeln('Строка номер ', i, ' из двух тысяч');\nend.\n");
+        file.close();
+        rowswap::MersenneRandom random(5);
+        TForm1 form(random);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.OpenProgram(path, false));
+        form.bbStartClick();
+        auto* screen = form.findChild<QPlainTextEdit*>(QStringLiteral("ProgramScreen"));
+        QVERIFY(screen);
+        long afterWarmUp = 0;
+        for (int pair = 1; pair <= 550; ++pair) {
+            QTest::keyClick(&form, Qt::Key_End);
+            QVERIFY(screen->document()->blockCount() > 2000);
+            QTest::keyClick(&form, Qt::Key_Home);
+            QVERIFY(screen->document()->blockCount() < 3);
+            if (pair == 50) { // 1,000 jumps follow
+                QCoreApplication::processEvents();
+                afterWarmUp = ProcessMemoryKiB("VmRSS");
+            }
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!screen->document()->isUndoAvailable());
+#if defined(__SANITIZE_ADDRESS__)
+        Q_UNUSED(afterWarmUp);
+        return;
+#endif
+        const long grown = ProcessMemoryKiB("VmRSS") - afterWarmUp;
+        QVERIFY2(grown <= 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
     }
 };
 

@@ -512,6 +512,10 @@ void ProgramPage::AskGuess(const Trace& trace, std::size_t next) {
                              MemoryView::Mark::Written, QStringLiteral("угадайте значение"));
         }
     }
+    // And in the calls' frames, the cells of their variables it writes.
+    if (next > 0) {
+        ShowCalls(trace, next - 1, trace.Writes(next));
+    }
 }
 
 // The memory after step k with its marks. One step on from the step shown, only the cells the
@@ -601,10 +605,14 @@ void ProgramPage::ShowCharacterMarks(const Trace& trace, std::size_t k) {
 
 // The frames of the calls active after step k, the newest first, with the step's marks on
 // their cells.
-void ProgramPage::ShowCalls(const Trace& trace, std::size_t k) {
+void ProgramPage::ShowCalls(const Trace& trace, std::size_t k, std::span<const Access> hidden) {
     if (!HasCalls()) {
         return;
     }
+    const auto isHidden = [&](std::uint32_t cell) {
+        return std::any_of(hidden.begin(), hidden.end(),
+                           [&](const Access& a) { return a.cell == cell; });
+    };
     trace.MemoryAfter(k, calls_scratch_);
     const std::vector<Frame> during = trace.FramesDuring(k);
     const std::vector<Frame>& frames = calls_scratch_.frames;
@@ -615,14 +623,19 @@ void ProgramPage::ShowCalls(const Trace& trace, std::size_t k) {
                 mark = ValueMark::Read;
             }
         }
-        for (const Access& a : trace.Writes(k)) {
-            if (a.cell >= first && a.cell < first + count) {
-                mark = ValueMark::Written;
+        for (const std::span<const Access> writes : {trace.Writes(k), hidden}) {
+            for (const Access& a : writes) {
+                if (a.cell >= first && a.cell < first + count) {
+                    mark = ValueMark::Written;
+                }
             }
         }
         return mark;
     };
     const auto value = [&](std::uint32_t cell) {
+        if (isHidden(cell)) {
+            return QStringLiteral("?");
+        }
         return CellText(program_, cell, calls_scratch_.states[cell], calls_scratch_.values[cell],
                         frames);
     };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class Announcer;
 class CallStackView;
@@ -89,7 +90,9 @@ private:
     void ShowIdle();
     void ShowMemory(const rowswap::pascal::Trace& trace, std::size_t k);
     void ShowCharacterMarks(const rowswap::pascal::Trace& trace, std::size_t k);
-    void ShowCalls(const rowswap::pascal::Trace& trace, std::size_t k);
+    // `hidden`: the writes of the step to guess, shown as «?».
+    void ShowCalls(const rowswap::pascal::Trace& trace, std::size_t k,
+                   std::span<const rowswap::pascal::Access> hidden = {});
     bool HasCalls() const { return compiled_ && !program_.routines.empty(); }
     void ShowCompileError();
 

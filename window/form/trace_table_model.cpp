@@ -243,9 +243,20 @@ QString TraceTableModel::GuessQuestion() const {
         return QString();
     }
     const auto k = static_cast<std::size_t>(*row);
+    // The columns its writes fill, named as the header names them: a routine's variable after
+    // its routine («Gcd.x»), a write through a var parameter as the variable it stands for.
     QStringList names;
-    for (const Access& w : trace_->Writes(k)) {
-        names << FromUtf8(program_->CellName(w.cell));
+    const std::size_t writes = trace_->Writes(k).size();
+    for (std::size_t i = 0; i < writes; ++i) {
+        const int column = table_.ColumnOfWrite(*trace_, k, i);
+        if (column < 0) {
+            continue;
+        }
+        const QString name =
+            FromUtf8(table_.ColumnName(*program_, static_cast<std::size_t>(column)));
+        if (!names.contains(name)) {
+            names << name;
+        }
     }
     const Step& step = trace_->StepAt(k);
     QStringList parts;

@@ -1,6 +1,8 @@
 #include "trace_table_page.h"
 
+#include "diagnostic.h"
 #include "grouped_header.h"
+#include "source.h"
 #include "trace_table.h"
 #include "trace_table_model.h"
 
@@ -21,10 +23,13 @@
 #include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <streambuf>
+#include <unistd.h>
 
 using namespace rowswap::pascal;
 
@@ -87,7 +92,7 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     fold_->setFocusPolicy(Qt::TabFocus);
     connect(fold_, &QCheckBox::toggled, this, [this](bool on) {
         model_->SetFolded(on);
-        view_->resizeColumnToContents(TraceTableModel::kStepColumn);
+        FitStepColumn();
         UpdateCaption();
         if (model_->Current()) {
             const QModelIndex row = model_->index(model_->RowOfStep(*model_->Current()), 0);
@@ -202,8 +207,31 @@ void TraceTablePage::ShowRun(const Trace& trace) {
         }
         view_->setColumnWidth(TraceTableModel::kStatementColumn,
                               std::min(widest, metrics.horizontalAdvance(QLatin1Char('x')) * 40));
+        FitStepColumn();
     }
     UpdateCaption();
+}
+
+void TraceTablePage::FitStepColumn() {
+    const Trace* trace = model_->trace();
+    if (!trace) {
+        return;
+    }
+    QFont bold = view_->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int digit = 0; // the widest digit: in a proportional face «1» is narrower than «8»
+    for (char d = '0'; d <= '9'; ++d) {
+        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(d)));
+    }
+    int width = digit * static_cast<int>(QString::number(trace->StepCount()).size());
+    if (model_->Folded()) { // «1201–1340»
+        width = 2 * width + metrics.horizontalAdvance(QStringLiteral("–"));
+    }
+    view_->setColumnWidth(
+        TraceTableModel::kStepColumn,
+        std::max(view_->horizontalHeader()->sectionSizeHint(TraceTableModel::kStepColumn),
+                 width + kCellPadding));
 }
 
 void TraceTablePage::ShowStep(const Trace& trace, std::size_t k) {
@@ -319,28 +347,60 @@ bool TraceTablePage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QString TraceTablePage::SelectionText() const {
-    const int columns = model_->columnCount();
+namespace {
+
+// The rows and columns a copy takes: the selected ones, all of them when nothing is selected,
+// every column when every row is.
+struct Selection {
     std::set<int> rows, cols;
-    const QModelIndexList selected = view_->selectionModel()->selectedIndexes();
-    for (const QModelIndex& i : selected) {
-        rows.insert(i.row());
-        cols.insert(i.column());
-    }
-    const bool all = selected.isEmpty();
-    if (all) {
-        for (int r = 0; r < model_->rowCount(); ++r) {
-            rows.insert(r);
+    bool all = false;
+};
+
+Selection Selected(const QTableView* view, const TraceTableModel* model) {
+    Selection s;
+    // By its rectangles, not cell by cell: Ctrl+A on a long run is a hundred million cells.
+    const QItemSelection selected = view->selectionModel()->selection();
+    for (const QItemSelectionRange& range : selected) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            s.rows.insert(r);
+        }
+        for (int c = range.left(); c <= range.right(); ++c) {
+            s.cols.insert(c);
         }
     }
-    if (all || static_cast<int>(rows.size()) == model_->rowCount()) {
-        cols.clear();
-    }
-    if (cols.empty()) {
-        for (int c = 0; c < columns; ++c) {
-            cols.insert(c);
+    s.all = selected.isEmpty();
+    if (s.all) {
+        for (int r = 0; r < model->rowCount(); ++r) {
+            s.rows.insert(r);
         }
     }
+    if (s.all || static_cast<int>(s.rows.size()) == model->rowCount()) {
+        s.cols.clear();
+    }
+    if (s.cols.empty()) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            s.cols.insert(c);
+        }
+    }
+    return s;
+}
+
+QString Russian(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+std::pair<std::size_t, std::size_t> TraceTablePage::SelectionShape() const {
+    const Selection s = Selected(view_, model_);
+    return {s.rows.size(), s.cols.size()};
+}
+
+QString TraceTablePage::SelectionText() const {
+    const Selection selection = Selected(view_, model_);
+    const std::set<int>& rows = selection.rows;
+    const std::set<int>& cols = selection.cols;
+    const bool all = selection.all;
     std::string text;
     std::vector<std::string> fields;
     const bool header = static_cast<int>(rows.size()) == model_->rowCount();
@@ -364,10 +424,37 @@ QString TraceTablePage::SelectionText() const {
     return QString::fromStdString(text);
 }
 
-void TraceTablePage::CopySelection() {
-    if (model_->rowCount() > 0) {
-        QApplication::clipboard()->setText(SelectionText());
+// Beyond this many cells a copy is more than a spreadsheet takes from the clipboard in good
+// time, and the window holds it while it owns the clipboard: it asks first.
+constexpr std::size_t kLargeCopyCells = 2'000'000;
+
+bool TraceTablePage::Confirm(const QString& question) {
+    if (confirmLarge) {
+        return confirmLarge(question);
     }
+    return QMessageBox::question(this, QStringLiteral("Большая таблица"), question,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TraceTablePage::CopySelection() {
+    if (model_->rowCount() == 0) {
+        return;
+    }
+    const auto [rows, cols] = SelectionShape();
+    const std::size_t cells = rows * cols;
+    if (cells > kLargeCopyCells &&
+        !Confirm(QStringLiteral("Скопировать в буфер обмена %1 (%2 по %3)? Это не меньше %4 "
+                                "текста: окно задумается надолго и будет держать его в памяти, "
+                                "пока таблица в буфере обмена. Выделите строки и столбцы, "
+                                "которые нужны, — скопируется только выделенное.")
+                     .arg(Russian(CountOf(cells, "клетку", "клетки", "клеток")),
+                          Russian(CountOf(rows, "строка", "строки", "строк")),
+                          Russian(CountOf(cols, "столбцу", "столбца", "столбцов")),
+                          Russian(SizeInRussian(cells))))) {
+        return;
+    }
+    QApplication::clipboard()->setText(SelectionText());
 }
 
 const Trace* TraceTablePage::ExportTrace() {
@@ -410,8 +497,111 @@ bool TraceTablePage::Write(Export what, QIODevice& device) {
     return static_cast<bool>(out);
 }
 
+std::uint64_t TraceTablePage::ExportSize(Export what) {
+    const Trace* trace = ExportTrace();
+    if (!trace || !source_.program) {
+        return 0;
+    }
+    const Program& program = *source_.program;
+    const TraceTable table(program, *trace);
+    if (what == Export::Csv || what == Export::BlankCsv) {
+        return TableBytes(
+            program, *trace, table,
+            {.separator = ';', .byteOrderMark = true, .blank = what == Export::BlankCsv});
+    }
+    return TableHtmlBytes(program, *trace, table,
+                          {.title = QFileInfo(source_.path).fileName().toStdString(),
+                           .task = source_.task.toStdString(),
+                           .blank = what == Export::BlankHtml});
+}
+
+QString WriteFailure(const QString& path, const QString& systemText) {
+    const QString file =
+        QStringLiteral("Не удаётся сохранить «%1».").arg(QDir::toNativeSeparators(path));
+    // Qt reports a failed write in the system's words, strerror's: matched against them here.
+    static const struct {
+        int code;
+        const char* reason;
+    } reasons[] = {
+        {ENOSPC, "Нет места на диске."},
+        {EDQUOT, "Нет места на диске: исчерпана квота."},
+        {EFBIG, "Файл получается больше, чем допускает диск."},
+        {EROFS, "Папка только для чтения."},
+        {EACCES, "Нет прав на запись."},
+        {EPERM, "Нет прав на запись."},
+        {ENOENT, "Такой папки нет."},
+        {EISDIR, "Это папка, а не файл."},
+        {EIO, "Ошибка ввода-вывода: диск не отвечает или повреждён."},
+    };
+    for (const auto& r : reasons) {
+        const QString words = QString::fromLocal8Bit(std::strerror(r.code));
+        if (!systemText.isEmpty() && systemText.contains(words, Qt::CaseInsensitive)) {
+            return file + QLatin1Char('\n') + QString::fromUtf8(r.reason);
+        }
+    }
+    return file + QLatin1Char('\n') +
+           QStringLiteral("Файл не удалось записать: проверьте, что диск подключён и на нём есть "
+                          "место, и сохраните в другую папку.");
+}
+
+QString TraceTablePage::SaveTo(Export what, const QString& path) {
+    const QFileInfo target(path);
+    if (target.isDir()) {
+        return WriteFailure(path, QString::fromLocal8Bit(std::strerror(EISDIR)));
+    }
+    // A file that is there but may not be written: the system says why (no rights, a disk
+    // mounted read-only).
+    if (target.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0) {
+        return WriteFailure(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    // A device or a pipe is written into as it is: a file put in its place would replace it.
+    QSaveFile saved(path);
+    QFile direct(path);
+    QFileDevice& file = target.exists() && !target.isFile() ? static_cast<QFileDevice&>(direct)
+                                                            : static_cast<QFileDevice&>(saved);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return WriteFailure(path, file.errorString());
+    }
+    // Every write, the last flush and the closing are checked: a full disk shows in any of them.
+    const bool written = Write(what, file) && file.flush() && file.error() == QFileDevice::NoError;
+    if (!written) {
+        const QString reason = file.errorString();
+        if (&file == &saved) {
+            saved.cancelWriting();
+        }
+        return WriteFailure(path, reason);
+    }
+    if (&file == &saved) {
+        if (!saved.commit()) {
+            return WriteFailure(path, saved.errorString());
+        }
+    } else {
+        direct.close();
+        if (direct.error() != QFileDevice::NoError) {
+            return WriteFailure(path, direct.errorString());
+        }
+    }
+    return QString();
+}
+
 void TraceTablePage::Save(Export what) {
     const bool csv = what == Export::Csv || what == Export::BlankCsv;
+    const std::uint64_t bytes = ExportSize(what);
+    if (bytes > kLargeTableBytes) {
+        const Trace* trace = ExportTrace();
+        const std::size_t columns =
+            source_.program && trace ? TraceTable(*source_.program, *trace).ColumnCount() : 0;
+        const QString question =
+            QStringLiteral("Таблица займёт %1: %2, %3 значений. Такую не откроет ни одна "
+                           "электронная таблица, а запись займёт время и место на диске. Всё "
+                           "равно сохранить?")
+                .arg(Russian(SizeInRussian(bytes)),
+                     Russian(CountOf(trace ? trace->StepCount() : 0, "шаг", "шага", "шагов")),
+                     Russian(CountOf(columns, "столбец", "столбца", "столбцов")));
+        if (!Confirm(question)) {
+            return;
+        }
+    }
     const QFileInfo program(source_.path);
     const QString base = program.completeBaseName();
     const QString suggested = base +
@@ -428,10 +618,8 @@ void TraceTablePage::Save(Export what) {
     if (path.isEmpty()) {
         return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !Write(what, file) || !file.commit()) {
-        QMessageBox::warning(this, QStringLiteral("Сохранение таблицы"),
-                             QStringLiteral("Не удаётся сохранить «%1»: %2")
-                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QString failure = SaveTo(what, path);
+    if (!failure.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Сохранение таблицы"), failure);
     }
 }

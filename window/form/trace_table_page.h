@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -15,6 +16,11 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class TraceTableModel;
+
+// Why a file could not be written, in Russian, from what the system said (Qt's error text):
+// «Не удаётся сохранить «…».» and «Нет места на диске.», «Папка только для чтения.», «Нет прав
+// на запись.», or a general sentence.
+QString WriteFailure(const QString& path, const QString& systemText);
 
 // The tab «Таблица трассировки» of an opened program: the trace table of the run being shown,
 // which grows a row with each step, keeps the current step's row in view and jumps the run to
@@ -57,17 +63,31 @@ public:
     enum class Export { Csv, Html, BlankHtml, BlankCsv };
     QByteArray ExportBytes(Export what);
     bool Write(Export what, QIODevice& device);
+    // The bytes an export will take, counted before writing it.
+    std::uint64_t ExportSize(Export what);
+    // Writes an export into a file (through a temporary one beside it, which takes the file's
+    // place once all is written): the reason in Russian when it cannot, or an empty string.
+    QString SaveTo(Export what, const QString& path);
+    // A table too big for a spreadsheet or the clipboard is written only if the teacher says
+    // yes to this question (a message box; tests answer it themselves).
+    std::function<bool(const QString& question)> confirmLarge;
     // The selected cells as tab-separated text, rows in lines; the whole table when nothing is
     // selected.
     QString SelectionText() const;
+    // How many cells a copy takes: the rows and the columns SelectionText writes.
+    std::pair<std::size_t, std::size_t> SelectionShape() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CopySelection();
+    bool Confirm(const QString& question);
     void Save(Export what);
     void UpdateCaption();
+    // The step column as wide as the run's longest step number (folded, its longest pair of
+    // them), in bold as the current row shows it: a number cut to «60…» reads as another one.
+    void FitStepColumn();
     void ShowGuess(); // the row to guess in view, and its question asked
     // The run to export: the one shown, else a fresh one.
     const rowswap::pascal::Trace* ExportTrace();
