@@ -25,7 +25,7 @@ rm -rf "$build/package"
 mkdir -p "$stage/platforms" "$stage/styles" "$stage/licenses"
 
 cp "$build/rowswap.exe" "$stage/"
-for lib in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt/bin/$lib.dll" "$stage/"; done
+for lib in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do cp "$qt/bin/$lib.dll" "$stage/"; done
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 # Qt's own texts in Russian (context menus, dialog buttons): Debian's translation of the same Qt.
@@ -74,7 +74,7 @@ windows_text /usr/share/doc/gcc-mingw-w64-base/copyright >"$stage/licenses/gcc-r
 windows_text /usr/share/doc/mingw-w64-common/copyright >"$stage/licenses/mingw-w64.txt"
 {
   echo "rowswap.exe: MIT licence (rowswap.txt)."
-  echo "Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, platforms/qwindows.dll, styles/qwindowsvistastyle.dll:"
+  echo "Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, Qt6PrintSupport.dll, platforms/qwindows.dll, styles/qwindowsvistastyle.dll:"
   echo "  Qt ${qt_version%%+*}, under the GNU LGPL version 3"
   echo "  (Qt-LGPL-3.0-only.txt); the bundled third-party code under the licences beside it."
   echo "  Source: Debian's source package qt6-base, version ${qt_version}"

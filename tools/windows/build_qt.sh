@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Cross-builds Qt (Core, Gui, Widgets, shared libraries) for 64-bit Windows from Debian's own
+# Cross-builds Qt (Core, Gui, Widgets, PrintSupport, shared libraries) for 64-bit Windows from Debian's own
 # qt6-base source package, once, into a cache outside the clone. Prints the install prefix.
 #
 # The cache entry is keyed on everything that shapes the result: the source version (the host's
@@ -27,9 +27,9 @@ options=(
   -DQT_QMAKE_TARGET_MKSPEC=win32-g++
   -DQT_BUILD_TESTS=OFF
   -DQT_BUILD_EXAMPLES=OFF
-  # Only Core, Gui and Widgets.
+  # Only Core, Gui, Widgets and PrintSupport (the trace table's printing).
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
-  -DFEATURE_testlib=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF
+  -DFEATURE_testlib=OFF -DFEATURE_concurrent=OFF
   -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF
   # The windows platform plugin of 6.4.2 does not compile with dynamic OpenGL but no OpenGL.
   -DFEATURE_dynamicgl=OFF
