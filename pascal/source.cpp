@@ -233,18 +233,17 @@ std::string WideEncoding(std::string_view bytes) {
 }
 
 // Russian text in the DOS code page 866: most of its letters (А..Я and а..п, among them о, е, а,
-// и, н) are 0x80..0xAF, which in Windows-1251 are rare signs, while Windows-1251's А..Я and р..я
-// (0xC0..0xDF, 0xF0..0xFF) are lines of boxes and a few signs there. Both have letters in
-// 0xE0..0xEF.
+// и, н) are 0x80..0xAF, which in Windows-1251 are signs (quotes, dashes, Ё); Windows-1251's
+// А..Я and р..я (0xC0..0xDF, 0xF0..0xFF: р, с, т, у, ы, я…) are lines of boxes and a few signs in
+// 866, as are 0xB0..0xBF (», ё, № in Windows-1251).
 bool LooksLikeDos(std::string_view bytes) {
-    std::size_t dos = 0, windows = 0, both = 0;
+    std::size_t dos = 0, windows = 0;
     for (const char c : bytes) {
         const auto b = static_cast<std::uint8_t>(c);
         dos += b >= 0x80 && b <= 0xAF ? 1 : 0;
-        windows += (b >= 0xC0 && b <= 0xDF) || b >= 0xF0 ? 1 : 0;
-        both += b >= 0xE0 && b <= 0xEF ? 1 : 0; // р..я there, а..п here
+        windows += (b >= 0xB0 && b <= 0xDF) || b >= 0xF0 ? 1 : 0;
     }
-    return both > 0 && dos >= 4 && dos > 4 * windows;
+    return dos >= 4 && dos > 3 * windows;
 }
 
 // The rules every file from outside is read by: a wide encoding named, NUL bytes refused, a
