@@ -621,9 +621,7 @@ private:
             Fail("Входных данных слишком много: " + SizeInRussian(inputSize_) +
                  ", можно не больше " + SizeInRussian(kMaxInputBytes) + ".");
         }
-        if (!inputError_.empty()) {
-            Fail(inputError_);
-        }
+        CheckInputLetters();
         try {
             for (const auto& target : s.readArgs) {
                 if (target->type == ValueType::Char || target->type == ValueType::String) {
@@ -760,12 +758,21 @@ private:
     // eof, eoln as Free Pascal answers them for input from a file: eof only at the end of the
     // data (a line end after the last number is not the end), eoln at a line end or the end;
     // seekeof and seekeoln skip blanks first (seekeoln only spaces and tabs).
+    // The input holds a character the program's strings cannot: the first look at the input
+    // stops the run, rather than answering as if the input ended there.
+    void CheckInputLetters() {
+        if (!inputError_.empty()) {
+            Fail(inputError_);
+        }
+    }
+
     Value AskInput(Builtin f) {
         // crt's keypressed: with the input given beforehand, a key is always there (as Free
         // Pascal answers when its input is a file or a pipe).
         if (f == Builtin::KeyPressed) {
             return Value::Integer(1);
         }
+        CheckInputLetters();
         // readkey: the next character of the input (a line end is #10, past the end #0), not
         // shown on the screen, as a key read by readkey is not.
         if (f == Builtin::ReadKey) {
