@@ -656,7 +656,7 @@ private:
                     const auto [end, ec] = std::from_chars(b, e, n);
                     if (ec != std::errc() || end != e || b == e) {
                         Fail("Во входных данных ожидалось целое число для «" + TargetName(*target) +
-                             "», а найдено " + Quoted(token) + ".");
+                             "», а найдено " + Quoted(LettersText(token)) + ".");
                     }
                     v = Value::Integer(n);
                 } else {
@@ -669,7 +669,7 @@ private:
                     const auto [end, ec] = std::from_chars(b, e, d);
                     if (ec != std::errc() || end != e || b == e || !std::isfinite(d)) {
                         Fail("Во входных данных ожидалось число для «" + TargetName(*target) +
-                             "», а найдено " + Quoted(token) + ".");
+                             "», а найдено " + Quoted(LettersText(token)) + ".");
                     }
                     v = Value::Real(d);
                 }
@@ -735,7 +735,7 @@ private:
             const std::string text = EvalString(*a[0]);
             const ValResult r = ValOf(text, a[1]->type);
             if (r.overflow) {
-                Fail("Переполнение: число " + Quoted(text) + " не помещается в «" +
+                Fail("Переполнение: число " + Quoted(LettersText(text)) + " не помещается в «" +
                      TargetName(*a[1]) + "» (integer: от -2147483648 до 2147483647).");
             }
             Store(*a[1], a[1]->type, r.value);
