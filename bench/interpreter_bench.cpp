@@ -490,6 +490,35 @@ begin
 end.
 )";
 
+// The same reversal on Russian letters (one byte each inside the program), each letter moved
+// also printed: the console takes it in UTF-8, two bytes a letter.
+constexpr std::string_view kEndlessRussianWords = R"(program slova;
+var
+  s: string;
+  c: char;
+  i, k: integer;
+begin
+  s := '';
+  i := 0;
+  while i >= 0 do
+  begin
+    if length(s) >= 20 then
+    begin
+      for k := 1 to length(s) div 2 do
+      begin
+        c := s[k];
+        s[k] := s[length(s) - k + 1];
+        s[length(s) - k + 1] := c;
+        write(c);
+      end;
+      s := '';
+    end;
+    s := s + chr(ord('а') + i mod 32);
+    i := (i + 1) mod 1000;
+  end;
+end.
+)";
+
 // Goal: at most 500 ns and 64 bytes per step with strings in the trace.
 static void BM_StringSteps(benchmark::State& state, std::string_view text) {
     Program program;
@@ -513,6 +542,9 @@ BENCHMARK_CAPTURE(BM_StringSteps, words_20, kEndlessWords)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_StringSteps, words_250, kEndlessLongWords)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_StringSteps, russian_words_20, kEndlessRussianWords)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

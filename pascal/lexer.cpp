@@ -388,8 +388,26 @@ private:
                     }
                     break;
                 }
-                t.text += Peek();
-                Advance();
+                if (static_cast<unsigned char>(Peek()) < 0x80) {
+                    t.text += Peek();
+                    Advance();
+                    continue;
+                }
+                // A letter is one byte of Windows-1251 inside the program, as Free Pascal has it.
+                const auto [c, length] = FirstCodePoint(s_.substr(pos_));
+                const int byte = LetterByte(c);
+                if (byte < 0) {
+                    return Fail(line_, column_,
+                                "Символ " + ShownCharacter(c) +
+                                    " нельзя записать в строке: строки и символы программы "
+                                    "хранятся в кодировке Windows-1251 (по байту на букву, как "
+                                    "в Free Pascal на русской Windows), а в ней такого символа "
+                                    "нет.");
+                }
+                t.text += static_cast<char>(byte);
+                for (std::size_t k = 0; k < length; ++k) {
+                    Advance();
+                }
             }
         }
         t.kind = Tok::String;

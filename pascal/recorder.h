@@ -1,5 +1,6 @@
 #pragma once
 
+#include "source.h"
 #include "trace.h"
 
 #include <string_view>
@@ -22,7 +23,8 @@ public:
     // `part`: of a string, the character used (from 1), or 0 for the whole value.
     void Read(std::uint32_t cell, Value v, std::uint16_t part = 0);
     void Write(std::uint32_t cell, CellState state, Value v, std::uint16_t part = 0);
-    void Print(std::string_view text) { trace_.console_.append(text); }
+    // The console holds what is shown: the program's bytes (one a letter) as UTF-8.
+    void Print(std::string_view text) { AppendLetters(trace_.console_, text); }
     void SetLoop(LoopEvent e) { current_.loop = e; }
     void SetCondition(bool c) { current_.condition = c ? 1 : 0; }
     // The open step clears the screen, or asks the input something.

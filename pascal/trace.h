@@ -122,8 +122,9 @@ struct Memory {
 };
 
 // A whole run, recorded as changes: every step with what it read and wrote, the console text
-// (what the program printed and the input it took, in order), how it ended, and enough
-// snapshots of the memory to restore any step quickly.
+// (what the program printed and the input it took, in order, in UTF-8 as it is shown, while the
+// values keep the program's bytes, one a letter), how it ended, and enough snapshots of the
+// memory to restore any step quickly.
 class Trace {
 public:
     std::size_t StepCount() const { return steps_.size(); }

@@ -11,8 +11,8 @@ namespace rowswap::pascal {
 
 namespace {
 
-// A JSON string. A byte that is not part of valid UTF-8 (a program may print any, write(#150))
-// is written as the code point of the same number, so that the line stays UTF-8.
+// A JSON string of UTF-8 text; a stray byte, should one come, is written as the code point of
+// the same number, so that the line stays UTF-8.
 void Quote(std::string& out, std::string_view s) {
     out += '"';
     for (std::size_t k = 0; k < s.size(); ++k) {
@@ -53,38 +53,10 @@ void Quote(std::string& out, std::string_view s) {
     out += '"';
 }
 
-// Whether the bytes are valid UTF-8.
-bool IsUtf8(std::string_view s) {
-    for (std::size_t k = 0; k < s.size();) {
-        const std::size_t n = FirstCodePoint(s.substr(k)).second;
-        if (n == 1 && static_cast<unsigned char>(s[k]) >= 0x80) {
-            return false;
-        }
-        k += n;
-    }
-    return true;
-}
-
-// A string or char value as a JSON string of its text; a byte that is not part of valid UTF-8
-// (half of a Cyrillic letter, s[1] of 'я') as the code point of the same number.
+// A string or char value as a JSON string of its text, its letters in UTF-8.
 void Text1(std::string& out, ValueType t, Value v) {
     const char one = static_cast<char>(v.AsInteger());
-    const std::string_view text = t == ValueType::Char ? std::string_view(&one, 1) : StringOf(v);
-    if (IsUtf8(text)) {
-        Quote(out, text);
-        return;
-    }
-    std::string wide;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            wide += c;
-        } else {
-            wide += static_cast<char>(0xC0 | (b >> 6));
-            wide += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    Quote(out, wide);
+    Quote(out, LettersText(t == ValueType::Char ? std::string_view(&one, 1) : StringOf(v)));
 }
 
 const char* KindName(StepKind k) {

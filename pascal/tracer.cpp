@@ -39,10 +39,35 @@ struct HaltRun {};
 // break and continue leave the statements around them up to their loop.
 enum class Jump : std::uint8_t { None, Break, Continue };
 
+// «Во входных данных, строка 2, символ 5: …» for a character Windows-1251 has not.
+std::string BadInputCharacter(std::string_view utf8, const Letters& letters) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t k = 0; k < letters.at; ++k) {
+        if (utf8[k] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(utf8[k]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "Во входных данных (строка " + std::to_string(line) + ", символ " +
+           std::to_string(column) + ") есть символ " + ShownCharacter(letters.bad) +
+           ", которого нет в кодировке Windows-1251: программа хранит строки по байту на букву, "
+           "как Free Pascal на русской Windows. Замените его в данных.";
+}
+
 class Tracer {
 public:
     Tracer(const Program& program, std::string_view input, RandomSource& random, Trace& trace)
         : p_(program), input_(input), random_(random), trace_(trace), rec_(trace, program) {
+        // The input's letters one byte each, as the program's strings hold them.
+        inputSize_ = input.size();
+        Letters letters = ToLetters(input);
+        if (!letters.ok) {
+            inputError_ = BadInputCharacter(input, letters);
+        }
+        inputLetters_ = std::move(letters.bytes);
+        input_ = inputLetters_;
         memory_.values.assign(program.cellCount, Value{});
         memory_.states.assign(program.cellCount, CellState::Unset);
         for (const InitialCell& c : program.initial) { // typed constants, initial values
@@ -585,9 +610,8 @@ private:
             const Expr& e = *a.value;
             std::string text;
             if (e.type == ValueType::String || e.type == ValueType::Char) {
-                // A string's width counts characters, as for the texts written in the program.
-                text = e.type == ValueType::Char ? FormatText(EvalString(e), width)
-                                                 : FormatString(EvalString(e), width);
+                // A width counts letters: one byte each.
+                text = FormatText(EvalString(e), width);
             } else if (e.type == ValueType::Real && e.wide) { // printed as an extended
                 const long double w = EvalWide(e, false);
                 if (!std::isfinite(w)) {
@@ -651,10 +675,11 @@ private:
     void Read(const Stmt& s) {
         Open(s.site);
         // Input data from a file is bounded when it is read; typed or pasted data is bounded here.
-        if (input_.size() > kMaxInputBytes) {
-            Fail("Входных данных слишком много: " + SizeInRussian(input_.size()) +
+        if (inputSize_ > kMaxInputBytes) {
+            Fail("Входных данных слишком много: " + SizeInRussian(inputSize_) +
                  ", можно не больше " + SizeInRussian(kMaxInputBytes) + ".");
         }
+        CheckInputLetters();
         try {
             for (const auto& target : s.readArgs) {
                 if (target->type == ValueType::Char || target->type == ValueType::String) {
@@ -687,7 +712,7 @@ private:
                     }
                     if (n.status != IntegerText::Status::Ok) {
                         Fail("Во входных данных ожидалось целое число для «" + TargetName(*target) +
-                             "», а найдено " + Found(token) + ".");
+                             "», а найдено " + Found(LettersText(token)) + ".");
                     }
                     v = Value::Integer(n.value);
                 } else {
@@ -700,7 +725,7 @@ private:
                     const auto [end, ec] = std::from_chars(b, e, d);
                     if (ec != std::errc() || end != e || b == e || !std::isfinite(d)) {
                         Fail("Во входных данных ожидалось число для «" + TargetName(*target) +
-                             "», а найдено " + Found(token) + ".");
+                             "», а найдено " + Found(LettersText(token)) + ".");
                     }
                     v = Value::Real(d);
                 }
@@ -766,7 +791,7 @@ private:
             const std::string text = EvalString(*a[0]);
             const ValResult r = ValOf(text, a[1]->type);
             if (r.overflow) {
-                Fail("Переполнение: число " + Quoted(text) + " не помещается в «" +
+                Fail("Переполнение: число " + Quoted(LettersText(text)) + " не помещается в «" +
                      TargetName(*a[1]) + "» (integer: от -2147483648 до 2147483647).");
             }
             Store(*a[1], a[1]->type, r.value);
@@ -816,12 +841,21 @@ private:
     // eof, eoln as Free Pascal answers them for input from a file: eof only at the end of the
     // data (a line end after the last number is not the end), eoln at a line end or the end;
     // seekeof and seekeoln skip blanks first (seekeoln only spaces and tabs).
+    // The input holds a character the program's strings cannot: the first look at the input
+    // stops the run, rather than answering as if the input ended there.
+    void CheckInputLetters() {
+        if (!inputError_.empty()) {
+            Fail(inputError_);
+        }
+    }
+
     Value AskInput(Builtin f) {
         // crt's keypressed: with the input given beforehand, a key is always there (as Free
         // Pascal answers when its input is a file or a pipe).
         if (f == Builtin::KeyPressed) {
             return Value::Integer(1);
         }
+        CheckInputLetters();
         // readkey: the next character of the input (a line end is #10, past the end #0), not
         // shown on the screen, as a key read by readkey is not.
         if (f == Builtin::ReadKey) {
@@ -1379,7 +1413,10 @@ private:
     }
 
     const Program& p_;
-    std::string_view input_;
+    std::string_view input_; // the input's bytes, one a letter (inputLetters_)
+    std::string inputLetters_;
+    std::size_t inputSize_ = 0; // the input's size as given (UTF-8)
+    std::string inputError_;    // a character of the input the program's strings cannot hold
     std::size_t inPos_ = 0;
     std::size_t echoed_ = 0;          // the input shown on the console so far
     bool onlyBlanksLeft_ = false;     // eof last said FALSE with only blanks left
