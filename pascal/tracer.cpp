@@ -200,7 +200,13 @@ private:
         case Stmt::Kind::Halt:
             Open(s.site);
             if (s.value) {
-                Eval(*s.value, false); // the exit code: read, then the run ends
+                const std::int64_t code = Eval(*s.value, false).AsInteger();
+                if (!FitsInteger(code)) { // halt's code is a longint
+                    Fail("Значение " + std::to_string(code) +
+                         " не входит в диапазон кода завершения halt: от -2147483648 до "
+                         "2147483647.");
+                }
+                trace_.exitCode = code > 255 ? 255 : static_cast<int>(code & 0xFF);
             }
             Close();
             throw HaltRun{};

@@ -6,6 +6,7 @@
 # interpreter runs with --seed 1, so random programs print the same numbers. Where a program
 # has its expected output in NAME.out, that must match Free Pascal too. A program that fails
 # must fail on the same line (Free Pascal's line of the innermost call, from its line info).
+# The others must end with the same exit status (a halt(code)'s code).
 #   check_with_fpc.sh <rowswap> <repo-root>
 set -u
 if [ $# -ne 2 ]; then
@@ -107,10 +108,9 @@ while read -r dir; do
             fi
             ;;
         *)
-            if [ "$fpc_status" -ne 0 ]; then
-                problem="Free Pascal exits with $fpc_status: $(head -n 1 "$dir/fpc.err")"
-            elif [ "$our_status" -ne 0 ]; then
-                problem="the interpreter exits with $our_status: $(head -n 1 "$dir/our.err")"
+            if [ "$fpc_status" -ne "$our_status" ]; then
+                problem="Free Pascal exits with $fpc_status, the interpreter with $our_status:"
+                problem+=" $(head -n 1 "$dir/fpc.err")$(head -n 1 "$dir/our.err")"
             fi
             ;;
     esac

@@ -3,6 +3,8 @@
 //   run_NAME.pas   runs to its end and prints NAME.out (given NAME.in as input);
 //   error_NAME.pas does not compile: "// expect error LINE:COL text" names where and what;
 //   fail_NAME.pas  stops with "// expect runtime error LINE:COL text" after printing NAME.out.
+// A run_ program that ends with halt(code) says "// expect exit code N": the status --run and
+// Free Pascal's program end with (0 when not said).
 #include "listing.h"
 #include "program.h"
 #include "source.h"
@@ -112,6 +114,9 @@ void CheckProgram(const fs::path& path) {
     } else {
         EXPECT_EQ(trace.outcome, Outcome::Finished)
             << trace.error.line << ":" << trace.error.column << ": " << trace.error.message;
+        std::smatch m;
+        const std::regex code("//[ \\t]*expect exit code (\\d+)");
+        EXPECT_EQ(trace.exitCode, std::regex_search(source.text, m, code) ? std::stoi(m[1]) : 0);
     }
 }
 
