@@ -189,6 +189,7 @@ struct Stmt {
     std::string unsupported;              // Unsupported, Crt: the name called
     std::vector<CaseLabel> labels;        // Case: the branches' values (value: the selector)
     bool caseElse = false;                // Case: the last of body is the else part
+    std::uint8_t checks = kDefaultChecks; // the switches ({$R-}, {$B+}) where it begins
 };
 
 // An initial value as written: one value, or for an array a list in brackets, a list of lists
@@ -277,8 +278,9 @@ struct ProgramTree {
     std::vector<const Stmt*> bodies;   // by Program::routines: each one's begin ... end
     std::unique_ptr<Stmt> body;        // the main begin ... end
     int endLine = 0;
-    bool usesCrt = false;  // uses crt
-    bool usesMath = false; // uses math
+    bool usesCrt = false;     // uses crt
+    bool usesMath = false;    // uses math
+    Mode mode = Mode::ObjFpc; // {$mode}
 };
 
 } // namespace rowswap::pascal

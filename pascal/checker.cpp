@@ -318,6 +318,9 @@ private:
         return static_cast<int>(v->AsInteger());
     }
 
+    // Free Pascal's integer in {$mode fpc} and {$mode tp} is 16-bit.
+    bool ShortInteger() const { return tree_.mode == Mode::Fpc || tree_.mode == Mode::Tp; }
+
     // The values of Free Pascal's integer types narrower than integer.
     static std::optional<std::pair<int, int>> SmallIntegerRange(const std::string& base) {
         if (base == "byte") {
@@ -360,6 +363,11 @@ private:
                 return v;
             }
             v.namedType = -1;
+        } else if (t.base == "integer" && ShortInteger()) {
+            v.type = ValueType::Integer; // {$mode fpc}, {$mode tp}: integer is smallint
+            v.ranged = true;
+            v.from = -32768;
+            v.to = 32767;
         } else if (t.base == "integer" || t.base == "longint") {
             v.type = ValueType::Integer;
         } else if (t.base == "real") {
@@ -1368,7 +1376,8 @@ private:
         if (lower == "maxint" || lower == "pi") {
             e.kind = Expr::Kind::Literal;
             e.type = lower == "pi" ? ValueType::Real : ValueType::Integer;
-            e.value = lower == "pi" ? Value::Real(std::numbers::pi) : Value::Integer(INT32_MAX);
+            e.value = lower == "pi" ? Value::Real(std::numbers::pi)
+                                    : Value::Integer(ShortInteger() ? 32767 : INT32_MAX);
             e.wideValue = std::numbers::pi_v<long double>; // Free Pascal's pi is extended
             e.wide = lower == "pi";
             return;

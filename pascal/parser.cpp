@@ -615,6 +615,13 @@ private:
     };
 
     std::unique_ptr<Stmt> Statement() {
+        const std::uint8_t checks = Cur().checks;
+        std::unique_ptr<Stmt> s = StatementOf();
+        s->checks = checks;
+        return s;
+    }
+
+    std::unique_ptr<Stmt> StatementOf() {
         const Nested nested(*this, statementDepth_, kMaxNesting, "операторов");
         switch (Cur().kind) {
         case Tok::Begin:

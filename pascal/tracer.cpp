@@ -178,7 +178,19 @@ private:
     }
 
     // Statements.
+    // Each statement runs under the switches written before it ({$R-}, {$Q-}, {$B+}); those of
+    // the statement around it come back after it, also when exit or a failure leaves it.
     void Execute(const Stmt& s) {
+        struct Restore {
+            std::uint8_t& checks;
+            std::uint8_t outer;
+            ~Restore() { checks = outer; }
+        } restore{checks_, checks_};
+        checks_ = s.checks;
+        ExecuteStatement(s);
+    }
+
+    void ExecuteStatement(const Stmt& s) {
         switch (s.kind) {
         case Stmt::Kind::Empty:
         case Stmt::Kind::Unsupported:
@@ -387,10 +399,16 @@ private:
                            CellState::Set}; // copied below
             } else {
                 Value v = Eval(a, false);
+                if (param.ranged && (checks_ & kRangeChecks) == 0) {
+                    v = Value::Integer(Wrapped(param.from, param.to, v.AsInteger()));
+                } else if (param.type == ValueType::Integer && !param.ranged &&
+                           (checks_ & kOverflowChecks) == 0) {
+                    v = Value::Integer(Longint(v.AsInteger()));
+                }
                 if (param.type == ValueType::String ||
                     (param.type == ValueType::Real && a.type == ValueType::Integer)) {
                     v = Converted(param.type, a.type, v, param.maxLength);
-                } else if (param.ranged &&
+                } else if (param.ranged && (checks_ & kRangeChecks) != 0 &&
                            (v.AsInteger() < param.from || v.AsInteger() > param.to)) {
                     Fail("Значение " + std::to_string(v.AsInteger()) +
                          " не входит в диапазон параметра «" + param.name + "»: от " +
@@ -986,7 +1004,11 @@ private:
         }
     }
 
-    void CheckRange(bool ranged, int low, int high, Value v, std::uint32_t cell) {
+    void CheckRange(bool ranged, int low, int high, Value& v, std::uint32_t cell) {
+        if (ranged && (checks_ & kRangeChecks) == 0) {
+            v = Value::Integer(Wrapped(low, high, v.AsInteger()));
+            return;
+        }
         if (ranged && (v.AsInteger() < low || v.AsInteger() > high)) {
             Fail("Значение " + std::to_string(v.AsInteger()) + " не входит в диапазон «" +
                  Name(cell) + "»: от " + std::to_string(low) + " до " + std::to_string(high) + ".");
@@ -1009,9 +1031,33 @@ private:
         return v;
     }
 
+    // What a variable of the range low..high keeps of v under {$R-}: the bits of the type Free
+    // Pascal stores it in (byte, shortint, word, smallint or longint), so 300 in a byte is 44.
+    static std::int64_t Wrapped(std::int64_t low, std::int64_t high, std::int64_t v) {
+        const int bits = low >= 0 ? (high <= 0xFF     ? 8
+                                     : high <= 0xFFFF ? 16
+                                                      : 32)
+                                  : (low >= -128 && high <= 127       ? 8
+                                     : low >= -32768 && high <= 32767 ? 16
+                                                                      : 32);
+        const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
+        std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
+        if (low < 0 && (u >> (bits - 1)) != 0) {
+            u |= ~mask; // the sign
+        }
+        return static_cast<std::int64_t>(u);
+    }
+
+    static std::int64_t Longint(std::int64_t v) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    }
+
     void StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v,
                    int maxLength = static_cast<int>(kMaxStringBytes)) {
         v = Converted(to, from, v, maxLength);
+        if (to == ValueType::Integer && (checks_ & kOverflowChecks) == 0) {
+            v = Value::Integer(Longint(v.AsInteger())); // {$Q-}: longint's bits
+        }
         if (to == ValueType::Integer && !FitsInteger(v.AsInteger())) {
             Fail("Переполнение: значение " + std::to_string(v.AsInteger()) + " не помещается в «" +
                  Name(cell) + "» (integer: от -2147483648 до 2147483647).");
@@ -1205,8 +1251,10 @@ private:
                                           .AsInteger());
             }
             const Value a = Eval(l, inIndex);
-            // and / or on conditions stop as soon as the answer is known, as in Free Pascal.
-            if (e.type == ValueType::Boolean && l.type == ValueType::Boolean) {
+            // and / or on conditions stop as soon as the answer is known, as in Free Pascal
+            // without {$B+}.
+            if (e.type == ValueType::Boolean && l.type == ValueType::Boolean &&
+                (checks_ & kCompleteBoolean) == 0) {
                 if (e.op == Op::And && a.AsInteger() == 0) {
                     return Value::Integer(0);
                 }
@@ -1385,6 +1433,7 @@ private:
     }
 
     const Program& p_;
+    std::uint8_t checks_ = kDefaultChecks; // of the statement being run
     std::string_view input_;
     std::size_t inPos_ = 0;
     std::size_t echoed_ = 0;          // the input shown on the console so far
