@@ -127,6 +127,9 @@ struct Expr {
     int field = -1;
     int withLevel = -1;
     int recordType = -1; // Variable, Element: a whole record, of this type (Program::records)
+    // succ, pred of a byte, word, shortint, smallint or subrange: the values of its type, which
+    // the result must keep to (from > to: none such).
+    std::int64_t from = 0, to = -1;
 };
 
 struct WriteArg {

@@ -1292,6 +1292,15 @@ private:
                      "В множестве после in значения должны быть того же типа, что и слева (" +
                          std::string(TypeName(x.type)) + "), а здесь " + TypeName(v.type) + ".");
             }
+            // A set of Free Pascal holds 0 … 255 only: a constant beyond is wrong already here.
+            if ((checks_ & kRangeChecks) != 0 && v.kind == Expr::Kind::Literal &&
+                v.type == ValueType::Integer &&
+                (v.value.AsInteger() < 0 || v.value.AsInteger() > 255)) {
+                Fail(v.range.line, v.range.column,
+                     "Число " + std::to_string(v.value.AsInteger()) +
+                         " не может быть в множестве: в множестве Free Pascal только значения от 0 "
+                         "до 255.");
+            }
         };
         for (std::size_t k = 1; k < e.args.size(); ++k) {
             Expr& a = *e.args[k];
@@ -1863,6 +1872,11 @@ private:
         case Builtin::Pred:
             need(0, t0 == ValueType::Char || t0 == ValueType::Integer, " символ или целое");
             e.type = t0;
+            if (const auto range = DeclaredRange(*e.args[0]); range && t0 == ValueType::Integer) {
+                e.from = range->first; // succ(b) of a byte is a byte: 255 has none
+                e.to = range->second;
+                ranges_[&e] = *range;
+            }
             return;
         case Builtin::Upcase:
         case Builtin::Lowercase:
@@ -2045,7 +2059,15 @@ private:
         }
     }
 
+    // Each statement is checked under the switches written before it ({$R-}).
     void Statement(Stmt& s, int loop) {
+        const std::uint8_t outer = checks_;
+        checks_ = s.checks;
+        StatementOf(s, loop);
+        checks_ = outer;
+    }
+
+    void StatementOf(Stmt& s, int loop) {
         switch (s.kind) {
         case Stmt::Kind::Empty:
             return;
@@ -2540,8 +2562,9 @@ private:
     // The values of record fields of a subrange type and of a not of a narrow unsigned value,
     // whose nodes say nothing of it themselves.
     std::map<const Expr*, std::pair<std::int64_t, std::int64_t>> ranges_;
-    std::uint64_t cells_ = 0; // the program's
-    std::uint64_t frame_ = 0; // the routine's being checked
+    std::uint8_t checks_ = kDefaultChecks; // of the statement being checked
+    std::uint64_t cells_ = 0;              // the program's
+    std::uint64_t frame_ = 0;              // the routine's being checked
 };
 
 } // namespace

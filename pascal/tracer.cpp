@@ -545,12 +545,28 @@ private:
     void For(const Stmt& s) {
         const std::uint32_t cell = Cell(*s.target);
         Open(s.site);
-        const std::int64_t start = Eval(*s.value, false).AsInteger();
-        const std::int64_t limit = Eval(*s.limit, false).AsInteger();
+        std::int64_t start = Eval(*s.value, false).AsInteger();
+        std::int64_t limit = Eval(*s.limit, false).AsInteger();
         Resume();
         if (!FitsInteger(start) || !FitsInteger(limit)) {
             Fail("Граница цикла " + std::to_string(FitsInteger(start) ? limit : start) +
                  " не помещается в integer (от -2147483648 до 2147483647).");
+        }
+        // Both bounds become the control variable's type first, as Free Pascal converts them:
+        // checked, or under {$R-} cut to its bits.
+        if (const Variable& var = VariableOf(*s.target); var.ranged) {
+            for (std::int64_t* bound : {&start, &limit}) {
+                if (*bound >= var.from && *bound <= var.to) {
+                    continue;
+                }
+                if ((checks_ & kRangeChecks) == 0) {
+                    *bound = Wrapped(var.from, var.to, *bound);
+                    continue;
+                }
+                Fail("Граница цикла " + std::to_string(*bound) + " не входит в диапазон «" +
+                     Name(cell) + "»: от " + std::to_string(var.from) + " до " +
+                     std::to_string(var.to) + ".");
+            }
         }
         const std::int64_t step = s.downto ? -1 : 1;
         const auto runs = [&](std::int64_t v) { return s.downto ? v >= limit : v <= limit; };
@@ -1048,6 +1064,18 @@ private:
         return static_cast<std::int64_t>(u);
     }
 
+    // A value put into a set: 0 … 255, or under {$R-} its low byte.
+    std::int64_t SetMember(std::int64_t v) const {
+        if (v >= 0 && v <= 255) {
+            return v;
+        }
+        if ((checks_ & kRangeChecks) == 0) {
+            return v & 0xFF;
+        }
+        Fail("Значение " + std::to_string(v) +
+             " не может быть в множестве: в множестве Free Pascal только значения от 0 до 255.");
+    }
+
     static std::int64_t Longint(std::int64_t v) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
     }
@@ -1207,20 +1235,22 @@ private:
             return Load(e, inIndex);
         case Expr::Kind::CharAt:
             return LoadChar(e);
-        case Expr::Kind::InSet: { // the items in order, until one holds the value
+        case Expr::Kind::InSet: {
+            // The set is built whole first, its items from the last to the first as Free Pascal
+            // builds it (each function in it is called), each one checked to be 0 … 255.
             const std::int64_t v = Eval(*e.args[0], inIndex).AsInteger();
-            for (std::size_t k = 1; k < e.args.size(); ++k) {
+            bool holds = false;
+            for (std::size_t k = e.args.size() - 1; k >= 1; --k) {
                 const Expr& a = *e.args[k];
                 if (a.kind == Expr::Kind::Binary && a.op == Op::Range) {
-                    const std::int64_t low = Eval(*a.args[0], inIndex).AsInteger();
-                    if (v >= low && v <= Eval(*a.args[1], inIndex).AsInteger()) {
-                        return Value::Integer(1);
-                    }
-                } else if (Eval(a, inIndex).AsInteger() == v) {
-                    return Value::Integer(1);
+                    const std::int64_t low = SetMember(Eval(*a.args[0], inIndex).AsInteger());
+                    const std::int64_t high = SetMember(Eval(*a.args[1], inIndex).AsInteger());
+                    holds = holds || (v >= low && v <= high);
+                } else {
+                    holds = holds || SetMember(Eval(a, inIndex).AsInteger()) == v;
                 }
             }
-            return Value::Integer(0);
+            return Value::Integer(holds ? 1 : 0);
         }
         case Expr::Kind::Unary: {
             const Value a = Eval(*e.args[0], inIndex);
@@ -1294,7 +1324,20 @@ private:
                     return Value::Integer(PosOf(sub, EvalString(*e.args[1])));
                 }
                 const Value a = Eval(*e.args[0], inIndex);
-                return Guard([&] { return ApplyCharBuiltin(e.builtin, e.args[0]->type, a); });
+                const Value v =
+                    Guard([&] { return ApplyCharBuiltin(e.builtin, e.args[0]->type, a); });
+                const std::int64_t n = v.AsInteger();
+                if (e.from <= e.to && (n < e.from || n > e.to)) {
+                    if ((checks_ & kRangeChecks) == 0) {
+                        return Value::Integer(Wrapped(e.from, e.to, n));
+                    }
+                    Fail(std::string("Результат ") +
+                         (e.builtin == Builtin::Succ ? "succ(" : "pred(") +
+                         std::to_string(a.AsInteger()) + ") = " + std::to_string(n) +
+                         " не входит в диапазон типа аргумента: от " + std::to_string(e.from) +
+                         " до " + std::to_string(e.to) + ".");
+                }
+                return v;
             }
             const Value a = Eval(*e.args[0], inIndex);
             if (e.args.size() == 2) { // max, min, power
