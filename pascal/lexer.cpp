@@ -59,19 +59,48 @@ const std::unordered_map<std::string_view, Tok>& Keywords() {
 
 // Reserved words of Pascal outside the subset. The parser names the feature when it meets one.
 bool IsUnsupportedWord(std::string_view w) {
-    static const std::unordered_set<std::string_view> words = {
-        "record",     "set",         "goto",
-        "label",      "with",        "uses",
-        "string",     "file",        "packed",
-        "object",     "class",       "nil",
-        "in",         "shl",         "shr",
-        "unit",       "interface",   "implementation",
-        "library",    "asm",         "try",
-        "except",     "finally",     "raise",
-        "inherited",  "constructor", "destructor",
-        "forward",    "external",    "operator",
-        "property",   "threadvar",   "resourcestring",
-        "ansistring", "shortstring", "char"};
+    static const std::unordered_set<std::string_view> words = {"record",
+                                                               "set",
+                                                               "goto",
+                                                               "label",
+                                                               "with",
+                                                               "uses",
+                                                               "string",
+                                                               "file",
+                                                               "packed",
+                                                               "object",
+                                                               "class",
+                                                               "nil",
+                                                               "in",
+                                                               "shl",
+                                                               "shr",
+                                                               "unit",
+                                                               "interface",
+                                                               "implementation",
+                                                               "library",
+                                                               "asm",
+                                                               "try",
+                                                               "except",
+                                                               "finally",
+                                                               "raise",
+                                                               "inherited",
+                                                               "constructor",
+                                                               "destructor",
+                                                               "forward",
+                                                               "external",
+                                                               "operator",
+                                                               "property",
+                                                               "threadvar",
+                                                               "resourcestring",
+                                                               "ansistring",
+                                                               "shortstring",
+                                                               "char",
+                                                               "as",
+                                                               "is",
+                                                               "exports",
+                                                               "initialization",
+                                                               "finalization",
+                                                               "dispinterface"};
     return words.count(w) != 0;
 }
 
@@ -1146,6 +1175,20 @@ std::string Describe(const Token& t) {
     case Tok::String:
         return "строка";
     case Tok::Unsupported:
+        // Words of Free Pascal that look like names and are not: what each is for.
+        for (const auto& [word, meaning] :
+             std::initializer_list<std::pair<std::string_view, std::string_view>>{
+                 {"as", "классов"},
+                 {"is", "классов"},
+                 {"exports", "библиотек"},
+                 {"initialization", "модулей"},
+                 {"finalization", "модулей"},
+                 {"dispinterface", "интерфейсов COM"}}) {
+            if (t.lower == word) {
+                return "«" + t.text + "» — зарезервированное слово Free Pascal (для " +
+                       std::string(meaning) + "), именем оно быть не может";
+            }
+        }
         return "«" + t.text + "»";
     default:
         return "«" + Spell(t.kind) + "»";

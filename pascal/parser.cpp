@@ -1244,6 +1244,19 @@ std::string UnsupportedFeature(const std::string& w) {
         return "Сдвиги (shl, shr) не поддерживаются.";
     if (w == "nil")
         return "Указатели (nil) не поддерживаются.";
+    if (w == "as" || w == "is")
+        return "«" + w + "» — слово Free Pascal для проверки и приведения классов (объект " + w +
+               " TКласс); классы не поддерживаются, и именем оно быть не может.";
+    if (w == "exports")
+        return "«exports» — слово Free Pascal для библиотек (library); здесь его нет, и именем оно "
+               "быть не может.";
+    if (w == "initialization" || w == "finalization")
+        return "«" + w +
+               "» — слово Free Pascal для разделов модуля (unit); модули не поддерживаются, и "
+               "именем оно быть не может.";
+    if (w == "dispinterface")
+        return "«dispinterface» — слово Free Pascal для интерфейсов COM; здесь их нет, и именем "
+               "оно быть не может.";
     return "Слово «" + w + "» здесь не поддерживается.";
 }
 
