@@ -130,6 +130,9 @@ struct Expr {
     // succ, pred of a byte, word, shortint, smallint or subrange: the values of its type, which
     // the result must keep to (from > to: none such).
     std::int64_t from = 0, to = -1;
+    // Binary on reals: the right operand is worked out first, as Free Pascal's code does when
+    // it needs more registers than the left (f(1) - f(2) * f(3) calls f(2), f(3), then f(1)).
+    bool rightFirst = false;
 };
 
 struct WriteArg {

@@ -1807,6 +1807,7 @@ private:
             };
             e.single = arithmetic && !e.wide && e.type == ValueType::Real &&
                        (l.single || r.single) && singleOrInteger(l) && singleOrInteger(r);
+            e.rightFirst = RealOperation(e) && Registers(r) > Registers(l) && HasEffect(r);
             return;
         }
         const bool relation = e.op >= Op::Eq && e.op <= Op::Ge;
@@ -1830,6 +1831,49 @@ private:
         Fail(e.opLine, e.opColumn,
              "Операция не подходит к значениям: " + std::string(TypeName(l.type)) + " и " +
                  TypeName(r.type) + ".");
+    }
+
+    // Arithmetic or a comparison worked out on reals.
+    static bool RealOperation(const Expr& e) {
+        if (e.kind != Expr::Kind::Binary || e.args.size() != 2) {
+            return false;
+        }
+        const bool arithmetic =
+            e.op == Op::Add || e.op == Op::Sub || e.op == Op::Mul || e.op == Op::RealDiv;
+        const bool relation = e.op >= Op::Eq && e.op <= Op::Ge;
+        return (arithmetic || relation) &&
+               (e.args[0]->type == ValueType::Real || e.args[1]->type == ValueType::Real ||
+                e.op == Op::RealDiv);
+    }
+    // How many registers Free Pascal's code for x86_64 takes for a real expression: a value
+    // (a variable, a constant, a call, an integer made real) one, an operation on reals one
+    // more than the larger of its operands', a standard function as many as its argument.
+    static int Registers(const Expr& e) {
+        if (RealOperation(e)) {
+            return std::max(Registers(*e.args[0]), Registers(*e.args[1])) + 1;
+        }
+        if ((e.kind == Expr::Kind::Unary || (e.kind == Expr::Kind::Call && e.routine < 0)) &&
+            !e.args.empty()) {
+            int most = 1; // a standard function, sin(x), works where its argument is
+            for (const auto& a : e.args) {
+                most = std::max(most, Registers(*a));
+            }
+            return most;
+        }
+        return 1;
+    }
+    // Whether working e out can change what the rest sees: a call of the program's own
+    // function, random, readkey.
+    static bool HasEffect(const Expr& e) {
+        if (e.kind == Expr::Kind::Call &&
+            (e.routine >= 0 || e.builtin == Builtin::Random || e.builtin == Builtin::ReadKey)) {
+            return true;
+        }
+        if (e.owner && HasEffect(*e.owner)) {
+            return true;
+        }
+        return std::any_of(e.args.begin(), e.args.end(),
+                           [](const auto& a) { return a && HasEffect(*a); });
     }
 
     // The functions on chars and strings: their arguments and the type of the value.

@@ -1259,8 +1259,8 @@ private:
         case Expr::Kind::Binary: {
             if (e.wide) {
                 if (e.type == ValueType::Boolean) {
-                    const long double a = EvalWide(*e.args[0], inIndex);
-                    return CompareWide(e, a, EvalWide(*e.args[1], inIndex));
+                    const auto [a, b] = WideOperands(e, inIndex);
+                    return CompareWide(e, a, b);
                 }
                 const auto v = static_cast<double>(EvalWide(e, inIndex));
                 if (!std::isfinite(v)) {
@@ -1279,6 +1279,11 @@ private:
                 return Value::Integer(ApplyBinary(e.op, ValueType::Integer, Value::Integer(c),
                                                   ValueType::Integer, Value::Integer(0))
                                           .AsInteger());
+            }
+            if (e.rightFirst) {
+                const Value b = Eval(r, inIndex);
+                const Value a = Eval(l, inIndex);
+                return Guard([&] { return ApplyBinary(e.op, l.type, a, r.type, b); });
             }
             const Value a = Eval(l, inIndex);
             // and / or on conditions stop as soon as the answer is known, as in Free Pascal
@@ -1363,6 +1368,16 @@ private:
     }
 
     // An expression with a real constant a double does not hold, in extended precision.
+    // The two operands of a binary operation in extended precision, in Free Pascal's order.
+    std::pair<long double, long double> WideOperands(const Expr& e, bool inIndex) {
+        if (e.rightFirst) {
+            const long double b = EvalWide(*e.args[1], inIndex);
+            return {EvalWide(*e.args[0], inIndex), b};
+        }
+        const long double a = EvalWide(*e.args[0], inIndex);
+        return {a, EvalWide(*e.args[1], inIndex)};
+    }
+
     long double EvalWide(const Expr& e, bool inIndex) {
         if (e.kind == Expr::Kind::Literal && e.wide) {
             return e.wideValue;
@@ -1372,8 +1387,7 @@ private:
             return e.op == Op::Neg ? -a : a;
         }
         if (e.kind == Expr::Kind::Binary && e.wide && e.type == ValueType::Real) {
-            const long double a = EvalWide(*e.args[0], inIndex);
-            const long double b = EvalWide(*e.args[1], inIndex);
+            const auto [a, b] = WideOperands(e, inIndex);
             switch (e.op) {
             case Op::Add:
                 return a + b;
