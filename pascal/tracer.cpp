@@ -338,7 +338,11 @@ private:
                              ") не подходит: можно от 1 до 255.");
                     }
                 }
-                crt_.MoveTo(args[0], args[1]);
+                std::string lineFeed; // to the next row: crt writes a line feed
+                crt_.MoveTo(args[0], args[1], lineFeed);
+                if (!lineFeed.empty()) {
+                    Print(lineFeed, false);
+                }
             }
             Close();
             return;
@@ -589,10 +593,10 @@ private:
         }
     }
 
-    void Print(std::string_view text) {
+    void Print(std::string_view text, bool throughCrt = true) {
         // With crt, the text as crt writes it: lines broken at its screen's width.
         std::string crtText;
-        if (p_.tree->usesCrt) {
+        if (p_.tree->usesCrt && throughCrt) {
             crt_.Put(text, crtText);
             text = crtText;
         }
