@@ -152,9 +152,15 @@ public:
             const bool last =
                 t.kind == Tok::Dot && !r.tokens.empty() && r.tokens.back().kind == Tok::End_;
             // {$mode} goes before everything but the program's heading.
+            // A unit or a library is refused at its first word: its {$mode} may stand anywhere.
+            if (r.tokens.empty() && t.kind == Tok::Unsupported &&
+                (t.lower == "unit" || t.lower == "library")) {
+                unitFile_ = true;
+            }
             if (t.kind == Tok::Semicolon) {
                 headingDone_ = true;
-            } else if (headingDone_ || (r.tokens.empty() && t.kind != Tok::Program)) {
+            } else if (!unitFile_ &&
+                       (headingDone_ || (r.tokens.empty() && t.kind != Tok::Program))) {
                 modeAllowed_ = false;
             }
             r.tokens.push_back(std::move(t));
@@ -834,16 +840,27 @@ private:
         }
         // Directives that change nothing a program here can do.
         static const std::set<std::string> harmless = {
-            "apptype", "inline",       "goto",
-            "macro",   "smartlink",    "optimization",
-            "calling", "coperators",   "implicitexceptions",
-            "hints",   "notes",        "warnings",
-            "m",       "minstacksize", "maxstacksize",
-            "fputype", "packrecords",  "packenum",
-            "align",   "z1",           "z2",
-            "z4"};
+            "apptype",     "inline",       "goto",
+            "macro",       "smartlink",    "optimization",
+            "calling",     "coperators",   "implicitexceptions",
+            "hints",       "notes",        "warnings",
+            "m",           "minstacksize", "maxstacksize",
+            "fputype",     "packrecords",  "packenum",
+            "align",       "z1",           "z2",
+            "z4",          "bitpacking",   "packset",
+            "pic",         "rtti",         "interfaces",
+            "minenumsize", "namespaces"};
         if (harmless.count(name) != 0) {
             return true;
+        }
+        // A mode switch turns on a feature of Free Pascal: the subset takes a program that does
+        // not use it, and refuses the feature where it is used. The ISO ones change what mod,
+        // unary minus and input mean: refused.
+        if (name == "modeswitch") {
+            const std::string which = Lower(rest.substr(0, rest.find_first_of("+- ")));
+            if (which.rfind("iso", 0) != 0 && IsName(which)) {
+                return true;
+            }
         }
         if (name == "codepage" && (Lower(rest) == "utf8" || Lower(rest) == "utf-8")) {
             return true; // the program's text is read as UTF-8 anyway
@@ -877,7 +894,7 @@ private:
                             "останавливает программу, как при {$I+}.");
         }
         // Switches that change nothing here: the default state of the rest.
-        static const std::string_view harmless = "CDEGHIJLNPSTVWXY";
+        static const std::string_view harmless = "CDEFGHIJLMNPSTVWXY";
         if (harmless.find(letter) != std::string_view::npos && (on || letter != 'X')) {
             return true;
         }
@@ -1039,6 +1056,7 @@ private:
     Mode mode_ = Mode::ObjFpc;
     bool modeAllowed_ = true;
     bool headingDone_ = false;
+    bool unitFile_ = false;
     std::vector<Condition> conditions_;
     std::set<std::string> defined_ = PredefinedSymbols();
     int leftOutFrom_ = 0;
