@@ -920,6 +920,7 @@ private:
         std::string_view s;
         const std::set<std::string>& defined;
         std::size_t at = 0;
+        int nesting = 0;
 
         void Blanks() {
             while (at < s.size() && std::isspace(static_cast<unsigned char>(s[at]))) {
@@ -1003,6 +1004,15 @@ private:
             return true;
         }
         bool Unary(std::int64_t& v) {
+            // Brackets and not nested deeper than any real condition: the stack stays small.
+            struct Depth {
+                int& d;
+                explicit Depth(int& depth) : d(++depth) {}
+                ~Depth() { --d; }
+            } depth{nesting};
+            if (nesting > 64) {
+                return false;
+            }
             if (TakeWord("NOT")) {
                 if (!Unary(v)) {
                     return false;
