@@ -216,6 +216,7 @@ struct ConstDecl {
     // A typed constant, const N: integer = 5: a variable with an initial value (init).
     std::shared_ptr<TypeSpec> type;
     std::unique_ptr<Initializer> init;
+    bool writable = true; // a typed constant declared under {$J+}
 };
 
 struct TypeSpec;

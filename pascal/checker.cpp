@@ -8,6 +8,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace rowswap::pascal {
@@ -763,6 +764,9 @@ private:
         name.line = c.line;
         name.column = c.column;
         const int index = Place(ResolveType(*c.type), name);
+        if (!c.writable) {
+            readOnly_.insert(index);
+        }
         InitialValues(index, *c.init);
     }
 
@@ -1629,6 +1633,9 @@ private:
                 Fail(line, column,
                      who + " — " + Shape(param) + ", а «" + var.name + "» — " + Shape(var) + ".");
             }
+            if (param.passing == Passing::Var && !m.local && readOnly_.count(m.index) != 0) {
+                Fail(line, column, ReadOnlyToVar(var.name, param.name));
+            }
             if (param.passing == Passing::Var && var.passing == Passing::Const) {
                 Fail(line, column,
                      "«" + var.name + "» — const-параметр, его нельзя передать как var-параметр «" +
@@ -1668,6 +1675,10 @@ private:
                          "» — " + PascalType(a.type) + ": у var-параметра тип должен совпадать.");
             }
             const Variable& var = VariableOf(a);
+            if ((a.kind == Expr::Kind::Variable || a.kind == Expr::Kind::Element) && !a.local &&
+                readOnly_.count(a.variable) != 0) {
+                Fail(line, column, ReadOnlyToVar(var.name, param.name));
+            }
             if (var.passing == Passing::Const) {
                 Fail(line, column,
                      "«" + var.name + "» — const-параметр, его нельзя передать как var-параметр «" +
@@ -1716,12 +1727,24 @@ private:
                      (a.recordType >= 0 && a.kind != Expr::Kind::Field ? "запись другого типа."
                                                                        : "не запись."));
         }
+        if (param.passing == Passing::Var &&
+            (a.kind == Expr::Kind::Variable || a.kind == Expr::Kind::Element) && !a.local &&
+            readOnly_.count(a.variable) != 0) {
+            Fail(a.range.line, a.range.column, ReadOnlyToVar(VariableOf(a).name, param.name));
+        }
         if (param.passing == Passing::Var && VariableOf(a).passing == Passing::Const) {
             Fail(a.range.line, a.range.column,
                  "«" + VariableOf(a).name +
                      "» — const-параметр, его нельзя передать как var-параметр «" + param.name +
                      "»: там его могли бы изменить.");
         }
+    }
+
+    static std::string ReadOnlyToVar(const std::string& name, const std::string& param) {
+        return "«" + name +
+               "» — типизированная константа, объявленная при {$J-}: её нельзя передать как "
+               "var-параметр «" +
+               param + "»: там её могли бы изменить.";
     }
 
     bool IsForVariable(const Expr& e) const {
@@ -2090,6 +2113,12 @@ private:
         if (e.kind != Expr::Kind::Variable && e.kind != Expr::Kind::Element &&
             e.kind != Expr::Kind::Field && e.kind != Expr::Kind::CharAt) {
             Fail(e.range.line, e.range.column, "Здесь нужна переменная или элемент массива.");
+        }
+        if ((e.kind == Expr::Kind::Variable || e.kind == Expr::Kind::Element) && !e.local &&
+            readOnly_.count(e.variable) != 0) {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name + "» — типизированная константа, объявленная при {$J-}: её нельзя " +
+                     verb + ".");
         }
         if (VariableOf(e).passing == Passing::Const) {
             Fail(e.range.line, e.range.column,
@@ -2607,8 +2636,9 @@ private:
     // whose nodes say nothing of it themselves.
     std::map<const Expr*, std::pair<std::int64_t, std::int64_t>> ranges_;
     std::uint8_t checks_ = kDefaultChecks; // of the statement being checked
-    std::uint64_t cells_ = 0;              // the program's
-    std::uint64_t frame_ = 0;              // the routine's being checked
+    std::set<int> readOnly_;  // the typed constants declared under {$J-}: global variables
+    std::uint64_t cells_ = 0; // the program's
+    std::uint64_t frame_ = 0; // the routine's being checked
 };
 
 } // namespace

@@ -872,6 +872,7 @@ private:
         return letter == 'R'   ? kRangeChecks
                : letter == 'Q' ? kOverflowChecks
                : letter == 'B' ? kCompleteBoolean
+               : letter == 'J' ? kWritableConsts
                                : 0;
     }
 
@@ -894,7 +895,7 @@ private:
                             "останавливает программу, как при {$I+}.");
         }
         // Switches that change nothing here: the default state of the rest.
-        static const std::string_view harmless = "CDEFGHIJLMNPSTVWXY";
+        static const std::string_view harmless = "CDEFGHILMNPSTVWXY";
         if (harmless.find(letter) != std::string_view::npos && (on || letter != 'X')) {
             return true;
         }

@@ -71,11 +71,12 @@ enum class Tok : std::uint8_t {
 // The checks a program switches with directives ({$R-}, {$Q-}, {$B+}), as they stand at a
 // token: bits of Checks.
 enum Checks : std::uint8_t {
-    kRangeChecks = 1,    // {$R+}: on by default, as Free Pascal with -Cr
-    kOverflowChecks = 2, // {$Q+}: on by default, as with -Co
-    kCompleteBoolean = 4 // {$B+}: and, or evaluate both sides; off by default
+    kRangeChecks = 1,     // {$R+}: on by default, as Free Pascal with -Cr
+    kOverflowChecks = 2,  // {$Q+}: on by default, as with -Co
+    kCompleteBoolean = 4, // {$B+}: and, or evaluate both sides; off by default
+    kWritableConsts = 8   // {$J+}: typed constants may be changed; on by default
 };
-inline constexpr std::uint8_t kDefaultChecks = kRangeChecks | kOverflowChecks;
+inline constexpr std::uint8_t kDefaultChecks = kRangeChecks | kOverflowChecks | kWritableConsts;
 
 // The dialect {$mode ...} chooses: objfpc, the default, and delphi have a 32-bit integer; fpc
 // and tp a 16-bit one (smallint).

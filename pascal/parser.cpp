@@ -318,6 +318,7 @@ private:
             c.lower = name.lower;
             c.line = name.line;
             c.column = name.column;
+            c.writable = (name.checks & kWritableConsts) != 0;
             if (Accept(Tok::Colon)) { // a typed constant: a variable with an initial value
                 c.type = Type();
                 if (Cur().kind != Tok::Equal) {
