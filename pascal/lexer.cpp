@@ -840,16 +840,16 @@ private:
         }
         // Directives that change nothing a program here can do.
         static const std::set<std::string> harmless = {
-            "apptype",     "inline",       "goto",
-            "macro",       "smartlink",    "optimization",
-            "calling",     "coperators",   "implicitexceptions",
-            "hints",       "notes",        "warnings",
-            "m",           "minstacksize", "maxstacksize",
-            "fputype",     "packrecords",  "packenum",
-            "align",       "z1",           "z2",
-            "z4",          "bitpacking",   "packset",
-            "pic",         "rtti",         "interfaces",
-            "minenumsize", "namespaces"};
+            "apptype",    "inline",       "goto",
+            "macro",      "smartlink",    "optimization",
+            "calling",    "coperators",   "implicitexceptions",
+            "hints",      "notes",        "warnings",
+            "m",          "minstacksize", "maxstacksize",
+            "fputype",    "packrecords",  "packenum",
+            "align",      "z1",           "z2",
+            "z4",         "bitpacking",   "packset",
+            "warn",       "pic",          "rtti",
+            "interfaces", "minenumsize",  "namespaces"};
         if (harmless.count(name) != 0) {
             return true;
         }
