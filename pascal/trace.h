@@ -146,6 +146,9 @@ public:
 
     Outcome outcome = Outcome::Finished;
     Diagnostic error; // for RuntimeError and StepLimit: where and why
+    // The exit status halt(code) asked for, as Free Pascal hands it to the system on Linux: a
+    // code over 255 is 255, else its low byte (-1 is 255). 0 when the program ran to its end.
+    int exitCode = 0;
 
     // The memory as it is after step k (k < StepCount()), or before the first step when k is
     // npos: every cell Unset.
