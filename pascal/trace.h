@@ -88,10 +88,9 @@ struct InputCheck {
 // the small fields, all of one four-byte type so that every compiler packs them alike.
 struct Step {
     std::uint32_t site = 0;        // into Program::sites
-    std::uint32_t firstAccess = 0; // its reads, then its writes, in Trace's access list
+    std::uint32_t firstAccess = 0; // its writes, then its reads, in Trace's access list
     std::uint32_t consoleEnd = 0;  // the length of the console text after this step
-    std::uint16_t readCount = 0;
-    std::uint16_t writeCount = 0;
+    std::uint32_t writeCount = 0;  // its reads run on to the next step's first access
     LoopEvent loop : 3 = LoopEvent::None;
     std::uint32_t failed : 1 = 0; // the step that met a run-time error (the run's last step)
     // The value of the condition of if, while or until at this step: 1 true, 0 false, -1 none.
@@ -152,6 +151,16 @@ public:
     // The calls active while step k runs: those after the step before it, and the one it
     // begins. Every cell step k reads or writes belongs to one of them (or is global).
     std::vector<Frame> FramesDuring(std::size_t k) const;
+    // The same calls as a chain, for what needs only the newest few of a deep stack: the
+    // newest call active during step k (kNoCall: none), and for each call its frame and the
+    // call it was made from, found without walking the whole stack.
+    static constexpr std::uint32_t kNoCall = 0xffffffff;
+    struct CallLink {
+        Frame frame;
+        std::uint32_t parent = kNoCall;
+    };
+    std::uint32_t NewestCallDuring(std::size_t k) const;
+    const CallLink& CallAt(std::uint32_t call) const { return calls_[call]; }
     // The value a function handed back at step k, a Return from a function.
     Value ResultAt(std::size_t k) const;
 
@@ -179,6 +188,16 @@ private:
         Memory memory;
     };
     std::vector<Snapshot> snapshots_;
+    // Every call made, in order; and after every kMarkEvery steps the newest call active and
+    // how many had been made, so that finding a step's calls replays fewer steps than that.
+    static constexpr std::size_t kMarkEvery = 64;
+    struct CallMark {
+        std::uint32_t newest;
+        std::uint32_t made;
+    };
+    std::vector<CallLink> calls_;
+    std::vector<CallMark> marks_;
+    std::size_t accessesEnd_ = 0; // where the accesses of the steps closed so far end
 };
 
 // Stepping over and out of calls, from the step shown (npos: before the first). Step over: the

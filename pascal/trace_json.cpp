@@ -137,14 +137,72 @@ const char* LoopName(LoopEvent e) {
     return nullptr;
 }
 
-// One access: its cell's name, for a cell of a call the frame (1 for the first call active),
-// and its value, or for a var parameter the cell it stands for.
-void Access1(std::string& out, const Program& p, std::span<const Frame> frames, const Access& a) {
+// The calls a step's cells belong to: the newest active during the step and as many older
+// ones as the cells (and the cells its var parameters stand for) reach, oldest first, with the
+// number of older calls left out. A step deep in recursion touches its own frame and seldom
+// more, so this costs no more than the step, however deep the stack.
+struct StepFrames {
+    std::vector<Frame> frames;
+    std::size_t below = 0;
+};
+
+StepFrames FramesOfStep(const Program& p, const Trace& trace, std::size_t k) {
+    StepFrames out;
+    std::uint32_t oldest = trace.NewestCallDuring(k);
+    if (oldest == Trace::kNoCall) {
+        return out;
+    }
+    std::vector<Frame>& chain = out.frames; // newest first until the end
+    chain.push_back(trace.CallAt(oldest).frame);
+    const auto reach = [&](std::uint32_t cell) {
+        while (cell >= p.cellCount && cell < chain.back().base &&
+               trace.CallAt(oldest).parent != Trace::kNoCall) {
+            oldest = trace.CallAt(oldest).parent;
+            chain.push_back(trace.CallAt(oldest).frame);
+        }
+    };
+    const auto reachAll = [&](std::span<const Access> list) {
+        for (const Access& a : list) {
+            reach(a.cell);
+        }
+    };
+    reachAll(trace.Reads(k));
+    reachAll(trace.Writes(k));
+    // A var parameter's cell stands for a cell of an older call, or global.
+    const auto referred = [&](std::span<const Access> list) {
+        for (const Access& a : list) {
+            if (a.cell < p.cellCount) {
+                continue;
+            }
+            const Frame* own = &chain.front();
+            while (own->base > a.cell && own + 1 != chain.data() + chain.size()) {
+                ++own;
+            }
+            const Variable& v = p.VariableOf(a.cell, std::span<const Frame>(own, 1));
+            if (v.reference && a.cell == own->base + v.firstCell) {
+                reach(static_cast<std::uint32_t>(a.value.AsInteger()));
+            }
+        }
+    };
+    referred(trace.Reads(k));
+    referred(trace.Writes(k));
+    std::reverse(chain.begin(), chain.end());
+    const Step& s = trace.StepAt(k);
+    const std::size_t active = s.depth + (s.frame == FrameEvent::Return ? 1u : 0u);
+    out.below = active > chain.size() ? active - chain.size() : 0;
+    return out;
+}
+
+// One access: its cell's name, for a cell of a call the frame (1 for the first call active;
+// `below` calls are left out of `frames`), and its value, or for a var parameter the cell it
+// stands for.
+void Access1(std::string& out, const Program& p, std::span<const Frame> frames, std::size_t below,
+             const Access& a) {
     out += "{\"name\":";
     Quote(out, p.CellName(a.cell, frames));
     const int frame = p.FrameOf(a.cell, frames);
     if (frame >= 0) {
-        out += ",\"frame\":" + std::to_string(frame + 1);
+        out += ",\"frame\":" + std::to_string(static_cast<std::size_t>(frame) + below + 1);
     }
     const Variable& v = p.VariableOf(a.cell, frames);
     const ValueType t = p.CellType(a.cell, frames);
@@ -177,7 +235,7 @@ void Access1(std::string& out, const Program& p, std::span<const Frame> frames, 
     }
 }
 
-void Accesses(std::string& out, const Program& p, std::span<const Frame> frames,
+void Accesses(std::string& out, const Program& p, const StepFrames& frames,
               std::span<const Access> list) {
     out += '[';
     bool first = true;
@@ -186,7 +244,7 @@ void Accesses(std::string& out, const Program& p, std::span<const Frame> frames,
             out += ',';
         }
         first = false;
-        Access1(out, p, frames, a);
+        Access1(out, p, frames.frames, frames.below, a);
     }
     out += ']';
 }
@@ -236,9 +294,9 @@ std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
         }
     }
     out += ']';
-    std::vector<Frame> frames;
+    StepFrames frames;
     if (!p.routines.empty()) {
-        frames = trace.FramesDuring(k);
+        frames = FramesOfStep(p, trace, k);
         if (site.routine >= 0) {
             out += ",\"routine\":";
             Quote(out, p.routines[static_cast<std::size_t>(site.routine)].name);
@@ -253,7 +311,7 @@ std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
         out += ",\"arguments\":";
         std::vector<Access> arguments;
         for (const Access& a : trace.Writes(k)) {
-            if (p.FrameOf(a.cell, frames) == static_cast<int>(frames.size()) - 1) {
+            if (p.FrameOf(a.cell, frames.frames) == static_cast<int>(frames.frames.size()) - 1) {
                 arguments.push_back(a);
             }
         }
