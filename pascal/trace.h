@@ -190,7 +190,7 @@ private:
     std::vector<Snapshot> snapshots_;
     // Every call made, in order; and after every kMarkEvery steps the newest call active and
     // how many had been made, so that finding a step's calls replays fewer steps than that.
-    static constexpr std::size_t kMarkEvery = 64;
+    static constexpr std::size_t kMarkEvery = 32;
     struct CallMark {
         std::uint32_t newest;
         std::uint32_t made;

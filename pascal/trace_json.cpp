@@ -5,17 +5,37 @@
 #include "source.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace rowswap::pascal {
 
 namespace {
 
+// A field's name (with its comma and colon) and a whole number, without a string in between.
+template <typename N> void Number(std::string& out, std::string_view field, N n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out += field;
+    out.append(digits, end);
+}
+
 // A JSON string. A byte that is not part of valid UTF-8 (a program may print any, write(#150))
 // is written as the code point of the same number, so that the line stays UTF-8.
 void Quote(std::string& out, std::string_view s) {
     out += '"';
     for (std::size_t k = 0; k < s.size(); ++k) {
+        // A run of plain ASCII goes in at once.
+        std::size_t plain = k;
+        while (plain < s.size() && static_cast<unsigned char>(s[plain]) >= 0x20 &&
+               static_cast<unsigned char>(s[plain]) < 0x80 && s[plain] != '"' && s[plain] != '\\') {
+            ++plain;
+        }
+        if (plain > k) {
+            out.append(s.substr(k, plain - k));
+            k = plain - 1;
+            continue;
+        }
         const char c = s[k];
         switch (c) {
         case '"':
@@ -202,7 +222,7 @@ void Access1(std::string& out, const Program& p, std::span<const Frame> frames, 
     Quote(out, p.CellName(a.cell, frames));
     const int frame = p.FrameOf(a.cell, frames);
     if (frame >= 0) {
-        out += ",\"frame\":" + std::to_string(static_cast<std::size_t>(frame) + below + 1);
+        Number(out, ",\"frame\":", static_cast<std::size_t>(frame) + below + 1);
     }
     const Variable& v = p.VariableOf(a.cell, frames);
     const ValueType t = p.CellType(a.cell, frames);
@@ -221,12 +241,12 @@ void Access1(std::string& out, const Program& p, std::span<const Frame> frames, 
         } else if (t == ValueType::String || t == ValueType::Char) {
             Text1(out, t, a.value);
             if (a.part > 0) {
-                out += ",\"char\":" + std::to_string(a.part);
+                Number(out, ",\"char\":", a.part);
             }
         } else if (t == ValueType::Boolean) {
             out += a.value.AsInteger() != 0 ? "true" : "false";
         } else {
-            out += std::to_string(a.value.AsInteger());
+            Number(out, "", a.value.AsInteger());
         }
         if (a.state == CellState::AfterLoop) {
             out += ",\"afterLoop\":true";
@@ -264,11 +284,13 @@ void Value1(std::string& out, ValueType t, Value v) {
 std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
     const Step& s = trace.StepAt(k);
     const StepSite& site = p.sites[s.site];
-    std::string out = "{\"step\":" + std::to_string(k + 1);
-    out += ",\"line\":" + std::to_string(site.range.line);
-    out += ",\"column\":" + std::to_string(site.range.column);
-    out += ",\"endLine\":" + std::to_string(site.range.endLine);
-    out += ",\"endColumn\":" + std::to_string(site.range.endColumn);
+    std::string out;
+    out.reserve(320); // most steps' lines fit
+    Number(out, "{\"step\":", k + 1);
+    Number(out, ",\"line\":", site.range.line);
+    Number(out, ",\"column\":", site.range.column);
+    Number(out, ",\"endLine\":", site.range.endLine);
+    Number(out, ",\"endColumn\":", site.range.endColumn);
     out += ",\"kind\":\"";
     out += KindName(site.kind);
     out += '"';
@@ -288,7 +310,9 @@ std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
     }
     for (std::size_t i = chain.size(); i-- > 0;) {
         const Loop& l = p.loops[chain[i]];
-        out += "[" + std::to_string(l.firstLine) + "," + std::to_string(l.lastLine) + "]";
+        Number(out, "[", l.firstLine);
+        Number(out, ",", l.lastLine);
+        out += ']';
         if (i > 0) {
             out += ',';
         }
@@ -301,7 +325,7 @@ std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
             out += ",\"routine\":";
             Quote(out, p.routines[static_cast<std::size_t>(site.routine)].name);
         }
-        out += ",\"depth\":" + std::to_string(s.depth);
+        Number(out, ",\"depth\":", static_cast<std::uint32_t>(s.depth));
     }
     if (s.frame == FrameEvent::Call) {
         // The arguments: what the step wrote into the new frame's parameters.
