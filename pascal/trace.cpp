@@ -3,8 +3,61 @@
 #include "recorder.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace rowswap::pascal {
+
+AccessList& AccessList::operator=(const AccessList& other) {
+    if (this != &other) {
+        size_ = 0;
+        Resize(other.size_);
+        if (other.size_ > 0) {
+            std::memcpy(data_, other.data_, other.size_ * sizeof(Access));
+        }
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+AccessList& AccessList::operator=(AccessList&& other) noexcept {
+    if (this != &other) {
+        std::free(data_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+void AccessList::append(std::span<const Access> list) {
+    if (list.empty()) {
+        return;
+    }
+    if (size_ + list.size() > capacity_) {
+        Reserve(size_ + list.size());
+    }
+    std::memcpy(data_ + size_, list.data(), list.size() * sizeof(Access));
+    size_ += list.size();
+}
+
+void AccessList::Resize(std::size_t capacity) {
+    if (capacity == capacity_) {
+        return;
+    }
+    if (capacity == 0) {
+        std::free(data_);
+        data_ = nullptr;
+    } else {
+        void* moved = std::realloc(data_, capacity * sizeof(Access));
+        if (moved == nullptr) {
+            throw std::bad_alloc();
+        }
+        data_ = static_cast<Access*>(moved);
+    }
+    capacity_ = capacity;
+    size_ = std::min(size_, capacity);
+}
 
 std::span<const Access> Trace::Reads(std::size_t k) const {
     const Step& s = steps_[k];
@@ -180,7 +233,7 @@ Value Trace::ResultAt(std::size_t k) const {
 
 void Recorder::Open(std::uint32_t site) {
     if (open_) { // a step left open is dropped, with its writes and the call it began
-        trace_.accesses_.resize(trace_.accessesEnd_);
+        trace_.accesses_.truncate(trace_.accessesEnd_);
         if (current_.frame == FrameEvent::Call) {
             trace_.calls_.pop_back();
         }
@@ -224,7 +277,7 @@ void Recorder::Read(std::uint32_t cell, Value v, std::uint16_t part) {
 
 void Recorder::Write(std::uint32_t cell, CellState state, Value v, std::uint16_t part) {
     Slot& slot = SlotOf(cell);
-    std::vector<Access>& list = trace_.accesses_;
+    AccessList& list = trace_.accesses_;
     if (slot.write != 0) {
         Access& a = list[current_.firstAccess + slot.write - 1];
         a.state = state;
@@ -242,9 +295,9 @@ void Recorder::Close(const Memory& memory, bool failed) {
     if (failed) {
         current_.failed = 1;
     }
-    std::vector<Access>& list = trace_.accesses_;
+    AccessList& list = trace_.accesses_;
     current_.writeCount = static_cast<std::uint32_t>(list.size() - current_.firstAccess);
-    list.insert(list.end(), reads_.begin(), reads_.end());
+    list.append(reads_);
     trace_.accessesEnd_ = list.size();
     current_.consoleEnd = static_cast<std::uint32_t>(trace_.console_.size());
     if (!memory.frames.empty()) { // (a program without routines keeps the default 0)
@@ -309,7 +362,7 @@ std::string PrintedOutput(const Program& program, const Trace& trace) {
 }
 
 void Recorder::Finish() {
-    trace_.accesses_.resize(trace_.accessesEnd_); // (no step is left open)
+    trace_.accesses_.truncate(trace_.accessesEnd_); // (no step is left open)
     trace_.steps_.shrink_to_fit();
     trace_.calls_.shrink_to_fit();
     trace_.marks_.shrink_to_fit();

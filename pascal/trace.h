@@ -3,13 +3,17 @@
 #include "diagnostic.h"
 #include "program.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace rowswap::pascal {
@@ -61,6 +65,42 @@ struct Access {
     Value value;
 };
 static_assert(sizeof(Access) == 16);
+
+// The reads and writes of a run, in one block. A long run may record hundreds of megabytes (a
+// call that copies an array adds a cell for each cell copied), so the block grows through
+// realloc, which lets the system move a large block's pages instead of copying them; and it
+// shrinks at the end the same way.
+class AccessList {
+public:
+    AccessList() = default;
+    AccessList(const AccessList& other) { *this = other; }
+    AccessList(AccessList&& other) noexcept { *this = std::move(other); }
+    AccessList& operator=(const AccessList& other);
+    AccessList& operator=(AccessList&& other) noexcept;
+    ~AccessList() { std::free(data_); }
+
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    const Access* data() const { return data_; }
+    Access& operator[](std::size_t k) { return data_[k]; }
+    void push_back(const Access& a) {
+        if (size_ == capacity_) {
+            Reserve(size_ + 1);
+        }
+        data_[size_++] = a;
+    }
+    void append(std::span<const Access> list);
+    void truncate(std::size_t n) { size_ = std::min(size_, n); }
+    void shrink_to_fit() { Resize(size_); }
+
+private:
+    static_assert(std::is_trivially_copyable_v<Access>);
+    void Reserve(std::size_t least) { Resize(std::max({least, capacity_ * 2, std::size_t{64}})); }
+    void Resize(std::size_t capacity); // of the block, keeping what fits
+    Access* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
 
 // What happened to a loop at a step of its header or condition.
 enum class LoopEvent : std::uint32_t {
@@ -176,7 +216,7 @@ private:
     std::uint32_t cellCount_ = 0;
     std::vector<std::uint32_t> frameSizes_; // by routine
     std::vector<Step> steps_;
-    std::vector<Access> accesses_;
+    AccessList accesses_;
     std::vector<std::pair<std::size_t, Value>> results_; // by step, of the functions' returns
     std::string console_;
     std::vector<InitialCell> initial_;                  // the cells that start with a value

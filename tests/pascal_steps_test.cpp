@@ -435,6 +435,12 @@ TEST(Steps, AStepKeepsEveryCellItWritesHoweverMany) {
         ASSERT_EQ(m.values[base + c].AsInteger(), c + 1) << c;
         ASSERT_EQ(m.values[base + 33000 + c].AsInteger(), -static_cast<int>(c) - 1) << c;
     }
+    // A copy of the recording (as the window keeps one) holds them all too.
+    Trace copy;
+    copy = r.trace;
+    ASSERT_EQ(copy.Writes(call).size(), 66000u);
+    EXPECT_EQ(copy.Writes(call).back().value.AsInteger(), -33000);
+    EXPECT_EQ(copy.Reads(call + 1).size(), 4u);
     // The body's step reads what the call wrote, and the trace lists every argument.
     EXPECT_EQ(r.trace.Reads(call + 1).size(), 4u);
     const std::string json = StepJson(r.program, r.trace, call);
