@@ -149,6 +149,9 @@ inline constexpr int kMaxOutputLines = 10000;
 inline constexpr std::uint32_t kMaxCells = 100000;
 inline constexpr int kMaxDepth = 1000;                   // calls active at once
 inline constexpr std::uint32_t kMaxStackCells = 1000000; // the cells of all frames together
+// The reads and writes a run may record in all (16 bytes each): reached only by copying large
+// arrays into calls or large records again and again.
+inline constexpr std::size_t kMaxAccesses = 25000000;
 // Step::depth and Step::routine hold these.
 static_assert(kMaxDepth < (1 << 10) && kMaxRoutines < (1 << 13));
 
