@@ -5,6 +5,7 @@
 #include "source.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 
@@ -162,23 +163,40 @@ const char* LoopName(LoopEvent e) {
 // number of older calls left out. A step deep in recursion touches its own frame and seldom
 // more, so this costs no more than the step, however deep the stack.
 struct StepFrames {
-    std::vector<Frame> frames;
+    // Most steps need one or two calls: those are kept here, more in `more`.
+    std::array<Frame, 4> few;
+    std::vector<Frame> more;
+    std::size_t count = 0;
     std::size_t below = 0;
+
+    std::span<const Frame> frames() const {
+        return more.empty() ? std::span<const Frame>(few.data(), count) : more;
+    }
+    const Frame& Oldest() const { return more.empty() ? few[count - 1] : more.back(); }
+    void Add(Frame f) { // an older call
+        if (more.empty() && count < few.size()) {
+            few[count++] = f;
+            return;
+        }
+        if (more.empty()) {
+            more.assign(few.begin(), few.begin() + count);
+        }
+        more.push_back(f);
+        ++count;
+    }
 };
 
-StepFrames FramesOfStep(const Program& p, const Trace& trace, std::size_t k) {
-    StepFrames out;
+void FramesOfStep(const Program& p, const Trace& trace, std::size_t k, StepFrames& out) {
     std::uint32_t oldest = trace.NewestCallDuring(k);
     if (oldest == Trace::kNoCall) {
-        return out;
+        return;
     }
-    std::vector<Frame>& chain = out.frames; // newest first until the end
-    chain.push_back(trace.CallAt(oldest).frame);
+    out.Add(trace.CallAt(oldest).frame); // newest first until the end
     const auto reach = [&](std::uint32_t cell) {
-        while (cell >= p.cellCount && cell < chain.back().base &&
+        while (cell >= p.cellCount && cell < out.Oldest().base &&
                trace.CallAt(oldest).parent != Trace::kNoCall) {
             oldest = trace.CallAt(oldest).parent;
-            chain.push_back(trace.CallAt(oldest).frame);
+            out.Add(trace.CallAt(oldest).frame);
         }
     };
     const auto reachAll = [&](std::span<const Access> list) {
@@ -194,23 +212,27 @@ StepFrames FramesOfStep(const Program& p, const Trace& trace, std::size_t k) {
             if (a.cell < p.cellCount) {
                 continue;
             }
-            const Frame* own = &chain.front();
-            while (own->base > a.cell && own + 1 != chain.data() + chain.size()) {
+            const std::span<const Frame> chain = out.frames();
+            std::size_t own = 0;
+            while (chain[own].base > a.cell && own + 1 < chain.size()) {
                 ++own;
             }
-            const Variable& v = p.VariableOf(a.cell, std::span<const Frame>(own, 1));
-            if (v.reference && a.cell == own->base + v.firstCell) {
+            const Variable& v = p.VariableOf(a.cell, chain.subspan(own, 1));
+            if (v.reference && a.cell == chain[own].base + v.firstCell) {
                 reach(static_cast<std::uint32_t>(a.value.AsInteger()));
             }
         }
     };
     referred(trace.Reads(k));
     referred(trace.Writes(k));
-    std::reverse(chain.begin(), chain.end());
+    if (out.more.empty()) {
+        std::reverse(out.few.begin(), out.few.begin() + out.count);
+    } else {
+        std::reverse(out.more.begin(), out.more.end());
+    }
     const Step& s = trace.StepAt(k);
     const std::size_t active = s.depth + (s.frame == FrameEvent::Return ? 1u : 0u);
-    out.below = active > chain.size() ? active - chain.size() : 0;
-    return out;
+    out.below = active > out.count ? active - out.count : 0;
 }
 
 // One access: its cell's name, for a cell of a call the frame (1 for the first call active;
@@ -264,7 +286,7 @@ void Accesses(std::string& out, const Program& p, const StepFrames& frames,
             out += ',';
         }
         first = false;
-        Access1(out, p, frames.frames, frames.below, a);
+        Access1(out, p, frames.frames(), frames.below, a);
     }
     out += ']';
 }
@@ -303,24 +325,31 @@ std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
         out += s.condition != 0 ? ",\"condition\":true" : ",\"condition\":false";
     }
     out += ",\"loops\":[";
-    // The loops around the step, outermost first.
-    std::vector<int> chain;
+    // The loops around the step, outermost first (most steps are in a few).
+    std::array<int, 8> few;
+    std::vector<int> many;
+    std::size_t nest = 0;
     for (int l = site.loop; l >= 0; l = p.loops[l].parent) {
-        chain.push_back(l);
+        if (nest == few.size()) {
+            many.assign(few.begin(), few.end());
+        }
+        if (nest < few.size()) {
+            few[nest] = l;
+        } else {
+            many.push_back(l);
+        }
+        ++nest;
     }
-    for (std::size_t i = chain.size(); i-- > 0;) {
-        const Loop& l = p.loops[chain[i]];
+    for (std::size_t i = nest; i-- > 0;) {
+        const Loop& l = p.loops[i < few.size() && many.empty() ? few[i] : many[i]];
         Number(out, "[", l.firstLine);
         Number(out, ",", l.lastLine);
-        out += ']';
-        if (i > 0) {
-            out += ',';
-        }
+        out += i > 0 ? "]," : "]";
     }
     out += ']';
     StepFrames frames;
     if (!p.routines.empty()) {
-        frames = FramesOfStep(p, trace, k);
+        FramesOfStep(p, trace, k, frames);
         if (site.routine >= 0) {
             out += ",\"routine\":";
             Quote(out, p.routines[static_cast<std::size_t>(site.routine)].name);
@@ -335,7 +364,7 @@ std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
         out += ",\"arguments\":";
         std::vector<Access> arguments;
         for (const Access& a : trace.Writes(k)) {
-            if (p.FrameOf(a.cell, frames.frames) == static_cast<int>(frames.frames.size()) - 1) {
+            if (p.FrameOf(a.cell, frames.frames()) == static_cast<int>(frames.count) - 1) {
                 arguments.push_back(a);
             }
         }
