@@ -52,13 +52,14 @@ private:
     std::vector<Access> reads_;
     // Where a cell's read and write of the open step are (their place from 1, 0 for none),
     // valid while `step` is the open step's number: a cell is found at once however many the
-    // step touches.
+    // step touches (past the few that are looked through).
     struct Slot {
         std::uint32_t step = 0;
         std::uint32_t read = 0;  // into reads_
         std::uint32_t write = 0; // into the trace's accesses, from the step's first
     };
     Slot& SlotOf(std::uint32_t cell);
+    static constexpr std::size_t kScanned = 8;
     std::vector<Slot> slots_;
     std::uint32_t opened_ = 0; // steps opened so far
     bool open_ = false;

@@ -149,6 +149,19 @@ std::span<const InputCheck> Trace::InputChecks(std::size_t k) const {
             static_cast<std::size_t>(to - from)};
 }
 
+std::uint64_t Trace::Packed(const CallLink& c) {
+    const std::uint64_t parent = c.parent == kNoCall ? (1u << 30) - 1 : c.parent;
+    return std::uint64_t{c.frame.base} | std::uint64_t{c.frame.routine} << 21 | parent << 34;
+}
+
+Trace::CallLink Trace::CallAt(std::uint32_t call) const {
+    const std::uint64_t bits = calls_[call];
+    const auto parent = static_cast<std::uint32_t>(bits >> 34);
+    return CallLink{Frame{static_cast<std::uint32_t>(bits >> 21) & ((1u << 13) - 1),
+                          static_cast<std::uint32_t>(bits) & ((1u << 21) - 1)},
+                    parent == (1u << 30) - 1 ? kNoCall : parent};
+}
+
 std::uint32_t Trace::NewestCallDuring(std::size_t k) const {
     std::uint32_t newest = kNoCall;
     std::uint32_t made = 0;
@@ -162,7 +175,7 @@ std::uint32_t Trace::NewestCallDuring(std::size_t k) const {
         if (s.frame == FrameEvent::Call) {
             newest = made++;
         } else if (s.frame == FrameEvent::Return && step < k && newest != kNoCall) {
-            newest = calls_[newest].parent;
+            newest = CallAt(newest).parent;
         }
     }
     return newest;
@@ -170,8 +183,10 @@ std::uint32_t Trace::NewestCallDuring(std::size_t k) const {
 
 std::vector<Frame> Trace::FramesDuring(std::size_t k) const {
     std::vector<Frame> frames;
-    for (std::uint32_t c = NewestCallDuring(k); c != kNoCall; c = calls_[c].parent) {
-        frames.push_back(calls_[c].frame);
+    for (std::uint32_t c = NewestCallDuring(k); c != kNoCall;) {
+        const CallLink link = CallAt(c);
+        frames.push_back(link.frame);
+        c = link.parent;
     }
     std::reverse(frames.begin(), frames.end());
     return frames;
@@ -183,7 +198,7 @@ std::size_t Trace::RecordedBytes() const {
         results_.capacity() * sizeof(results_[0]) + console_.capacity() +
         initial_.capacity() * sizeof(InitialCell) + clears_.capacity() * sizeof(std::uint32_t) +
         inputChecks_.capacity() * sizeof(InputCheck) + snapshots_.capacity() * sizeof(Snapshot) +
-        calls_.capacity() * sizeof(CallLink) + marks_.capacity() * sizeof(CallMark);
+        calls_.capacity() * sizeof(std::uint64_t) + marks_.capacity() * sizeof(CallMark);
     for (const Snapshot& s : snapshots_) {
         bytes += s.memory.values.capacity() * sizeof(Value) + s.memory.states.capacity() +
                  s.memory.frames.capacity() * sizeof(Frame);
@@ -207,11 +222,11 @@ void Recorder::Call(int routine, std::uint32_t frameSize) {
     // A frame starts where the caller's ends.
     std::uint32_t base = trace_.cellCount_;
     if (newest_ != Trace::kNoCall) {
-        const Frame& caller = trace_.calls_[newest_].frame;
+        const Frame caller = trace_.CallAt(newest_).frame;
         base = caller.base + trace_.frameSizes_[caller.routine];
     }
     trace_.calls_.push_back(
-        Trace::CallLink{Frame{static_cast<std::uint32_t>(routine), base}, newest_});
+        Trace::Packed(Trace::CallLink{Frame{static_cast<std::uint32_t>(routine), base}, newest_}));
     newest_ = static_cast<std::uint32_t>(trace_.calls_.size() - 1);
     workSinceSnapshot_ += frameSize / 8; // restoring a call clears its frame's cells
 }
@@ -262,33 +277,68 @@ Recorder::Slot& Recorder::SlotOf(std::uint32_t cell) {
     return s;
 }
 
+// A step's few accesses are looked through; once it has more than kScanned of a kind, they are
+// found through the cells' slots, filled in for all of them at that point and for each one
+// after.
 void Recorder::Read(std::uint32_t cell, Value v, std::uint16_t part) {
-    Slot& slot = SlotOf(cell);
-    if (slot.read != 0) {
-        Access& a = reads_[slot.read - 1];
-        if (a.part != part) {
-            a.part = 0; // two characters of a string: the string is marked whole
+    Access* found = nullptr;
+    if (reads_.size() <= kScanned) {
+        for (Access& a : reads_) {
+            if (a.cell == cell) {
+                found = &a;
+                break;
+            }
+        }
+    } else if (const Slot& slot = SlotOf(cell); slot.read != 0) {
+        found = &reads_[slot.read - 1];
+    }
+    if (found != nullptr) {
+        if (found->part != part) {
+            found->part = 0; // two characters of a string: the string is marked whole
         }
         return;
     }
     reads_.push_back(Access{cell, CellState::Set, part, v});
-    slot.read = static_cast<std::uint32_t>(reads_.size());
+    if (reads_.size() == kScanned + 1) {
+        for (std::size_t k = 0; k < reads_.size(); ++k) {
+            SlotOf(reads_[k].cell).read = static_cast<std::uint32_t>(k + 1);
+        }
+    } else if (reads_.size() > kScanned + 1) {
+        SlotOf(cell).read = static_cast<std::uint32_t>(reads_.size());
+    }
 }
 
 void Recorder::Write(std::uint32_t cell, CellState state, Value v, std::uint16_t part) {
-    Slot& slot = SlotOf(cell);
     AccessList& list = trace_.accesses_;
-    if (slot.write != 0) {
-        Access& a = list[current_.firstAccess + slot.write - 1];
-        a.state = state;
-        a.value = v;
-        if (a.part != part) {
-            a.part = 0;
+    const std::size_t first = current_.firstAccess;
+    const std::size_t count = list.size() - first;
+    Access* found = nullptr;
+    if (count <= kScanned) {
+        for (std::size_t k = first; k < list.size(); ++k) {
+            if (list[k].cell == cell) {
+                found = &list[k];
+                break;
+            }
+        }
+    } else if (const Slot& slot = SlotOf(cell); slot.write != 0) {
+        found = &list[first + slot.write - 1];
+    }
+    if (found != nullptr) {
+        found->state = state;
+        found->value = v;
+        if (found->part != part) {
+            found->part = 0;
         }
         return;
     }
     list.push_back(Access{cell, state, part, v});
-    slot.write = static_cast<std::uint32_t>(list.size() - current_.firstAccess);
+    if (count + 1 == kScanned + 1) {
+        for (std::size_t k = 0; k <= count; ++k) {
+            SlotOf(list[first + k].cell).write = static_cast<std::uint32_t>(k + 1);
+        }
+    } else if (count + 1 > kScanned + 1) {
+        SlotOf(cell).write = static_cast<std::uint32_t>(count + 1);
+    }
 }
 
 void Recorder::Close(const Memory& memory, bool failed) {
@@ -306,7 +356,7 @@ void Recorder::Close(const Memory& memory, bool failed) {
     trace_.steps_.push_back(current_);
     open_ = false;
     if (current_.frame == FrameEvent::Return && newest_ != Trace::kNoCall) {
-        newest_ = trace_.calls_[newest_].parent;
+        newest_ = trace_.CallAt(newest_).parent;
     }
     if (trace_.steps_.size() % Trace::kMarkEvery == 0) {
         trace_.marks_.push_back(

@@ -152,8 +152,9 @@ inline constexpr std::uint32_t kMaxStackCells = 1000000; // the cells of all fra
 // The reads and writes a run may record in all (16 bytes each): reached only by copying large
 // arrays into calls or large records again and again.
 inline constexpr std::size_t kMaxAccesses = 25000000;
-// Step::depth and Step::routine hold these.
+// Step::depth and Step::routine hold these, and a trace's calls a frame's base and routine.
 static_assert(kMaxDepth < (1 << 10) && kMaxRoutines < (1 << 13));
+static_assert(kMaxCells + kMaxStackCells < (1u << 21) && kMaxSteps < (1 << 30) - 1);
 
 // The memory of the program at one step: each cell's value and state, the global cells first,
 // then one frame per active call, the newest last.
@@ -203,7 +204,7 @@ public:
         std::uint32_t parent = kNoCall;
     };
     std::uint32_t NewestCallDuring(std::size_t k) const;
-    const CallLink& CallAt(std::uint32_t call) const { return calls_[call]; }
+    CallLink CallAt(std::uint32_t call) const;
     // The value a function handed back at step k, a Return from a function.
     Value ResultAt(std::size_t k) const;
 
@@ -238,7 +239,10 @@ private:
         std::uint32_t newest;
         std::uint32_t made;
     };
-    std::vector<CallLink> calls_;
+    // A call in eight bytes: its frame's base (21 bits), its routine (13) and the call it was
+    // made from (30).
+    static std::uint64_t Packed(const CallLink& c);
+    std::vector<std::uint64_t> calls_;
     std::vector<CallMark> marks_;
     std::size_t accessesEnd_ = 0; // where the accesses of the steps closed so far end
 };
