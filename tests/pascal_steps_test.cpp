@@ -453,6 +453,24 @@ TEST(Steps, AStepKeepsEveryCellItWritesHoweverMany) {
     EXPECT_NE(json.find("{\"name\":\"y[33000]\",\"frame\":1,\"value\":-33000}"), std::string::npos);
 }
 
+// A step that touches a cell again lists it once, with the last value written, whether the
+// step touches a few cells or many.
+TEST(Steps, AStepListsACellOnceHoweverManyItTouches) {
+    const Ran r = RunText("var a, b, c, d, e, f, g, h, i, j: integer;\n"
+                          "begin\n"
+                          "  read(a, b, a);\n"
+                          "  read(a, b, c, d, e, f, g, h, i, j, a, j);\n"
+                          "  writeln(a + b + c + d + e + f + g + h + i + j + a + b);\n"
+                          "end.\n",
+                          "1 2 3\n1 2 3 4 5 6 7 8 9 10 11 12\n");
+    ASSERT_EQ(r.trace.outcome, Outcome::Finished) << r.trace.error.message;
+    EXPECT_EQ(Names(r.program, r.trace.Writes(0), true), "a=3 b=2");
+    EXPECT_EQ(Names(r.program, r.trace.Writes(1), true),
+              "a=11 b=2 c=3 d=4 e=5 f=6 g=7 h=8 i=9 j=12");
+    EXPECT_EQ(Names(r.program, r.trace.Reads(2), false), "a b c d e f g h i j");
+    EXPECT_EQ(PrintedOutput(r.program, r.trace), "80\n");
+}
+
 // Restoring any step, its frames and a step's frames in --trace agree with the run replayed
 // step by step: deep recursion with a var parameter that reaches the outermost call, arrays
 // passed by value and changed in the copy, and an endless loop in a function that writes
