@@ -228,7 +228,9 @@ void Recorder::Call(int routine, std::uint32_t frameSize) {
     trace_.calls_.push_back(
         Trace::Packed(Trace::CallLink{Frame{static_cast<std::uint32_t>(routine), base}, newest_}));
     newest_ = static_cast<std::uint32_t>(trace_.calls_.size() - 1);
-    workSinceSnapshot_ += frameSize / 8; // restoring a call clears its frame's cells
+    // Restoring a call clears its frame's cells: a fill, each cell far cheaper than a write
+    // replayed.
+    workSinceSnapshot_ += frameSize / 8;
 }
 
 void Recorder::Return(int routine, bool function, Value result) {
