@@ -230,7 +230,7 @@ void Recorder::Call(int routine, std::uint32_t frameSize) {
     newest_ = static_cast<std::uint32_t>(trace_.calls_.size() - 1);
     // Restoring a call clears its frame's cells: a fill, each cell far cheaper than a write
     // replayed.
-    workSinceSnapshot_ += frameSize / 8;
+    workSinceSnapshot_ += 1 + frameSize / 8;
 }
 
 void Recorder::Return(int routine, bool function, Value result) {
