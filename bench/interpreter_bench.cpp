@@ -671,6 +671,7 @@ static void BM_CallCopyingArray(benchmark::State& state) {
         benchmark::DoNotOptimize(t.StepCount());
     }
     state.counters["per_call"] = PerStep(2000);
+    state.counters["goal_per_call_us"] = 20;
     state.counters["recorded_MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(BM_CallCopyingArray)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -750,6 +751,7 @@ static void BM_TraceOverRun(benchmark::State& state, std::string_view text) {
         state.SetIterationTime(t);
     }
     state.counters["trace_over_run"] = ran > 0 ? traced / ran : 0;
+    state.counters["goal_at_most"] = 2.5;
 }
 BENCHMARK_CAPTURE(BM_TraceOverRun, endless_loop_in_function, kEndlessInFunction)
     ->Unit(benchmark::kMillisecond)
