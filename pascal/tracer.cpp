@@ -194,6 +194,15 @@ private:
 
     [[noreturn]] static void Fail(std::string message) { throw RunFailure{std::move(message)}; }
 
+    // The run stops before its recording outgrows the memory: `more` reads and writes are
+    // coming, and `why` tells what makes so many.
+    void CheckRecorded(std::size_t more, const std::string& why) const {
+        if (rec_.AccessCount() + more > kMaxAccesses) {
+            Fail("Выполнение слишком велико, чтобы его записать: больше " +
+                 std::to_string(kMaxAccesses) + " прочитанных и записанных значений. " + why);
+        }
+    }
+
     template <typename F> auto Guard(F&& f) -> decltype(f()) {
         try {
             return f();
@@ -463,6 +472,20 @@ private:
             Fail("Вызовам не хватает памяти: у активных вызовов больше " +
                  std::to_string(kMaxStackCells) + " ячеек («" + r.name + "»).");
         }
+        std::size_t copied = 0; // the cells of arrays and records passed by value
+        for (int k = 0; k < r.parameterCount; ++k) {
+            const Variable& param = r.variables[static_cast<std::size_t>(k)];
+            if ((param.dimensions > 0 || param.record >= 0) && !param.reference) {
+                copied += param.cellCount;
+            }
+        }
+        if (copied > 0) {
+            CheckRecorded(copied + r.parameterCount + r.initial.size(),
+                          "«" + r.name +
+                              "» получает массивы или записи по значению, и каждый вызов "
+                              "копирует их целиком: передавайте большие массивы как var или "
+                              "const — тогда они не копируются.");
+        }
         memory_.frames.push_back(Frame{static_cast<std::uint32_t>(call.routine), base});
         memory_.values.resize(base + r.frameSize);
         memory_.states.resize(base + r.frameSize);
@@ -543,6 +566,9 @@ private:
         const std::uint32_t from = Cell(*s.value);
         const std::uint32_t to = Cell(*s.target);
         const std::uint32_t size = p_.records[static_cast<std::size_t>(s.target->recordType)].size;
+        CheckRecorded(2 * std::size_t{size},
+                      "Каждое присваивание записи копирует её целиком, а записи здесь большие: "
+                      "копируйте их реже.");
         // The two records are the same or lie apart: each field is read, then written.
         for (std::uint32_t c = 0; c < size; ++c) {
             const Value v = memory_.values[from + c];
