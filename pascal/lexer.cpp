@@ -127,11 +127,7 @@ public:
             t.column = column_;
             t.checks = checks_;
             if (pos_ >= s_.size()) {
-                if (!conditions_.empty()) {
-                    const Condition& c = conditions_.back();
-                    r.error = Diagnostic{c.line, c.column,
-                                         "Директива " + c.shown +
-                                             " не закрыта: не хватает {$endif} до конца текста."};
+                if (Unclosed(r)) {
                     return r;
                 }
                 t.kind = Tok::End;
@@ -165,6 +161,12 @@ public:
             }
             r.tokens.push_back(std::move(t));
             if (last) {
+                // An {$ifdef} still open must close right after «end.», before anything else
+                // (as Free Pascal reads on to the next word and finds it still open there).
+                if (!conditions_.empty() && (!SkipBlanks() || Unclosed(r))) {
+                    r.error = r.error.message.empty() ? error_ : r.error;
+                    return r;
+                }
                 // Whatever follows «end.» is not part of the program: notes, old versions.
                 Token end;
                 end.kind = Tok::End;
@@ -180,6 +182,18 @@ public:
     }
 
 private:
+    // An {$ifdef} or its kin not closed where the text must have closed it: the error, in r.
+    bool Unclosed(LexResult& r) const {
+        if (conditions_.empty()) {
+            return false;
+        }
+        const Condition& c = conditions_.back();
+        r.error = Diagnostic{c.line, c.column,
+                             "Директива " + c.shown +
+                                 " не закрыта: не хватает {$endif} до конца текста."};
+        return true;
+    }
+
     char Peek(std::size_t ahead = 0) const {
         return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0';
     }

@@ -1306,12 +1306,16 @@ private:
             bool holds = false;
             for (std::size_t k = e.args.size() - 1; k >= 1; --k) {
                 const Expr& a = *e.args[k];
+                // Every item is built even once the value is found: no short cut past a call.
                 if (a.kind == Expr::Kind::Binary && a.op == Op::Range) {
-                    const std::int64_t low = SetMember(Eval(*a.args[0], inIndex).AsInteger());
+                    // A range's upper end first, as Free Pascal evaluates it.
                     const std::int64_t high = SetMember(Eval(*a.args[1], inIndex).AsInteger());
-                    holds = holds || (v >= low && v <= high);
+                    const std::int64_t low = SetMember(Eval(*a.args[0], inIndex).AsInteger());
+                    const bool inRange = v >= low && v <= high;
+                    holds = holds || inRange;
                 } else {
-                    holds = holds || SetMember(Eval(a, inIndex).AsInteger()) == v;
+                    const bool equal = SetMember(Eval(a, inIndex).AsInteger()) == v;
+                    holds = holds || equal;
                 }
             }
             return Value::Integer(holds ? 1 : 0);
