@@ -182,8 +182,9 @@ private:
     std::vector<Snapshot> snapshots_;
 };
 
-// Stepping over and out of calls, from the step shown (npos: before the first). Step over: the
-// next step, or when that one calls, the step where that call returns. Step out: the step
+// Stepping over and out of calls, from the step shown (npos: before the first). Step over: on
+// a step that calls, the caller's step after that call returns; else the next step, or when
+// that one calls, the step where that call returns. Step out: the step
 // where the call being run returns (in the main program, the next step). At the run's end,
 // its last step.
 std::size_t StepOverFrom(const Trace& trace, std::size_t k);

@@ -192,6 +192,20 @@ private:
         return loop;
     }
 
+    // Too many lines printed: the loop that has not ended named, as at the step limit.
+    std::string OutputLimitMessage() const {
+        std::string message =
+            "Программа вывела больше " + std::to_string(kMaxOutputLines) + " строк";
+        const int loop = EndlessLoop();
+        if (loop < 0) {
+            return message + ". Столько строк не показать: уменьшите число повторений.";
+        }
+        return message + ": возможно, цикл на строке " +
+               std::to_string(p_.loops[static_cast<std::size_t>(loop)].headerLine) +
+               " никогда не заканчивается: проверьте его условие и то, меняется ли в цикле то, "
+               "от чего условие зависит.";
+    }
+
     [[noreturn]] static void Fail(std::string message) { throw RunFailure{std::move(message)}; }
 
     template <typename F> auto Guard(F&& f) -> decltype(f()) {
@@ -589,8 +603,7 @@ private:
         printed_ += text.size();
         for (char c : text) {
             if (c == '\n' && ++outputLines_ > kMaxOutputLines) {
-                Fail("Программа вывела больше " + std::to_string(kMaxOutputLines) +
-                     " строк: возможно, вывод стоит в бесконечном цикле.");
+                Fail(OutputLimitMessage());
             }
         }
         rec_.Print(text);

@@ -721,7 +721,7 @@ private slots:
         QVERIFY(!page()->Compiled());
         QCOMPARE(QApplication::focusWidget(), form_.get());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
-        QCOMPARE(pace->currentIndex(), 2);
+        QCOMPARE(pace->currentIndex(), rowswap::Pace::kAtStart);
         // ...until the file is mended and saved, and reloads.
         write(QStringLiteral("broken.pas"), kFourSteps);
         QTRY_VERIFY_WITH_TIMEOUT(page()->Compiled(), 2000);
