@@ -103,7 +103,9 @@ struct Step {
 static_assert(sizeof(Step) == 20);
 
 // How a run ended.
-enum class Outcome : std::uint8_t { Finished, RuntimeError, StepLimit };
+// WaitingInput: a read met the end of the input, in a run that asks for more there (RunAsking);
+// the read is the last step, and the run goes on when it is run again with more input.
+enum class Outcome : std::uint8_t { Finished, RuntimeError, StepLimit, WaitingInput };
 
 inline constexpr int kMaxSteps = 100000;
 inline constexpr int kMaxOutputLines = 10000;
@@ -217,5 +219,9 @@ std::string PrintedOutput(const Program& program, const Trace& trace);
 // Runs a compiled program to its end, to a run-time error or to kMaxSteps steps, with the
 // given input text for read and readln.
 Trace Run(const Program& program, std::string_view input, RandomSource& random);
+// The same, as a console runs it: a read (or readln) that meets the end of the input ends the
+// run there, waiting for more (Outcome::WaitingInput). Run again with the input made longer
+// and the same random numbers, it makes the same steps up to that read and goes on.
+Trace RunAsking(const Program& program, std::string_view input, RandomSource& random);
 
 } // namespace rowswap::pascal

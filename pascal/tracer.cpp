@@ -35,6 +35,8 @@ struct LimitReached {
 struct ExitCall {};
 // halt, or exit in the main program: the run ends after its step.
 struct HaltRun {};
+// A read met the end of the input of a run that asks for more there (RunAsking).
+struct InputWanted {};
 
 // break and continue leave the statements around them up to their loop.
 enum class Jump : std::uint8_t { None, Break, Continue };
@@ -58,8 +60,10 @@ std::string BadInputCharacter(std::string_view utf8, const Letters& letters) {
 
 class Tracer {
 public:
-    Tracer(const Program& program, std::string_view input, RandomSource& random, Trace& trace)
-        : p_(program), input_(input), random_(random), trace_(trace), rec_(trace, program) {
+    Tracer(const Program& program, std::string_view input, RandomSource& random, Trace& trace,
+           bool asking = false)
+        : p_(program), input_(input), asking_(asking), random_(random), trace_(trace),
+          rec_(trace, program) {
         // The input's letters one byte each, as the program's strings hold them.
         inputSize_ = input.size();
         Letters letters = ToLetters(input);
@@ -96,6 +100,18 @@ public:
             const SourceRange& r = p_.sites[current_].range;
             trace_.outcome = Outcome::RuntimeError;
             trace_.error = Diagnostic{r.line, r.column, f.message};
+        } catch (const InputWanted&) {
+            // The read is the run's last step, with what it took of the input so far.
+            if (open_ != current_) {
+                rec_.Close(memory_, false);
+                rec_.Open(static_cast<std::uint32_t>(current_));
+            }
+            rec_.Close(memory_, false);
+            const SourceRange& r = p_.sites[current_].range;
+            trace_.outcome = Outcome::WaitingInput;
+            trace_.error = Diagnostic{r.line, r.column,
+                                      "Программа ждёт ввода: наберите данные на экране и "
+                                      "нажмите Enter."};
         } catch (const LimitReached& l) {
             const StepSite& site = p_.sites[l.site];
             std::string message = "Программа сделала " + std::to_string(kMaxSteps) +
@@ -694,6 +710,9 @@ private:
         }
         CheckInputLetters();
         try {
+            if (s.readArgs.empty() && s.newline && inPos_ >= input_.size()) {
+                WantInput(); // readln alone waits for Enter
+            }
             for (const auto& target : s.readArgs) {
                 if (target->type == ValueType::Char || target->type == ValueType::String) {
                     ReadText(*target);
@@ -703,6 +722,7 @@ private:
                     ++inPos_;
                 }
                 if (inPos_ >= input_.size()) {
+                    WantInput();
                     Fail("Входные данные закончились, а read ждёт ещё число для «" +
                          TargetName(*target) + "»." +
                          (onlyBlanksLeft_
@@ -755,9 +775,19 @@ private:
         } catch (const RunFailure&) {
             Echo();
             throw;
+        } catch (const InputWanted&) {
+            Echo();
+            throw;
         }
         Echo();
         Close();
+    }
+
+    // The end of the input: a run that asks waits there for more.
+    void WantInput() const {
+        if (asking_) {
+            throw InputWanted{};
+        }
     }
 
     // A char takes the next character of the input, a line end too; a string the rest of the
@@ -765,12 +795,16 @@ private:
     void ReadText(const Expr& target) {
         if (target.type == ValueType::Char) {
             if (inPos_ >= input_.size()) {
+                WantInput();
                 Fail("Входные данные закончились, а read ждёт ещё символ для «" +
                      TargetName(target) + "».");
             }
             Store(target, ValueType::Char,
                   Value::Integer(static_cast<unsigned char>(input_[inPos_++])));
             return;
+        }
+        if (inPos_ >= input_.size()) {
+            WantInput(); // a console waits for the line
         }
         std::size_t end = input_.find('\n', inPos_);
         if (end == std::string_view::npos) {
@@ -1427,6 +1461,7 @@ private:
 
     const Program& p_;
     std::string_view input_; // the input's bytes, one a letter (inputLetters_)
+    bool asking_ = false;    // the end of the input waits for more instead of failing
     std::string inputLetters_;
     std::size_t inputSize_ = 0; // the input's size as given (UTF-8)
     std::string inputError_;    // a character of the input the program's strings cannot hold
@@ -1464,6 +1499,12 @@ private:
 Trace Run(const Program& program, std::string_view input, RandomSource& random) {
     Trace trace;
     RunWithLargeStack(kRunStackBytes, [&] { Tracer(program, input, random, trace).Run(); });
+    return trace;
+}
+
+Trace RunAsking(const Program& program, std::string_view input, RandomSource& random) {
+    Trace trace;
+    RunWithLargeStack(kRunStackBytes, [&] { Tracer(program, input, random, trace, true).Run(); });
     return trace;
 }
 

@@ -4,6 +4,7 @@
 #include "announcer.h"
 #include "call_stack_view.h"
 #include "demonstration.h"
+#include "input_prompt.h"
 #include "mark_legend.h"
 #include "memory_view.h"
 #include "plain_memo.h"
@@ -193,6 +194,12 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     screen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     screen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     screenText_ = std::make_unique<ScreenText>(screen_);
+    prompt_ = new InputPrompt(screen_);
+    prompt_->onLine = [this](const QString& line) {
+        if (onTyped) {
+            onTyped(line);
+        }
+    };
     screen_->setAccessibleName(QStringLiteral("Экран"));
     screen_->setAccessibleDescription(QStringLiteral("То, что напечатала программа, и введённые "
                                                      "данные"));
@@ -434,6 +441,7 @@ void ProgramPage::ShowRun(const Trace& trace) {
     // Every cell as wide as the widest value it will hold, for the whole run.
     memory_->setWidest(WidestTexts(program_, trace));
     screenText_->Clear();
+    prompt_->Hide();
     shown_.reset();
     if (onRun) {
         onRun();
@@ -470,7 +478,11 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
                                : QString());
 
     const bool stopped = k + 1 == trace.StepCount() && trace.outcome != Outcome::Finished;
-    if (stopped) {
+    const bool waiting = stopped && trace.outcome == Outcome::WaitingInput;
+    if (waiting) {
+        listing_->setError(0, 0);
+        SetMessage(QString::fromStdString(trace.error.message), true);
+    } else if (stopped) {
         listing_->setError(trace.error.line, trace.error.column);
         SetMessage(Where(trace.error.line, trace.error.column) +
                    (trace.outcome == Outcome::RuntimeError ? QStringLiteral("ошибка выполнения: ")
@@ -498,8 +510,22 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
         memory_->ensureCellVisible(follow);
     }
     screenText_->ShowStep(trace, k);
+    if (waiting) {
+        prompt_->Show();
+    } else {
+        prompt_->Hide();
+    }
     FollowCurrentLine();
-    announcer_->Say(StepAnnouncement(program_, trace, k));
+    announcer_->Say(StepAnnouncement(program_, trace, k) +
+                    (waiting ? QStringLiteral(" Программа ждёт ввода.") : QString()));
+}
+
+bool ProgramPage::Prompting() const {
+    return prompt_->Shown();
+}
+
+void ProgramPage::FocusPrompt() {
+    prompt_->Focus();
 }
 
 void ProgramPage::AskGuess(const Trace& trace, std::size_t next) {
@@ -738,6 +764,7 @@ void ProgramPage::ShowEnded() {
                              : memory_->cellFullText(c));
     }
     calls_->setFrames({}, QString());
+    prompt_->Hide();
     input_->setReadOnly(false);
     // As a console would: the end message on a line of its own after what was printed.
     const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);

@@ -17,6 +17,7 @@ namespace {
 // Qt names a letter key outside Latin by the letter's capital: «Д» lies where L is.
 constexpr int kKeyCyrillicDe = 0x0414;
 constexpr int kKeyCyrillicPe = 0x041F; // П, on the key of G
+constexpr int kKeyCyrillicKa = 0x041A; // К, on the key of R
 
 bool StepsAlong(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_PageUp ||
@@ -72,6 +73,10 @@ bool RunKeys::Press(QKeyEvent* event) {
         return false;
     }
     const int key = event->key();
+    if (key == Qt::Key_F5 && (event->modifiers() & Qt::ShiftModifier)) {
+        run_.SameNumbersAgain();
+        return true;
+    }
     if (QAbstractButton* button = ButtonFor(key)) {
         button->click();
         return true;
@@ -81,6 +86,7 @@ bool RunKeys::Press(QKeyEvent* event) {
         {Qt::Key_F4, &Window::RunToCurrentLine}, {Qt::Key_F12, &Window::RunToLoopEnd},
         {Qt::Key_F10, &Window::StepOver},        {Qt::Key_F11, &Window::StepOut},
         {Qt::Key_G, &Window::ToggleGuessing},    {kKeyCyrillicPe, &Window::ToggleGuessing},
+        {Qt::Key_R, &Window::SameNumbersAgain},  {kKeyCyrillicKa, &Window::SameNumbersAgain},
     };
     for (const auto& [k, ask] : asks) {
         if (k == key) {

@@ -489,6 +489,9 @@ void TForm1::Act(void (rowswap::RunControl::*action)(Args...), Args... args) {
     QWidget* had = QApplication::focusWidget();
     (ShownRun().*action)(args...);
     keys_->KeepFocusOnTheRun(had);
+    if (programMode_ && programPage_->Prompting()) {
+        programPage_->FocusPrompt(); // the run waits for input typed on its screen
+    }
     announcer_->Flush(); // the sample's step; a program's page speaks each step itself
 }
 

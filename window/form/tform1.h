@@ -12,8 +12,10 @@
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace rowswap {
@@ -126,6 +128,13 @@ private:
     bool RunEnded() const; // a run has ended and can be looked back on
     void DescribeAuto();
 
+    // A run of the opened program (lesson_flow.cpp): with new random numbers and the input box's
+    // text, or when `sameRun_` is set, with those of the run before.
+    rowswap::pascal::Trace RunProgram();
+    // A line typed on the screen at a read: added to the input, and the run goes on from there.
+    void InputTyped(const QString& line);
+    // «Сначала с теми же числами»: a new run from its first step with the last run's numbers.
+    void SameNumbersAgain() override;
     void EnterProgramMode();
     void ShowSampleIdle();
     void ProgramRunBegins();
@@ -209,6 +218,14 @@ private:
     std::unique_ptr<rowswap::Player> player_;
     std::unique_ptr<rowswap::pascal::FpcRandom> programRandom_;
     bool programMode_ = false;
+    // The last run's random seed and input, for running it again the same.
+    std::uint32_t runSeed_ = 0;
+    std::string runInput_;
+    bool hasRun_ = false;
+    bool sameRun_ = false; // the next run takes them
+    // While the program is read again: the step shown and the lines of the steps up to it.
+    int reloadStep_ = 0;
+    std::vector<int> reloadLines_;
     bool reloading_ = false; // the program loaded last is the open file read again
     bool sampleFollows_ = false;
     std::unique_ptr<QFont> sampleSmallFont_, sampleTaskFont_; // while a program is shown
