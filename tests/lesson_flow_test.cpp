@@ -1,6 +1,7 @@
 // A lesson run by the keys in the real window on the offscreen platform: input typed on the
 // screen when the program reads, the same numbers again, F10 on a call, guessing from any step.
 #include "input_prompt.h"
+#include "memory_view.h"
 #include "player.h"
 #include "program_listing.h"
 #include "program_page.h"
@@ -18,6 +19,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <utility>
 
 using rowswap::pascal::Outcome;
 using rowswap::pascal::Trace;
@@ -168,6 +170,118 @@ private slots:
         // The table has the read's row.
         const auto* model = form_->traceTablePage()->model();
         QCOMPARE(model->rowCount(), int(trace().StepCount()));
+    }
+
+    // «Сначала с теми же числами» (Shift+F5, R): from the first step with the numbers and the
+    // input of the last run, the lines typed at the read among them, so it no longer waits;
+    // Start (F5) draws new numbers and takes the input box as it is.
+    void theSameNumbersAgain() {
+        open(kSearch);
+        press(Qt::Key_F5);
+        stepTo(11);
+        QTRY_VERIFY(page()->Prompting());
+        QTest::keyClicks(prompt(), QStringLiteral("5"));
+        QTest::keyClick(prompt(), Qt::Key_Return);
+        press(Qt::Key_End);
+        const QStringList first = steps(trace(), trace().StepCount());
+        const QString shownFirst = screen();
+        press(Qt::Key_Escape);
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_F5, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+              std::pair{Qt::Key_R, Qt::KeyboardModifiers(Qt::NoModifier)}}) {
+            press(key, modifiers);
+            QCOMPARE(player()->Step(), 1);
+            QCOMPARE(trace().outcome, Outcome::Finished);
+            QCOMPARE(steps(trace(), trace().StepCount()), first);
+            press(Qt::Key_End);
+            QCOMPARE(screen(), shownFirst);
+        }
+        // In the middle of a run too.
+        form_->TimelineMoved(4);
+        press(Qt::Key_R);
+        QCOMPARE(player()->Step(), 1);
+        QCOMPARE(steps(trace(), trace().StepCount()), first);
+        // Start: new numbers (the array printed differs), the input as the box holds it.
+        press(Qt::Key_Escape);
+        page()->SetInput(QStringLiteral("7\n"));
+        QStringList arrays;
+        for (int run = 0; run < 3; ++run) {
+            press(Qt::Key_F5);
+            press(Qt::Key_End);
+            QVERIFY(screen().contains(QStringLiteral("x = 7\n")));
+            arrays << screen().section(QLatin1Char('\n'), 0, 0);
+            press(Qt::Key_Escape);
+        }
+        arrays.removeDuplicates();
+        QVERIFY(arrays.size() > 1);
+    }
+
+    // F10 on a step that calls runs the call whole and stops at the caller's next step; on the
+    // step before a call it stops at the call's return, as before; Back goes back over it.
+    void stepOverFromTheCallItself_data() {
+        QTest::addColumn<QString>("example");
+        QTest::addColumn<int>("callLine");
+        QTest::addColumn<int>("landsOn");
+        QTest::newRow("procedure with var array") << "array_procedures.pas" << 31 << 32;
+        QTest::newRow("procedure after if") << "swap_procedure.pas" << 22 << 23;
+        QTest::newRow("function in an assignment") << "gcd.pas" << 23 << 24;
+    }
+    void stepOverFromTheCallItself() {
+        QFETCH(QString, example);
+        QFETCH(int, callLine);
+        QFETCH(int, landsOn);
+        QVERIFY(form_->OpenProgram(TForm1::ExamplesFolder() + QLatin1Char('/') + example, false));
+        press(Qt::Key_F5);
+        stepTo(callLine);
+        const int call = player()->Step();
+        QCOMPARE(trace().StepAt(std::size_t(call - 1)).frame, rowswap::pascal::FrameEvent::Call);
+        press(Qt::Key_F10);
+        QCOMPARE(line(), landsOn);
+        QVERIFY(player()->Step() > call + 2);
+        // In the main program's code again (a call standing there has its frame already).
+        const auto& at = trace().StepAt(std::size_t(player()->Step() - 1));
+        QCOMPARE(int(at.depth) - (at.frame == rowswap::pascal::FrameEvent::Call ? 1 : 0), 0);
+        // Back: the call's return, the last step of the call run whole.
+        press(Qt::Key_F7);
+        QCOMPARE(trace().StepAt(std::size_t(player()->Step() - 1)).frame,
+                 rowswap::pascal::FrameEvent::Return);
+        // From the step before the call: on to its return, as F10 always went.
+        if (call == 1) {
+            return;
+        }
+        form_->TimelineMoved(call - 1);
+        press(Qt::Key_F10);
+        QCOMPARE(trace().StepAt(std::size_t(player()->Step() - 1)).frame,
+                 rowswap::pascal::FrameEvent::Return);
+    }
+
+    // «Угадай значение» asks before every step forward from wherever the run stands: after a
+    // peek at the end and a jump back, the rows of the steps ahead stay hidden.
+    void guessingAfterEndAndAJumpBack() {
+        QVERIFY(form_->OpenProgram(TForm1::ExamplesFolder() + QStringLiteral("/gcd.pas"), false));
+        press(Qt::Key_F5);
+        press(Qt::Key_G);
+        auto* model = form_->traceTablePage()->model();
+        QVERIFY(model->Guessing());
+        press(Qt::Key_End);
+        const int last = int(trace().StepCount());
+        QCOMPARE(player()->Step(), last);
+        QVERIFY(!model->GuessRow()); // nothing after the last step
+        for (int to : {5, 2, 9}) {
+            form_->TimelineMoved(to);
+            QCOMPARE(model->rowCount(), to + 1); // the steps up to it and the one to guess
+            QCOMPARE(model->GuessRow(), std::optional<int>(to));
+            QVERIFY(!model->GuessQuestion().isEmpty() || trace().Writes(std::size_t(to)).empty());
+            for (const auto& w : trace().Writes(std::size_t(to))) {
+                if (w.cell < page()->program().cellCount) {
+                    QCOMPARE(page()->memory()->cellText(int(w.cell)), QStringLiteral("?"));
+                }
+            }
+        }
+        press(Qt::Key_F8); // the answer, and the next question
+        QCOMPARE(model->GuessRow(), std::optional<int>(10));
+        press(Qt::Key_G); // off: every row seen comes back
+        QCOMPARE(model->rowCount(), last);
     }
 };
 
