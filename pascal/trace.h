@@ -148,6 +148,9 @@ public:
 
     Outcome outcome = Outcome::Finished;
     Diagnostic error; // for RuntimeError and StepLimit: where and why
+    // A run-time error: the part of the statement that failed (`s div k`, `a[i + 1]`), or the
+    // statement (`error` stands at the statement's start).
+    SourceRange errorRange;
 
     // The memory as it is after step k (k < StepCount()), or before the first step when k is
     // npos: every cell Unset.

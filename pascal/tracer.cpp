@@ -26,6 +26,9 @@ constexpr std::size_t kMaxConsoleBytes = 1 << 20;
 
 struct RunFailure {
     std::string message;
+    // The part of the statement that failed (a division, an element), once it is known.
+    SourceRange range{};
+    bool placed = false;
 };
 struct LimitReached {
     int site;
@@ -100,6 +103,7 @@ public:
             const SourceRange& r = p_.sites[current_].range;
             trace_.outcome = Outcome::RuntimeError;
             trace_.error = Diagnostic{r.line, r.column, f.message};
+            trace_.errorRange = f.placed ? f.range : r;
         } catch (const InputWanted&) {
             // The read is the run's last step, with what it took of the input so far.
             if (open_ != current_) {
@@ -966,6 +970,14 @@ private:
     // The memory cell an element or variable names, its indices checked against the bounds.
     // A global is looked up as in a program without routines, with no frame to consult.
     std::uint32_t Cell(const Expr& e) {
+        try {
+            return CellOf(e);
+        } catch (RunFailure& f) {
+            Place(f, e);
+            throw;
+        }
+    }
+    std::uint32_t CellOf(const Expr& e) {
         if (e.kind == Expr::Kind::Field) {
             return FieldCell(e);
         }
@@ -1226,7 +1238,33 @@ private:
         }
     }
 
+    // A failure is marked at the innermost expression of the statement being run that met it.
+    void Place(RunFailure& f, const Expr& e) const {
+        if (f.placed || e.range.line == 0) {
+            return;
+        }
+        const SourceRange& s = p_.sites[static_cast<std::size_t>(current_)].range;
+        const auto before = [](int l1, int c1, int l2, int c2) {
+            return l1 < l2 || (l1 == l2 && c1 <= c2);
+        };
+        // Not an expression of a caller, when the failure is inside the routine it called.
+        if (before(s.line, s.column, e.range.line, e.range.column) &&
+            (s.endLine == 0 ||
+             before(e.range.endLine, e.range.endColumn, s.endLine, s.endColumn))) {
+            f.range = e.range;
+            f.placed = true;
+        }
+    }
+
     Value Eval(const Expr& e, bool inIndex) {
+        try {
+            return EvalOf(e, inIndex);
+        } catch (RunFailure& f) {
+            Place(f, e);
+            throw;
+        }
+    }
+    Value EvalOf(const Expr& e, bool inIndex) {
         switch (e.kind) {
         case Expr::Kind::Literal:
             return e.type == ValueType::String ? Keep(e.text) : e.value;

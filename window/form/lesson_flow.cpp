@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 using namespace rowswap::pascal;
 
@@ -57,4 +60,101 @@ void TForm1::SameNumbersAgain() {
     }
     programPage_->SetMessage(QStringLiteral("Сначала с теми же числами и теми же входными данными"),
                              !programPage_->Prompting());
+}
+
+namespace {
+
+// What the code of each line is, outside comments and strings: the words, in lower case.
+struct LineCode {
+    bool comment = false; // has a comment
+    QString code;         // what is left outside comments, strings kept as ''
+};
+
+std::vector<LineCode> CodeOfLines(const std::vector<std::string>& lines) {
+    std::vector<LineCode> out(lines.size());
+    enum { None, Brace, Paren } in = None;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const QString text = QString::fromStdString(lines[l]);
+        LineCode& c = out[l];
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar ch = text[i];
+            const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+            if (in == Brace) {
+                c.comment = true;
+                in = ch == QLatin1Char('}') ? None : Brace;
+            } else if (in == Paren) {
+                c.comment = true;
+                if (ch == QLatin1Char('*') && next == QLatin1Char(')')) {
+                    in = None;
+                    ++i;
+                }
+            } else if (ch == QLatin1Char('{')) {
+                in = Brace;
+                c.comment = true;
+            } else if (ch == QLatin1Char('(') && next == QLatin1Char('*')) {
+                in = Paren;
+                c.comment = true;
+                ++i;
+            } else if (ch == QLatin1Char('/') && next == QLatin1Char('/')) {
+                c.comment = true;
+                break;
+            } else if (ch == QLatin1Char('\'')) {
+                const qsizetype end = text.indexOf(QLatin1Char('\''), i + 1);
+                c.code += QStringLiteral("''");
+                i = end < 0 ? text.size() : end;
+            } else {
+                c.code += ch.toLower();
+            }
+        }
+        c.code = c.code.trimmed();
+    }
+    return out;
+}
+
+} // namespace
+
+QString WhyLineDoesNotRun(const Program& program, int line) {
+    const bool hasSteps = std::any_of(program.sites.begin(), program.sites.end(),
+                                      [&](const StepSite& s) { return s.range.line == line; });
+    if (hasSteps || line < 1 || static_cast<std::size_t>(line) > program.lines.size()) {
+        return QStringLiteral("Строка %1 больше не выполняется").arg(line);
+    }
+    const std::vector<LineCode> code = CodeOfLines(program.lines);
+    // Declarations: from program, uses, const, type, var, a routine's heading, up to begin.
+    bool declaring = false;
+    bool declaration = false;
+    for (int l = 1; l <= line; ++l) {
+        const QStringList words = code[static_cast<std::size_t>(l - 1)].code.split(
+            QRegularExpression(QStringLiteral("[^\\w]+")), Qt::SkipEmptyParts);
+        bool here = false;
+        for (const QString& w : words) {
+            static const QStringList starts = {
+                QStringLiteral("program"),   QStringLiteral("uses"),    QStringLiteral("const"),
+                QStringLiteral("type"),      QStringLiteral("var"),     QStringLiteral("label"),
+                QStringLiteral("procedure"), QStringLiteral("function")};
+            if (starts.contains(w)) {
+                declaring = true;
+            } else if (w == QLatin1String("begin")) {
+                declaring = false;
+            }
+            here = here || declaring || starts.contains(w);
+        }
+        if (l == line) {
+            declaration = here;
+        }
+    }
+    const LineCode& c = code[static_cast<std::size_t>(line - 1)];
+    if (c.code.isEmpty()) {
+        return c.comment
+                   ? QStringLiteral("Строка %1 — комментарий: комментарии не выполняются").arg(line)
+                   : QStringLiteral("Строка %1 пустая: выполнять на ней нечего").arg(line);
+    }
+    if (declaration) {
+        return QStringLiteral("Строка %1 — объявление: объявления не выполняются, выполняются "
+                              "операторы между begin и end")
+            .arg(line);
+    }
+    return QStringLiteral("На строке %1 нет шага: begin, end и другие служебные слова только "
+                          "ограничивают операторы")
+        .arg(line);
 }

@@ -176,7 +176,7 @@ void TForm1::RunToLine(int line) {
             const Trace* trace = player_->CurrentTrace();
             return trace ? NextStepOnLine(program, *trace, from, line) : 0;
         },
-        QStringLiteral("Строка %1 больше не выполняется").arg(line));
+        WhyLineDoesNotRun(program, line));
 }
 
 void TForm1::RunToLoopEnd() {

@@ -483,8 +483,14 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
         listing_->setError(0, 0);
         SetMessage(QString::fromStdString(trace.error.message), true);
     } else if (stopped) {
-        listing_->setError(trace.error.line, trace.error.column);
-        SetMessage(Where(trace.error.line, trace.error.column) +
+        // A run-time error: the part of the statement that failed, when it lies on one line.
+        const SourceRange& part = trace.errorRange;
+        const bool onePart =
+            trace.outcome == Outcome::RuntimeError && part.line > 0 && part.endLine == part.line;
+        const int line = onePart ? part.line : trace.error.line;
+        const int column = onePart ? part.column : trace.error.column;
+        listing_->setError(line, column, onePart ? part.endColumn : 0);
+        SetMessage(Where(line, column) +
                    (trace.outcome == Outcome::RuntimeError ? QStringLiteral("ошибка выполнения: ")
                                                            : QString()) +
                    QString::fromStdString(trace.error.message));

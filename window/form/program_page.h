@@ -27,6 +27,9 @@ class QWidget;
 // first step after the innermost loop that holds step `from`; 0 for none.
 int NextStepOnLine(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
                    int from, int line);
+// Why a click on a line number leads nowhere: the line's steps are all behind, or it never has
+// one (a comment, a declaration, an empty line, begin or end).
+QString WhyLineDoesNotRun(const rowswap::pascal::Program& program, int line);
 int FirstStepAfterLoop(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
                        int from);
 

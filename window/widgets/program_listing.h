@@ -31,7 +31,9 @@ public:
     void setBlocks(int outerFirst, int outerLast, int innerFirst, int innerLast);
     // A compile or run-time error: that line on light red with a red wave under the column;
     // line 0 for none.
-    void setError(int line, int column);
+    // `endColumn`: where the part marked ends on the line (past its last character); 0 for the
+    // word or number at the column.
+    void setError(int line, int column, int endColumn = 0);
     // A short note beside a line, after its text, on the read mark's colour: how the condition
     // run on it came out («→ true»). Line 0 for none.
     void setAnswer(int line, const QString& text);
@@ -119,6 +121,7 @@ private:
     int inner_[2] = {0, 0};
     int errorLine_ = 0;
     int errorColumn_ = 0;
+    int errorEndColumn_ = 0;
     int answerLine_ = 0;
     QString answerText_;
     std::vector<Span> underline_;
