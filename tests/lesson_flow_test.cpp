@@ -22,6 +22,7 @@
 #include <utility>
 
 using rowswap::pascal::Outcome;
+using rowswap::pascal::Program;
 using rowswap::pascal::Trace;
 
 namespace {
@@ -282,6 +283,71 @@ private slots:
         QCOMPARE(model->GuessRow(), std::optional<int>(10));
         press(Qt::Key_G); // off: every row seen comes back
         QCOMPARE(model->rowCount(), last);
+    }
+
+    // A file saved in the middle of a run: the new program's run, with the same numbers and
+    // input, stays at the step when it comes there along the same lines, else starts again.
+    void reloadInTheMiddleStaysAtTheStep() {
+        open(kSearch);
+        page()->SetInput(QStringLiteral("3\n"));
+        press(Qt::Key_F5);
+        stepTo(8);
+        press(Qt::Key_F8);
+        press(Qt::Key_F8);
+        const int at = player()->Step();
+        const QString array = screen();
+        std::string changed = kSearch;
+        changed.replace(changed.find("'i = '"), 6, "'место: '");
+        const QString path = files_->filePath(QStringLiteral("lesson.pas"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(changed.c_str());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(page()->listing()->lineText(15).contains(QStringLiteral("место")),
+                                 3000);
+        QCOMPARE(player()->Step(), at);
+        QCOMPARE(screen(), array); // the same numbers
+        QVERIFY(page()->Message().contains(QStringLiteral("на том же шаге %1").arg(at)));
+        press(Qt::Key_End);
+        QVERIFY(screen().contains(QStringLiteral("место: ")));
+        // A line added above: the run goes along other lines, and starts again.
+        form_->TimelineMoved(at);
+        changed.insert(changed.find("begin\n"), "{ новая строка }\n");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(changed.c_str());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(page()->listing()->lineText(4).contains(QStringLiteral("новая")),
+                                 3000);
+        QCOMPARE(player()->Step(), 1);
+        QVERIFY(page()->Message().contains(QStringLiteral("снова с первого шага")));
+    }
+
+    // A click on a line number that can never run says why.
+    void aLineThatNeverRunsSaysWhy() {
+        const char text[] = "{ Задание: сумма }\n"      // 1
+                            "program Sum;\n"            // 2
+                            "var s: integer;\n"         // 3
+                            "\n"                        // 4
+                            "begin\n"                   // 5
+                            "  s := 1; { шаг }\n"       // 6
+                            "  // только комментарий\n" // 7
+                            "end.\n";
+        open(text);
+        const Program& program = page()->program();
+        QVERIFY(WhyLineDoesNotRun(program, 1).contains(QStringLiteral("комментарий")));
+        QVERIFY(WhyLineDoesNotRun(program, 7).contains(QStringLiteral("комментарий")));
+        QVERIFY(WhyLineDoesNotRun(program, 2).contains(QStringLiteral("объявление")));
+        QVERIFY(WhyLineDoesNotRun(program, 3).contains(QStringLiteral("объявление")));
+        QVERIFY(WhyLineDoesNotRun(program, 4).contains(QStringLiteral("пустая")));
+        QVERIFY(WhyLineDoesNotRun(program, 5).contains(QStringLiteral("begin, end")));
+        QVERIFY(WhyLineDoesNotRun(program, 6).contains(QStringLiteral("больше не выполняется")));
+        // By a click on the number, as the teacher asks.
+        press(Qt::Key_F5);
+        form_->RunToLine(3);
+        QVERIFY(page()->Message().startsWith(QStringLiteral("Строка 3 — объявление")));
     }
 };
 

@@ -64,6 +64,58 @@ void TForm1::SameNumbersAgain() {
 
 namespace {
 
+// The line of each step of a run, up to `steps`.
+std::vector<int> StepLines(const Program& program, const Trace& trace, std::size_t steps) {
+    std::vector<int> lines;
+    for (std::size_t k = 0; k < steps && k < trace.StepCount(); ++k) {
+        lines.push_back(program.sites[trace.StepAt(k).site].range.line);
+    }
+    return lines;
+}
+
+} // namespace
+
+void TForm1::KeepReloadStep(bool reload) {
+    reloadStep_ = 0;
+    reloadLines_.clear();
+    const Trace* trace = player_ ? player_->CurrentTrace() : nullptr;
+    if (!reload || !programMode_ || !trace || player_->Step() == 0 || !hasRun_) {
+        return;
+    }
+    reloadStep_ = player_->Step();
+    reloadLines_ =
+        StepLines(programPage_->program(), *trace, static_cast<std::size_t>(reloadStep_));
+}
+
+void TForm1::GoBackToReloadStep() {
+    const int step = reloadStep_;
+    reloadStep_ = 0;
+    if (step == 0 || !programPage_->Compiled()) {
+        return;
+    }
+    sameRun_ = true;
+    QWidget* had = QApplication::focusWidget();
+    player_->Start();
+    const Trace* trace = player_->CurrentTrace();
+    const bool same = trace && StepLines(programPage_->program(), *trace,
+                                         static_cast<std::size_t>(step)) == reloadLines_;
+    if (same && step > 1) {
+        player_->JumpTo(step);
+    }
+    keys_->KeepFocusOnTheRun(had);
+    if (programPage_->Prompting()) {
+        programPage_->FocusPrompt();
+    }
+    programPage_->SetMessage(
+        same ? QStringLiteral("Файл изменён и загружен заново; выполнение на том же шаге %1")
+                   .arg(step)
+             : QStringLiteral("Файл изменён и загружен заново; выполнение пошло по-другому — "
+                              "снова с первого шага"),
+        true);
+}
+
+namespace {
+
 // What the code of each line is, outside comments and strings: the words, in lower case.
 struct LineCode {
     bool comment = false; // has a comment

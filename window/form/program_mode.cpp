@@ -62,6 +62,7 @@ ProgramPage& TForm1::PageForAProgram() {
 }
 
 void TForm1::LoadProgram(const std::string& source, const QString& text, bool reload) {
+    KeepReloadStep(reload);
     if (programMode_ && player_->Step() > 0) {
         player_->Stop();
     }
@@ -86,7 +87,9 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
         return rowswap::pascal::Run(programPage_->program(), programPage_->Input().toStdString(),
                                     *programRandom_);
     };
-    hasRun_ = false;
+    if (!reloading_) {
+        hasRun_ = false; // another program: nothing to run again the same
+    }
     player_->Load(programPage_->Compiled()
                       ? std::function<rowswap::pascal::Trace()>([this] { return RunProgram(); })
                       : nullptr);
@@ -94,6 +97,7 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
         {programPage_->Compiled() ? &programPage_->program() : nullptr, run, path, task_->text()});
     timeline_->SetPhases(1, {}, {}, QStringLiteral("начало"));
     timeline_->SetSnapSteps({});
+    GoBackToReloadStep();
 }
 
 void TForm1::RunToCurrentLine() {

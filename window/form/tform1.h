@@ -135,6 +135,11 @@ private:
     void InputTyped(const QString& line);
     // «Сначала с теми же числами»: a new run from its first step with the last run's numbers.
     void SameNumbersAgain() override;
+    // A file saved anew in the middle of a run: the step it stood at is kept, and the new
+    // program's run, with the same numbers and input, is shown there when it comes there along
+    // the same lines, else at its first step.
+    void KeepReloadStep(bool reload);
+    void GoBackToReloadStep();
     void EnterProgramMode();
     void ShowSampleIdle();
     void ProgramRunBegins();
