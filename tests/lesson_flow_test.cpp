@@ -177,6 +177,10 @@ private slots:
     // input of the last run, the lines typed at the read among them, so it no longer waits;
     // Start (F5) draws new numbers and takes the input box as it is.
     void theSameNumbersAgain() {
+        // The sample has no such run: Shift+F5 is Start there, as it always was.
+        press(Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(form_->sampleControl().Step(), 1);
+        press(Qt::Key_Escape);
         open(kSearch);
         press(Qt::Key_F5);
         stepTo(11);

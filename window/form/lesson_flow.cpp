@@ -47,9 +47,12 @@ void TForm1::InputTyped(const QString& line) {
     }
 }
 
-void TForm1::SameNumbersAgain() {
-    if (!programMode_ || !player_ || !player_->Loaded() || !hasRun_) {
-        return;
+bool TForm1::SameNumbersAgain() {
+    if (!programMode_ || !player_ || !player_->Loaded()) {
+        return false;
+    }
+    if (!hasRun_) {
+        return true; // nothing run yet to run again
     }
     sameRun_ = true;
     QWidget* had = QApplication::focusWidget();
@@ -58,8 +61,11 @@ void TForm1::SameNumbersAgain() {
     if (programPage_->Prompting()) {
         programPage_->FocusPrompt();
     }
-    programPage_->SetMessage(QStringLiteral("Сначала с теми же числами и теми же входными данными"),
-                             !programPage_->Prompting());
+    if (programPage_->Message().isEmpty()) { // a wait for input, or an error, says more
+        programPage_->SetMessage(
+            QStringLiteral("Сначала, с теми же случайными числами и входными данными"), true);
+    }
+    return true;
 }
 
 namespace {

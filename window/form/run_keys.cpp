@@ -73,8 +73,9 @@ bool RunKeys::Press(QKeyEvent* event) {
         return false;
     }
     const int key = event->key();
-    if (key == Qt::Key_F5 && (event->modifiers() & Qt::ShiftModifier)) {
-        run_.SameNumbersAgain();
+    const bool again = (key == Qt::Key_F5 && (event->modifiers() & Qt::ShiftModifier)) ||
+                       key == Qt::Key_R || key == kKeyCyrillicKa;
+    if (again && run_.SameNumbersAgain()) {
         return true;
     }
     if (QAbstractButton* button = ButtonFor(key)) {
@@ -86,7 +87,6 @@ bool RunKeys::Press(QKeyEvent* event) {
         {Qt::Key_F4, &Window::RunToCurrentLine}, {Qt::Key_F12, &Window::RunToLoopEnd},
         {Qt::Key_F10, &Window::StepOver},        {Qt::Key_F11, &Window::StepOut},
         {Qt::Key_G, &Window::ToggleGuessing},    {kKeyCyrillicPe, &Window::ToggleGuessing},
-        {Qt::Key_R, &Window::SameNumbersAgain},  {kKeyCyrillicKa, &Window::SameNumbersAgain},
     };
     for (const auto& [k, ask] : asks) {
         if (k == key) {

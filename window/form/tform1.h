@@ -134,7 +134,7 @@ private:
     // A line typed on the screen at a read: added to the input, and the run goes on from there.
     void InputTyped(const QString& line);
     // «Сначала с теми же числами»: a new run from its first step with the last run's numbers.
-    void SameNumbersAgain() override;
+    bool SameNumbersAgain() override;
     // A file saved anew in the middle of a run: the step it stood at is kept, and the new
     // program's run, with the same numbers and input, is shown there when it comes there along
     // the same lines, else at its first step.
