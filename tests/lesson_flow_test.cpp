@@ -329,6 +329,38 @@ private slots:
         QVERIFY(page()->Message().contains(QStringLiteral("снова с первого шага")));
     }
 
+    // A run-time error in the window: the part of the statement that failed marked in the
+    // listing, and the message says where it is.
+    void errorMarks_data() {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("division by zero")
+            << QByteArray("var s, k, sr: integer;\nbegin\n  s := 10; k := 0;\n"
+                          "  sr := s div k;\nend.\n")
+            << QStringLiteral("s div k") << QStringLiteral("Строка 4, столбец 9: ");
+        QTest::newRow("an index past the end")
+            << QByteArray("var a: array[1..5] of integer; i: integer;\nbegin\n"
+                          "  for i := 1 to 5 do a[i] := i;\n  i := 5;\n"
+                          "  if a[i] < a[i + 1] then i := 0;\nend.\n")
+            << QStringLiteral("a[i + 1]") << QStringLiteral("Строка 5, столбец 13: ");
+    }
+    void errorMarks() {
+        QFETCH(QByteArray, program);
+        QFETCH(QString, marked);
+        QFETCH(QString, where);
+        open(program.constData(), "fails.pas");
+        press(Qt::Key_F5);
+        press(Qt::Key_End);
+        QCOMPARE(trace().outcome, Outcome::RuntimeError);
+        const ProgramListing* listing = page()->listing();
+        const QString text = listing->lineText(listing->errorLine());
+        QCOMPARE(text.mid(listing->errorColumn() - 1,
+                          listing->errorEndColumn() - listing->errorColumn()),
+                 marked);
+        QVERIFY2(page()->Message().startsWith(where), qPrintable(page()->Message()));
+    }
+
     // A click on a line number that can never run says why.
     void aLineThatNeverRunsSaysWhy() {
         const char text[] = "{ Задание: сумма }\n"      // 1

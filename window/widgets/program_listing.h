@@ -57,6 +57,8 @@ public:
     QRect lineRect(int line) const;
     int currentLine() const { return current_; }
     int errorLine() const { return errorLine_; }
+    int errorColumn() const { return errorColumn_; }
+    int errorEndColumn() const { return errorEndColumn_; }
     // The colour a line's text is drawn in.
     QColor lineTextColor(int line) const;
 
