@@ -209,6 +209,13 @@ private slots:
         // Start: new numbers (the array printed differs), the input as the box holds it.
         press(Qt::Key_Escape);
         page()->SetInput(QStringLiteral("7\n"));
+        // The input mended in the box between runs: the same numbers with it.
+        press(Qt::Key_R);
+        press(Qt::Key_End);
+        QCOMPARE(screen().section(QLatin1Char('\n'), 0, 0),
+                 shownFirst.section(QLatin1Char('\n'), 0, 0));
+        QVERIFY(screen().contains(QStringLiteral("x = 7\n")));
+        press(Qt::Key_Escape);
         QStringList arrays;
         for (int run = 0; run < 3; ++run) {
             press(Qt::Key_F5);

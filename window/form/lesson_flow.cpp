@@ -54,6 +54,11 @@ bool TForm1::SameNumbersAgain() {
     if (!hasRun_) {
         return true; // nothing run yet to run again
     }
+    // Between runs the input box can be mended (a letter typed where a number was read): the
+    // input is then the box's, which holds the last run's with the lines typed on the screen.
+    if (!programPage_->inputBox()->isReadOnly()) {
+        runInput_ = programPage_->Input().toStdString();
+    }
     sameRun_ = true;
     QWidget* had = QApplication::focusWidget();
     player_->Start();

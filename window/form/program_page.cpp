@@ -218,7 +218,7 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     input_->setAccessibleName(QStringLiteral("Входные данные"));
     input_->setAccessibleDescription(
         QStringLiteral("Числа, которые программа прочитает через read и readln; вводятся до "
-                       "старта"));
+                       "старта или, когда программа ждёт ввода, прямо на «Экране»"));
     input_->setToolTip(input_->accessibleDescription());
     input_->setPlaceholderText(QStringLiteral("например: 3 5 7"));
     inputCaption_->setBuddy(input_);
