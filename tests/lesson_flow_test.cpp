@@ -229,7 +229,7 @@ private slots:
     }
 
     // F10 on a step that calls runs the call whole and stops at the caller's next step; on the
-    // step before a call it stops at the call's return, as before; Back goes back over it.
+    // step before a call it stops at the call's return, as before; Back undoes it.
     void stepOverFromTheCallItself_data() {
         QTest::addColumn<QString>("example");
         QTest::addColumn<int>("callLine");
@@ -253,10 +253,14 @@ private slots:
         // In the main program's code again (a call standing there has its frame already).
         const auto& at = trace().StepAt(std::size_t(player()->Step() - 1));
         QCOMPARE(int(at.depth) - (at.frame == rowswap::pascal::FrameEvent::Call ? 1 : 0), 0);
-        // Back: the call's return, the last step of the call run whole.
+        // Back undoes it: on the call again; then Back is one step back as always.
         press(Qt::Key_F7);
-        QCOMPARE(trace().StepAt(std::size_t(player()->Step() - 1)).frame,
-                 rowswap::pascal::FrameEvent::Return);
+        QCOMPARE(player()->Step(), call);
+        QCOMPARE(line(), callLine);
+        if (call > 1) {
+            press(Qt::Key_F7);
+            QCOMPARE(player()->Step(), call - 1);
+        }
         // From the step before the call: on to its return, as F10 always went.
         if (call == 1) {
             return;

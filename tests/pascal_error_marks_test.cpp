@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct ErrorMark {
     std::string marked; // the text the error's range covers
     int line;
 };
+
+void PrintTo(const ErrorMark& m, std::ostream* os) {
+    *os << m.what;
+}
 
 class ErrorMarks : public testing::TestWithParam<ErrorMark> {};
 

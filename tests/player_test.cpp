@@ -172,8 +172,12 @@ TEST(Player, StepOverRunsACallWholeAndStepOutRunsToItsReturn) {
     b.player.Start();    // step 1: the call of F(2)
     b.player.StepOver(); // on the call itself: F(2) run whole, on to the caller's writeln
     EXPECT_EQ(b.player.Step(), 8);
-    b.player.Back(); // Back goes back over it as over any step: to the return of F(2)
-    EXPECT_EQ(b.player.Step(), 7);
+    b.player.Back(); // Back undoes it: on the call again
+    EXPECT_EQ(b.player.Step(), 1);
+    b.player.Next(); // then one step at a time, into the call
+    EXPECT_EQ(b.player.Step(), 2);
+    b.player.Back();
+    EXPECT_EQ(b.player.Step(), 1);
     b.player.JumpTo(2);
     b.player.StepOver(); // step 2 is no call, but step 3 calls F(1): on to its return
     EXPECT_EQ(b.player.Step(), 6);
