@@ -5,6 +5,8 @@
 //   fail_NAME.pas  stops with "// expect runtime error LINE:COL text" after printing NAME.out.
 // A program or its input may be saved in UTF-8 or in Windows-1251 (NAME_1251.pas): the same
 // output either way.
+// A run_ program that ends with halt(code) says "// expect exit code N": the status --run and
+// Free Pascal's program end with (0 when not said).
 #include "listing.h"
 #include "program.h"
 #include "source.h"
@@ -127,6 +129,9 @@ void CheckProgram(const fs::path& path) {
     } else {
         EXPECT_EQ(trace.outcome, Outcome::Finished)
             << trace.error.line << ":" << trace.error.column << ": " << trace.error.message;
+        std::smatch m;
+        const std::regex code("//[ \\t]*expect exit code (\\d+)");
+        EXPECT_EQ(trace.exitCode, std::regex_search(source.text, m, code) ? std::stoi(m[1]) : 0);
     }
 }
 
