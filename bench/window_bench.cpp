@@ -19,10 +19,13 @@
 // - BM_ProgramNext, BM_ProgramNextWithRepaint: Next alone, and with a repaint.
 // - BM_LongLineStepWithRepaint: Next and Back late in a run whose one line of output grows to
 //   1 MB, each with a repaint.
+// - BM_TypedInputToFrame: a line typed on the screen at a read and Enter, until the window has
+//   painted the read done: the run made again, 100,000 steps on to the next read.
 #include "appearance.h"
 #include "first_paint.h"
 #include "long_program.h"
 #include "player.h"
+#include "program_page.h"
 #include "random.h"
 #include "tform1.h"
 
@@ -30,6 +33,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSettings>
 #include <QSlider>
@@ -589,6 +594,52 @@ BENCHMARK_CAPTURE(BM_ProgramJumpWithRepaint, recursive, true)
     ->UseManualTime();
 BENCHMARK(BM_ProgramNext)->Arg(1)->Arg(90000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProgramNextWithRepaint)->Arg(1)->Arg(90000)->Unit(benchmark::kMicrosecond);
+
+// A program that reads x, runs for 99,000 steps and reads y: x typed on the screen at the first
+// read and Enter, until the window has painted that read done, the run made again from its start
+// with the input and the numbers as before, on to the wait at the next read. Goal: at most 50 ms.
+void BM_TypedInputToFrame(benchmark::State& state) {
+    const QString path = scratch->path() + QStringLiteral("/reads.pas");
+    {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("could not write the program's file");
+            return;
+        }
+        out.write("var a: array[1..100] of integer;\n  i, k, s, x, y: integer;\nbegin\n"
+                  "  readln(x);\n  s := 0;\n  for k := 1 to 495 do\n    for i := 1 to 100 do\n"
+                  "      a[i] := random(10) + x;\n  readln(y);\n  writeln(s + y);\nend.\n");
+    }
+    ShownForm shown;
+    if (!shown.Open(state, path)) {
+        return;
+    }
+    auto* prompt = shown.form.findChild<QLineEdit*>(QStringLiteral("InputPrompt"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.form.programPage()->SetInput(QString());
+        shown.form.bbStartClick(); // waits at readln(x), its first step
+        WaitForPaint(&shown.form);
+        Settle();
+        if (!prompt || !prompt->isVisible()) {
+            state.SkipWithError("the run does not wait at its first read");
+            break;
+        }
+        prompt->setText(QStringLiteral("5"));
+        state.ResumeTiming();
+        emit prompt->returnPressed();
+        if (!WaitForPaint(&shown.form)) {
+            state.SkipWithError("the window did not paint");
+            break;
+        }
+    }
+    const rowswap::pascal::Trace* t = shown.form.player()->CurrentTrace();
+    if (!t || t->outcome != rowswap::pascal::Outcome::WaitingInput) {
+        state.SkipWithError("the run did not go on to the next read");
+    }
+    state.counters["steps"] = shown.form.player()->Steps();
+}
+BENCHMARK(BM_TypedInputToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

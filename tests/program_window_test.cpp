@@ -678,8 +678,8 @@ private slots:
         QVERIFY(get<QPushButton>("bbNext")->isEnabled());
     }
 
-    // A saved change is shown without asking, the run going on ends, and what was typed as input
-    // stays.
+    // A saved change is shown without asking, the run going on stays at its step (it comes
+    // there along the same lines, with the same input), and what was typed as input stays.
     void reloadAfterAChange() {
         const QString path =
             write(QStringLiteral("reads.pas"), "program p;\nvar n: integer;\nbegin\n  readln(n);\n"
@@ -693,11 +693,11 @@ private slots:
                                            "  writeln(n * 3);\nend.\n");
         QTRY_COMPARE_WITH_TIMEOUT(page()->listing()->lineText(5),
                                   QStringLiteral("  writeln(n * 3);"), 2000);
-        QCOMPARE(player()->Step(), 0);
-        compareIdle(true);
+        QCOMPARE(player()->Step(), 1);
+        QCOMPARE(page()->Message(),
+                 QStringLiteral("Файл изменён и загружен заново; выполнение на том же шаге 1"));
         QCOMPARE(page()->inputBox()->toPlainText(), QStringLiteral("21"));
         QVERIFY(get<QPlainTextEdit>("Memo1")->toPlainText().contains(QStringLiteral("n * 3")));
-        click("bbStart");
         click("bbNext");
         QVERIFY2(page()->screen()->toPlainText().endsWith(QStringLiteral("63\n")),
                  qPrintable(page()->screen()->toPlainText()));
@@ -721,7 +721,7 @@ private slots:
         QVERIFY(!page()->Compiled());
         QCOMPARE(QApplication::focusWidget(), form_.get());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
-        QCOMPARE(pace->currentIndex(), 2);
+        QCOMPARE(pace->currentIndex(), rowswap::Pace::kAtStart);
         // ...until the file is mended and saved, and reloads.
         write(QStringLiteral("broken.pas"), kFourSteps);
         QTRY_VERIFY_WITH_TIMEOUT(page()->Compiled(), 2000);

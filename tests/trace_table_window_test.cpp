@@ -599,15 +599,13 @@ private slots:
         }
         QVERIFY(model()->GuessQuestion().startsWith(QStringLiteral("Угадайте значение")) ||
                 model()->GuessQuestion().contains(QStringLiteral("истинно или ложно")));
-        // Back out of the middle of a guess: no row to guess, no «?» anywhere.
+        // Back out of the middle of a guess: the step gone back to asks again, and the row seen
+        // after it stays hidden.
         form_->bbBackClick();
         QCOMPARE(model()->rowCount(), 12);
-        QVERIFY(!model()->GuessRow());
-        for (int r = 0; r < model()->rowCount(); ++r) {
+        QCOMPARE(model()->GuessRow(), std::optional<int>(11));
+        for (int r = 0; r < 11; ++r) {
             QCOMPARE(asked(r), QStringList());
-        }
-        for (int c = 0; c < form_->programPage()->memory()->cellCount(); ++c) {
-            QVERIFY(form_->programPage()->memory()->cellText(c) != QStringLiteral("?"));
         }
         form_->bbNextClick();
         QCOMPARE(model()->GuessRow(), std::optional<int>(12));

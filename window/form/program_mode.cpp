@@ -56,11 +56,13 @@ ProgramPage& TForm1::PageForAProgram() {
         *runViews_);
     player_->SetPace(pace_->currentIndex());
     programPage_->onRun = [this] { ProgramRunBegins(); };
+    programPage_->onTyped = [this](const QString& line) { InputTyped(line); };
     connect(programPage_->listing(), &ProgramListing::lineNumberClicked, this, &TForm1::RunToLine);
     return *programPage_;
 }
 
 void TForm1::LoadProgram(const std::string& source, const QString& text, bool reload) {
+    KeepReloadStep(reload);
     if (programMode_ && player_->Step() > 0) {
         player_->Stop();
     }
@@ -80,16 +82,22 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
     setWindowTitle(QStringLiteral("%1 — rowswap").arg(QFileInfo(path).fileName()));
     setAccessibleName(windowTitle());
     Memo1->setPlainText(text);
+    // The table's own run, to export when none is shown, takes the input as it stands.
     const auto run = [this] {
         return rowswap::pascal::Run(programPage_->program(), programPage_->Input().toStdString(),
                                     *programRandom_);
     };
-    player_->Load(programPage_->Compiled() ? std::function<rowswap::pascal::Trace()>(run)
-                                           : nullptr);
+    if (!reloading_) {
+        hasRun_ = false; // another program: nothing to run again the same
+    }
+    player_->Load(programPage_->Compiled()
+                      ? std::function<rowswap::pascal::Trace()>([this] { return RunProgram(); })
+                      : nullptr);
     traceTable_->SetSource(
         {programPage_->Compiled() ? &programPage_->program() : nullptr, run, path, task_->text()});
     timeline_->SetPhases(1, {}, {}, QStringLiteral("начало"));
     timeline_->SetSnapSteps({});
+    GoBackToReloadStep();
 }
 
 void TForm1::RunToCurrentLine() {
@@ -113,6 +121,10 @@ void TForm1::EnterProgramMode() {
     sampleTask_ = task_->text();
     programPage_->SetVisible(true);
     PageControl1->setPageVisible(traceTableTab_, true);
+    bbStart->setToolTip(QStringLiteral("Начать пошаговое выполнение с новыми случайными числами "
+                                       "(F5); сначала с теми же числами и входными данными — "
+                                       "Shift+F5 или R"));
+    bbStart->setAccessibleDescription(bbStart->toolTip());
     follow_->setChecked(true);
     programPage_->SetFollowing(true);
 }
@@ -124,8 +136,10 @@ void TForm1::ProgramRunBegins() {
                          QStringLiteral("начало"));
     timeline_->SetSnapSteps(programPage_->passStarts);
     // A run cut off by the step limit keeps its length to itself until its end is reached.
+    // So does a run waiting for input: its length is not known yet.
     progress_->SetSteps(steps, player_->CurrentTrace() &&
-                                   player_->CurrentTrace()->outcome == Outcome::StepLimit);
+                                   (player_->CurrentTrace()->outcome == Outcome::StepLimit ||
+                                    player_->CurrentTrace()->outcome == Outcome::WaitingInput));
 }
 
 // On by hand to a later step: a run is started first when none is going, a run going by itself
@@ -154,6 +168,9 @@ void TForm1::GoOnTo(const std::function<int(int from)>& target, const QString& n
         announcer_->Say(none);
     }
     keys_->KeepFocusOnTheRun(had);
+    if (programPage_->Prompting()) {
+        programPage_->FocusPrompt();
+    }
 }
 
 void TForm1::RunToLine(int line) {
@@ -163,7 +180,7 @@ void TForm1::RunToLine(int line) {
             const Trace* trace = player_->CurrentTrace();
             return trace ? NextStepOnLine(program, *trace, from, line) : 0;
         },
-        QStringLiteral("Строка %1 больше не выполняется").arg(line));
+        WhyLineDoesNotRun(program, line));
 }
 
 void TForm1::RunToLoopEnd() {
@@ -190,6 +207,8 @@ void TForm1::ShowSample() {
     setWindowTitle(sampleTitle_);
     setAccessibleName(windowTitle());
     task_->setText(sampleTask_);
+    bbStart->setToolTip(QStringLiteral("Начать пошаговое выполнение (F5)"));
+    bbStart->setAccessibleDescription(bbStart->toolTip());
     task_->setToolTip(QString());
     task_->setAccessibleName(QString()); // named by its text again
     ShowSampleText();

@@ -4,6 +4,7 @@
 #include "announcer.h"
 #include "call_stack_view.h"
 #include "demonstration.h"
+#include "input_prompt.h"
 #include "mark_legend.h"
 #include "memory_view.h"
 #include "plain_memo.h"
@@ -193,6 +194,12 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     screen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     screen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     screenText_ = std::make_unique<ScreenText>(screen_);
+    prompt_ = new InputPrompt(screen_);
+    prompt_->onLine = [this](const QString& line) {
+        if (onTyped) {
+            onTyped(line);
+        }
+    };
     screen_->setAccessibleName(QStringLiteral("Экран"));
     screen_->setAccessibleDescription(QStringLiteral("То, что напечатала программа, и введённые "
                                                      "данные"));
@@ -211,7 +218,7 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     input_->setAccessibleName(QStringLiteral("Входные данные"));
     input_->setAccessibleDescription(
         QStringLiteral("Числа, которые программа прочитает через read и readln; вводятся до "
-                       "старта"));
+                       "старта или, когда программа ждёт ввода, прямо на «Экране»"));
     input_->setToolTip(input_->accessibleDescription());
     input_->setPlaceholderText(QStringLiteral("например: 3 5 7"));
     inputCaption_->setBuddy(input_);
@@ -435,6 +442,7 @@ void ProgramPage::ShowRun(const Trace& trace) {
     // Every cell as wide as the widest value it will hold, for the whole run.
     memory_->setWidest(WidestTexts(program_, trace));
     screenText_->Clear();
+    prompt_->Hide();
     shown_.reset();
     if (onRun) {
         onRun();
@@ -471,9 +479,19 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
                                : QString());
 
     const bool stopped = k + 1 == trace.StepCount() && trace.outcome != Outcome::Finished;
-    if (stopped) {
-        listing_->setError(trace.error.line, trace.error.column);
-        SetMessage(Where(trace.error.line, trace.error.column) +
+    const bool waiting = stopped && trace.outcome == Outcome::WaitingInput;
+    if (waiting) {
+        listing_->setError(0, 0);
+        SetMessage(QString::fromStdString(trace.error.message), true);
+    } else if (stopped) {
+        // A run-time error: the part of the statement that failed, when it lies on one line.
+        const SourceRange& part = trace.errorRange;
+        const bool onePart =
+            trace.outcome == Outcome::RuntimeError && part.line > 0 && part.endLine == part.line;
+        const int line = onePart ? part.line : trace.error.line;
+        const int column = onePart ? part.column : trace.error.column;
+        listing_->setError(line, column, onePart ? part.endColumn : 0);
+        SetMessage(Where(line, column) +
                    (trace.outcome == Outcome::RuntimeError ? QStringLiteral("ошибка выполнения: ")
                                                            : QString()) +
                    QString::fromStdString(trace.error.message));
@@ -499,8 +517,22 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
         memory_->ensureCellVisible(follow);
     }
     screenText_->ShowStep(trace, k);
+    if (waiting) {
+        prompt_->Show();
+    } else {
+        prompt_->Hide();
+    }
     FollowCurrentLine();
-    announcer_->Say(StepAnnouncement(program_, trace, k));
+    announcer_->Say(StepAnnouncement(program_, trace, k) +
+                    (waiting ? QStringLiteral(" Программа ждёт ввода.") : QString()));
+}
+
+bool ProgramPage::Prompting() const {
+    return prompt_->Shown();
+}
+
+void ProgramPage::FocusPrompt() {
+    prompt_->Focus();
 }
 
 void ProgramPage::AskGuess(const Trace& trace, std::size_t next) {
@@ -739,6 +771,7 @@ void ProgramPage::ShowEnded() {
                              : memory_->cellFullText(c));
     }
     calls_->setFrames({}, QString());
+    prompt_->Hide();
     input_->setReadOnly(false);
     // As a console would: the end message on a line of its own after what was printed.
     const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);

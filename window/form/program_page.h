@@ -14,6 +14,7 @@
 
 class Announcer;
 class CallStackView;
+class InputPrompt;
 class MemoryView;
 class ProgramListing;
 class ScreenText;
@@ -26,6 +27,9 @@ class QWidget;
 // first step after the innermost loop that holds step `from`; 0 for none.
 int NextStepOnLine(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
                    int from, int line);
+// Why a click on a line number leads nowhere: the line's steps are all behind, or it never has
+// one (a comment, a declaration, an empty line, begin or end).
+QString WhyLineDoesNotRun(const rowswap::pascal::Program& program, int line);
 int FirstStepAfterLoop(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
                        int from);
 
@@ -70,6 +74,12 @@ public:
 
     // Called when a run begins, once its phases are known.
     std::function<void()> onRun;
+    // A line typed on the screen while the run waits for input at a read.
+    std::function<void(const QString& line)> onTyped;
+    // Whether the step shown waits for input, with the caret on the screen.
+    bool Prompting() const;
+    void FocusPrompt();
+    InputPrompt* prompt() const { return prompt_; }
     // The timeline's phases of the last run shown: where each top-level loop begins.
     std::vector<int> phaseStarts;
     QStringList phaseNames;
@@ -109,6 +119,7 @@ private:
     QLabel* inputCaption_ = nullptr;
     QPlainTextEdit* input_ = nullptr;
     QLabel* message_ = nullptr;
+    InputPrompt* prompt_ = nullptr; // the screen's child
 
     rowswap::pascal::Program program_;
     rowswap::pascal::Diagnostic error_;

@@ -302,7 +302,7 @@ void TForm1::CreateRunTools() {
             QString::number(ms / 1000.0, 'g').replace(QLatin1Char('.'), QLatin1Char(',')) +
             QStringLiteral(" с"));
     }
-    pace_->setCurrentIndex(2); // 1 s, the timer's own interval
+    pace_->setCurrentIndex(rowswap::Pace::kAtStart); // 1 s, the timer's own interval
     pace_->setGeometry(516, 21, 70, 20);
     // On Linux a combo box is named by its current text; assistive technology takes what it is
     // from a label it is the buddy of. The label takes no room.
@@ -489,6 +489,9 @@ void TForm1::Act(void (rowswap::RunControl::*action)(Args...), Args... args) {
     QWidget* had = QApplication::focusWidget();
     (ShownRun().*action)(args...);
     keys_->KeepFocusOnTheRun(had);
+    if (programMode_ && programPage_->Prompting()) {
+        programPage_->FocusPrompt(); // the run waits for input typed on its screen
+    }
     announcer_->Flush(); // the sample's step; a program's page speaks each step itself
 }
 

@@ -95,9 +95,13 @@ void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
     endResetModel();
 }
 
+int TraceTableModel::Shown() const {
+    return guessing_ && !folded_ && current_ ? static_cast<int>(*current_) + 1 : rows_;
+}
+
 int TraceTableModel::StepRows() const {
     if (!folded_) {
-        return rows_;
+        return Shown();
     }
     return static_cast<int>(std::lower_bound(passStarts_.begin(), passStarts_.end(),
                                              static_cast<std::uint32_t>(rows_)) -
@@ -230,9 +234,9 @@ void TraceTableModel::SetGuessing(bool on) {
 }
 
 std::optional<int> TraceTableModel::GuessRow() const {
-    if (guessing_ && !folded_ && trace_ && current_ && static_cast<int>(*current_) + 1 == rows_ &&
-        static_cast<std::size_t>(rows_) < trace_->StepCount()) {
-        return rows_;
+    if (guessing_ && !folded_ && trace_ && current_ &&
+        static_cast<std::size_t>(Shown()) < trace_->StepCount()) {
+        return Shown();
     }
     return std::nullopt;
 }
@@ -434,8 +438,8 @@ QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
     if (!trace_ || !index.isValid() || index.row() >= rowCount()) {
         return QVariant();
     }
-    if (!folded_ && index.row() == rows_) {
-        return GuessData(static_cast<std::size_t>(rows_), index.column(), role);
+    if (!folded_ && index.row() == Shown()) {
+        return GuessData(static_cast<std::size_t>(Shown()), index.column(), role);
     }
     const std::size_t k = RowFirst(index.row());
     const std::size_t last = RowLast(index.row());

@@ -45,9 +45,10 @@ public:
     // No run at all (another program, or the sample).
     void Clear();
 
-    // «Угадай значение»: while the run stands at the furthest step reached, one more row shows
-    // the next step with «?» where it will write, and its condition as a question, for the class
-    // to answer before Next reveals them. Going back shows no such row: nothing stays hidden.
+    // «Угадай значение»: at whatever step the run stands, one more row shows the next step with
+    // «?» where it will write, and its condition as a question, for the class to answer before
+    // Next reveals them; the rows of the steps after it, seen before going back, stay hidden
+    // meanwhile.
     void SetGuessing(bool on);
     bool Guessing() const { return guessing_; }
     // The row of the step to guess, when there is one.
@@ -89,6 +90,9 @@ private:
     std::size_t RowFirst(int row) const;
     std::size_t RowLast(int row) const;
     int StepRows() const; // the rows of steps reached, without the row to guess
+    // The steps a row is shown for, unfolded: those reached, or while guessing those up to the
+    // current one.
+    int Shown() const;
     // A pass's row: the last value written to each column, and what it printed.
     struct PassRow {
         QStringList values;

@@ -252,13 +252,14 @@ void ProgramListing::setBlocks(int outerFirst, int outerLast, int innerFirst, in
     viewport()->update();
 }
 
-void ProgramListing::setError(int line, int column) {
+void ProgramListing::setError(int line, int column, int endColumn) {
     if (line < 0 || line > lineCount()) {
         line = 0;
     }
     const int was = errorLine_;
     errorLine_ = line;
     errorColumn_ = column;
+    errorEndColumn_ = endColumn;
     updateErrorMark();
     viewport()->update();
     if (QAccessible::isActive() && was != errorLine_) {
@@ -476,6 +477,8 @@ void ProgramListing::updateErrorMark() {
         // No column: the whole line is wrong.
         from = static_cast<int>(FirstNonSpace(text)) + 1;
         to = static_cast<int>(EndOfText(text)) + 1;
+    } else if (errorEndColumn_ > from) {
+        to = errorEndColumn_; // the part of the statement that failed
     } else {
         // The word or number that starts at the column, else the one character there.
         const Place at = PlaceOf(text, from);
