@@ -1389,6 +1389,79 @@ private slots:
         }
     }
 
+    // The memory follows the step: after each step, Back and jump, the cells the step wrote
+    // and read are in view, whatever the scale, without anyone scrolling.
+    void memoryFollowsTheStep_data() {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<bool>("scrolls"); // at scale 1 already
+        // A hundred sorted numbers searched by halves, three times.
+        QTest::newRow("binary search over 100")
+            << QByteArray("program p;\nconst N = 100;\nvar\n  a: array[1..N] of integer;\n"
+                          "  i, r, x, lo, hi, m, found: integer;\nbegin\n"
+                          "  for i := 1 to N do\n    a[i] := i * 37 mod 1000 + i * 1000;\n"
+                          "  for r := 1 to 3 do\n  begin\n    x := a[(r * 61) mod N + 1];\n"
+                          "    lo := 1;\n    hi := N;\n    found := 0;\n"
+                          "    while (lo <= hi) and (found = 0) do\n    begin\n"
+                          "      m := (lo + hi) div 2;\n"
+                          "      if a[m] = x then\n        found := m\n"
+                          "      else if a[m] < x then\n        lo := m + 1\n      else\n"
+                          "        hi := m - 1;\n    end;\n    writeln(found);\n  end;\nend.\n")
+            << true;
+    }
+    void memoryFollowsTheStep() {
+        QFETCH(QByteArray, source);
+        QFETCH(bool, scrolls);
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("follow.pas"), source), false));
+        QVERIFY2(page()->Compiled(), qPrintable(page()->Message()));
+        click("bbStart");
+        const Trace& trace = *player()->CurrentTrace();
+        QCOMPARE(trace.outcome, Outcome::Finished);
+        const std::uint32_t globals = page()->program().cellCount;
+        if (scrolls || form_->devicePixelRatioF() > 1) {
+            // Otherwise there is nothing to follow.
+            QVERIFY(memory()->needsScrolling());
+        }
+        int scrolled = 0; // steps after which the view had moved
+        QPoint before;
+        const auto check = [&](const char* how) {
+            const std::size_t k = std::size_t(player()->Step() - 1);
+            for (const auto& list : {trace.Writes(k), trace.Reads(k)}) {
+                for (const auto& a : list) {
+                    if (a.cell < globals && !memory()->cellShown(int(a.cell))) {
+                        qWarning("%s, step %d: %s out of view at %d, %d", how, int(k) + 1,
+                                 qPrintable(memory()->cellName(int(a.cell))),
+                                 memory()->horizontalScrollBar()->value(),
+                                 memory()->verticalScrollBar()->value());
+                        return false;
+                    }
+                }
+            }
+            const QPoint now(memory()->horizontalScrollBar()->value(),
+                             memory()->verticalScrollBar()->value());
+            scrolled += now != before;
+            before = now;
+            return true;
+        };
+        while (true) {
+            QVERIFY(check("step"));
+            if (player()->Step() == player()->Steps()) {
+                break;
+            }
+            click("bbNext");
+        }
+        QVERIFY(!memory()->needsScrolling() || scrolled > 0);
+        // Back, and jumps along the timeline in either direction.
+        for (int k = 0; k < 20; ++k) {
+            click("bbBack");
+            QVERIFY(check("back"));
+        }
+        std::mt19937 pick(7);
+        for (int k = 0; k < 40; ++k) {
+            timeline()->setValue(1 + int(pick() % unsigned(player()->Steps())));
+            QVERIFY(check("jump"));
+        }
+    }
+
     // Opening programs and going back to the sample moves nothing of the sample's.
     void sampleControlsStayInPlace() {
         struct Where {

@@ -483,20 +483,17 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
 
     ShowMemory(trace, k);
     ShowCalls(trace, k);
-    int follow = -1;
-    for (const Access& a : trace.Reads(k)) {
-        if (a.cell < program_.cellCount) {
-            follow = static_cast<int>(a.cell);
+    // The memory follows the step whatever the listing does: what it wrote first, then what it
+    // read, so that a class sees them without anyone scrolling.
+    QList<int> touched;
+    for (const auto& list : {trace.Writes(k), trace.Reads(k)}) {
+        for (const Access& a : list) {
+            if (a.cell < program_.cellCount) {
+                touched << static_cast<int>(a.cell);
+            }
         }
     }
-    for (const Access& a : trace.Writes(k)) {
-        if (a.cell < program_.cellCount) {
-            follow = static_cast<int>(a.cell);
-        }
-    }
-    if (following_ && follow >= 0) {
-        memory_->ensureCellVisible(follow);
-    }
+    memory_->ensureCellsVisible(touched);
     screenText_->ShowStep(trace, k);
     FollowCurrentLine();
     announcer_->Say(StepAnnouncement(program_, trace, k));

@@ -1009,22 +1009,50 @@ QString MemoryView::cellDescription(int cell) const {
 
 // ---- Scrolling ------------------------------------------------------------------------------
 
-void MemoryView::ensureCellVisible(int cell) {
-    bool scalar = false;
-    const Block* b = blockOf(cell, &scalar);
-    if (!b || !scrolling_) {
+void MemoryView::ensureCellsVisible(const QList<int>& cells) {
+    if (!scrolling_) {
         return;
     }
     const Metrics& m = layout_.m;
-    QRect want = cellRect(cell);
-    QRect room = viewport()->rect();
-    if (!scalar) {
-        // Clear of the index above the cell, or of a grid's headers.
-        const bool grid = vars_[b->var].dimensions >= 2;
-        want.adjust(grid ? -b->rowHeaderWidth : 0, -m.indexHeight, 0, 0);
-        room.setRight(arraysClip() - 1);
+    // The arrays show left of the scalars' column; scalars above the arrays scroll with them.
+    const QRect room(0, 0, arraysClip(), viewport()->height());
+    // What is wanted in view, at the current scroll position: each cell with the index above
+    // it, or a grid's headers, and a margin, as long as all so far fit in the room together.
+    QRect want;
+    int columnScalar = -1; // the first wanted scalar of the column at the right
+    for (const int cell : cells) {
+        bool scalar = false;
+        const Block* b = blockOf(cell, &scalar);
+        if (!b) {
+            continue;
+        }
+        if (scalar && layout_.column) {
+            columnScalar = columnScalar < 0 ? cell : columnScalar;
+            continue;
+        }
+        QRect r = cellRect(cell);
+        if (!scalar) {
+            const bool grid = vars_[b->var].dimensions >= 2;
+            r.adjust(grid ? -b->rowHeaderWidth : 0, -m.indexHeight, 0, 0);
+        }
+        r.adjust(-m.margin, -m.margin, m.margin, m.margin);
+        if (want.isNull()) {
+            want = r;
+        } else if (const QRect both = want.united(r);
+                   both.width() <= room.width() && both.height() <= room.height()) {
+            want = both;
+        }
     }
-    want.adjust(-m.margin, -m.margin, m.margin, m.margin);
+    // The column of scalars scrolls down only when it is taller than the view: there it is
+    // followed when no array's cell is wanted.
+    if (want.isNull() && columnScalar >= 0) {
+        want = cellRect(columnScalar).adjusted(-m.margin, -m.margin, m.margin, m.margin);
+        want.setLeft(room.left());
+        want.setRight(room.left());
+    }
+    if (want.isNull()) {
+        return;
+    }
     auto shift = [](int lo, int hi, int roomLo, int roomHi) {
         if (lo < roomLo) {
             return lo - roomLo;
@@ -1034,12 +1062,30 @@ void MemoryView::ensureCellVisible(int cell) {
         }
         return 0;
     };
-    if (!scalar || !layout_.column) {
-        QScrollBar* h = horizontalScrollBar();
-        h->setValue(h->value() + shift(want.left(), want.right(), room.left(), room.right()));
-    }
+    QScrollBar* h = horizontalScrollBar();
+    h->setValue(h->value() + shift(want.left(), want.right(), room.left(), room.right()));
     QScrollBar* v = verticalScrollBar();
     v->setValue(v->value() + shift(want.top(), want.bottom(), room.top(), room.bottom()));
+}
+
+bool MemoryView::cellShown(int cell) const {
+    bool scalar = false;
+    const Block* b = blockOf(cell, &scalar);
+    if (!b) {
+        return false;
+    }
+    const QRect box = cellRect(cell);
+    if (scalar) {
+        return viewport()->rect().contains(box);
+    }
+    QRect room(0, 0, arraysClip(), viewport()->height());
+    if (vars_[b->var].dimensions >= 2) {
+        // Not under the headers, which stay in view over the cells.
+        const Headers hd = headersOf(*b, -scroll());
+        room.setTop(qMax(room.top(), hd.top + layout_.m.indexHeight - 1));
+        room.setLeft(qMax(room.left(), hd.left + b->rowHeaderWidth - 1));
+    }
+    return room.contains(box);
 }
 
 void MemoryView::scrollContentsBy(int, int) {

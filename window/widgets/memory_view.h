@@ -75,7 +75,13 @@ public:
     int cellPartNumber(int cell) const { return parts_.value(cell).number; }
 
     // Scrolls so that the cell and its indices are in view.
-    void ensureCellVisible(int cell);
+    void ensureCellVisible(int cell) { ensureCellsVisible({cell}); }
+    // Scrolls as little as it can so that the cells are in view with their indices: the first
+    // one always, each further one as long as it still fits in the view with those before it.
+    void ensureCellsVisible(const QList<int>& cells);
+    // Whether the cell's box lies wholly in the part of the view it shows in (clear of a grid's
+    // headers and, for an array's cell, of the scalars' column).
+    bool cellShown(int cell) const;
 
     int cellCount() const { return int(texts_.size()); }
     QString cellText(int cell) const { return texts_.value(cell); }
