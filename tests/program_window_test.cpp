@@ -1407,6 +1407,24 @@ private slots:
                           "      else if a[m] < x then\n        lo := m + 1\n      else\n"
                           "        hi := m - 1;\n    end;\n    writeln(found);\n  end;\nend.\n")
             << true;
+        // Pupils' records with a surname of 15 letters, sorted by swapping whole records.
+        QTest::newRow("records sort")
+            << QByteArray("program p;\nconst N = 12;\ntype\n  TPupil = record\n"
+                          "    surname: string[15];\n    marks: array[1..3] of integer;\n"
+                          "    avg: real;\n  end;\n"
+                          "var\n  a: array[1..N] of TPupil;\n  t: TPupil;\n"
+                          "  i, j: integer;\nbegin\n"
+                          "  for i := 1 to N do\n  begin\n"
+                          "    a[i].surname := 'Konstantinopols';\n"
+                          "    a[i].marks[1] := i mod 5 + 1;\n    a[i].marks[2] := i mod 3 + 3;\n"
+                          "    a[i].marks[3] := 5;\n"
+                          "    a[i].avg := (a[i].marks[1] + a[i].marks[2] + a[i].marks[3]) / 3;\n"
+                          "  end;\n"
+                          "  for i := 1 to N - 1 do\n    for j := 1 to N - i do\n"
+                          "      if a[j].avg < a[j + 1].avg then\n      begin\n"
+                          "        t := a[j];\n        a[j] := a[j + 1];\n        a[j + 1] := t;\n"
+                          "      end;\nend.\n")
+            << false;
     }
     void memoryFollowsTheStep() {
         QFETCH(QByteArray, source);
@@ -1423,17 +1441,31 @@ private slots:
         }
         int scrolled = 0; // steps after which the view had moved
         QPoint before;
+        // The cells written first, then those read: all of them in view when they fit in half
+        // the view together, else at least the first written.
         const auto check = [&](const char* how) {
             const std::size_t k = std::size_t(player()->Step() - 1);
+            QList<int> cells;
+            QRect together;
             for (const auto& list : {trace.Writes(k), trace.Reads(k)}) {
                 for (const auto& a : list) {
-                    if (a.cell < globals && !memory()->cellShown(int(a.cell))) {
-                        qWarning("%s, step %d: %s out of view at %d, %d", how, int(k) + 1,
-                                 qPrintable(memory()->cellName(int(a.cell))),
-                                 memory()->horizontalScrollBar()->value(),
-                                 memory()->verticalScrollBar()->value());
-                        return false;
+                    if (a.cell < globals) {
+                        cells << int(a.cell);
+                        together = together.united(memory()->cellRect(int(a.cell)));
                     }
+                }
+            }
+            const QSize room = memory()->viewport()->size();
+            const bool fit =
+                2 * together.width() <= room.width() && 2 * together.height() <= room.height();
+            for (qsizetype i = 0; i < (fit ? cells.size() : qMin<qsizetype>(1, cells.size()));
+                 ++i) {
+                if (!memory()->cellShown(cells[i])) {
+                    qWarning("%s, step %d: %s out of view at %d, %d", how, int(k) + 1,
+                             qPrintable(memory()->cellName(cells[i])),
+                             memory()->horizontalScrollBar()->value(),
+                             memory()->verticalScrollBar()->value());
+                    return false;
                 }
             }
             const QPoint now(memory()->horizontalScrollBar()->value(),

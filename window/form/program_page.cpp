@@ -432,7 +432,7 @@ void ProgramPage::ShowRun(const Trace& trace) {
     SetMessage(QString());
     listing_->setError(0, 0);
     // Every cell as wide as the widest value it will hold, for the whole run.
-    memory_->setWidest(WidestTexts(program_, trace));
+    memory_->setWidest(WidestTexts(program_, trace), WidestFieldTexts(program_, trace));
     screenText_->Clear();
     shown_.reset();
     if (onRun) {

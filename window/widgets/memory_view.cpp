@@ -194,9 +194,16 @@ void MemoryView::setVariables(const QList<Variable>& vars, int cellCount) {
     }
 }
 
-void MemoryView::setWidest(const QList<QStringList>& texts) {
+void MemoryView::setWidest(const QList<QStringList>& texts,
+                           const QList<QList<QStringList>>& fields) {
     widest_ = texts;
     widest_.resize(vars_.size());
+    widestFields_ = QList<QList<QStringList>>(vars_.size());
+    for (int v = 0; v < vars_.size() && v < fields.size(); ++v) {
+        if (!vars_[v].fields.isEmpty() && fields[v].size() == vars_[v].fields.size()) {
+            widestFields_[v] = fields[v];
+        }
+    }
     for (int cell = 0; cell < cellCount(); ++cell) {
         widens(cell, texts_[cell]);
     }
@@ -204,7 +211,8 @@ void MemoryView::setWidest(const QList<QStringList>& texts) {
     relayout();
 }
 
-// Notes a value wider than any its variable was made for; true when the cells must widen.
+// Notes a value wider than any its variable (or its record's column) was made for; true when
+// the cells must widen.
 bool MemoryView::widens(int cell, const QString& text) {
     const int v = varOf(cell);
     if (v < 0 || v >= widest_.size()) {
@@ -217,12 +225,19 @@ bool MemoryView::widens(int cell, const QString& text) {
     if (text.size() <= 2 && width <= fm.horizontalAdvance(QStringLiteral("00"))) {
         return false;
     }
-    for (const QString& s : widest_[v]) {
+    QStringList* made = &widest_[v];
+    if (v < widestFields_.size() && !widestFields_[v].isEmpty()) {
+        made = &widestFields_[v][(cell - vars_[v].firstCell) % widestFields_[v].size()];
+    }
+    for (const QString& s : *made) {
         if (s.size() > text.size() || s == text || fm.horizontalAdvance(s) >= width) {
             return false;
         }
     }
-    widest_[v].append(text);
+    made->append(text);
+    if (made != &widest_[v]) {
+        widest_[v].append(text);
+    }
     return true;
 }
 
@@ -334,13 +349,17 @@ MemoryView::Metrics MemoryView::measure(int size) const {
         qMax(cell.horizontalAdvance(kUndefined), cell.horizontalAdvance(QStringLiteral("00")));
     const QFontMetrics index(m.indexFont);
     m.widths.reserve(vars_.size());
-    for (int v = 0; v < vars_.size(); ++v) {
+    m.fieldWidths = QList<QList<int>>(vars_.size());
+    // As wide as the sample's panels at its size, wider for wider values.
+    const auto widthFor = [&](const QStringList& texts) {
         int text = narrowest;
-        for (const QString& s : widest_.value(v)) {
+        for (const QString& s : texts) {
             text = qMax(text, cell.horizontalAdvance(s));
         }
-        // As wide as the sample's panels at its size, wider for wider values.
-        int width = qMax(text + 2 * hpad + 2, qRound(size * 1.5));
+        return qMax(text + 2 * hpad + 2, qRound(size * 1.5));
+    };
+    for (int v = 0; v < vars_.size(); ++v) {
+        int width = widthFor(widest_.value(v));
         // Every index above a cell fits over it, clear of its neighbours.
         const Variable& var = vars_[v];
         if (var.dimensions > 0) {
@@ -351,6 +370,12 @@ MemoryView::Metrics MemoryView::measure(int size) const {
             for (const QString& field : var.fields) {
                 width = qMax(width, index.horizontalAdvance(field) + 8);
             }
+        }
+        // A record's cells each as wide as its own values and name.
+        const QList<QStringList> fields = widestFields_.value(v);
+        for (int c = 0; c < fields.size(); ++c) {
+            m.fieldWidths[v] << qMax(widthFor(fields[c]),
+                                     index.horizontalAdvance(var.fields.value(c)) + 8);
         }
         m.widths.append(width);
     }
@@ -503,7 +528,18 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room, int wrap, bo
         b.var = v;
         b.count = CellsOf(var);
         b.cellWidth = m.widths[v];
-        const int step = b.cellWidth - 1; // neighbouring cells share their border
+        // A record's columns each their own width, as long as its cells stand in one row.
+        const auto ownColumns = [&] {
+            const QList<int>& own = m.fieldWidths.value(v);
+            if (own.isEmpty() || b.cols % own.size() != 0) {
+                return;
+            }
+            b.colLeft = {0};
+            for (int c = 0; c < b.cols; ++c) {
+                // Neighbouring cells share their border.
+                b.colLeft << b.colLeft.last() + own[c % own.size()] - 1;
+            }
+        };
         b.nameText = nameMetrics.elidedText(var.name + QLatin1Char(':'), Qt::ElideRight,
                                             qMax(b.cellWidth, room2 - m.margin));
         const int nameWidth = nameMetrics.horizontalAdvance(b.nameText);
@@ -514,18 +550,22 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room, int wrap, bo
             b.rowHeaderWidth = qMax(indexMetrics.horizontalAdvance(RowCaption(var, 0)),
                                     indexMetrics.horizontalAdvance(RowCaption(var, rows - 1))) +
                                indexGap;
-            const int gridWidth = cols * step + 1;
+            b.cols = qMax(1, cols);
+            ownColumns();
+            const int gridWidth = b.rowWidth();
             const int gridHeight = rows * (m.cellHeight - 1) + 1;
             width = qMax(nameWidth, b.rowHeaderWidth + gridWidth);
             height = m.nameHeight + m.indexHeight + gridHeight;
             if (x > m.margin && x + width > room2) {
                 newLine();
             }
-            b.cols = qMax(1, cols);
             b.rowStep = m.cellHeight - 1;
             b.origin = QPoint(x + b.rowHeaderWidth, y + m.nameHeight + m.indexHeight);
         } else {
             b.cols = qMax(1, wrap > 0 ? qMin(b.count, wrap) : b.count);
+            if (b.cols == b.count) {
+                ownColumns();
+            }
             const int rows = qMax(1, DivUp(b.count, b.cols));
             // Wrapped rows have their first index at their left as well.
             if (rows > 1) {
@@ -535,12 +575,12 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room, int wrap, bo
                 }
                 b.rowHeaderWidth += indexGap;
             }
-            if (x > m.margin && x + b.rowHeaderWidth + b.cols * step + 1 > room2) {
+            if (x > m.margin && x + b.rowHeaderWidth + b.rowWidth() > room2) {
                 newLine();
             }
             b.rowStep = m.indexHeight + m.cellHeight + rowGap;
             b.origin = QPoint(x + b.rowHeaderWidth, y + m.nameHeight + m.indexHeight);
-            width = qMax(nameWidth, b.rowHeaderWidth + b.cols * step + 1);
+            width = qMax(nameWidth, b.rowHeaderWidth + b.rowWidth());
             height = m.nameHeight + rows * b.rowStep - rowGap;
         }
         b.name = QRect(x, y, nameWidth, m.nameHeight);
@@ -716,8 +756,8 @@ QPoint MemoryView::scalarsOffset() const {
 QRect MemoryView::cellBox(const Block& b, int k, QPoint offset) const {
     const int r = k / b.cols;
     const int c = k % b.cols;
-    return QRect(offset.x() + b.origin.x() + c * (b.cellWidth - 1),
-                 offset.y() + b.origin.y() + r * b.rowStep, b.cellWidth, layout_.m.cellHeight);
+    return QRect(offset.x() + b.origin.x() + b.colX(c), offset.y() + b.origin.y() + r * b.rowStep,
+                 b.colWidth(c), layout_.m.cellHeight);
 }
 
 int MemoryView::varOf(int cell) const {
@@ -756,22 +796,30 @@ MemoryView::Headers MemoryView::headersOf(const Block& b, QPoint offset) const {
     const Metrics& m = layout_.m;
     const Variable& v = vars_[b.var];
     Headers h;
-    h.grid = QRect(offset + b.origin, QSize(Extent(v, 1) * (b.cellWidth - 1) + 1,
-                                            Extent(v, 0) * (m.cellHeight - 1) + 1));
+    h.grid = QRect(offset + b.origin, QSize(b.rowWidth(), Extent(v, 0) * (m.cellHeight - 1) + 1));
     h.top = qMin(qMax(h.grid.top() - m.indexHeight, 0), h.grid.bottom() + 1 - m.indexHeight);
     h.left = qMin(qMax(h.grid.left() - b.rowHeaderWidth, 0), h.grid.right() + 1 - b.rowHeaderWidth);
     return h;
+}
+
+int MemoryView::Block::colAt(int x) const {
+    if (colLeft.isEmpty()) {
+        return DivDown(x, cellWidth - 1);
+    }
+    if (x < 0) {
+        return -1;
+    }
+    return int(std::upper_bound(colLeft.begin(), colLeft.end(), x) - colLeft.begin()) - 1;
 }
 
 template <typename F>
 void MemoryView::forEachCellOf(const Block& b, QPoint off, const QRect& area, F&& f) const {
     const Metrics& m = layout_.m;
     const int rows = DivUp(b.count, b.cols);
-    const int step = b.cellWidth - 1;
     const int x0 = area.left() - off.x() - b.origin.x();
     const int y0 = area.top() - off.y() - b.origin.y();
-    const int c0 = qMax(0, DivDown(x0 - 1, step));
-    const int c1 = qMin(b.cols - 1, DivDown(x0 + area.width(), step));
+    const int c0 = qMax(0, b.colAt(x0 - 1));
+    const int c1 = qMin(b.cols - 1, b.colAt(x0 + area.width()));
     const int r0 = qMax(0, DivDown(y0 - m.cellHeight, b.rowStep));
     const int r1 = qMin(rows - 1, DivDown(y0 + area.height(), b.rowStep));
     for (int r = r0; r <= r1; ++r) {
@@ -819,7 +867,6 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
             continue;
         }
         const Variable& v = vars_[b.var];
-        const int step = b.cellWidth - 1;
         // The name follows the view sideways as long as its array is in view.
         QRect name = b.name.translated(off);
         name.moveLeft(qMin(qMax(name.left(), m.margin), bounds.right() + 1 - name.width()));
@@ -860,10 +907,11 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
         const int rows = Extent(v, 0);
         if (columnsClip.intersects(view)) {
             const int x0 = view.left() - h.grid.left();
-            const int c0 = qMax(0, DivDown(x0 - 1, step));
-            const int c1 = qMin(cols - 1, DivDown(x0 + view.width(), step));
+            const int c0 = qMax(0, b.colAt(x0 - 1));
+            const int c1 = qMin(cols - 1, b.colAt(x0 + view.width()));
             for (int c = c0; c <= c1; ++c) {
-                const QRect r(h.grid.left() + c * step + 1, h.top, b.cellWidth - 2, m.indexHeight);
+                const QRect r(h.grid.left() + b.colX(c) + 1, h.top, b.colWidth(c) - 2,
+                              m.indexHeight);
                 if (r.intersects(columnsClip.intersected(view))) {
                     f(ColumnCaption(v, c), r, m.indexFont, Qt::AlignCenter, columnsClip);
                 }
