@@ -10,6 +10,7 @@
 #include "program_listing.h"
 #include "program_page.h"
 #include "screen_text.h"
+#include "split_handle.h"
 #include "step_words.h"
 #include "timeline.h"
 #include "window_fixture.h"
@@ -1393,49 +1394,56 @@ private slots:
     // and read are in view, whatever the scale, without anyone scrolling.
     void memoryFollowsTheStep_data() {
         QTest::addColumn<QByteArray>("source");
-        QTest::addColumn<bool>("scrolls"); // at scale 1 already
+        QTest::addColumn<bool>("scrolls"); // in the sample's window already
+        QTest::addColumn<QSize>("window");
         // A hundred sorted numbers searched by halves, three times.
-        QTest::newRow("binary search over 100")
-            << QByteArray("program p;\nconst N = 100;\nvar\n  a: array[1..N] of integer;\n"
-                          "  i, r, x, lo, hi, m, found: integer;\nbegin\n"
-                          "  for i := 1 to N do\n    a[i] := i * 37 mod 1000 + i * 1000;\n"
-                          "  for r := 1 to 3 do\n  begin\n    x := a[(r * 61) mod N + 1];\n"
-                          "    lo := 1;\n    hi := N;\n    found := 0;\n"
-                          "    while (lo <= hi) and (found = 0) do\n    begin\n"
-                          "      m := (lo + hi) div 2;\n"
-                          "      if a[m] = x then\n        found := m\n"
-                          "      else if a[m] < x then\n        lo := m + 1\n      else\n"
-                          "        hi := m - 1;\n    end;\n    writeln(found);\n  end;\nend.\n")
-            << true;
+        const QByteArray search(
+            "program p;\nconst N = 100;\nvar\n  a: array[1..N] of integer;\n"
+            "  i, r, x, lo, hi, m, found: integer;\nbegin\n"
+            "  for i := 1 to N do\n    a[i] := i * 37 mod 1000 + i * 1000;\n"
+            "  for r := 1 to 3 do\n  begin\n    x := a[(r * 61) mod N + 1];\n"
+            "    lo := 1;\n    hi := N;\n    found := 0;\n"
+            "    while (lo <= hi) and (found = 0) do\n    begin\n"
+            "      m := (lo + hi) div 2;\n"
+            "      if a[m] = x then\n        found := m\n"
+            "      else if a[m] < x then\n        lo := m + 1\n      else\n"
+            "        hi := m - 1;\n    end;\n    writeln(found);\n  end;\nend.\n");
         // Pupils' records with a surname of 15 letters, sorted by swapping whole records.
-        QTest::newRow("records sort")
-            << QByteArray("program p;\nconst N = 12;\ntype\n  TPupil = record\n"
-                          "    surname: string[15];\n    marks: array[1..3] of integer;\n"
-                          "    avg: real;\n  end;\n"
-                          "var\n  a: array[1..N] of TPupil;\n  t: TPupil;\n"
-                          "  i, j: integer;\nbegin\n"
-                          "  for i := 1 to N do\n  begin\n"
-                          "    a[i].surname := 'Konstantinopols';\n"
-                          "    a[i].marks[1] := i mod 5 + 1;\n    a[i].marks[2] := i mod 3 + 3;\n"
-                          "    a[i].marks[3] := 5;\n"
-                          "    a[i].avg := (a[i].marks[1] + a[i].marks[2] + a[i].marks[3]) / 3;\n"
-                          "  end;\n"
-                          "  for i := 1 to N - 1 do\n    for j := 1 to N - i do\n"
-                          "      if a[j].avg < a[j + 1].avg then\n      begin\n"
-                          "        t := a[j];\n        a[j] := a[j + 1];\n        a[j + 1] := t;\n"
-                          "      end;\nend.\n")
-            << false;
+        const QByteArray records(
+            "program p;\nconst N = 12;\ntype\n  TPupil = record\n"
+            "    surname: string[15];\n    marks: array[1..3] of integer;\n"
+            "    avg: real;\n  end;\n"
+            "var\n  a: array[1..N] of TPupil;\n  t: TPupil;\n"
+            "  i, j: integer;\nbegin\n"
+            "  for i := 1 to N do\n  begin\n"
+            "    a[i].surname := 'Konstantinopols';\n"
+            "    a[i].marks[1] := i mod 5 + 1;\n    a[i].marks[2] := i mod 3 + 3;\n"
+            "    a[i].marks[3] := 5;\n"
+            "    a[i].avg := (a[i].marks[1] + a[i].marks[2] + a[i].marks[3]) / 3;\n"
+            "  end;\n"
+            "  for i := 1 to N - 1 do\n    for j := 1 to N - i do\n"
+            "      if a[j].avg < a[j + 1].avg then\n      begin\n"
+            "        t := a[j];\n        a[j] := a[j + 1];\n        a[j + 1] := t;\n"
+            "      end;\nend.\n");
+        for (const QSize window : {QSize(987, 672), QSize(1600, 1000)}) {
+            const QByteArray size = QByteArray::number(window.width());
+            QTest::newRow("binary search over 100, " + size) << search << true << window;
+            QTest::newRow("records sort, " + size) << records << false << window;
+        }
     }
     void memoryFollowsTheStep() {
         QFETCH(QByteArray, source);
         QFETCH(bool, scrolls);
+        QFETCH(QSize, window);
         QVERIFY(form_->OpenProgram(write(QStringLiteral("follow.pas"), source), false));
+        form_->resize(window);
+        QTRY_COMPARE(form_->size(), window);
         QVERIFY2(page()->Compiled(), qPrintable(page()->Message()));
         click("bbStart");
         const Trace& trace = *player()->CurrentTrace();
         QCOMPARE(trace.outcome, Outcome::Finished);
         const std::uint32_t globals = page()->program().cellCount;
-        if (scrolls || form_->devicePixelRatioF() > 1) {
+        if (scrolls && window == QSize(987, 672)) {
             // Otherwise there is nothing to follow.
             QVERIFY(memory()->needsScrolling());
         }
@@ -1494,6 +1502,118 @@ private slots:
         }
     }
 
+    // A program's window grows: resized as a maximised window on 1920 x 1080 is, the screen
+    // shows 80 columns beside the input box and the listing whole lines of 70 characters; a
+    // condition's answer never lies over its text; the bars between the parts move and are
+    // remembered, as the window's size is; the sample's window comes back as it was.
+    void theWindowGrowsForAProgram() {
+        const QRect sampleGeometry = form_->geometry();
+        QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
+        const QString print = QStringLiteral("  writeln('Наибольший элемент a[', k, '] = ', a[k], "
+                                             "', № ', k, '...');");
+        const QString test = QStringLiteral("    if (a[i] > a[k]) and (a[i] <> 0) and (i > 1) "
+                                            "and (k <= 10000) then");
+        QCOMPARE(print.size(), 70);
+        QCOMPARE(test.size(), 70);
+        const QString source =
+            QStringLiteral("program p;\nvar a: array[1..5] of integer; i, k: integer;\nbegin\n"
+                           "  for i := 1 to 5 do\n    read(a[i]);\n  k := 1;\n"
+                           "  for i := 1 to 5 do\n%1\n      k := i;\n%2\nend.\n")
+                .arg(test, print);
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("long.pas"), source.toUtf8()), false));
+        QVERIFY2(page()->Compiled(), qPrintable(page()->Message()));
+        QVERIFY(form_->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(form_->minimumSize(), QSize(987, 672));
+        QVERIFY(form_->maximumWidth() > 1920);
+        form_->resize(1920, 1050);
+        QTRY_COMPARE(form_->size(), QSize(1920, 1050));
+        page()->SetInput(QStringLiteral("3 9 4 1 7"));
+
+        ProgramListing* listing = page()->listing();
+        const QFontMetrics code(listing->font());
+        const auto textEnd = [&](int line) {
+            return listing->lineRect(line).left() - listing->horizontalScrollBar()->value() +
+                   code.horizontalAdvance(listing->lineText(line));
+        };
+        for (int line : {8, 10}) {
+            QVERIFY2(textEnd(line) <= listing->viewport()->width(),
+                     qPrintable(QStringLiteral("line %1 ends at %2 of %3")
+                                    .arg(line)
+                                    .arg(textEnd(line))
+                                    .arg(listing->viewport()->width())));
+        }
+        QVERIFY(page()->inputBox()->isVisible());
+        const QFontMetrics screen(page()->screen()->font());
+        const int columns =
+            page()->screen()->viewport()->width() / screen.horizontalAdvance(QLatin1Char('0'));
+        QVERIFY2(columns >= 80, qPrintable(QString::number(columns)));
+
+        // Every condition's answer after its text, at the sample's size too.
+        for (const QSize size : {QSize(1920, 1050), QSize(987, 672)}) {
+            form_->resize(size);
+            QTRY_COMPARE(form_->size(), size);
+            click("bbStart");
+            int answers = 0;
+            while (player()->Step() > 0 && player()->Step() < player()->Steps()) {
+                if (listing->answerLine() > 0) {
+                    ++answers;
+                    const int line = listing->answerLine();
+                    QVERIFY2(listing->answerRect().left() >= textEnd(line),
+                             qPrintable(QStringLiteral("step %1: %2 before %3, scrolled %4 of %5")
+                                            .arg(player()->Step())
+                                            .arg(listing->answerRect().left())
+                                            .arg(textEnd(line))
+                                            .arg(listing->horizontalScrollBar()->value())
+                                            .arg(listing->horizontalScrollBar()->maximum())));
+                    QVERIFY(listing->viewport()->rect().contains(listing->answerRect()));
+                }
+                click("bbNext");
+            }
+            QVERIFY(answers > 5);
+            click("bbStop");
+        }
+
+        // The bar between the listing and the memory, dragged 120 pixels to the left.
+        form_->resize(1600, 900);
+        QTRY_COMPARE(form_->size(), QSize(1600, 900));
+        SplitHandle* bar = page()->listingSplit();
+        QVERIFY(bar->isVisible());
+        const int before = listing->width();
+        const QPoint grip = bar->rect().center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(bar, grip - QPoint(120, 0));
+        // Where the mouse now is over the bar, which followed it.
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, grip);
+        QCOMPARE(listing->width(), before - 120);
+        QVERIFY(bar->geometry().contains(listing->geometry().topRight() + QPoint(1, 10)));
+        // The screen's bar, up by 50.
+        SplitHandle* screenBar = page()->screenSplit();
+        const int screenHeight = page()->screen()->height();
+        QTest::mousePress(screenBar, Qt::LeftButton, {}, screenBar->rect().center());
+        QTest::mouseMove(screenBar, screenBar->rect().center() - QPoint(0, 50));
+        QTest::mouseRelease(screenBar, Qt::LeftButton, {}, screenBar->rect().center());
+        // (within a pixel: where the mouse falls in the bar)
+        QVERIFY2(qAbs(page()->screen()->height() - screenHeight - 50) <= 1,
+                 qPrintable(QString::number(page()->screen()->height() - screenHeight)));
+        const int screenNow = page()->screen()->height();
+
+        // Back to the sample: its window as it was, at its place; the sample's bars are none.
+        form_->OpenBuiltInSample();
+        QCOMPARE(form_->geometry(), sampleGeometry);
+        QCOMPARE(form_->minimumSize(), form_->maximumSize());
+        QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(get<QWidget>("ScrollBox1")->width(), 463);
+
+        // A new window opens the program as the teacher left it.
+        form_.reset();
+        OpenWindow(4242);
+        QVERIFY(form_->OpenProgram(files_->filePath(QStringLiteral("long.pas")), false));
+        QTRY_COMPARE(form_->size(), QSize(1600, 900));
+        QCOMPARE(page()->listing()->width(), before - 120);
+        QCOMPARE(page()->screen()->height(), screenNow);
+    }
+
     // Opening programs and going back to the sample moves nothing of the sample's.
     void sampleControlsStayInPlace() {
         struct Where {
@@ -1514,6 +1634,9 @@ private slots:
         QVERIFY(!legend->geometry().intersects(memory()->geometry()));
         click("bbStart");
         click("bbNext");
+        // A program's window made larger: the sample's comes back at its one size all the same.
+        form_->resize(1500, 950);
+        QTRY_COMPARE(form_->size(), QSize(1500, 950));
         QVERIFY(form_->OpenProgram(write(QStringLiteral("bad.pas"), "program p;\nbegin\n  x\n"),
                                    false));
         QVERIFY(messageLine()->isVisible());

@@ -17,12 +17,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QWindow>
 
 using namespace rowswap::pascal;
 using rowswap::Player;
@@ -43,7 +46,8 @@ ProgramPage& TForm1::PageForAProgram() {
         return *programPage_;
     }
     programPage_ = std::make_unique<ProgramPage>(
-        ScrollBox1, Panel2, findChild<QWidget*>(QStringLiteral("Label3")), mOut, announcer_.get());
+        ScrollBox1, Panel2, findChild<QWidget*>(QStringLiteral("Label3")), mOut, announcer_.get(),
+        QSize(kClientWidth, kClientHeight));
     keys_->WatchScreen(programPage_->screen()); // the run's keys, as on the sample's
     programRandom_ = std::make_unique<FpcRandom>(static_cast<std::uint32_t>(
         QDateTime::currentMSecsSinceEpoch() ^ QCoreApplication::applicationPid()));
@@ -108,6 +112,7 @@ void TForm1::EnterProgramMode() {
         announcer_->Discard();
     }
     programMode_ = true;
+    AllowResizing(true);
     SmallTextsForAProgram(true);
     sampleFollows_ = follow_->isChecked();
     sampleTask_ = task_->text();
@@ -185,6 +190,7 @@ void TForm1::ShowSample() {
     }
     player_->Load(nullptr);
     traceTable_->SetSource({});
+    AllowResizing(false);
     programPage_->SetVisible(false);
     programMode_ = false;
     setWindowTitle(sampleTitle_);
@@ -200,6 +206,45 @@ void TForm1::ShowSample() {
     // The trace table's tab goes with the program, before the keys go back to the buttons.
     PageControl1->setPageVisible(traceTableTab_, false);
     keys_->FocusAfterOpening(QApplication::focusWidget());
+}
+
+namespace {
+
+QSettings Settings() {
+    return QSettings(QStringLiteral("rowswap"), QStringLiteral("rowswap"));
+}
+const QString kProgramWindow = QStringLiteral("window/programGeometry");
+
+} // namespace
+
+void TForm1::AllowResizing(bool on) {
+    // The maximise button for a program's window only. Told to the window as it stands, without
+    // hiding and showing it again as setWindowFlags would.
+    overrideWindowFlags(on ? windowFlags() | Qt::WindowMaximizeButtonHint
+                           : windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    if (QWindow* handle = windowHandle()) {
+        handle->setFlags(windowFlags());
+    }
+    if (on) {
+        samplePosition_ = pos();
+        setMinimumSize(kClientWidth, kClientHeight);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const QByteArray saved = Settings().value(kProgramWindow).toByteArray();
+        programPlaced_ = !saved.isEmpty() && restoreGeometry(saved);
+        return;
+    }
+    Settings().setValue(kProgramWindow, saveGeometry());
+    // The sample's window as it was: its one size, where it stood.
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    setFixedSize(kClientWidth, kClientHeight);
+    move(samplePosition_);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (programMode_) {
+        Settings().setValue(kProgramWindow, saveGeometry());
+    }
+    QWidget::closeEvent(event);
 }
 
 // The letters of a program's task line and step counter, in pixels.

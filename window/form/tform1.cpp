@@ -91,7 +91,8 @@ TForm1::~TForm1() = default;
 
 void TForm1::PlaceOnScreen() {
     QScreen* s = screen();
-    if (!s) {
+    // A program's window stands where it was left.
+    if (!s || (programMode_ && programPlaced_)) {
         return;
     }
     // The whole frame, title bar included, centred on the desktop's free area; where it does not

@@ -98,6 +98,7 @@ protected:
     // The run keys, while the demonstration tab is in front.
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     // A .pas file dropped on the window opens.
     void dragEnterEvent(QDragEnterEvent* event) override { files_->DragEnter(event); }
     void dropEvent(QDropEvent* event) override { files_->Drop(event); }
@@ -127,6 +128,9 @@ private:
     void DescribeAuto();
 
     void EnterProgramMode();
+    // A program's window can be resized and maximised, and comes back as it was left; the
+    // sample's has its one size, where it stood before.
+    void AllowResizing(bool on);
     void ShowSampleIdle();
     void ProgramRunBegins();
     void CreateTraceTable(); // the tab «Таблица трассировки», with the first program opened
@@ -215,6 +219,8 @@ private:
     QRect sampleCounterGeometry_;
     QString sampleTitle_;
     QString sampleTask_;
+    QPoint samplePosition_;      // where the sample's window stood before a program was opened
+    bool programPlaced_ = false; // a program's window put where it was left
 
     RunKeys* keys_ = nullptr;       // the window's child
     ProgramFiles* files_ = nullptr; // the window's child
