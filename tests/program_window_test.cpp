@@ -34,6 +34,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
@@ -1620,12 +1621,18 @@ private slots:
             QRect rect;
             bool visible;
         };
+        const QImage looked = form_->grab().toImage();
         QHash<QWidget*, Where> before;
         for (QWidget* w : form_->findChildren<QWidget*>()) {
             if (!w->objectName().isEmpty() && !qobject_cast<QFocusFrame*>(w)) { // follows focus
                 before.insert(w, {w->geometry(), w->isVisibleTo(form_.get())});
             }
         }
+        const auto bar = [&] {
+            const QScrollBar* b = get<QScrollArea>("ScrollBox1")->verticalScrollBar();
+            return QList<int>{b->value(), b->maximum(), b->pageStep(), b->height()};
+        };
+        const QList<int> barBefore = bar();
         QVERIFY(form_->OpenProgram(TForm1::ExamplesFolder() + QStringLiteral("/average_marks.pas"),
                                    false));
         // The key to the marks stays for a program, clear of its memory.
@@ -1646,6 +1653,21 @@ private slots:
             QVERIFY2(it.key()->geometry() == it->rect, qPrintable(name));
             QVERIFY2(it.key()->isVisibleTo(form_.get()) == it->visible, qPrintable(name));
         }
+        QCOMPARE(bar(), barBefore);
+        // And it looks as it did, every pixel.
+        const QImage now = form_->grab().toImage();
+        QCOMPARE(now.size(), looked.size());
+        int differ = 0;
+        for (int y = 0; y < now.height(); ++y) {
+            for (int x = 0; x < now.width(); ++x) {
+                if (now.pixel(x, y) != looked.pixel(x, y)) {
+                    if (differ++ < 5) {
+                        qWarning("differs at %d, %d", x, y);
+                    }
+                }
+            }
+        }
+        QCOMPARE(differ, 0);
     }
 
     void examplesMenu() {

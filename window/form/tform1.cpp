@@ -107,6 +107,10 @@ void TForm1::PlaceOnScreen() {
     if (at != frame.topLeft()) {
         move(at);
     }
+    // Where the sample's window belongs, also when a program opened at start-up has it.
+    if (size() == QSize(kClientWidth, kClientHeight) && !isMaximized()) {
+        samplePosition_ = at;
+    }
 }
 
 void TForm1::showEvent(QShowEvent* event) {

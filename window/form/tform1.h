@@ -99,6 +99,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     // A .pas file dropped on the window opens.
     void dragEnterEvent(QDragEnterEvent* event) override { files_->DragEnter(event); }
     void dropEvent(QDropEvent* event) override { files_->Drop(event); }
@@ -131,6 +132,7 @@ private:
     // A program's window can be resized and maximised, and comes back as it was left; the
     // sample's has its one size, where it stood before.
     void AllowResizing(bool on);
+    void KeepTheSamplesPixels();
     void ShowSampleIdle();
     void ProgramRunBegins();
     void CreateTraceTable(); // the tab «Таблица трассировки», with the first program opened
@@ -221,6 +223,8 @@ private:
     QString sampleTask_;
     QPoint samplePosition_;      // where the sample's window stood before a program was opened
     bool programPlaced_ = false; // a program's window put where it was left
+    QPoint frameOffset_;         // the client area's corner from the frame's, not maximised
+    QRect sampleNative_; // the sample's client area in the window system's pixels, when known
 
     RunKeys* keys_ = nullptr;       // the window's child
     ProgramFiles* files_ = nullptr; // the window's child
