@@ -800,6 +800,49 @@ private slots:
         QCOMPARE(task->font(), sampleTask);
     }
 
+    // A task too long for one line takes two, in letters of 14 pixels, the listing below them;
+    // longer still it ends in «…» with the whole in the tooltip; the sample's strip comes back.
+    void taskLineOnTwoLines() {
+        const QRect sampleStrip = get<QWidget>("Panel7")->geometry();
+        const QString longTask = QStringLiteral("найти среднее ").repeated(60).trimmed();
+        struct Case {
+            QString task;
+            bool cut;
+        };
+        for (const Case& c : {Case{QStringLiteral("у каждого ученика три оценки; найти его средний "
+                                                  "балл, лучшего ученика, средний балл класса и "
+                                                  "упорядочить учеников по среднему баллу, меняя "
+                                                  "местами записи."),
+                                   false},
+                              Case{longTask, true}}) {
+            QVERIFY(form_->OpenProgram(
+                write(QStringLiteral("task.pas"),
+                      QStringLiteral("{ Задание: %1 }\nprogram p;\nbegin\nend.\n")
+                          .arg(c.task)
+                          .toUtf8()),
+                false));
+            auto* line = form_->findChild<QLabel*>(QStringLiteral("ProgramTask"));
+            QVERIFY(line && line->isVisible());
+            QCOMPARE(QFontInfo(line->font()).pixelSize(), 14);
+            const QFontMetrics fm(line->font());
+            const QString whole = QStringLiteral("Задание: ") + c.task;
+            QVERIFY2(fm.horizontalAdvance(whole) > line->width(), "the case needs two lines");
+            QVERIFY(line->height() >= 2 * fm.lineSpacing());
+            const QRect used =
+                fm.boundingRect(line->contentsRect(), Qt::TextWordWrap, line->text());
+            QVERIFY2(used.height() <= line->height(), qPrintable(line->text()));
+            QCOMPARE(line->text().endsWith(u'…'), c.cut);
+            QCOMPARE(line->toolTip(), c.cut ? whole : QString());
+            QCOMPARE(line->accessibleName(), whole);
+            QVERIFY(page()->listing()->geometry().top() >
+                    get<QWidget>("Panel7")->geometry().bottom());
+        }
+        form_->OpenBuiltInSample();
+        QCOMPARE(get<QWidget>("Panel7")->geometry(), sampleStrip);
+        QVERIFY(get<TextLabel>("Label4")->isVisible());
+        QVERIFY(!form_->findChild<QLabel*>(QStringLiteral("ProgramTask"))->isVisible());
+    }
+
     // A click on a line's number goes on by hand to the next step on that line, F4 to the next
     // step on the current line, F12 past the loop being run; Back returns from there.
     void runToALineAndPastALoop_data() {

@@ -3,6 +3,7 @@
 #include "tform1.h"
 
 #include "announcer.h"
+#include "dock_layout.h"
 #include "page_control.h"
 #include "panel.h"
 #include "player.h"
@@ -22,6 +23,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -198,6 +200,7 @@ void TForm1::ShowSample() {
     programMode_ = false;
     setWindowTitle(sampleTitle_);
     setAccessibleName(windowTitle());
+    ShowSampleTaskLine();
     task_->setText(sampleTask_);
     task_->setToolTip(QString());
     task_->setAccessibleName(QString()); // named by its text again
@@ -339,26 +342,71 @@ void TForm1::SmallTextsForAProgram(bool on) {
     }
 }
 
-// A program's task line in its 14-pixel letters, or smaller (down to 11 pixels) when it is too
-// long for the strip; longer still, it ends in «…», and the whole of it is in the tooltip and
-// what a screen reader reads.
+// A program's task line in its 14-pixel letters, on two lines when one does not hold it (the
+// strip above the listing grows for the second); longer still, it ends in «…», and the whole of
+// it is in the tooltip and what a screen reader reads. The sample's own line stays as it is.
 void TForm1::ShowTaskLine(const QString& text) {
-    static constexpr int kSmallest = 11;
-    QFont font = task_->font();
-    const int room = task_->width() - 8;
-    int size = kLegible;
-    for (; size > kSmallest; --size) {
-        font.setPixelSize(size);
-        if (QFontMetrics(font).horizontalAdvance(text) <= room) {
-            break;
-        }
+    programTaskText_ = text;
+    QWidget* strip = task_->parentWidget();
+    auto* stripDock = qobject_cast<DockLayout*>(strip->parentWidget()->layout());
+    if (!programTask_) {
+        programTask_ = new QLabel(strip);
+        programTask_->setObjectName(QStringLiteral("ProgramTask"));
+        programTask_->setWordWrap(true);
+        programTask_->setAlignment(Qt::AlignCenter);
+        programTask_->setTextFormat(Qt::PlainText);
+        qobject_cast<DockLayout*>(strip->layout())
+            ->addDocked(programTask_, DockLayout::Dock::Client);
     }
-    font.setPixelSize(size);
+    QFont font = task_->font();
+    font.setPixelSize(kLegible);
+    font.setBold(true);
     task_->setFont(font);
-    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, room);
+    programTask_->setFont(font);
+    const QFontMetrics fm(font);
+    const int room = qMax(1, strip->width() - 8);
+    const auto lines = [&](const QString& t) {
+        return fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, t).height() /
+               qMax(1, fm.lineSpacing());
+    };
+    QString shown = text;
+    if (lines(shown) > 2) {
+        // The longest start of it that ends in «…» on two lines.
+        int lo = 0, hi = int(text.size());
+        while (hi - lo > 1) {
+            const int mid = (lo + hi) / 2;
+            (lines(text.left(mid).trimmed() + QStringLiteral("…")) <= 2 ? lo : hi) = mid;
+        }
+        shown = text.left(lo).trimmed() + QStringLiteral("…");
+    }
+    const bool two = lines(shown) > 1;
+    stripDock->setExtent(strip, two ? 2 * fm.lineSpacing() + 6 : kSampleTaskStrip);
     task_->setText(shown);
     task_->setToolTip(shown == text ? QString() : text);
     task_->setAccessibleName(text);
+    task_->hide();
+    programTask_->setText(shown);
+    programTask_->setToolTip(shown == text ? QString() : text);
+    programTask_->setAccessibleName(text);
+    programTask_->show();
+}
+
+// The sample's task line again, in its strip of the sample's height.
+void TForm1::ShowSampleTaskLine() {
+    QWidget* strip = task_->parentWidget();
+    qobject_cast<DockLayout*>(strip->parentWidget()->layout())->setExtent(strip, kSampleTaskStrip);
+    if (programTask_) {
+        programTask_->hide();
+    }
+    task_->show();
+    programTaskText_.clear();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (programMode_ && !programTaskText_.isEmpty()) {
+        ShowTaskLine(programTaskText_);
+    }
 }
 
 // The sample stands idle whenever a program was open: its buttons, timeline and counter as its

@@ -132,7 +132,7 @@ void TForm1::CreateControls() {
     auto* tabLayout = new DockLayout(demoTab);
 
     auto* panel7 = new Panel(demoTab, QStringLiteral("Panel7"));
-    tabLayout->addDocked(panel7, DockLayout::Dock::Top, 27);
+    tabLayout->addDocked(panel7, DockLayout::Dock::Top, kSampleTaskStrip);
     // Takes no room: it only carries the announcement of each step for assistive technology.
     announcer_ = std::make_unique<Announcer>(new AnnouncementBox(panel7));
     auto* label4 = new TextLabel(panel7, QStringLiteral("Label4"),
