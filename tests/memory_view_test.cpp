@@ -245,6 +245,8 @@ class MemoryViewTest : public QObject {
             const QFontMetrics fm(l.font);
             const QString what = QStringLiteral("«%1» at %2").arg(l.text, Describe(l.rect));
             QVERIFY2(room.contains(l.rect), qPrintable(what + " is out of view"));
+            // Read from the back of a room: no name or index below 14 pixels.
+            QVERIFY2(l.font.pixelSize() >= 14, qPrintable(what + " is too small"));
             QVERIFY2(fm.horizontalAdvance(l.text) <= l.rect.width() &&
                          fm.height() <= l.rect.height(),
                      qPrintable(what + " is cut"));

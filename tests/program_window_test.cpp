@@ -28,6 +28,7 @@
 #include <QFileSystemModel>
 #include <QFocusFrame>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <random>
 
@@ -1062,6 +1064,36 @@ private slots:
             click("bbNext");
         }
         QVERIFY(changed > 0);
+    }
+
+    // A frame's title too long for its frame ends in «…», whole in bold letters, and the whole
+    // title is its tooltip.
+    void longFrameTitlesEndInAnEllipsis() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("hanoi.pas"),
+                  "program p;\nvar moves: integer;\n"
+                  "procedure Hanoi(n, otkuda, kuda, cherez: integer);\nbegin\n"
+                  "  if n > 0 then begin\n    Hanoi(n - 1, otkuda, cherez, kuda);\n"
+                  "    moves := moves + 1;\n    Hanoi(n - 1, cherez, kuda, otkuda);\n  end;\n"
+                  "end;\nbegin\n  moves := 0;\n  Hanoi(3, 1, 3, 2);\nend.\n"),
+            false));
+        click("bbStart");
+        click("bbNext");
+        click("bbNext");
+        CallStackView* calls = page()->calls();
+        QCOMPARE(calls->frames().size(), 1);
+        calls->repaint();
+        const QString title = calls->frames().first().title;
+        QCOMPARE(title, QStringLiteral("Hanoi(n = 3, otkuda = 1, kuda = 3, cherez = 2)"));
+        const QString shown = calls->shownTitle(0);
+        QVERIFY2(shown.endsWith(u'…'), qPrintable(shown));
+        QFont bold = calls->font();
+        bold.setBold(true);
+        QVERIFY(QFontMetrics(bold).horizontalAdvance(shown) <= calls->titleRect(0).width());
+        QHelpEvent help(QEvent::ToolTip, calls->titleRect(0).center(),
+                        calls->mapToGlobal(calls->titleRect(0).center()));
+        QApplication::sendEvent(calls, &help);
+        QTRY_COMPARE(QToolTip::text(), title);
     }
 
     // A step that writes or reads one character of a string marks that character alone, names

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -105,6 +107,7 @@ void CallStackView::paintEvent(QPaintEvent*) {
                    QStringLiteral("основная программа"));
     }
     shown_ = 0;
+    titles_.clear();
     const int inner = width() - 2 * kPad;
     for (int i = 0; i < frames_.size(); ++i) {
         const Frame& f = frames_[i];
@@ -130,8 +133,11 @@ void CallStackView::paintEvent(QPaintEvent*) {
         p.drawRect(box.adjusted(1, 1, -1, -1));
         p.setFont(bold);
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRect(kPad + 2, y + kPad, inner - 4, line), Qt::AlignLeft | Qt::AlignVCenter,
-                   fm.elidedText(f.title, Qt::ElideRight, inner - 4));
+        // Cut with «…» when too long: the whole is the tooltip.
+        const QRect title(kPad + 2, y + kPad, inner - 4, line);
+        const QString shown = QFontMetrics(bold).elidedText(f.title, Qt::ElideRight, title.width());
+        p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        titles_.append({shown, title});
         p.setFont(font());
         int row = 0;
         int x = kPad + 2;
@@ -155,4 +161,20 @@ void CallStackView::paintEvent(QPaintEvent*) {
         y += h + kGap;
         ++shown_;
     }
+}
+
+bool CallStackView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        for (int i = 0; i < titles_.size() && i < frames_.size(); ++i) {
+            if (titles_[i].rect.contains(help->pos()) && titles_[i].shown != frames_[i].title) {
+                QToolTip::showText(help->globalPos(), frames_[i].title, this, titles_[i].rect);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
 }

@@ -33,9 +33,14 @@ public:
     int shownFrames() const { return shown_; }
     // Everything shown, in words: what the accessible description says.
     QString text() const;
+    // A frame's title as the last paint showed it (ending in «…» when cut), and where; a cut
+    // title's whole is the tooltip over it.
+    QString shownTitle(int frame) const { return titles_.value(frame).shown; }
+    QRect titleRect(int frame) const { return titles_.value(frame).rect; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool event(QEvent* event) override;
 
 private:
     int FrameHeight(const Frame& f, int width) const;
@@ -44,4 +49,9 @@ private:
     QList<Frame> frames_;
     QString note_;
     int shown_ = 0;
+    struct Title {
+        QString shown;
+        QRect rect;
+    };
+    QList<Title> titles_; // of the frames painted
 };

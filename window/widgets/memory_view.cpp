@@ -338,7 +338,7 @@ MemoryView::Metrics MemoryView::measure(int size) const {
     // The captions shrink with the cells, as far as they stay readable: the sample's names are
     // 24 pixels and its indices 19 beside 40-pixel values.
     m.nameFont = Face(qBound(15, qRound(size * 0.6), 24));
-    m.indexFont = Face(qBound(13, qRound(size * 0.475), 19));
+    m.indexFont = Face(qBound(kSmallestDigit, qRound(size * 0.475), 19));
 
     const QFontMetrics cell(m.cellFont);
     const QRectF digit = DigitInk(m.cellFont);
