@@ -742,7 +742,7 @@ private slots:
         emit menu->aboutToShow();
         form_->findChild<QToolButton*>(QStringLiteral("Examples"))->setFocus();
         for (QAction* a : menu->actions()) {
-            if (a->toolTip() == QStringLiteral("bubble_sort.pas")) {
+            if (a->data().toString() == QStringLiteral("bubble_sort.pas")) {
                 a->trigger();
             }
         }
@@ -1745,6 +1745,8 @@ private slots:
         QCOMPARE(differ, 0);
     }
 
+    // The examples by topic, each under a short name whole in the menu, its task in the
+    // tooltip; the built-in sample first.
     void examplesMenu() {
         QMenu* menu = form_->examplesMenu();
         emit menu->aboutToShow();
@@ -1752,31 +1754,52 @@ private slots:
         QVERIFY(actions.size() > 2);
         QVERIFY(actions[0]->text().contains(QStringLiteral("встроенный пример")));
         QVERIFY(actions[0]->isChecked());
-        QVERIFY(actions[1]->isSeparator());
-        QStringList listed;
-        for (int k = 2; k < actions.size(); ++k) {
-            QVERIFY(!actions[k]->isSeparator()); // no recent files yet
-            QVERIFY(!actions[k]->text().isEmpty());
-            listed << actions[k]->toolTip();
+        QStringList listed, topics;
+        QHash<QString, QString> topicOf;
+        for (int k = 1; k < actions.size(); ++k) {
+            QAction* a = actions[k];
+            if (a->isSeparator()) {
+                topics << a->text();
+                continue;
+            }
+            const QString file = a->data().toString();
+            listed << file;
+            topicOf.insert(file, topics.last());
+            QVERIFY2(!a->text().isEmpty() && a->text().size() <= 32 && !a->text().endsWith(u'…'),
+                     qPrintable(a->text()));
+            // The task its comment states, not the file's name, in the tooltip.
+            QVERIFY2(a->toolTip().size() > a->text().size() && !a->toolTip().contains(".pas"),
+                     qPrintable(a->toolTip()));
         }
+        QCOMPARE(topics, (QStringList{"Массивы", "Процедуры и функции", "Строки", "Записи",
+                                      "Файлы и входные данные"}));
         QStringList shipped = QDir(TForm1::ExamplesFolder())
                                   .entryList({QStringLiteral("*.pas")}, QDir::Files, QDir::Name);
         shipped.removeAll(QStringLiteral("rowswap_sample.pas"));
+        listed.sort();
         QCOMPARE(listed, shipped);
-        // The task its comment states, not the file's name.
-        const int max = int(shipped.indexOf(QStringLiteral("max_index.pas")));
-        QVERIFY(max >= 0);
-        QVERIFY(!actions[2 + max]->text().contains(QStringLiteral(".pas")));
+        QCOMPARE(topicOf.value("bubble_sort.pas"), QStringLiteral("Массивы"));
+        QCOMPARE(topicOf.value("factorial.pas"), QStringLiteral("Процедуры и функции"));
+        QCOMPARE(topicOf.value("palindrome.pas"), QStringLiteral("Строки"));
+        QCOMPARE(topicOf.value("pupils_records.pas"), QStringLiteral("Записи"));
+        QCOMPARE(topicOf.value("eof_sum.pas"), QStringLiteral("Файлы и входные данные"));
 
-        actions[2 + max]->trigger();
+        const auto entry = [&](const char* file) {
+            for (QAction* a : menu->actions()) {
+                if (a->data().toString() == QLatin1String(file)) {
+                    return a;
+                }
+            }
+            return static_cast<QAction*>(nullptr);
+        };
+        entry("max_index.pas")->trigger();
         QCOMPARE(form_->ProgramPath(),
                  QFileInfo(TForm1::ExamplesFolder() + QStringLiteral("/max_index.pas"))
                      .absoluteFilePath());
         emit menu->aboutToShow();
-        actions = menu->actions();
-        QVERIFY(!actions[0]->isChecked());
-        QVERIFY(actions[2 + max]->isChecked());
-        actions[0]->trigger();
+        QVERIFY(!menu->actions()[0]->isChecked());
+        QVERIFY(entry("max_index.pas")->isChecked());
+        menu->actions()[0]->trigger();
         QVERIFY(!form_->ProgramOpen());
         QCOMPARE(form_->windowTitle(), kSampleTitle);
     }
