@@ -40,11 +40,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
-    int FrameHeight(const Frame& f, int width) const;
-    QList<QStringList> Rows(const Frame& f, int width) const;
+    int FrameHeight(const Frame& f, int width, const QFont& font) const;
+    QList<QStringList> Rows(const Frame& f, int width, const QFont& font) const;
+    // The letters as large as the listing's where the frames have the room, down to 15 pixels.
+    void ChooseSize();
 
     QList<Frame> frames_;
     QString note_;
