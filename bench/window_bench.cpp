@@ -660,7 +660,7 @@ void BM_ProgramStepFollowsWithRepaint(benchmark::State& state) {
     state.counters["scrolled"] = benchmark::Counter(moved, benchmark::Counter::kAvgIterations);
 }
 
-// The window of an opened program (a grid of records and a recursive run's calls on screen) at
+// The window of an opened program (a recursive run, its calls beside the memory) at
 // the size a maximised window has on a 1920 x 1080 screen, made a little smaller and larger by
 // turns, each time laid out and repainted whole, as dragging the window's edge or a bar does.
 // Goal: at most 30 ms (max_ms).
