@@ -30,6 +30,7 @@ class Trace;
 class Panel;
 class PageControl;
 class ProgramPage;
+class QLabel;
 class QMenu;
 class QCheckBox;
 class QComboBox;
@@ -100,6 +101,9 @@ protected:
     // The run keys, while the demonstration tab is in front.
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     // A .pas file dropped on the window opens.
     void dragEnterEvent(QDragEnterEvent* event) override { files_->DragEnter(event); }
     void dropEvent(QDropEvent* event) override { files_->Drop(event); }
@@ -124,6 +128,8 @@ private:
     void SmallTextsForAProgram(bool on);
     void ShowSampleText(); // the sample's text in the copy tab
     void ShowTaskLine(const QString& text);
+    void ShowSampleTaskLine();
+    static constexpr int kSampleTaskStrip = 27; // the strip of the sample's task line
     void GoOnTo(const std::function<int(int from)>& target, const QString& none);
     bool RunEnded() const; // a run has ended and can be looked back on
     void DescribeAuto();
@@ -141,6 +147,10 @@ private:
     void KeepReloadStep(bool reload);
     void GoBackToReloadStep();
     void EnterProgramMode();
+    // A program's window can be resized and maximised, and comes back as it was left; the
+    // sample's has its one size, where it stood before.
+    void AllowResizing(bool on);
+    void KeepTheSamplesPixels();
     void ShowSampleIdle();
     void ProgramRunBegins();
     void CreateTraceTable(); // the tab «Таблица трассировки», with the first program opened
@@ -237,6 +247,12 @@ private:
     QRect sampleCounterGeometry_;
     QString sampleTitle_;
     QString sampleTask_;
+    QPoint samplePosition_;         // where the sample's window stood before a program was opened
+    QLabel* programTask_ = nullptr; // a program's task line, on two lines when it needs them
+    QString programTaskText_;
+    bool programPlaced_ = false; // a program's window put where it was left
+    QPoint frameOffset_;         // the client area's corner from the frame's, not maximised
+    QRect sampleNative_; // the sample's client area in the window system's pixels, when known
 
     RunKeys* keys_ = nullptr;       // the window's child
     ProgramFiles* files_ = nullptr; // the window's child

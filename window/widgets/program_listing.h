@@ -114,6 +114,7 @@ private:
     QFont answerFont() const;
     int codeLeft() const;     // where code starts in the viewport, scrolled or not
     int contentWidth() const; // of everything drawn, at least the viewport's width
+    int answerEnd() const;
     int contentHeight() const;
     int xOfColumn(int line, int column) const; // along the shown text of a line
     void paintLine(QPainter& p, int line, int top, int clipRight) const;
