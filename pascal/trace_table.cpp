@@ -106,12 +106,23 @@ TraceTable::TraceTable(const Program& program, const Trace& trace) {
         firstRead_.push_back(static_cast<std::uint32_t>(readCells_.size()));
     }
     columnOf_.assign(total, -1);
-    // Cells are numbered in the order of the declarations, arrays in row order.
-    for (std::uint32_t cell = 0; cell < total; ++cell) {
-        if (written[cell]) {
-            columnOf_[cell] = static_cast<int>(cells_.size());
-            cells_.push_back(cell);
+    // Cells are numbered in the order of the declarations, arrays in row order. The scalars
+    // come first, then the routines' variables, then the arrays: a loop's i, j and imin stay
+    // in view beside the statement however many cells the array has.
+    const auto take = [&](std::uint32_t from, std::uint32_t to, int arrays) {
+        for (std::uint32_t cell = from; cell < to; ++cell) {
+            if (written[cell] &&
+                (arrays < 0 || (program.VariableOf(cell).dimensions > 0) == (arrays > 0))) {
+                columnOf_[cell] = static_cast<int>(cells_.size());
+                cells_.push_back(cell);
+            }
         }
+    };
+    take(0, globalCells_, 0);
+    take(globalCells_, total, -1);
+    take(0, globalCells_, 1);
+    for (std::size_t k = 0; k < trace.StepCount() && !hasConditions_; ++k) {
+        hasConditions_ = trace.StepAt(k).condition >= 0;
     }
 }
 
@@ -183,6 +194,9 @@ std::string TraceTable::ColumnName(const Program& program, std::size_t column) c
 
 std::vector<std::string> TableHeader(const Program& program, const TraceTable& table) {
     std::vector<std::string> header = {"Шаг", "Строка", "Оператор"};
+    if (table.HasConditions()) {
+        header.push_back("Условие");
+    }
     for (std::size_t c = 0; c < table.ColumnCount(); ++c) {
         header.push_back(table.ColumnName(program, c));
     }
@@ -231,23 +245,23 @@ TableRow MakeTableRow(const Program& program, const Trace& trace, const TraceTab
     row.step = std::to_string(k + 1);
     row.line = std::to_string(range.line);
     row.statement = SourceLineText(program, range);
+    row.condition = ConditionText(trace, k);
     row.values.resize(table.ColumnCount());
-    const std::span<const Access> writes = trace.Writes(k);
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-        const int column = table.ColumnOfWrite(trace, k, i);
-        if (column >= 0) {
-            const auto c = static_cast<std::size_t>(column);
-            row.values[c] = TableValueText(table.TypeOf(program, c), writes[i]);
-        }
+    std::vector<std::pair<int, std::string>> values;
+    ValuesByColumn(program, trace, table, k, values);
+    for (auto& [column, value] : values) {
+        row.values[static_cast<std::size_t>(column)] = std::move(value);
     }
     row.printed = PrintedBy(program, trace, k);
     return row;
 }
 
 std::string DelimitedField(std::string_view text, char separator) {
-    const bool quote =
-        text.find_first_of(std::string{separator, '"', '\n', '\r'}) != std::string_view::npos ||
-        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    // Besides the separator, the ones a spreadsheet may split at: LibreOffice's import has tab,
+    // comma and semicolon ticked at once, and a real's decimal comma is one of them.
+    const bool quote = text.find_first_of(std::string{separator, ';', ',', '\t', '"', '\n',
+                                                      '\r'}) != std::string_view::npos ||
+                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quote) {
         return std::string(text);
     }
@@ -274,12 +288,8 @@ std::string DelimitedRecord(const std::vector<std::string>& fields, char separat
     return out;
 }
 
-namespace {
-
-// What one step wrote, by column, in the order of the columns: the few writes of a step, so
-// that a row of many columns is made in one pass over them.
-void WrittenByColumn(const Program& program, const Trace& trace, const TraceTable& table,
-                     std::size_t k, std::vector<std::pair<int, std::string>>& out) {
+void ValuesByColumn(const Program& program, const Trace& trace, const TraceTable& table,
+                    std::size_t k, std::vector<std::pair<int, std::string>>& out) {
     out.clear();
     const std::span<const Access> writes = trace.Writes(k);
     for (std::size_t i = 0; i < writes.size(); ++i) {
@@ -290,8 +300,46 @@ void WrittenByColumn(const Program& program, const Trace& trace, const TraceTabl
                 TableValueText(table.TypeOf(program, static_cast<std::size_t>(column)), writes[i]));
         }
     }
-    std::sort(out.begin(), out.end());
+    // The last write to a column is the one it keeps; the values read go where nothing was
+    // written, in brackets.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto last = std::unique(out.rbegin(), out.rend(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; });
+    out.erase(out.begin(), last.base());
+    const std::size_t written = out.size();
+    const std::span<const Access> reads = trace.Reads(k);
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        const int column = table.ColumnOfRead(trace, k, i);
+        if (column < 0) {
+            continue;
+        }
+        const auto end = out.begin() + static_cast<std::ptrdiff_t>(written);
+        const auto at = std::lower_bound(out.begin(), end, column,
+                                         [](const auto& a, int c) { return a.first < c; });
+        if (at != end && at->first == column) {
+            continue;
+        }
+        out.emplace_back(
+            column,
+            "[" +
+                TableValueText(table.TypeOf(program, static_cast<std::size_t>(column)), reads[i]) +
+                "]");
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A cell read twice in a step (i in m[i] + m[i + 1]) is shown once, with the last value.
+    const auto kept = std::unique(out.rbegin(), out.rend(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; });
+    out.erase(out.begin(), kept.base());
 }
+
+std::string ConditionText(const Trace& trace, std::size_t k) {
+    const int condition = trace.StepAt(k).condition;
+    return condition < 0 ? std::string() : condition != 0 ? "TRUE" : "FALSE";
+}
+
+namespace {
 
 // The statements of the program's step sites, made once for a whole table.
 std::vector<std::string> Statements(const Program& program) {
@@ -371,14 +419,18 @@ void PutTable(Sink& out, const Program& program, const Trace& trace, const Trace
     for (std::size_t k = 0; k < trace.StepCount(); ++k) {
         out.Put(std::to_string(k + 1));
         if (how.blank) {
-            out.Repeat(separator, table.ColumnCount() + 3);
+            out.Repeat(separator, table.ColumnCount() + 3 + (table.HasConditions() ? 1 : 0));
         } else {
             const Step& step = trace.StepAt(k);
             out.Put(how.separator);
             out.Put(std::to_string(program.sites[step.site].range.line));
             out.Put(how.separator);
             out.Put(DelimitedField(statements[step.site], how.separator));
-            WrittenByColumn(program, trace, table, k, written);
+            if (table.HasConditions()) {
+                out.Put(how.separator);
+                out.Put(ConditionText(trace, k));
+            }
+            ValuesByColumn(program, trace, table, k, written);
             std::size_t done = 0;
             for (const auto& [column, value] : written) {
                 const auto c = static_cast<std::size_t>(column);
@@ -485,6 +537,9 @@ void PutTableHtml(Sink& sink, const Program& program, const Trace& trace, const 
     }
     const char* span = arrays ? " rowspan=\"2\"" : "";
     out << "<th" << span << ">Шаг</th><th" << span << ">Строка</th><th" << span << ">Оператор</th>";
+    if (table.HasConditions()) {
+        out << "<th" << span << ">Условие</th>";
+    }
     std::string lower;
     for (std::size_t c = 0; c < table.ColumnCount();) {
         const Variable& v = table.VariableOf(program, c);
@@ -532,7 +587,7 @@ void PutTableHtml(Sink& sink, const Program& program, const Trace& trace, const 
         sink.Put("<tr><td>");
         sink.Put(std::to_string(k + 1));
         if (page.blank) {
-            sink.Repeat(kCell, table.ColumnCount() + 3);
+            sink.Repeat(kCell, table.ColumnCount() + 3 + (table.HasConditions() ? 1 : 0));
             sink.Put('\n');
             continue;
         }
@@ -541,7 +596,11 @@ void PutTableHtml(Sink& sink, const Program& program, const Trace& trace, const 
         sink.Put(std::to_string(program.sites[step.site].range.line));
         sink.Put("<td class=\"s\">");
         sink.Put(Html(statements[step.site]));
-        WrittenByColumn(program, trace, table, k, written);
+        if (table.HasConditions()) {
+            sink.Put(kCell);
+            sink.Put(ConditionText(trace, k));
+        }
+        ValuesByColumn(program, trace, table, k, written);
         std::size_t done = 0;
         for (const auto& [column, value] : written) {
             const auto c = static_cast<std::size_t>(column);

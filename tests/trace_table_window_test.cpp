@@ -60,7 +60,12 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
         const Program& program = *model()->program();
         const TraceTable columns(program, trace);
         QCOMPARE(model()->columnCount(), int(columns.ColumnCount()) + 4);
-        const std::vector<std::string> header = TableHeader(program, columns);
+        std::vector<std::string> header = TableHeader(program, columns);
+        // The view shows a condition's answer after the statement, the CSV in a column.
+        if (columns.HasConditions()) {
+            QCOMPARE(header[3], std::string("Условие"));
+            header.erase(header.begin() + 3);
+        }
         for (int c = 0; c < model()->columnCount(); ++c) {
             QCOMPARE(model()->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
                      QString::fromStdString(header[static_cast<std::size_t>(c)]));
@@ -78,6 +83,7 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
                 shown << model()->CellText(r, c);
             }
             QCOMPARE(shown, expected);
+            QCOMPARE(model()->ConditionText(r), QString::fromStdString(row.condition));
             // The view also shows the values a step reads, in their colour (of the globals).
             for (const Access& a : trace.Reads(std::size_t(r))) {
                 if (columns.ColumnOf(a.cell) < 0) {
@@ -230,9 +236,10 @@ private slots:
                 model()->headerData(first, Qt::Horizontal, TraceTableModel::kGroupLastRole).toInt(),
                 last);
             QVERIFY(shown >= 0);
-            QStringList values;
+            QStringList values; // written, not read (in brackets)
             for (int r = 0; r < model()->rowCount(); ++r) {
-                if (!model()->CellText(r, shown).isEmpty()) {
+                if (!model()->CellText(r, shown).isEmpty() &&
+                    !model()->CellText(r, shown).startsWith(QLatin1Char('['))) {
                     values << model()->CellText(r, shown);
                 }
             }
@@ -272,19 +279,21 @@ private slots:
         click("bbStart");
         timeline()->setValue(form_->player()->Steps());
         get<PageControl>("PageControl1")->setCurrentIndex(2);
+        // The record t, a scalar, before the array a.
         QStringList labels, groups;
+        int ofA = 0;
         for (int k = TraceTableModel::kFirstValueColumn; k + 1 < model()->columnCount(); ++k) {
             const QString group =
                 model()->headerData(k, Qt::Horizontal, TraceTableModel::kGroupRole).toString();
-            if (group == QLatin1String("t") || (group == QLatin1String("a") && labels.size() < 6)) {
+            if (group == QLatin1String("t") || (group == QLatin1String("a") && ofA++ < 6)) {
                 labels << model()->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString();
                 groups << group;
             }
         }
-        QCOMPARE(labels,
-                 QStringList({"[1].num", "[1].marks[1]", "[1].marks[2]", "[1].marks[3]", "[1].avg",
-                              "[2].num", "num", "marks[1]", "marks[2]", "marks[3]", "avg"}));
-        QCOMPARE(groups, QStringList({"a", "a", "a", "a", "a", "a", "t", "t", "t", "t", "t"}));
+        QCOMPARE(labels, QStringList({"num", "marks[1]", "marks[2]", "marks[3]", "avg", "[1].num",
+                                      "[1].marks[1]", "[1].marks[2]", "[1].marks[3]", "[1].avg",
+                                      "[2].num"}));
+        QCOMPARE(groups, QStringList({"t", "t", "t", "t", "t", "a", "a", "a", "a", "a", "a"}));
     }
 
     // A row clicked goes where the timeline goes, Back goes on from there, and the arrows in the
@@ -333,7 +342,7 @@ private slots:
         // Before any run, an export makes a run of its own.
         const QByteArray before = t->ExportBytes(TraceTablePage::Export::Csv);
         QVERIFY(before.startsWith("\xEF\xBB\xBF"));
-        QVERIFY(before.contains("Шаг;Строка;Оператор;a[1];"));
+        QVERIFY(before.contains("Шаг;Строка;Оператор;Условие;i;j;t;a[1];"));
         click("bbStart");
         for (int k = 0; k < 5; ++k) {
             form_->bbNextClick();
@@ -362,8 +371,9 @@ private slots:
         s->select(model()->index(1, TraceTableModel::kLineColumn), QItemSelectionModel::Select);
         s->select(model()->index(2, TraceTableModel::kStatementColumn),
                   QItemSelectionModel::Select);
+        // The statement's column brings the condition's after it, as in the CSV.
         QCOMPARE(t->SelectionText(),
-                 QStringLiteral("10\t\n\t") + model()->CellText(2, 2) + QStringLiteral("\n"));
+                 QStringLiteral("10\t\t\n\t") + model()->CellText(2, 2) + QStringLiteral("\t\n"));
         get<PageControl>("PageControl1")->setCurrentIndex(2);
         t->view()->setFocus();
         QTest::keySequence(t->view(), QKeySequence::Copy);

@@ -380,12 +380,22 @@ QString TraceTableModel::CellText(int row, int column) const {
     if (column == printedColumn) {
         return FromUtf8(PrintedBy(*program_, *trace_, k));
     }
-    // Only what the step wrote, as in the CSV; the view shows the values read besides.
+    // As in the CSV: what the step wrote, and in brackets what it read.
     const std::size_t value = static_cast<std::size_t>(column - kFirstValueColumn);
-    if (ValueData(k, value, kMarkRole).toInt() != static_cast<int>(ValueMark::Written)) {
+    const int mark = ValueData(k, value, kMarkRole).toInt();
+    if (mark == static_cast<int>(ValueMark::Idle)) {
         return QString();
     }
-    return ValueData(k, value, Qt::DisplayRole).toString();
+    const QString text = ValueData(k, value, Qt::DisplayRole).toString();
+    return mark == static_cast<int>(ValueMark::Read) ? QLatin1Char('[') + text + QLatin1Char(']')
+                                                     : text;
+}
+
+QString TraceTableModel::ConditionText(int row) const {
+    if (!trace_ || row < 0 || row >= StepRows() || RowFirst(row) != RowLast(row)) {
+        return QString();
+    }
+    return FromUtf8(rowswap::pascal::ConditionText(*trace_, RowFirst(row)));
 }
 
 QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role) const {

@@ -74,8 +74,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // A cell's text as the CSV has it (a value column only where the step wrote): for copying.
+    // A cell's text as the CSV has it (a value read in brackets): for copying.
     QString CellText(int row, int column) const;
+    // The answer of the row's condition as the CSV's column «Условие» has it (TRUE, FALSE),
+    // empty for a row without one or a pass.
+    QString ConditionText(int row) const;
 
 private:
     struct Group {

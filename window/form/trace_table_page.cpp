@@ -404,11 +404,18 @@ QString TraceTablePage::SelectionText() const {
     std::string text;
     std::vector<std::string> fields;
     const bool header = static_cast<int>(rows.size()) == model_->rowCount();
+    // The conditions' answers, which the view shows after the statement, in a column of their
+    // own after it, as in the CSV.
+    const bool conditions =
+        model_->table().HasConditions() && cols.contains(TraceTableModel::kStatementColumn);
     if (header) {
         for (const int c : cols) {
             fields.push_back(model_->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole)
                                  .toString()
                                  .toStdString());
+            if (conditions && c == TraceTableModel::kStatementColumn) {
+                fields.emplace_back("Условие");
+            }
         }
         text += DelimitedRecord(fields, '\t');
     }
@@ -418,6 +425,9 @@ QString TraceTablePage::SelectionText() const {
             const bool chosen = all || view_->selectionModel()->isSelected(model_->index(r, c)) ||
                                 static_cast<int>(rows.size()) == model_->rowCount();
             fields.push_back(chosen ? model_->CellText(r, c).toStdString() : std::string());
+            if (conditions && c == TraceTableModel::kStatementColumn) {
+                fields.push_back(chosen ? model_->ConditionText(r).toStdString() : std::string());
+            }
         }
         text += DelimitedRecord(fields, '\t');
     }
