@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
 #include <QStandardPaths>
@@ -130,7 +131,9 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
         QCOMPARE(int(*model()->Current()) + 1, step);
         const QRect row = table()->view()->visualRect(
             model()->index(model()->RowOfStep(std::size_t(step - 1)), 0));
-        QVERIFY(table()->view()->viewport()->rect().contains(row));
+        // In view up and down; sideways the step's column stays in view whatever the scroll.
+        const QRect shown = table()->view()->viewport()->rect();
+        QVERIFY(shown.top() <= row.top() && row.bottom() <= shown.bottom());
     }
     void clickRow(int step) {
         QTableView* view = table()->view();
@@ -334,6 +337,56 @@ private slots:
         QTest::keyClick(form_.get(), Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(tabs()->currentIndex(), 0);
         QVERIFY(QApplication::focusWidget() == get<QPushButton>("bbNext"));
+    }
+
+    // Scrolled sideways, the step, the line and the statement stay where they were, over the
+    // values passing under them; the steps that follow keep the sideways position; a click on
+    // the part that stays is a jump as anywhere else.
+    void frozenColumnsStayInView() {
+        open("pupils_records.pas");
+        click("bbStart");
+        for (int k = 0; k < 40; ++k) {
+            form_->bbNextClick();
+        }
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        auto* view = qobject_cast<QTableView*>(table()->view());
+        auto* frozen = view->findChild<QTableView*>(QStringLiteral("traceTableFrozen"));
+        QVERIFY(frozen);
+        QTRY_VERIFY(frozen->isVisible());
+        int fixed = 0;
+        for (int c = 0; c < TraceTableModel::kFirstValueColumn; ++c) {
+            QVERIFY(!frozen->isColumnHidden(c));
+            QCOMPARE(frozen->columnWidth(c), view->columnWidth(c));
+            fixed += view->columnWidth(c);
+        }
+        QVERIFY(frozen->isColumnHidden(TraceTableModel::kFirstValueColumn));
+        QVERIFY(frozen->width() >= fixed && frozen->width() <= fixed + 4);
+        QScrollBar* sideways = view->horizontalScrollBar();
+        QTRY_VERIFY(sideways->maximum() > 0);
+        sideways->setValue(sideways->maximum());
+        // The first value column has gone under the part that stays; the statement has not.
+        QVERIFY(view->columnViewportPosition(TraceTableModel::kFirstValueColumn) < fixed);
+        const QPoint statement(fixed - 5, frozen->horizontalHeader()->height() + 5);
+        QCOMPARE(frozen->indexAt(frozen->viewport()->mapFrom(frozen, statement)).column(),
+                 TraceTableModel::kStatementColumn);
+        const int at = sideways->value();
+        QVERIFY(at > 0);
+        for (int k = 0; k < 5; ++k) {
+            form_->bbNextClick();
+        }
+        QCOMPARE(sideways->value(), at);
+        QCOMPARE(frozen->verticalScrollBar()->value(), view->verticalScrollBar()->value());
+        // A row clicked on the part that stays.
+        const QModelIndex line = model()->index(30, TraceTableModel::kLineColumn);
+        view->scrollTo(line);
+        QCOMPARE(frozen->verticalScrollBar()->value(), view->verticalScrollBar()->value());
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {},
+                          frozen->visualRect(line).center());
+        compareStep(31);
+        QCOMPARE(sideways->value(), at);
+        // A column widened by hand is as wide in both.
+        frozen->setColumnWidth(TraceTableModel::kStatementColumn, 300);
+        QCOMPARE(view->columnWidth(TraceTableModel::kStatementColumn), 300);
     }
 
     void exports() {

@@ -1,6 +1,7 @@
 #include "trace_table_page.h"
 
 #include "diagnostic.h"
+#include "frozen_table_view.h"
 #include "grouped_header.h"
 #include "source.h"
 #include "trace_table.h"
@@ -62,7 +63,7 @@ private:
 } // namespace
 
 TraceTablePage::TraceTablePage(QWidget* parent)
-    : QWidget(parent), model_(new TraceTableModel(this)), view_(new QTableView(this)),
+    : QWidget(parent), model_(new TraceTableModel(this)), view_(new FrozenTableView(this)),
       caption_(new QLabel(this)), copy_(new QPushButton(QStringLiteral("Копировать"), this)),
       saveCsv_(new QPushButton(QStringLiteral("Сохранить CSV…"), this)),
       print_(new QPushButton(QStringLiteral("Страница для печати…"), this)),
@@ -126,6 +127,11 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setWordWrap(false);
     view_->setAlternatingRowColors(false);
+    // The step, the line and the statement stay in view while the values scroll sideways.
+    static_cast<FrozenTableView*>(view_)->Freeze(
+        TraceTableModel::kFirstValueColumn,
+        new GroupedHeader(TraceTableModel::kGroupRole, TraceTableModel::kGroupFirstRole,
+                          TraceTableModel::kGroupLastRole));
     view_->installEventFilter(this);
     view_->setAccessibleName(QStringLiteral("Таблица трассировки"));
     view_->setAccessibleDescription(
@@ -186,6 +192,8 @@ void TraceTablePage::SetSource(Source source) {
 void TraceTablePage::ShowRun(const Trace& trace) {
     ownRun_.reset();
     widestShown_.clear();
+    widestPrinted_ = 0;
+    view_->horizontalHeader()->setStretchLastSection(true);
     if (source_.program) {
         model_->SetRun(*source_.program, trace);
         view_->resizeColumnsToContents();
@@ -263,6 +271,25 @@ void TraceTablePage::ShowStep(const Trace& trace, std::size_t k) {
             const int needed = metrics->horizontalAdvance(shown) + kCellPadding;
             if (needed > view_->columnWidth(c)) {
                 view_->setColumnWidth(c, needed);
+            }
+        }
+    }
+    // «Вывод» as wide as the longest text printed on a row, up to 60 characters; the tip of a
+    // cell shows what is cut off.
+    if (!PrintedBy(*model_->program(), trace, k).empty()) {
+        const int printed = model_->columnCount() - 1;
+        const QString shown = model_->index(model_->RowOfStep(k), printed).data().toString();
+        if (shown.size() > widestPrinted_) {
+            widestPrinted_ = static_cast<int>(shown.size());
+            QFont bold = view_->font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            const int needed = std::min(metrics.horizontalAdvance(shown),
+                                        metrics.horizontalAdvance(QLatin1Char('x')) * 60) +
+                               kCellPadding;
+            if (needed > view_->columnWidth(printed)) {
+                view_->horizontalHeader()->setStretchLastSection(false);
+                view_->setColumnWidth(printed, needed);
             }
         }
     }

@@ -101,6 +101,7 @@ private:
     QPushButton* blank_;
     QCheckBox* guess_;
     QList<int> widestShown_; // by value column: the most characters a value there has had
+    int widestPrinted_ = 0;  // the most characters a row's printed text has had
     QCheckBox* fold_;
     Source source_;
     std::optional<rowswap::pascal::Trace> ownRun_; // a run made for exporting
