@@ -783,6 +783,7 @@ private slots:
         Memory after;
         std::size_t next = 0;
         QString printed;
+        std::set<int> everWritten;
         for (int r = 0; r < rows; ++r) {
             const std::size_t first = next, last = model()->StepOfRow(r);
             QCOMPARE(model()->RowOfStep(first), r);
@@ -796,14 +797,22 @@ private slots:
             for (std::size_t k = first; k <= last; ++k) {
                 for (const Access& w : trace.Writes(k)) {
                     written.insert(columns.ColumnOf(w.cell));
+                    everWritten.insert(columns.ColumnOf(w.cell));
                 }
             }
+            // A pass shows the whole memory after it, marked where the pass wrote; a step
+            // outside the loops what it wrote.
             for (std::size_t c = 0; c < columns.ColumnCount(); ++c) {
                 const std::uint32_t cell = columns.CellOf(c);
-                QCOMPARE(model()->CellText(r, TraceTableModel::kFirstValueColumn + int(c)),
-                         written.count(int(c)) ? QString::fromStdString(TableValueText(
-                                                     program.CellType(cell), after.values[cell]))
-                                               : QString());
+                const int column = TraceTableModel::kFirstValueColumn + int(c);
+                const bool shown =
+                    first == last ? written.count(int(c)) > 0 : everWritten.count(int(c)) > 0;
+                QCOMPARE(model()->CellText(r, column),
+                         shown ? QString::fromStdString(
+                                     TableValueText(program.CellType(cell), after.values[cell]))
+                               : QString());
+                QCOMPARE(model()->index(r, column).data(TraceTableModel::kMarkRole).toInt(),
+                         int(written.count(int(c)) ? ValueMark::Written : ValueMark::Idle));
             }
             printed += model()->CellText(r, model()->columnCount() - 1);
         }

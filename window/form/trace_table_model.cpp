@@ -90,6 +90,7 @@ void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
         afterUntil = site.loop == outer && outer >= 0 && site.kind == StepKind::Until;
     }
     passes_.clear();
+    states_.clear();
     rows_ = 0;
     current_.reset();
     endResetModel();
@@ -131,15 +132,9 @@ std::size_t TraceTableModel::StepOfRow(int row) const {
     return RowLast(row);
 }
 
-const TraceTableModel::PassRow& TraceTableModel::Pass(int row) const {
-    const auto found = passes_.constFind(row);
-    if (found != passes_.constEnd()) {
-        return *found;
-    }
-    PassRow pass;
-    std::vector<const Access*> last(table_.ColumnCount(), nullptr);
-    std::string printed;
-    for (std::size_t k = RowFirst(row); k <= RowLast(row); ++k) {
+void TraceTableModel::ApplyWrites(std::size_t from, std::size_t to,
+                                  std::vector<const Access*>& last) const {
+    for (std::size_t k = from; k < to; ++k) {
         const std::span<const Access> writes = trace_->Writes(k);
         for (std::size_t i = 0; i < writes.size(); ++i) {
             const int column = table_.ColumnOfWrite(*trace_, k, i);
@@ -147,11 +142,39 @@ const TraceTableModel::PassRow& TraceTableModel::Pass(int row) const {
                 last[static_cast<std::size_t>(column)] = &writes[i];
             }
         }
+    }
+}
+
+const TraceTableModel::PassRow& TraceTableModel::Pass(int row) const {
+    const auto found = passes_.constFind(row);
+    if (found != passes_.constEnd()) {
+        return *found;
+    }
+    // The memory as the pass found it: from the nearest state kept before it, made once every
+    // kStateEvery rows, so that a pass deep in a long run costs a few rows of writes.
+    const auto block = static_cast<std::size_t>(row) / kStateEvery;
+    if (states_.empty()) {
+        states_.emplace_back(table_.ColumnCount(), nullptr);
+    }
+    while (states_.size() <= block) {
+        std::vector<const Access*> next = states_.back();
+        const std::size_t from = passStarts_[(states_.size() - 1) * kStateEvery];
+        ApplyWrites(from, passStarts_[states_.size() * kStateEvery], next);
+        states_.push_back(std::move(next));
+    }
+    std::vector<const Access*> last = states_[block];
+    ApplyWrites(passStarts_[block * kStateEvery], RowFirst(row), last);
+    const std::vector<const Access*> before = last;
+    std::string printed;
+    for (std::size_t k = RowFirst(row); k <= RowLast(row); ++k) {
         printed += PrintedBy(*program_, *trace_, k);
     }
+    ApplyWrites(RowFirst(row), RowLast(row) + 1, last);
+    PassRow pass;
     for (std::size_t c = 0; c < last.size(); ++c) {
         const Access* w = last[c];
         pass.values << (w ? FromUtf8(TableValueText(table_.TypeOf(*program_, c), *w)) : QString());
+        pass.written.push_back(w != before[c]);
     }
     pass.printed = FromUtf8(printed);
     return *passes_.insert(row, pass);
@@ -338,6 +361,7 @@ void TraceTableModel::Clear() {
     cellLabels_.clear();
     passStarts_.clear();
     passes_.clear();
+    states_.clear();
     rows_ = 0;
     current_.reset();
     endResetModel();
@@ -454,24 +478,28 @@ QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
     const bool current = current_ && k <= *current_ && *current_ <= last;
     const bool value = column >= kFirstValueColumn && column < printedColumn;
     if (value && last != k) {
-        // A pass: the last value it wrote to the cell, on the written colour.
+        // A pass: the cell's value after it, on the written colour where the pass wrote it.
         const QString text = CellText(index.row(), column);
+        const bool written =
+            Pass(index.row()).written[static_cast<std::size_t>(column - kFirstValueColumn)];
         switch (role) {
         case Qt::DisplayRole:
             return text;
         case kMarkRole:
-            return static_cast<int>(text.isEmpty() ? ValueMark::Idle : ValueMark::Written);
+            return static_cast<int>(written ? ValueMark::Written : ValueMark::Idle);
         case Qt::BackgroundRole:
-            return text.isEmpty() ? (current ? QVariant(QBrush(kCurrentRow)) : QVariant())
-                                  : QVariant(QBrush(MarkColour(ValueMark::Written)));
+            return !written ? (current ? QVariant(QBrush(kCurrentRow)) : QVariant())
+                            : QVariant(QBrush(MarkColour(ValueMark::Written)));
         case Qt::AccessibleTextRole:
         case Qt::ToolTipRole:
             return text.isEmpty()
                        ? QString()
-                       : QStringLiteral("%1 = %2, записано за проход")
+                       : QStringLiteral("%1 = %2, %3")
                              .arg(headerData(column, Qt::Horizontal, Qt::AccessibleTextRole)
                                       .toString(),
-                                  text);
+                                  text,
+                                  written ? QStringLiteral("записано за проход")
+                                          : QStringLiteral("не изменилось за проход"));
         default:
             break;
         }

@@ -92,12 +92,18 @@ private:
     std::size_t RowFirst(int row) const;
     std::size_t RowLast(int row) const;
     int StepRows() const; // the rows of steps reached, without the row to guess
-    // A pass's row: the last value written to each column, and what it printed.
+    // A pass's row: each column's value after the pass, whether the pass wrote it, and what
+    // the pass printed.
     struct PassRow {
         QStringList values;
+        std::vector<bool> written;
         QString printed;
     };
     const PassRow& Pass(int row) const;
+    // The last write to each column, `last`, taken on over steps [from, to).
+    void ApplyWrites(std::size_t from, std::size_t to,
+                     std::vector<const rowswap::pascal::Access*>& last) const;
+    static constexpr std::size_t kStateEvery = 256;
     // Shows the rows a change of state leaves, as insertions or removals at the end.
     template <typename Change> void ChangeRows(Change change);
 
@@ -113,4 +119,6 @@ private:
     bool folded_ = false;
     std::vector<std::uint32_t> passStarts_; // the first step of each row when folded
     mutable QHash<int, PassRow> passes_;    // rows made so far
+    // The last write to each column before rows 0, kStateEvery, 2 kStateEvery, … when folded.
+    mutable std::vector<std::vector<const rowswap::pascal::Access*>> states_;
 };

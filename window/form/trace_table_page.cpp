@@ -86,8 +86,8 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     guess_->setFocusPolicy(Qt::TabFocus);
     fold_->setObjectName(QStringLiteral("traceTableFold"));
     const QString foldTip = QStringLiteral(
-        "Свернуть каждый проход цикла в одну строку: значения, записанные за проход (последнее "
-        "в каждой ячейке), и всё, что он напечатал");
+        "Свернуть каждый проход цикла в одну строку: значения всех ячеек после прохода "
+        "(записанные за проход — жёлтым) и всё, что он напечатал");
     fold_->setToolTip(foldTip);
     fold_->setAccessibleDescription(foldTip);
     fold_->setFocusPolicy(Qt::TabFocus);
