@@ -192,6 +192,119 @@ std::string TraceTable::ColumnName(const Program& program, std::size_t column) c
     return program.routines[static_cast<std::size_t>(r)].name + "." + LocalName(program, column);
 }
 
+LoopPasses::LoopPasses(const Program& program, const Trace& trace) {
+    level_.assign(program.loops.size(), 0);
+    for (std::size_t l = 0; l < program.loops.size(); ++l) {
+        for (int p = program.loops[l].parent; p >= 0;
+             p = program.loops[static_cast<std::size_t>(p)].parent) {
+            ++level_[l];
+        }
+        depth_ = std::max(depth_, static_cast<std::size_t>(level_[l]) + 1);
+    }
+    if (depth_ == 0) {
+        return;
+    }
+    std::vector<std::uint32_t> current(program.loops.size(), 0);
+    passes_.assign(trace.StepCount() * depth_, 0);
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        const Step& step = trace.StepAt(k);
+        const int loop = program.sites[step.site].loop;
+        if (loop < 0) {
+            continue;
+        }
+        const auto l = static_cast<std::size_t>(loop);
+        const bool repeat = program.loops[l].kind == Loop::Kind::Repeat;
+        std::uint32_t after = 0; // the count the loop keeps after this step, for a repeat
+        if (!repeat) {
+            switch (step.loop) {
+            case LoopEvent::Enter:
+                current[l] = 1;
+                break;
+            case LoopEvent::Again:
+                ++current[l];
+                break;
+            case LoopEvent::Leave:
+            case LoopEvent::Skip:
+                current[l] = 0;
+                break;
+            case LoopEvent::None:
+                break;
+            }
+        } else {
+            after = step.loop == LoopEvent::Again   ? std::max<std::uint32_t>(current[l], 1) + 1
+                    : step.loop == LoopEvent::Leave ? 0
+                                                    : ~0U;
+        }
+        for (int p = loop; p >= 0; p = program.loops[static_cast<std::size_t>(p)].parent) {
+            const auto at = static_cast<std::size_t>(p);
+            // A repeat loop's first step starts its first pass.
+            if (program.loops[at].kind == Loop::Kind::Repeat && current[at] == 0) {
+                current[at] = 1;
+            }
+            passes_[k * depth_ + static_cast<std::size_t>(level_[at])] = current[at];
+        }
+        if (repeat && after != ~0U) {
+            current[l] = after;
+        }
+    }
+}
+
+std::vector<std::uint32_t> LoopPasses::Passes(const Program& program, const Trace& trace,
+                                              std::size_t k) const {
+    std::vector<std::uint32_t> out;
+    if (depth_ == 0 || k >= trace.StepCount()) {
+        return out;
+    }
+    const int loop = program.sites[trace.StepAt(k).site].loop;
+    if (loop < 0) {
+        return out;
+    }
+    out.resize(static_cast<std::size_t>(level_[static_cast<std::size_t>(loop)]) + 1);
+    for (std::size_t l = 0; l < out.size(); ++l) {
+        out[l] = passes_[k * depth_ + l];
+    }
+    return out;
+}
+
+std::string LoopPasses::Text(const Program& program, const Trace& trace, std::size_t k,
+                             int levels) const {
+    const std::vector<std::uint32_t> passes = Passes(program, trace, k);
+    if (passes.empty()) {
+        return {};
+    }
+    // The loops around the step, outermost first.
+    std::vector<int> loops(passes.size());
+    int p = program.sites[trace.StepAt(k).site].loop;
+    for (std::size_t l = passes.size(); l-- > 0;) {
+        loops[l] = p;
+        p = program.loops[static_cast<std::size_t>(p)].parent;
+    }
+    std::string out;
+    for (std::size_t l = 0; l < passes.size() && static_cast<int>(l) < levels; ++l) {
+        if (passes[l] == 0) {
+            continue;
+        }
+        const Loop& loop = program.loops[static_cast<std::size_t>(loops[l])];
+        std::string name = loop.kind == Loop::Kind::While    ? "while"
+                           : loop.kind == Loop::Kind::Repeat ? "repeat"
+                                                             : "for";
+        if (loop.kind == Loop::Kind::For && loop.variable >= 0) {
+            const std::vector<Variable>& variables =
+                loop.variableIsLocal && loop.routine >= 0
+                    ? program.routines[static_cast<std::size_t>(loop.routine)].variables
+                    : program.variables;
+            if (static_cast<std::size_t>(loop.variable) < variables.size()) {
+                name = variables[static_cast<std::size_t>(loop.variable)].name;
+            }
+        }
+        if (!out.empty()) {
+            out += ", ";
+        }
+        out += name + ": " + std::to_string(passes[l]);
+    }
+    return out;
+}
+
 std::vector<std::string> TableHeader(const Program& program, const TraceTable& table) {
     std::vector<std::string> header = {"Шаг", "Строка", "Оператор"};
     if (table.HasConditions()) {

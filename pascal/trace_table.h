@@ -65,6 +65,27 @@ private:
     std::vector<std::uint32_t> readCells_;
 };
 
+// The pass each loop around a step is on, counted from 1 at each entry into the loop: a for or
+// while loop's header starts a pass (the header that leaves the loop is on none), a repeat
+// loop's pass ends with its until.
+class LoopPasses {
+public:
+    LoopPasses() = default;
+    LoopPasses(const Program& program, const Trace& trace);
+    // "i: 2, j: 5": the loops around step k, outermost first, each named by its control variable
+    // (while and repeat by the word), with the pass it is on; `levels` of them at most.
+    std::string Text(const Program& program, const Trace& trace, std::size_t k,
+                     int levels = 1 << 20) const;
+    // The pass the loops around step k are on, outermost first (0 where a loop is on none).
+    std::vector<std::uint32_t> Passes(const Program& program, const Trace& trace,
+                                      std::size_t k) const;
+
+private:
+    std::size_t depth_ = 0;             // the deepest nesting of the program's loops
+    std::vector<int> level_;            // by loop: how many loops are around it
+    std::vector<std::uint32_t> passes_; // depth_ per step, by level
+};
+
 // One row of the table, as text.
 struct TableRow {
     std::string step;      // "1", "2", ...

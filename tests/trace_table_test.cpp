@@ -452,3 +452,51 @@ TEST(TraceTable, CommandLineRefusesAHugeTable) {
               std::string::npos)
         << err.str();
 }
+
+// The pass each loop around a step is on: from 1 at every entry into the loop (the inner loop
+// starts again in each pass of the outer), none on the header that leaves it; a repeat's pass
+// ends with its until.
+TEST(TraceTable, LoopPassesCountEachEntryAfresh) {
+    const Ran r = RunText("var i, j, k, s: integer;\n"
+                          "begin\n"
+                          "  s := 0;\n"
+                          "  for i := 1 to 2 do\n"
+                          "    for j := 1 to i do s := s + j;\n"
+                          "  k := 0;\n"
+                          "  while k < 2 do k := k + 1;\n"
+                          "  repeat k := k - 1 until k = 0\n"
+                          "end.\n");
+    const LoopPasses passes(r.program, r.trace);
+    std::vector<std::string> shown;
+    for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
+        shown.push_back(SourceLineText(r.program, r.program.sites[r.trace.StepAt(k).site].range) +
+                        " | " + passes.Text(r.program, r.trace, k));
+    }
+    const std::vector<std::string> expected = {
+        "s := 0 | ",
+        "for i := 1 to 2 do | i: 1",
+        "for j := 1 to i do | i: 1, j: 1",
+        "s := s + j | i: 1, j: 1",
+        "for j := 1 to i do | i: 1",
+        "for i := 1 to 2 do | i: 2",
+        "for j := 1 to i do | i: 2, j: 1",
+        "s := s + j | i: 2, j: 1",
+        "for j := 1 to i do | i: 2, j: 2",
+        "s := s + j | i: 2, j: 2",
+        "for j := 1 to i do | i: 2",
+        "for i := 1 to 2 do | ",
+        "k := 0 | ",
+        "while k < 2 do | while: 1",
+        "k := k + 1 | while: 1",
+        "while k < 2 do | while: 2",
+        "k := k + 1 | while: 2",
+        "while k < 2 do | ",
+        "k := k - 1 | repeat: 1",
+        "until k = 0 | repeat: 1",
+        "k := k - 1 | repeat: 2",
+        "until k = 0 | repeat: 2",
+    };
+    EXPECT_EQ(shown, expected);
+    // Folded, a row names its outermost loop only.
+    EXPECT_EQ(passes.Text(r.program, r.trace, 8, 1), "i: 2");
+}

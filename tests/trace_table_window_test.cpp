@@ -60,13 +60,16 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
         const Trace& trace = *form_->player()->CurrentTrace();
         const Program& program = *model()->program();
         const TraceTable columns(program, trace);
-        QCOMPARE(model()->columnCount(), int(columns.ColumnCount()) + 4);
+        QCOMPARE(model()->columnCount(), int(columns.ColumnCount()) + 5);
         std::vector<std::string> header = TableHeader(program, columns);
-        // The view shows a condition's answer after the statement, the CSV in a column.
+        // The view shows a condition's answer after the statement, the CSV in a column; the
+        // view has the loops' passes there.
         if (columns.HasConditions()) {
             QCOMPARE(header[3], std::string("Условие"));
             header.erase(header.begin() + 3);
         }
+        header.insert(header.begin() + 3, "Проход");
+        const LoopPasses passes(program, trace);
         for (int c = 0; c < model()->columnCount(); ++c) {
             QCOMPARE(model()->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
                      QString::fromStdString(header[static_cast<std::size_t>(c)]));
@@ -74,7 +77,8 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
         for (int r = 0; r < model()->rowCount(); ++r) {
             const TableRow row = MakeTableRow(program, trace, columns, std::size_t(r));
             QStringList expected{QString::fromStdString(row.step), QString::fromStdString(row.line),
-                                 QString::fromStdString(row.statement)};
+                                 QString::fromStdString(row.statement),
+                                 QString::fromStdString(passes.Text(program, trace, r))};
             for (const std::string& v : row.values) {
                 expected << QString::fromStdString(v);
             }
@@ -366,9 +370,9 @@ private slots:
         sideways->setValue(sideways->maximum());
         // The first value column has gone under the part that stays; the statement has not.
         QVERIFY(view->columnViewportPosition(TraceTableModel::kFirstValueColumn) < fixed);
-        const QPoint statement(fixed - 5, frozen->horizontalHeader()->height() + 5);
-        QCOMPARE(frozen->indexAt(frozen->viewport()->mapFrom(frozen, statement)).column(),
-                 TraceTableModel::kStatementColumn);
+        const QPoint passes(fixed - 5, frozen->horizontalHeader()->height() + 5);
+        QCOMPARE(frozen->indexAt(frozen->viewport()->mapFrom(frozen, passes)).column(),
+                 TraceTableModel::kPassColumn);
         const int at = sideways->value();
         QVERIFY(at > 0);
         for (int k = 0; k < 5; ++k) {
@@ -539,8 +543,8 @@ private slots:
         QTest::mouseClick(get<QPushButton>("traceTableCopy"), Qt::LeftButton);
         QCOMPARE(asked.size(), 2);
         QVERIFY2(asked[1].startsWith(QStringLiteral("Скопировать в буфер обмена %1 клетки "
-                                                    "(40009 строк по 5006 столбцов)?")
-                                         .arg(40009 * 5006)),
+                                                    "(40009 строк по 5007 столбцов)?")
+                                         .arg(40009 * 5007)),
                  qPrintable(asked[1]));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("прежнее"));
         t->view()->selectionModel()->select(model()->index(5, TraceTableModel::kLineColumn),

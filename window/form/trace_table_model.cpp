@@ -29,6 +29,7 @@ void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
     program_ = &program;
     trace_ = &trace;
     table_ = TraceTable(program, trace);
+    loopPasses_ = LoopPasses(program, trace);
     statements_.clear();
     for (const StepSite& site : program.sites) {
         statements_ << FromUtf8(SourceLineText(program, site.range));
@@ -312,6 +313,8 @@ QVariant TraceTableModel::GuessData(std::size_t k, int column, int role) const {
         if (step.condition >= 0) {
             text += QStringLiteral(" — истинно или ложно?");
         }
+    } else if (column == kPassColumn) {
+        text = FromUtf8(loopPasses_.Text(*program_, *trace_, k));
     } else if (column == printedColumn) {
         asked = !PrintedBy(*program_, *trace_, k).empty();
     } else {
@@ -356,6 +359,7 @@ void TraceTableModel::Clear() {
     program_ = nullptr;
     trace_ = nullptr;
     table_ = TraceTable();
+    loopPasses_ = LoopPasses();
     statements_.clear();
     groups_.clear();
     cellLabels_.clear();
@@ -394,6 +398,9 @@ QString TraceTableModel::CellText(int row, int column) const {
     }
     if (pass && column >= kFirstValueColumn) {
         return Pass(row).values.value(column - kFirstValueColumn);
+    }
+    if (column == kPassColumn) {
+        return FromUtf8(loopPasses_.Text(*program_, *trace_, k, pass ? 1 : 1 << 20));
     }
     if (column == kLineColumn) {
         return QString::number(program_->sites[trace_->StepAt(k).site].range.line);
@@ -537,6 +544,10 @@ QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
         if (column == kLineColumn) {
             return QStringLiteral("Строка %1").arg(CellText(index.row(), column));
         }
+        if (column == kPassColumn) {
+            const QString passes = CellText(index.row(), column);
+            return passes.isEmpty() ? QString() : QStringLiteral("Проход %1").arg(passes);
+        }
         if (column == printedColumn) {
             const QString printed = CellText(index.row(), column);
             return printed.isEmpty() ? QString() : QStringLiteral("Вывод: %1").arg(printed);
@@ -579,6 +590,9 @@ QVariant TraceTableModel::headerData(int section, Qt::Orientation orientation, i
         }
         if (section == kStatementColumn) {
             return QStringLiteral("Оператор");
+        }
+        if (section == kPassColumn) {
+            return QStringLiteral("Проход");
         }
         if (section == printedColumn) {
             return QStringLiteral("Вывод");

@@ -23,7 +23,10 @@ public:
     static constexpr int kStepColumn = 0;
     static constexpr int kLineColumn = 1;
     static constexpr int kStatementColumn = 2;
-    static constexpr int kFirstValueColumn = 3;
+    // «Проход»: the pass each loop around the step is on («i: 2, j: 5»); folded, the pass of the
+    // outermost loop.
+    static constexpr int kPassColumn = 3;
+    static constexpr int kFirstValueColumn = 4;
 
     // What the header says of a value column that belongs to an array: the array's name, and
     // the first and last columns of its cells; for other columns, an empty name.
@@ -110,6 +113,7 @@ private:
     const rowswap::pascal::Program* program_ = nullptr;
     const rowswap::pascal::Trace* trace_ = nullptr;
     rowswap::pascal::TraceTable table_;
+    rowswap::pascal::LoopPasses loopPasses_;
     QStringList statements_; // per step site
     QList<Group> groups_;    // per value column
     QStringList cellLabels_; // per value column: the name, or an array cell's indices

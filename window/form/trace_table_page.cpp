@@ -193,6 +193,7 @@ void TraceTablePage::ShowRun(const Trace& trace) {
     ownRun_.reset();
     widestShown_.clear();
     widestPrinted_ = 0;
+    widestPasses_ = 0;
     view_->horizontalHeader()->setStretchLastSection(true);
     if (source_.program) {
         model_->SetRun(*source_.program, trace);
@@ -271,6 +272,20 @@ void TraceTablePage::ShowStep(const Trace& trace, std::size_t k) {
             const int needed = metrics->horizontalAdvance(shown) + kCellPadding;
             if (needed > view_->columnWidth(c)) {
                 view_->setColumnWidth(c, needed);
+            }
+        }
+    }
+    // «Проход» as wide as the passes it names.
+    {
+        const QString passes =
+            model_->index(model_->RowOfStep(k), TraceTableModel::kPassColumn).data().toString();
+        if (passes.size() > widestPasses_) {
+            widestPasses_ = static_cast<int>(passes.size());
+            QFont bold = view_->font();
+            bold.setBold(true);
+            const int needed = QFontMetrics(bold).horizontalAdvance(passes) + kCellPadding;
+            if (needed > view_->columnWidth(TraceTableModel::kPassColumn)) {
+                view_->setColumnWidth(TraceTableModel::kPassColumn, needed);
             }
         }
     }

@@ -102,6 +102,7 @@ private:
     QCheckBox* guess_;
     QList<int> widestShown_; // by value column: the most characters a value there has had
     int widestPrinted_ = 0;  // the most characters a row's printed text has had
+    int widestPasses_ = 0;   // and its passes
     QCheckBox* fold_;
     Source source_;
     std::optional<rowswap::pascal::Trace> ownRun_; // a run made for exporting
