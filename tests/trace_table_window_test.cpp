@@ -13,17 +13,24 @@
 #include "player.h"
 #include "program_page.h"
 #include "source.h"
+#include "table_print.h"
 #include "trace_table.h"
 #include "trace_table_model.h"
 #include "trace_table_page.h"
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
@@ -830,6 +837,103 @@ private slots:
         // Unfolded again: a row per step, the rows reached kept.
         get<QCheckBox>("traceTableFold")->setChecked(false);
         QCOMPARE(model()->rowCount(), steps);
+    }
+
+    // The printed table fits the width of an A4 page, turned when that fits better, for 10,
+    // 30 and 100 cells; the blank worksheet's cells are wide and high enough to write in. The
+    // PDF's first page, drawn by poppler, has nothing past the page's right margin.
+    void printedFitsThePage_data() {
+        QTest::addColumn<int>("cells");
+        QTest::newRow("10 cells") << 10;
+        QTest::newRow("30 cells") << 30;
+        QTest::newRow("100 cells") << 100;
+    }
+    void printedFitsThePage() {
+        QFETCH(int, cells);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cells.pas"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("{ Задание: заполнить массив из %1 элементов. }\n"
+                                  "var a: array[1..%1] of integer; i: integer;\n"
+                                  "begin\n  for i := 1 to %1 do a[i] := i * 37 mod 100;\n"
+                                  "  writeln('Массив заполнен, первый элемент: ', a[1])\nend.\n")
+                       .arg(cells)
+                       .toUtf8());
+        file.close();
+        QVERIFY(form_->OpenProgram(path, false));
+        TraceTablePage* t = table();
+        for (const bool blank : {false, true}) {
+            const TablePrint job = t->PrintJob(blank);
+            QVERIFY(job.model);
+            QCOMPARE(job.model->rowCount(), 2 * cells + 2);
+            QBuffer sink;
+            sink.open(QIODevice::WriteOnly);
+            QPdfWriter pdf(&sink);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            const PrintLayout layout = LayOut(pdf, job);
+            QVERIFY2(layout.tableWidthMm <= layout.pageWidthMm + 0.01,
+                     qPrintable(QStringLiteral("%1 mm on %2 mm")
+                                    .arg(layout.tableWidthMm)
+                                    .arg(layout.pageWidthMm)));
+            if (blank) {
+                QVERIFY(layout.cellWidthMm >= 12);
+                QVERIFY(layout.rowHeightMm >= 8);
+                QCOMPARE(layout.scale, 1.0);
+            } else {
+                // Not shrunk to nothing: still read at a desk.
+                QVERIFY(layout.scale >= 0.7);
+            }
+            // Ten cells fit at full size on one page's width; a hundred need the page turned
+            // and bands of columns.
+            if (cells == 10 && !blank) {
+                QCOMPARE(layout.scale, 1.0);
+                QCOMPARE(layout.bands, 1);
+            }
+            if (cells == 100) {
+                QCOMPARE(layout.orientation, QPageLayout::Landscape);
+                QVERIFY(layout.bands > 1);
+            }
+        }
+        const QString pdfPath = dir.filePath(QStringLiteral("cells.pdf"));
+        QCOMPARE(t->SaveTo(TraceTablePage::Export::Pdf, pdfPath), QString());
+        QFile saved(pdfPath);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.read(5) == "%PDF-");
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+            QSKIP("pdftoppm (poppler-utils) is not installed: the pages are not drawn");
+        }
+        // Every page drawn at 30 dots per inch: nothing but white past the right margin.
+        QProcess draw;
+        draw.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), pdfPath,
+                    dir.filePath(QStringLiteral("page"))});
+        QVERIFY(draw.waitForFinished(60000));
+        QCOMPARE(draw.exitCode(), 0);
+        const QStringList pages =
+            QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+        QVERIFY(!pages.isEmpty());
+        for (const QString& name : pages) {
+            const QImage page(dir.filePath(name));
+            QVERIFY(!page.isNull());
+            const bool landscape = page.width() > page.height();
+            // A4 at 30 dpi: 248 by 351 dots; the margin is 10 mm, 12 dots.
+            QVERIFY(qAbs((landscape ? page.height() : page.width()) - 248) <= 1);
+            int rightmost = 0;
+            for (int y = 0; y < page.height(); ++y) {
+                for (int x = page.width() - 1; x > rightmost; --x) {
+                    if (qGray(page.pixel(x, y)) < 200) {
+                        rightmost = x;
+                        break;
+                    }
+                }
+            }
+            QVERIFY2(rightmost <= page.width() - 11,
+                     qPrintable(QStringLiteral("%1: ink at %2 of %3")
+                                    .arg(name)
+                                    .arg(rightmost)
+                                    .arg(page.width())));
+        }
     }
 
     // The sample's window has its two tabs only, drawn as before, also after a program.

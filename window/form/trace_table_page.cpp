@@ -4,6 +4,7 @@
 #include "frozen_table_view.h"
 #include "grouped_header.h"
 #include "source.h"
+#include "table_print.h"
 #include "trace_table.h"
 #include "trace_table_model.h"
 
@@ -19,9 +20,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSettings>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cerrno>
@@ -35,6 +41,12 @@
 using namespace rowswap::pascal;
 
 namespace {
+
+QSettings SaveSettings() {
+    return QSettings(QStringLiteral("rowswap"), QStringLiteral("rowswap"));
+}
+
+const QString kSaveFolderKey = QStringLiteral("traceTable/saveFolder");
 
 // Room beside a cell's text: the grid line and the margins the style keeps.
 constexpr int kCellPadding = 12;
@@ -66,8 +78,9 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     : QWidget(parent), model_(new TraceTableModel(this)), view_(new FrozenTableView(this)),
       caption_(new QLabel(this)), copy_(new QPushButton(QStringLiteral("Копировать"), this)),
       saveCsv_(new QPushButton(QStringLiteral("Сохранить CSV…"), this)),
-      print_(new QPushButton(QStringLiteral("Страница для печати…"), this)),
+      print_(new QPushButton(QStringLiteral("Печать…"), this)),
       blank_(new QPushButton(QStringLiteral("Пустая таблица…"), this)),
+      pdf_(new QPushButton(QStringLiteral("PDF и HTML…"), this)),
       guess_(new QCheckBox(QStringLiteral("Угадай значение"), this)),
       fold_(new QCheckBox(QStringLiteral("По проходам"), this)) {
     setObjectName(QStringLiteral("traceTablePage"));
@@ -77,6 +90,7 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     saveCsv_->setObjectName(QStringLiteral("traceTableSaveCsv"));
     print_->setObjectName(QStringLiteral("traceTablePrint"));
     blank_->setObjectName(QStringLiteral("traceTableBlank"));
+    pdf_->setObjectName(QStringLiteral("traceTablePdf"));
     guess_->setObjectName(QStringLiteral("traceTableGuess"));
     const QString guessTip =
         QStringLiteral("Перед каждым шагом показать его строку со знаком «?» там, где он запишет "
@@ -151,9 +165,11 @@ TraceTablePage::TraceTablePage(QWidget* parent)
         {copy_, "Скопировать выделенные ячейки (или всю таблицу) для электронной таблицы, "
                 "столбцы через табуляцию (Ctrl+C)"},
         {saveCsv_, "Сохранить всю таблицу выполнения в файл CSV для Excel или LibreOffice"},
-        {print_, "Сохранить страницу для печати (HTML): задание, текст программы и таблица"},
-        {blank_, "Сохранить пустую таблицу для печати: только столбцы и номера шагов, чтобы "
-                 "ученики заполнили её сами"},
+        {print_, "Напечатать задание, текст программы и таблицу, с предварительным просмотром: "
+                 "таблица уложена по ширине листа"},
+        {blank_, "Напечатать пустую таблицу: только столбцы и номера шагов, клетки не меньше "
+                 "12 мм, чтобы ученики заполнили её от руки"},
+        {pdf_, "Сохранить таблицу или пустую таблицу в PDF, или страницу HTML для браузера"},
     };
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
@@ -169,8 +185,16 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     }
     connect(copy_, &QPushButton::clicked, this, &TraceTablePage::CopySelection);
     connect(saveCsv_, &QPushButton::clicked, this, [this] { Save(Export::Csv); });
-    connect(print_, &QPushButton::clicked, this, [this] { Save(Export::Html); });
-    connect(blank_, &QPushButton::clicked, this, [this] { Save(Export::BlankHtml); });
+    connect(print_, &QPushButton::clicked, this, [this] { PrintPreview(false); });
+    connect(blank_, &QPushButton::clicked, this, [this] { PrintPreview(true); });
+    auto* saves = new QMenu(pdf_);
+    saves->addAction(QStringLiteral("Таблица в PDF…"), this, [this] { Save(Export::Pdf); });
+    saves->addAction(QStringLiteral("Пустая таблица в PDF…"), this,
+                     [this] { Save(Export::BlankPdf); });
+    saves->addAction(QStringLiteral("Страница HTML…"), this, [this] { Save(Export::Html); });
+    saves->addAction(QStringLiteral("Пустая таблица HTML…"), this,
+                     [this] { Save(Export::BlankHtml); });
+    pdf_->setMenu(saves);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -351,7 +375,7 @@ void TraceTablePage::UpdateCaption() {
     }
     caption_->setText(text);
     caption_->setAccessibleName(text);
-    for (QPushButton* b : {saveCsv_, print_, blank_}) {
+    for (QPushButton* b : {saveCsv_, print_, blank_, pdf_}) {
         b->setEnabled(source_.program != nullptr);
     }
     copy_->setEnabled(model_->rowCount() > 0);
@@ -533,6 +557,16 @@ bool TraceTablePage::Write(Export what, QIODevice& device) {
         return false;
     }
     const Program& program = *source_.program;
+    if (what == Export::Pdf || what == Export::BlankPdf) {
+        QPdfWriter pdf(&device);
+        pdf.setTitle(
+            QStringLiteral("Таблица трассировки: %1").arg(QFileInfo(source_.path).fileName()));
+        pdf.setCreator(QStringLiteral("rowswap"));
+        pdf.setResolution(600);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        PrintLayout layout;
+        return Print(pdf, PrintJob(what == Export::BlankPdf), layout);
+    }
     const TraceTable table(program, *trace);
     DeviceBuffer buffer(device);
     std::ostream out(&buffer);
@@ -555,6 +589,9 @@ std::uint64_t TraceTablePage::ExportSize(Export what) {
         return 0;
     }
     const Program& program = *source_.program;
+    if (what == Export::Pdf || what == Export::BlankPdf) {
+        return 0; // as many pages as it takes, without a question
+    }
     const TraceTable table(program, *trace);
     if (what == Export::Csv || what == Export::BlankCsv) {
         return TableBytes(
@@ -633,6 +670,8 @@ QString TraceTablePage::SaveTo(Export what, const QString& path) {
             return WriteFailure(path, direct.errorString());
         }
     }
+    // The next save dialog opens here.
+    SaveSettings().setValue(kSaveFolderKey, target.absolutePath());
     return QString();
 }
 
@@ -656,17 +695,22 @@ void TraceTablePage::Save(Export what) {
     }
     const QFileInfo program(source_.path);
     const QString base = program.completeBaseName();
-    const QString suggested = base +
-                              (what == Export::BlankHtml ? QStringLiteral("-пустая") : QString()) +
-                              (csv ? QStringLiteral(".csv") : QStringLiteral(".html"));
+    const bool pdf = what == Export::Pdf || what == Export::BlankPdf;
+    const bool blank = what == Export::BlankHtml || what == Export::BlankPdf;
+    const QString suggested = base + (blank ? QStringLiteral("-пустая") : QString()) +
+                              (csv   ? QStringLiteral(".csv")
+                               : pdf ? QStringLiteral(".pdf")
+                                     : QStringLiteral(".html"));
     const QString path = QFileDialog::getSaveFileName(
         this,
         what == Export::Csv ? QStringLiteral("Сохранить таблицу трассировки как CSV")
-        : what == Export::BlankHtml ? QStringLiteral("Сохранить пустую таблицу для печати")
-                                    : QStringLiteral("Сохранить страницу для печати"),
-        // Beside the program, unless that folder is not the teacher's (the shipped examples).
-        (QFileInfo(program.path()).isWritable() ? program.dir() : QDir::home()).filePath(suggested),
-        csv ? QStringLiteral("Таблица CSV (*.csv)") : QStringLiteral("Страница HTML (*.html)"));
+        : blank ? QStringLiteral("Сохранить пустую таблицу для печати")
+        : pdf   ? QStringLiteral("Сохранить таблицу трассировки в PDF")
+                : QStringLiteral("Сохранить страницу для печати"),
+        QDir(SaveFolder()).filePath(suggested),
+        csv   ? QStringLiteral("Таблица CSV (*.csv)")
+        : pdf ? QStringLiteral("Документ PDF (*.pdf)")
+              : QStringLiteral("Страница HTML (*.html)"));
     if (path.isEmpty()) {
         return;
     }
@@ -674,4 +718,57 @@ void TraceTablePage::Save(Export what) {
     if (!failure.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("Сохранение таблицы"), failure);
     }
+}
+
+QString TraceTablePage::SaveFolder() const {
+    const QString last = SaveSettings().value(kSaveFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir()) {
+        return last;
+    }
+    // Beside the program, unless that folder is not the teacher's (the shipped examples).
+    const QFileInfo program(source_.path);
+    return QFileInfo(program.path()).isWritable() ? program.path() : QDir::homePath();
+}
+
+const TraceTableModel* TraceTablePage::PrintModel() {
+    const Trace* trace = ExportTrace();
+    if (!trace || !source_.program) {
+        return nullptr;
+    }
+    printModel_ = std::make_unique<TraceTableModel>();
+    printModel_->SetRun(*source_.program, *trace);
+    if (trace->StepCount() > 0) {
+        printModel_->ShowStep(trace->StepCount() - 1);
+    }
+    printModel_->ShowEnded();
+    printModel_->SetFolded(model_->Folded());
+    return printModel_.get();
+}
+
+TablePrint TraceTablePage::PrintJob(bool blank) {
+    return TablePrint{PrintModel(), QFileInfo(source_.path).fileName(), source_.task, blank};
+}
+
+void TraceTablePage::PrintPreview(bool blank) {
+    const TablePrint job = PrintJob(blank);
+    if (!job.model) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(QStringLiteral("Таблица трассировки: %1").arg(job.title));
+    // The orientation chosen before the dialog shows the first page.
+    LayOut(printer, job);
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setWindowTitle(blank ? QStringLiteral("Печать пустой таблицы")
+                                : QStringLiteral("Печать таблицы трассировки"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [job](QPrinter* p) {
+        PrintLayout layout;
+        Print(*p, job, layout);
+    });
+    if (onPreview) {
+        onPreview(dialog);
+        return;
+    }
+    dialog.exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player.h"
+#include "table_print.h"
 #include "trace.h"
 
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QIODevice;
@@ -60,7 +62,7 @@ public:
 
     // The exports, without their file dialogs: the whole run shown (or a fresh one when none
     // has been shown), the blank table with as many rows as that run has steps.
-    enum class Export { Csv, Html, BlankHtml, BlankCsv };
+    enum class Export { Csv, Html, BlankHtml, BlankCsv, Pdf, BlankPdf };
     QByteArray ExportBytes(Export what);
     bool Write(Export what, QIODevice& device);
     // The bytes an export will take, counted before writing it.
@@ -71,6 +73,16 @@ public:
     // A table too big for a spreadsheet or the clipboard is written only if the teacher says
     // yes to this question (a message box; tests answer it themselves).
     std::function<bool(const QString& question)> confirmLarge;
+    // The table laid out on paper, as «Печать…» and the PDF print it (every row of the run,
+    // folded when the view is); the model is the page's own until the next call.
+    const TraceTableModel* PrintModel();
+    // The folder the save dialogs open in: that of the last file saved, else the program's.
+    QString SaveFolder() const;
+    // «Печать…» and «Пустая таблица…»: the preview with the printer's choices (tests look at
+    // the dialog through onPreview instead of showing it).
+    void PrintPreview(bool blank);
+    TablePrint PrintJob(bool blank);
+    std::function<void(class QPrintPreviewDialog& dialog)> onPreview;
     // The selected cells as tab-separated text, rows in lines; the whole table when nothing is
     // selected.
     QString SelectionText() const;
@@ -99,6 +111,8 @@ private:
     QPushButton* saveCsv_;
     QPushButton* print_;
     QPushButton* blank_;
+    QPushButton* pdf_;
+    std::unique_ptr<TraceTableModel> printModel_;
     QCheckBox* guess_;
     QList<int> widestShown_; // by value column: the most characters a value there has had
     int widestPrinted_ = 0;  // the most characters a row's printed text has had
