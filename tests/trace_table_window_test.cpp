@@ -30,6 +30,9 @@
 #include <QItemSelectionModel>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
@@ -541,6 +544,16 @@ private slots:
                 .arg(QString::fromStdString(SizeInRussian(bytes)));
         QVERIFY2(asked[0].startsWith(saveQuestion), qPrintable(asked[0]));
         QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.csv")}).isEmpty());
+        // Printed, it would take thousands of pages: asked, and no preview when the answer is no.
+        bool previewed = false;
+        t->onPreview = [&](QPrintPreviewDialog&) { previewed = true; };
+        t->PrintPreview(false);
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked[1].startsWith(QStringLiteral("Таблица займёт около ")) &&
+                     asked[1].contains(QStringLiteral("(40009 строк, столбцы в ")),
+                 qPrintable(asked[1]));
+        QVERIFY(!previewed);
+        asked.removeLast();
 
         get<PageControl>("PageControl1")->setCurrentIndex(2);
         click("bbStart");
@@ -895,8 +908,29 @@ private slots:
                 QVERIFY(layout.bands > 1);
             }
         }
+        // «Печать…»: the preview draws the pages on the printer's paper, turned as laid out.
+        int previewPages = 0;
+        QPageLayout::Orientation turned = QPageLayout::Portrait;
+        t->onPreview = [&](QPrintPreviewDialog& dialog) {
+            auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+            QVERIFY(preview);
+            preview->updatePreview();
+            previewPages = preview->pageCount();
+            turned = dialog.printer()->pageLayout().orientation();
+        };
+        t->PrintPreview(false);
+        QVERIFY(previewPages >= 1);
+        {
+            QBuffer sink;
+            sink.open(QIODevice::WriteOnly);
+            QPdfWriter pdf(&sink);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            QCOMPARE(turned, LayOut(pdf, t->PrintJob(false)).orientation);
+        }
+        // Saved, and the next save dialog opens in the same folder.
         const QString pdfPath = dir.filePath(QStringLiteral("cells.pdf"));
         QCOMPARE(t->SaveTo(TraceTablePage::Export::Pdf, pdfPath), QString());
+        QCOMPARE(t->SaveFolder(), QFileInfo(pdfPath).absolutePath());
         QFile saved(pdfPath);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.read(5) == "%PDF-");

@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
@@ -59,41 +60,54 @@ class RowTexts {
 public:
     RowTexts(const TraceTableModel& model, const Table& table, bool blank)
         : model_(model), table_(table), blank_(blank) {}
-    // The texts of row r, by printed column.
+    // The texts of row r, by printed column; Filled() names the ones not empty.
     const std::vector<QString>& Row(int r) {
-        texts_.assign(table_.columns.size(), QString());
+        texts_.resize(table_.columns.size());
+        for (const std::size_t c : filled_) {
+            texts_[c].clear();
+        }
+        filled_.clear();
+        const auto put = [&](std::size_t c, QString text) {
+            if (!text.isEmpty()) {
+                texts_[c] = std::move(text);
+                filled_.push_back(c);
+            }
+        };
         const int printed = model_.columnCount() - 1;
-        for (std::size_t c = 0; c < table_.columns.size(); ++c) {
+        const std::size_t last = table_.columns.size() - 1;
+        for (std::size_t c = 0; c < table_.fixed; ++c) {
             const Column& column = table_.columns[c];
             if (blank_ && column.model != TraceTableModel::kStepColumn) {
                 continue;
             }
-            if (column.model < 0) {
-                texts_[c] = model_.ConditionText(r);
-            } else if (column.model < TraceTableModel::kFirstValueColumn || model_.Folded() ||
-                       column.model == printed) {
-                texts_[c] = model_.CellText(r, column.model);
-                if (column.model == printed) {
-                    texts_[c].replace(QLatin1Char('\n'), QStringLiteral("↵"));
-                }
-            }
+            put(c, column.model < 0 ? model_.ConditionText(r) : model_.CellText(r, column.model));
         }
-        if (!blank_ && !model_.Folded()) {
+        if (blank_) {
+            return texts_;
+        }
+        put(last, model_.CellText(r, printed).replace(QLatin1Char('\n'), QStringLiteral("↵")));
+        if (model_.Folded()) {
+            for (std::size_t c = table_.fixed; c < last; ++c) {
+                put(c, model_.CellText(r, table_.columns[c].model));
+            }
+        } else {
             ValuesByColumn(*model_.program(), *model_.trace(), model_.table(),
                            static_cast<std::size_t>(r), values_);
             for (const auto& [column, text] : values_) {
-                texts_[table_.fixed + static_cast<std::size_t>(column)] =
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+                put(table_.fixed + static_cast<std::size_t>(column),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
             }
         }
         return texts_;
     }
+    const std::vector<std::size_t>& Filled() const { return filled_; }
 
 private:
     const TraceTableModel& model_;
     const Table& table_;
     bool blank_;
     std::vector<QString> texts_;
+    std::vector<std::size_t> filled_;
     std::vector<std::pair<int, std::string>> values_;
 };
 
@@ -142,7 +156,7 @@ Table MakeTable(const TablePrint& what, const QPaintDevice& device) {
         RowTexts texts(model, t, false);
         for (int r = 0; r < t.rows; ++r) {
             const std::vector<QString>& row = texts.Row(r);
-            for (std::size_t c = 0; c < row.size(); ++c) {
+            for (const std::size_t c : texts.Filled()) {
                 if (row[c].size() > longest[c].size()) {
                     longest[c] = row[c];
                 }
@@ -174,19 +188,22 @@ Table MakeTable(const TablePrint& what, const QPaintDevice& device) {
     return t;
 }
 
-// Sets of columns that fit `room` with the fixed ones in front.
+// Sets of columns that fit `room`, each a whole row of the table: the first with the step, the
+// line, the statement and the rest before the values, the others with the step and the line.
+constexpr std::size_t kLaterFixed = 2;
+
 std::vector<std::vector<std::size_t>> Bands(const Table& t, double room) {
-    double fixed = 0;
-    for (std::size_t c = 0; c < t.fixed; ++c) {
-        fixed += t.columns[c].widthMm;
-    }
-    std::vector<std::vector<std::size_t>> bands(1);
-    double used = fixed;
+    std::vector<std::vector<std::size_t>> bands;
+    double used = room + 1;
     for (std::size_t c = t.fixed; c < t.columns.size(); ++c) {
-        // An array's cells are kept together where they fit.
-        if (used + t.columns[c].widthMm > room && bands.back().size() > 0) {
+        if (used + t.columns[c].widthMm > room &&
+            (bands.empty() || bands.back().size() > (bands.size() == 1 ? t.fixed : kLaterFixed))) {
             bands.emplace_back();
-            used = fixed;
+            used = 0;
+            for (std::size_t f = 0; f < (bands.size() == 1 ? t.fixed : kLaterFixed); ++f) {
+                bands.back().push_back(f);
+                used += t.columns[f].widthMm;
+            }
         }
         bands.back().push_back(c);
         used += t.columns[c].widthMm;
@@ -196,9 +213,6 @@ std::vector<std::vector<std::size_t>> Bands(const Table& t, double room) {
 
 double BandWidth(const Table& t, const std::vector<std::size_t>& band) {
     double width = 0;
-    for (std::size_t c = 0; c < t.fixed; ++c) {
-        width += t.columns[c].widthMm;
-    }
     for (const std::size_t c : band) {
         width += t.columns[c].widthMm;
     }
@@ -214,7 +228,7 @@ struct Fit {
 
 Fit Choose(const Table& t, const QPagedPaintDevice& device, bool blank) {
     std::vector<std::size_t> all;
-    for (std::size_t c = t.fixed; c < t.columns.size(); ++c) {
+    for (std::size_t c = 0; c < t.columns.size(); ++c) {
         all.push_back(c);
     }
     const double whole = BandWidth(t, all);
@@ -272,6 +286,15 @@ Plan MakePlan(QPagedPaintDevice& device, const TablePrint& what) {
     if (what.blank) {
         layout.rowHeightMm = std::max(layout.rowHeightMm, kBlankRowMm);
     }
+    // About as many pages as it will take: the first with the program, then each band's rows.
+    QFont bold = TableFont(fit.scale);
+    bold.setBold(true);
+    const double tier =
+        QFontMetricsF(bold, &device).height() * MmPerPixel(device) + 2 * kPaddingMm * fit.scale;
+    const double room = device.pageLayout().paintRect(QPageLayout::Millimeter).height() -
+                        kFooterMm - tier * (t.groups ? 2 : 1);
+    const int perPage = std::max(1, static_cast<int>(room / layout.rowHeightMm));
+    layout.pages = 1 + layout.bands * ((t.rows + perPage - 1) / perPage);
     return plan;
 }
 
@@ -365,23 +388,27 @@ bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layou
     const double headerMm = tierMm * (t.groups ? 2 : 1);
     const QPen grid(QColor(80, 80, 80), 0);
     RowTexts texts(*what.model, t, what.blank);
+    // What a text of a cell of a width shows, cut with «…» where it is wider: worked out once
+    // for each, as the same values and statements come again and again.
+    QHash<QPair<QString, int>, QString> shownTexts;
     const auto drawCell = [&](double x, double top, double w, double h, const QString& text,
                               bool left) {
         if (text.isEmpty()) {
             return;
         }
         const QRectF r(at(x + kPaddingMm * s), at(top), at(w - 2 * kPaddingMm * s), at(h));
-        const QString shown = bodyMetrics.horizontalAdvance(text) > r.width()
-                                  ? bodyMetrics.elidedText(text, Qt::ElideRight, r.width())
-                                  : text;
-        painter.drawText(r, (left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, shown);
+        const QPair<QString, int> key(text, static_cast<int>(r.width()));
+        auto found = shownTexts.constFind(key);
+        if (found == shownTexts.constEnd()) {
+            found =
+                shownTexts.insert(key, bodyMetrics.horizontalAdvance(text) > r.width()
+                                           ? bodyMetrics.elidedText(text, Qt::ElideRight, r.width())
+                                           : text);
+        }
+        painter.drawText(r, (left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, *found);
     };
     for (std::size_t b = 0; b < fit.bands.size(); ++b) {
-        std::vector<std::size_t> columns;
-        for (std::size_t c = 0; c < t.fixed; ++c) {
-            columns.push_back(c);
-        }
-        columns.insert(columns.end(), fit.bands[b].begin(), fit.bands[b].end());
+        const std::vector<std::size_t>& columns = fit.bands[b];
         std::vector<double> left(columns.size() + 1, 0);
         for (std::size_t i = 0; i < columns.size(); ++i) {
             left[i + 1] = left[i] + t.columns[columns[i]].widthMm * s;

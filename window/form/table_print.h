@@ -28,7 +28,7 @@ struct PrintLayout {
     double pageWidthMm = 0;  // the room across the page, inside its margins
     double cellWidthMm = 0;  // the narrowest value cell as printed
     double rowHeightMm = 0;  // a row as printed
-    int pages = 0;           // after Print
+    int pages = 0;           // about as many as it takes; after Print, as many as it took
 };
 
 // Chooses the orientation and the size for the device's paper (A4 unless set otherwise) and

@@ -677,6 +677,17 @@ QString TraceTablePage::SaveTo(Export what, const QString& path) {
 
 void TraceTablePage::Save(Export what) {
     const bool csv = what == Export::Csv || what == Export::BlankCsv;
+    if (what == Export::Pdf || what == Export::BlankPdf) {
+        QBuffer nowhere;
+        nowhere.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&nowhere);
+        pdf.setResolution(600);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        const TablePrint job = PrintJob(what == Export::BlankPdf);
+        if (!job.model || !ConfirmPages(pdf, job)) {
+            return;
+        }
+    }
     const std::uint64_t bytes = ExportSize(what);
     if (bytes > kLargeTableBytes) {
         const Trace* trace = ExportTrace();
@@ -749,6 +760,26 @@ TablePrint TraceTablePage::PrintJob(bool blank) {
     return TablePrint{PrintModel(), QFileInfo(source_.path).fileName(), source_.task, blank};
 }
 
+// Beyond this many pages a print is no handout: the window asks first.
+constexpr int kLargePrintPages = 300;
+
+bool TraceTablePage::ConfirmPages(QPagedPaintDevice& device, const TablePrint& job) {
+    const PrintLayout layout = LayOut(device, job);
+    if (layout.pages <= kLargePrintPages) {
+        return true;
+    }
+    return Confirm(
+        QStringLiteral("Таблица займёт около %1 (%2, столбцы в %3). Столько никто не "
+                       "раздаст на уроке, а подготовка займёт время. Включите «По проходам» или "
+                       "сократите программу. Всё равно печатать?")
+            .arg(Russian(CountOf(static_cast<std::size_t>(layout.pages), "страницы", "страниц",
+                                 "страниц")),
+                 Russian(CountOf(static_cast<std::size_t>(job.model->rowCount()), "строка",
+                                 "строки", "строк")),
+                 Russian(CountOf(static_cast<std::size_t>(layout.bands), "полосу", "полосы",
+                                 "полос"))));
+}
+
 void TraceTablePage::PrintPreview(bool blank) {
     const TablePrint job = PrintJob(blank);
     if (!job.model) {
@@ -758,7 +789,9 @@ void TraceTablePage::PrintPreview(bool blank) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setDocName(QStringLiteral("Таблица трассировки: %1").arg(job.title));
     // The orientation chosen before the dialog shows the first page.
-    LayOut(printer, job);
+    if (!ConfirmPages(printer, job)) {
+        return;
+    }
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setWindowTitle(blank ? QStringLiteral("Печать пустой таблицы")
                                 : QStringLiteral("Печать таблицы трассировки"));

@@ -82,6 +82,8 @@ public:
     // the dialog through onPreview instead of showing it).
     void PrintPreview(bool blank);
     TablePrint PrintJob(bool blank);
+    // A print of more pages than a class takes is made only if the teacher says yes.
+    bool ConfirmPages(class QPagedPaintDevice& device, const TablePrint& job);
     std::function<void(class QPrintPreviewDialog& dialog)> onPreview;
     // The selected cells as tab-separated text, rows in lines; the whole table when nothing is
     // selected.
