@@ -5,9 +5,11 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include <functional>
 
@@ -388,24 +390,40 @@ bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layou
     const double headerMm = tierMm * (t.groups ? 2 : 1);
     const QPen grid(QColor(80, 80, 80), 0);
     RowTexts texts(*what.model, t, what.blank);
-    // What a text of a cell of a width shows, cut with «…» where it is wider: worked out once
-    // for each, as the same values and statements come again and again.
-    QHash<QPair<QString, int>, QString> shownTexts;
+    // Each text of a cell of a width laid out once, cut with «…» where it is wider, and drawn
+    // from its glyphs after that: the same values and statements come again and again, and
+    // shaping them anew for each of a hundred thousand rows would take most of the time.
+    struct Shown {
+        QList<QGlyphRun> runs;
+        double width = 0;
+    };
+    QHash<QPair<QString, int>, Shown> shownTexts;
+    const double lineHeight = bodyMetrics.height();
     const auto drawCell = [&](double x, double top, double w, double h, const QString& text,
                               bool left) {
         if (text.isEmpty()) {
             return;
         }
-        const QRectF r(at(x + kPaddingMm * s), at(top), at(w - 2 * kPaddingMm * s), at(h));
-        const QPair<QString, int> key(text, static_cast<int>(r.width()));
+        const double room = at(w - 2 * kPaddingMm * s);
+        const QPair<QString, int> key(text, static_cast<int>(room));
         auto found = shownTexts.constFind(key);
         if (found == shownTexts.constEnd()) {
-            found =
-                shownTexts.insert(key, bodyMetrics.horizontalAdvance(text) > r.width()
-                                           ? bodyMetrics.elidedText(text, Qt::ElideRight, r.width())
-                                           : text);
+            const QString cut = bodyMetrics.horizontalAdvance(text) > room
+                                    ? bodyMetrics.elidedText(text, Qt::ElideRight, room)
+                                    : text;
+            QTextLayout layout(cut, body, &device);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(1e9);
+            line.setPosition(QPointF(0, 0));
+            layout.endLayout();
+            found = shownTexts.insert(key, Shown{layout.glyphRuns(), line.naturalTextWidth()});
         }
-        painter.drawText(r, (left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, *found);
+        const QPointF origin(at(x + kPaddingMm * s) + (left ? 0 : (room - found->width) / 2),
+                             at(top) + (at(h) - lineHeight) / 2);
+        for (const QGlyphRun& run : found->runs) {
+            painter.drawGlyphRun(origin, run);
+        }
     };
     for (std::size_t b = 0; b < fit.bands.size(); ++b) {
         const std::vector<std::size_t>& columns = fit.bands[b];
