@@ -126,6 +126,22 @@ TraceTable::TraceTable(const Program& program, const Trace& trace) {
     }
 }
 
+void TraceTable::Hide(const std::vector<std::uint32_t>& cells) {
+    if (cells.empty()) {
+        return;
+    }
+    std::vector<std::uint32_t> kept;
+    for (const std::uint32_t cell : cells_) {
+        if (std::binary_search(cells.begin(), cells.end(), cell)) {
+            columnOf_[cell] = -1;
+        } else {
+            columnOf_[cell] = static_cast<int>(kept.size());
+            kept.push_back(cell);
+        }
+    }
+    cells_ = std::move(kept);
+}
+
 int TraceTable::ColumnOfWrite(const Trace& trace, std::size_t k, std::size_t i) const {
     if (firstWrite_.empty()) {
         return ColumnOf(trace.Writes(k)[i].cell);

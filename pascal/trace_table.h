@@ -48,6 +48,10 @@ public:
     std::string ColumnName(const Program& program, std::size_t column) const;
     // The name within the routine ("x"), or the column's name for a global cell.
     std::string LocalName(const Program& program, std::size_t column) const;
+    // Leaves out the columns of these cells (CellOf's numbers, in increasing order): the
+    // variables and the cells of arrays the teacher has not chosen. Every writer and count
+    // of the table then goes without them.
+    void Hide(const std::vector<std::uint32_t>& cells);
     // Whether some step works out a condition (of if, while or until): the table then has a
     // column «Условие» for its answers after the statement.
     bool HasConditions() const { return hasConditions_; }

@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -43,6 +44,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -968,6 +971,72 @@ private slots:
                                     .arg(rightmost)
                                     .arg(page.width())));
         }
+    }
+
+    // «Столбцы…»: the variables and array cells left out are out of the view, the copy, the
+    // CSV (its counted size too), the HTML page and the print; the chooser shows them unticked
+    // the next time; another program has every column again.
+    void chosenColumns() {
+        open("bubble_sort.pas");
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        click("bbStart");
+        for (int k = 0; k < 30; ++k) {
+            form_->bbNextClick();
+        }
+        TraceTablePage* t = table();
+        const auto header = [&] {
+            QStringList names;
+            for (int c = TraceTableModel::kFirstValueColumn; c + 1 < model()->columnCount(); ++c) {
+                names << model()->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString();
+            }
+            return names;
+        };
+        QCOMPARE(header(), QStringList({"i", "j", "t", "a[1]", "a[2]", "a[3]", "a[4]", "a[5]",
+                                        "a[6]", "a[7]", "a[8]"}));
+        // t and the last four cells of a unticked.
+        t->onChoose = [](QDialog& dialog, QTreeWidget& tree) {
+            for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+                const QString name = (*it)->text(0);
+                if (name == "t" || name == "a[5]" || name == "a[6]" || name == "a[7]" ||
+                    name == "a[8]") {
+                    (*it)->setCheckState(0, Qt::Unchecked);
+                }
+            }
+            dialog.accept();
+        };
+        t->ChooseColumns();
+        const QStringList chosen({"i", "j", "a[1]", "a[2]", "a[3]", "a[4]"});
+        QCOMPARE(header(), chosen);
+        compareStep(31);
+        const QByteArray csv = t->ExportBytes(TraceTablePage::Export::Csv);
+        QVERIFY(csv.startsWith("\xEF\xBB\xBFШаг;Строка;Оператор;Условие;i;j;a[1];a[2];a[3];a[4];"
+                               "Вывод\n"));
+        QCOMPARE(t->ExportSize(TraceTablePage::Export::Csv), std::uint64_t(csv.size()));
+        const QString page = QString::fromUtf8(t->ExportBytes(TraceTablePage::Export::Html));
+        QVERIFY(page.contains(QStringLiteral("<th colspan=\"4\">a</th>")));
+        QCOMPARE(t->PrintModel()->columnCount(), model()->columnCount());
+        t->view()->selectionModel()->clearSelection();
+        QVERIFY(!t->SelectionText().section(QLatin1Char('\n'), 0, 0).contains(QLatin1Char('t')));
+        // The chooser knows what was left out; ticked again, all is back.
+        t->onChoose = [](QDialog& dialog, QTreeWidget& tree) {
+            QStringList unticked;
+            for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+                if ((*it)->checkState(0) == Qt::Unchecked) {
+                    unticked << (*it)->text(0);
+                }
+            }
+            for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+                (*it)->setCheckState(0, Qt::Checked);
+            }
+            dialog.accept();
+            QCOMPARE(unticked, QStringList({"t", "a[5]", "a[6]", "a[7]", "a[8]"}));
+        };
+        t->ChooseColumns();
+        QCOMPARE(header().size(), 11);
+        t->SetHiddenCells({model()->table().CellOf(0)});
+        QCOMPARE(header().size(), 10);
+        open("average_marks.pas");
+        QVERIFY(t->HiddenCells().empty());
     }
 
     // The sample's window has its two tabs only, drawn as before, also after a program.

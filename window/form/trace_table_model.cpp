@@ -24,16 +24,8 @@ QString FromUtf8(std::string_view s) {
 
 TraceTableModel::TraceTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
-    beginResetModel();
-    program_ = &program;
-    trace_ = &trace;
-    table_ = TraceTable(program, trace);
-    loopPasses_ = LoopPasses(program, trace);
-    statements_.clear();
-    for (const StepSite& site : program.sites) {
-        statements_ << FromUtf8(SourceLineText(program, site.range));
-    }
+void TraceTableModel::MakeColumns() {
+    const Program& program = *program_;
     groups_.clear();
     cellLabels_.clear();
     for (std::size_t c = 0; c < table_.ColumnCount(); ++c) {
@@ -74,6 +66,34 @@ void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
             groups_[g - 1].last = groups_[g].last;
         }
     }
+}
+
+void TraceTableModel::SetHidden(const std::vector<std::uint32_t>& hidden) {
+    if (!trace_) {
+        return;
+    }
+    beginResetModel();
+    table_ = TraceTable(*program_, *trace_);
+    table_.Hide(hidden);
+    MakeColumns();
+    passes_.clear();
+    states_.clear();
+    endResetModel();
+}
+
+void TraceTableModel::SetRun(const Program& program, const Trace& trace,
+                             const std::vector<std::uint32_t>& hidden) {
+    beginResetModel();
+    program_ = &program;
+    trace_ = &trace;
+    table_ = TraceTable(program, trace);
+    table_.Hide(hidden);
+    loopPasses_ = LoopPasses(program, trace);
+    statements_.clear();
+    for (const StepSite& site : program.sites) {
+        statements_ << FromUtf8(SourceLineText(program, site.range));
+    }
+    MakeColumns();
     // Where each row starts when folded: at every step outside the main program's loops, and
     // at every pass of one of them (its header, or the step after a repeat's until).
     passStarts_.clear();

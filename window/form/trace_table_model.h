@@ -40,7 +40,11 @@ public:
 
     // A new run: its columns, and no rows yet. The program and the trace stay where they are
     // until Clear or the next SetRun.
-    void SetRun(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace);
+    // Without the columns of the cells `hidden` (in increasing order).
+    void SetRun(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
+                const std::vector<std::uint32_t>& hidden = {});
+    // The columns chosen again, the rows and the current one kept.
+    void SetHidden(const std::vector<std::uint32_t>& hidden);
     // Step k (from 0) is shown: the rows reach it, and it is the current one.
     void ShowStep(std::size_t k);
     // The run has ended: its rows stay, none is current.
@@ -89,6 +93,7 @@ private:
         int first = 0;
         int last = 0;
     };
+    void MakeColumns(); // the groups and the labels of the value columns
     QVariant ValueData(std::size_t k, std::size_t column, int role) const;
     QVariant GuessData(std::size_t k, int column, int role) const;
     // The steps a row shows, first and last; a row of the guess has none.

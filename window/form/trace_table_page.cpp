@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -29,6 +31,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstring>
@@ -81,6 +84,7 @@ TraceTablePage::TraceTablePage(QWidget* parent)
       print_(new QPushButton(QStringLiteral("Печать…"), this)),
       blank_(new QPushButton(QStringLiteral("Пустая таблица…"), this)),
       pdf_(new QPushButton(QStringLiteral("PDF и HTML…"), this)),
+      columns_(new QPushButton(QStringLiteral("Столбцы…"), this)),
       guess_(new QCheckBox(QStringLiteral("Угадай значение"), this)),
       fold_(new QCheckBox(QStringLiteral("По проходам"), this)) {
     setObjectName(QStringLiteral("traceTablePage"));
@@ -91,6 +95,7 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     print_->setObjectName(QStringLiteral("traceTablePrint"));
     blank_->setObjectName(QStringLiteral("traceTableBlank"));
     pdf_->setObjectName(QStringLiteral("traceTablePdf"));
+    columns_->setObjectName(QStringLiteral("traceTableColumns"));
     guess_->setObjectName(QStringLiteral("traceTableGuess"));
     const QString guessTip =
         QStringLiteral("Перед каждым шагом показать его строку со знаком «?» там, где он запишет "
@@ -170,6 +175,8 @@ TraceTablePage::TraceTablePage(QWidget* parent)
         {blank_, "Напечатать пустую таблицу: только столбцы и номера шагов, клетки не меньше "
                  "12 мм, чтобы ученики заполнили её от руки"},
         {pdf_, "Сохранить таблицу или пустую таблицу в PDF, или страницу HTML для браузера"},
+        {columns_, "Выбрать переменные, массивы и ячейки массивов, которые показывают таблица, "
+                   "копия, CSV и печать"},
     };
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
@@ -185,6 +192,7 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     }
     connect(copy_, &QPushButton::clicked, this, &TraceTablePage::CopySelection);
     connect(saveCsv_, &QPushButton::clicked, this, [this] { Save(Export::Csv); });
+    connect(columns_, &QPushButton::clicked, this, &TraceTablePage::ChooseColumns);
     connect(print_, &QPushButton::clicked, this, [this] { PrintPreview(false); });
     connect(blank_, &QPushButton::clicked, this, [this] { PrintPreview(true); });
     auto* saves = new QMenu(pdf_);
@@ -208,6 +216,7 @@ TraceTablePage::~TraceTablePage() = default;
 
 void TraceTablePage::SetSource(Source source) {
     model_->Clear();
+    hidden_.clear();
     ownRun_.reset();
     source_ = std::move(source);
     UpdateCaption();
@@ -220,7 +229,14 @@ void TraceTablePage::ShowRun(const Trace& trace) {
     widestPasses_ = 0;
     view_->horizontalHeader()->setStretchLastSection(true);
     if (source_.program) {
-        model_->SetRun(*source_.program, trace);
+        model_->SetRun(*source_.program, trace, hidden_);
+        FitColumns();
+    }
+    UpdateCaption();
+}
+
+void TraceTablePage::FitColumns() {
+    {
         view_->resizeColumnsToContents();
         // The statement's column as wide as the longest statement, up to 40 characters; the
         // value columns widen as their values come.
@@ -241,6 +257,20 @@ void TraceTablePage::ShowRun(const Trace& trace) {
         view_->setColumnWidth(TraceTableModel::kStatementColumn,
                               std::min(widest, metrics.horizontalAdvance(QLatin1Char('x')) * 40));
         FitStepColumn();
+    }
+}
+
+void TraceTablePage::SetHiddenCells(std::vector<std::uint32_t> cells) {
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    hidden_ = std::move(cells);
+    widestShown_.clear();
+    if (model_->HasRun()) {
+        model_->SetHidden(hidden_);
+        FitColumns();
+        if (model_->Current()) {
+            ShowStep(*model_->trace(), *model_->Current());
+        }
     }
     UpdateCaption();
 }
@@ -375,7 +405,7 @@ void TraceTablePage::UpdateCaption() {
     }
     caption_->setText(text);
     caption_->setAccessibleName(text);
-    for (QPushButton* b : {saveCsv_, print_, blank_, pdf_}) {
+    for (QPushButton* b : {saveCsv_, print_, blank_, pdf_, columns_}) {
         b->setEnabled(source_.program != nullptr);
     }
     copy_->setEnabled(model_->rowCount() > 0);
@@ -567,7 +597,8 @@ bool TraceTablePage::Write(Export what, QIODevice& device) {
         PrintLayout layout;
         return Print(pdf, PrintJob(what == Export::BlankPdf), layout);
     }
-    const TraceTable table(program, *trace);
+    TraceTable table(program, *trace);
+    table.Hide(hidden_);
     DeviceBuffer buffer(device);
     std::ostream out(&buffer);
     if (what == Export::Csv || what == Export::BlankCsv) {
@@ -592,7 +623,8 @@ std::uint64_t TraceTablePage::ExportSize(Export what) {
     if (what == Export::Pdf || what == Export::BlankPdf) {
         return 0; // as many pages as it takes, without a question
     }
-    const TraceTable table(program, *trace);
+    TraceTable table(program, *trace);
+    table.Hide(hidden_);
     if (what == Export::Csv || what == Export::BlankCsv) {
         return TableBytes(
             program, *trace, table,
@@ -747,7 +779,7 @@ const TraceTableModel* TraceTablePage::PrintModel() {
         return nullptr;
     }
     printModel_ = std::make_unique<TraceTableModel>();
-    printModel_->SetRun(*source_.program, *trace);
+    printModel_->SetRun(*source_.program, *trace, hidden_);
     if (trace->StepCount() > 0) {
         printModel_->ShowStep(trace->StepCount() - 1);
     }
@@ -804,4 +836,81 @@ void TraceTablePage::PrintPreview(bool blank) {
         return;
     }
     dialog.exec();
+}
+
+void TraceTablePage::ChooseColumns() {
+    const Trace* trace = ExportTrace();
+    if (!trace || !source_.program) {
+        return;
+    }
+    const Program& program = *source_.program;
+    const TraceTable all(program, *trace);
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Столбцы таблицы трассировки"));
+    auto* hint = new QLabel(
+        QStringLiteral("Отмеченные столбцы показывают таблица, копия, CSV и печать. У массива "
+                       "можно оставить только нужные ячейки."),
+        &dialog);
+    hint->setWordWrap(true);
+    auto* tree = new QTreeWidget(&dialog);
+    tree->setObjectName(QStringLiteral("traceTableColumnTree"));
+    tree->setHeaderHidden(true);
+    tree->setAccessibleName(QStringLiteral("Столбцы"));
+    // A scalar is an item of its own; an array's cells and a routine's variables are under its
+    // name, which ticks or clears them all.
+    QTreeWidgetItem* group = nullptr;
+    QString groupKey;
+    for (std::size_t c = 0; c < all.ColumnCount(); ++c) {
+        const Variable& v = all.VariableOf(program, c);
+        const int routine = all.RoutineOf(program, c);
+        const QString key = routine >= 0 ? QStringLiteral("r%1").arg(routine)
+                            : v.dimensions > 0 || v.record >= 0
+                                ? QStringLiteral("v%1").arg(v.firstCell)
+                                : QString();
+        const std::uint32_t cell = all.CellOf(c);
+        const bool shown = !std::binary_search(hidden_.begin(), hidden_.end(), cell);
+        QTreeWidgetItem* item = nullptr;
+        if (key.isEmpty()) {
+            item = new QTreeWidgetItem(tree, {Russian(all.ColumnName(program, c))});
+            group = nullptr;
+            groupKey.clear();
+        } else {
+            if (key != groupKey) {
+                group = new QTreeWidgetItem(
+                    tree, {routine >= 0
+                               ? Russian(program.routines[static_cast<std::size_t>(routine)].name)
+                               : Russian(v.name)});
+                group->setFlags(group->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+                groupKey = key;
+            }
+            item = new QTreeWidgetItem(group, {Russian(all.ColumnName(program, c))});
+        }
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setData(0, Qt::UserRole, cell);
+        item->setCheckState(0, shown ? Qt::Checked : Qt::Unchecked);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(hint);
+    layout->addWidget(tree, 1);
+    layout->addWidget(buttons);
+    dialog.resize(dialog.sizeHint().width(), 480);
+    if (onChoose) {
+        onChoose(dialog, *tree);
+        if (dialog.result() == QDialog::Rejected) {
+            return;
+        }
+    } else if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    std::vector<std::uint32_t> hidden;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QVariant cell = (*it)->data(0, Qt::UserRole);
+        if (cell.isValid() && (*it)->checkState(0) == Qt::Unchecked) {
+            hidden.push_back(cell.toUInt());
+        }
+    }
+    SetHiddenCells(std::move(hidden));
 }

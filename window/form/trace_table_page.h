@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QIODevice;
 class QCheckBox;
@@ -85,6 +86,14 @@ public:
     // A print of more pages than a class takes is made only if the teacher says yes.
     bool ConfirmPages(class QPagedPaintDevice& device, const TablePrint& job);
     std::function<void(class QPrintPreviewDialog& dialog)> onPreview;
+    // «Столбцы…»: the columns of these cells (TraceTable::CellOf's numbers) left out of the
+    // table, its copy, its CSV, its pages and its print, until another program.
+    void SetHiddenCells(std::vector<std::uint32_t> cells);
+    const std::vector<std::uint32_t>& HiddenCells() const { return hidden_; }
+    // The chooser: a tree of the variables, the arrays with their cells and the routines, each
+    // ticked when shown (tests fill it in through onChoose instead of showing it).
+    void ChooseColumns();
+    std::function<void(class QDialog& dialog, class QTreeWidget& tree)> onChoose;
     // The selected cells as tab-separated text, rows in lines; the whole table when nothing is
     // selected.
     QString SelectionText() const;
@@ -102,7 +111,8 @@ private:
     // The step column as wide as the run's longest step number (folded, its longest pair of
     // them), in bold as the current row shows it: a number cut to «60…» reads as another one.
     void FitStepColumn();
-    void ShowGuess(); // the row to guess in view, and its question asked
+    void FitColumns(); // the widths of a run's first rows
+    void ShowGuess();  // the row to guess in view, and its question asked
     // The run to export: the one shown, else a fresh one.
     const rowswap::pascal::Trace* ExportTrace();
 
@@ -115,6 +125,8 @@ private:
     QPushButton* blank_;
     QPushButton* pdf_;
     std::unique_ptr<TraceTableModel> printModel_;
+    QPushButton* columns_;
+    std::vector<std::uint32_t> hidden_;
     QCheckBox* guess_;
     QList<int> widestShown_; // by value column: the most characters a value there has had
     int widestPrinted_ = 0;  // the most characters a row's printed text has had
