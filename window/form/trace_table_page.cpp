@@ -896,7 +896,7 @@ void TraceTablePage::ChooseColumns() {
     layout->addWidget(hint);
     layout->addWidget(tree, 1);
     layout->addWidget(buttons);
-    dialog.resize(dialog.sizeHint().width(), 480);
+    dialog.resize(std::max(dialog.sizeHint().width(), 420), 480);
     if (onChoose) {
         onChoose(dialog, *tree);
         if (dialog.result() == QDialog::Rejected) {
