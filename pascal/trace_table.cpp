@@ -630,7 +630,7 @@ constexpr const char* kPageStyle =
     "th,td{border:1px solid #555;padding:.15em .4em;text-align:center;vertical-align:middle}"
     "td.s{text-align:left;font-family:monospace;white-space:pre}"
     "td.o{text-align:left;font-family:monospace;white-space:pre-wrap}"
-    "table.blank td{height:1.6em}"
+    "table.blank td{height:8mm;min-width:12mm}"
     "thead{display:table-header-group}tr{page-break-inside:avoid}";
 
 } // namespace
