@@ -10,9 +10,9 @@ namespace rowswap::pascal {
 // and 25 rows. A line fuller than 80 characters is broken after the 80th; from the last row on,
 // every line end is followed by a carriage return (the screen scrolls); a carriage return the
 // program writes only moves the cursor. clrscr puts the cursor at the top, and gotoxy moves it
-// (outside the screen it is ignored). Characters are counted as bytes, as crt counts them; but
-// where crt would break a line inside a Russian letter (two bytes in UTF-8), leaving half a
-// letter at each end, the letter goes on the next line whole.
+// (outside the screen it is ignored), writing a line feed when it goes to the next row. A
+// character is one byte, a Russian letter too (the program's text is Windows-1251 inside), so a
+// line holds 80 letters, as crt counts them.
 class CrtScreen {
 public:
     static constexpr int kColumns = 80;
@@ -21,12 +21,13 @@ public:
     // Appends to `out` what crt writes for `text`.
     void Put(std::string_view text, std::string& out);
     void Clear() { x_ = y_ = 1; }
-    void MoveTo(long long x, long long y);
+    // To the row right below the cursor's, crt writes a line feed (into out), as a file can
+    // show no other move.
+    void MoveTo(long long x, long long y, std::string& out);
 
 private:
     void LineEnd(std::string& out);
     int x_ = 1, y_ = 1;
-    int pending_ = 0; // bytes still to come of a letter begun (UTF-8)
 };
 
 } // namespace rowswap::pascal

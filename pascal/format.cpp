@@ -485,11 +485,4 @@ std::string FormatBoolean(bool value, std::optional<int> width) {
     return value ? PadLeft("TRUE", 4, width) : PadLeft("FALSE", 5, width);
 }
 
-std::string FormatString(std::string_view utf8, std::optional<int> width) {
-    std::size_t characters = 0;
-    for (const char c : utf8)
-        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return PadLeft(utf8, characters, width);
-}
-
 } // namespace rowswap::pascal

@@ -20,8 +20,8 @@ std::string FormatExtended(long double value, std::optional<int> width,
 // And in the form of Free Pascal's single type: " 5.000000000E-01".
 std::string FormatSingle(double value, std::optional<int> width, std::optional<int> decimals);
 std::string FormatBoolean(bool value, std::optional<int> width); // TRUE, FALSE
-std::string FormatString(std::string_view utf8, std::optional<int> width);
-// A string or char as write prints it: bytes, padded on the left to the width in bytes.
+// A string or char as write prints it: bytes, padded on the left to the width in bytes (a byte
+// is a letter: Russian text is Windows-1251 inside the program).
 std::string FormatText(std::string_view text, std::optional<int> width);
 
 } // namespace rowswap::pascal

@@ -2,6 +2,7 @@
 #include "source.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -26,6 +27,37 @@ constexpr char16_t kWindows1251High[64] = {
     u'\u00B0', u'\u00B1', u'\u0406', u'\u0456', u'\u0491', u'\u00B5', u'\u00B6', u'\u00B7',
     u'\u0451', u'\u2116', u'\u0454', u'\u00BB', u'\u0458', u'\u0405', u'\u0455', u'\u0457',
 };
+
+// Every byte of the text model as UTF-8: Windows-1251, 0x98 (empty there) as U+0098.
+struct Utf8Letter {
+    char bytes[3];
+    std::uint8_t size;
+};
+
+constexpr std::array<Utf8Letter, 256> MakeUtf8Letters() {
+    std::array<Utf8Letter, 256> table{};
+    for (unsigned b = 0; b < 256; ++b) {
+        char32_t c = b;
+        if (b >= 0xC0) {
+            c = 0x0410 + (b - 0xC0);
+        } else if (b >= 0x80) {
+            c = b == 0x98 ? 0x98 : kWindows1251High[b - 0x80];
+        }
+        Utf8Letter& u = table[b];
+        if (c < 0x80) {
+            u = {{static_cast<char>(c), 0, 0}, 1};
+        } else if (c < 0x800) {
+            u = {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}, 2};
+        } else {
+            u = {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                  static_cast<char>(0x80 | (c & 0x3F))},
+                 3};
+        }
+    }
+    return table;
+}
+
+constexpr std::array<Utf8Letter, 256> kUtf8Letters = MakeUtf8Letters();
 
 std::uint8_t Byte(std::string_view s, std::size_t i) {
     return static_cast<std::uint8_t>(s[i]);
@@ -200,6 +232,20 @@ std::string WideEncoding(std::string_view bytes) {
     return {};
 }
 
+// Russian text in the DOS code page 866: most of its letters (А..Я and а..п, among them о, е, а,
+// и, н) are 0x80..0xAF, which in Windows-1251 are signs (quotes, dashes, Ё); Windows-1251's
+// А..Я and р..я (0xC0..0xDF, 0xF0..0xFF: р, с, т, у, ы, я…) are lines of boxes and a few signs in
+// 866, as are 0xB0..0xBF (», ё, № in Windows-1251).
+bool LooksLikeDos(std::string_view bytes) {
+    std::size_t dos = 0, windows = 0;
+    for (const char c : bytes) {
+        const auto b = static_cast<std::uint8_t>(c);
+        dos += b >= 0x80 && b <= 0xAF ? 1 : 0;
+        windows += (b >= 0xB0 && b <= 0xDF) || b >= 0xF0 ? 1 : 0;
+    }
+    return dos >= 4 && dos > 3 * windows;
+}
+
 // The rules every file from outside is read by: a wide encoding named, NUL bytes refused, a
 // byte order mark dropped, UTF-8 if valid else Windows-1251, every line end LF.
 SourceText DecodeText(std::string_view bytes) {
@@ -224,6 +270,12 @@ SourceText DecodeText(std::string_view bytes) {
     if (IsValidUtf8(body)) {
         result.encoding = bom ? SourceText::Encoding::Utf8WithBom : SourceText::Encoding::Utf8;
         result.text = WithLfLineEnds(body);
+    } else if (LooksLikeDos(body)) {
+        return Refusal(
+            "Файл сохранён в кодировке DOS (866) — так сохраняет файлы текстовая среда Free "
+            "Pascal, и русские буквы в нём прочитались бы неверно. Сохраните его в UTF-8 или "
+            "Windows-1251: например, откройте в Notepad++, выберите «Кодировки» → «Кириллица» → "
+            "«OEM 866», затем «Кодировки» → «Преобразовать в UTF-8» и сохраните.");
     } else {
         // A mark followed by bytes that are not UTF-8 is still a mark an editor wrote, never
         // "п»ї" at the start of a text, so it is dropped here too.
@@ -371,6 +423,76 @@ std::size_t CountCharacters(std::string_view utf8) {
         count += (static_cast<std::uint8_t>(c) & 0xC0) != 0x80 ? 1 : 0;
     }
     return count;
+}
+
+char32_t LetterCode(std::uint8_t byte) {
+    return FirstCodePoint(std::string_view(kUtf8Letters[byte].bytes, kUtf8Letters[byte].size))
+        .first;
+}
+
+void AppendLetters(std::string& utf8, std::string_view bytes) {
+    std::size_t i = 0;
+    const std::size_t n = bytes.size();
+    while (i < n) {
+        std::size_t j = i;
+        while (j < n && Byte(bytes, j) < 0x80) {
+            ++j;
+        }
+        utf8.append(bytes.data() + i, j - i);
+        for (; j < n && Byte(bytes, j) >= 0x80; ++j) {
+            const Utf8Letter& u = kUtf8Letters[Byte(bytes, j)];
+            utf8.append(u.bytes, u.size);
+        }
+        i = j;
+    }
+}
+
+std::string LettersText(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    AppendLetters(out, bytes);
+    return out;
+}
+
+int LetterByte(char32_t c) {
+    if (c < 0x80) {
+        return static_cast<int>(c);
+    }
+    if (c >= 0x0410 && c <= 0x044F) {
+        return static_cast<int>(0xC0 + (c - 0x0410));
+    }
+    if (c == 0x98) {
+        return 0x98;
+    }
+    for (int k = 0; k < 64; ++k) {
+        if (kWindows1251High[k] == c && c != 0xFFFD) {
+            return 0x80 + k;
+        }
+    }
+    return -1;
+}
+
+Letters ToLetters(std::string_view utf8) {
+    Letters out;
+    out.bytes.reserve(utf8.size());
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        if (Byte(utf8, at) < 0x80) {
+            out.bytes += utf8[at++];
+            continue;
+        }
+        const auto [c, length] = FirstCodePoint(utf8.substr(at));
+        const int b = length > 1 ? LetterByte(c) : -1;
+        if (b < 0) {
+            out.ok = false;
+            out.at = at;
+            out.bad = c;
+            return out;
+        }
+        out.bytes += static_cast<char>(b);
+        at += length;
+    }
+    return out;
 }
 
 std::string TaskOf(std::string_view text) {

@@ -15,6 +15,8 @@ inline constexpr std::size_t kMaxInputBytes = 1024 * 1024;
 
 // A program file's bytes turned into text: UTF-8 with or without a byte order mark, else
 // Windows-1251 (files from Windows editors); CRLF and lone CR line ends become LF; tabs stay.
+// A file in the DOS code page 866 (what Free Pascal's text IDE saves on a Russian Windows) is
+// refused with a message saying how to save it.
 struct SourceText {
     enum class Encoding { Utf8, Utf8WithBom, Windows1251 };
 
@@ -56,5 +58,30 @@ std::string TaskOf(std::string_view text);
 
 // The number of characters (code points) in UTF-8 text.
 std::size_t CountCharacters(std::string_view utf8);
+
+// Inside a running program a char is one byte and Russian text is held in Windows-1251, one
+// byte a letter, as Free Pascal has it on a Russian Windows, whatever the file's encoding. The
+// program's literals and its input come in through ToLetters; everything shown to the user goes
+// out through AppendLetters, which turns the bytes back into UTF-8.
+
+// The character a byte stands for (0x98, which Windows-1251 leaves empty, as U+0098).
+char32_t LetterCode(std::uint8_t byte);
+
+// Appends the bytes as UTF-8 (every byte one character).
+void AppendLetters(std::string& utf8, std::string_view bytes);
+std::string LettersText(std::string_view bytes);
+
+// UTF-8 text as bytes of Windows-1251. Stops at the first character Windows-1251 cannot hold:
+// `ok` is false, `bytes` holds what came before it and `at` is its byte offset in the text.
+struct Letters {
+    bool ok = true;
+    std::string bytes;
+    std::size_t at = 0;
+    char32_t bad = 0;
+};
+Letters ToLetters(std::string_view utf8);
+
+// The Windows-1251 byte of a character, or -1 when Windows-1251 has none for it.
+int LetterByte(char32_t c);
 
 } // namespace rowswap::pascal

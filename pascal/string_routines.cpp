@@ -1,6 +1,7 @@
 #include "string_routines.h"
 
 #include "operations.h"
+#include "source.h"
 
 #include <algorithm>
 #include <charconv>
@@ -185,14 +186,21 @@ std::string IndexText(const Variable& v, int d, std::int64_t index) {
                                                         : std::to_string(index);
 }
 
+bool ShownAsCode(std::uint8_t code) {
+    return code < 32 || code == 127 || code == 0x98 || code == 0xA0 || code == 0xAD;
+}
+
 std::string CharText(std::uint8_t code) {
-    if (code < 32 || code == 127 || code >= 128) {
+    if (ShownAsCode(code)) {
         return "#" + std::to_string(code);
     }
     if (code == '\'') {
         return "''''";
     }
-    return std::string("'") + static_cast<char>(code) + "'";
+    std::string out = "'";
+    const char c = static_cast<char>(code);
+    AppendLetters(out, std::string_view(&c, 1));
+    return out += '\'';
 }
 
 std::string StringText(std::string_view s) {
@@ -200,7 +208,7 @@ std::string StringText(std::string_view s) {
     bool open = false;
     for (std::size_t k = 0; k < s.size(); ++k) {
         const auto c = static_cast<unsigned char>(s[k]);
-        if (c < 32 || c == 127) {
+        if (ShownAsCode(c)) {
             if (open) {
                 out += '\'';
                 open = false;
@@ -212,7 +220,7 @@ std::string StringText(std::string_view s) {
             out += '\'';
             open = true;
         }
-        out += static_cast<char>(c);
+        AppendLetters(out, s.substr(k, 1));
         if (c == '\'') {
             out += '\'';
         }

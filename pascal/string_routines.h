@@ -10,12 +10,13 @@
 #include <string_view>
 
 // The string routines of the subset, on bytes as Free Pascal's shortstrings work: a string holds
-// at most 255 bytes (or its string[N] length), and a UTF-8 letter counts as its bytes.
+// at most 255 bytes (or its string[N] length), and a byte is a letter: Russian text is held in
+// Windows-1251 inside the program, whatever the file's encoding (see source.h).
 namespace rowswap::pascal {
 
 inline constexpr std::size_t kMaxStringBytes = 255;
 
-// The text cut to a variable's length (a string[N] keeps its first N bytes, as Free Pascal).
+// The text cut to a variable's length (a string[N] keeps its first N letters, as Free Pascal).
 std::string Fit(std::string text, std::size_t maxLength = kMaxStringBytes);
 
 // copy(s, index, count), pos(sub, s), delete(s, index, count), insert(source, s, index), each
@@ -41,7 +42,10 @@ ValResult ValOf(std::string_view s, ValueType type);
 // ord, chr, succ, pred, upcase and lowercase of a char or an integer (throws OperationError).
 Value ApplyCharBuiltin(Builtin f, ValueType t, Value a);
 
-// A char for the user: 'a', or its code when it cannot be seen: #13.
+// Whether a char is shown by its code: a control character, an invisible one (the no-break
+// space, the soft hyphen) or 0x98, which Windows-1251 leaves empty.
+bool ShownAsCode(std::uint8_t code);
+// A char for the user, in UTF-8: 'a', 'я', or its code when it cannot be seen: #13.
 std::string CharText(std::uint8_t code);
 // A string for the user, in apostrophes: 'abc' (an apostrophe inside doubled, as Pascal writes
 // it; control characters as codes: 'ab'#13#10).

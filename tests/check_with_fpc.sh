@@ -6,6 +6,9 @@
 # interpreter runs with --seed 1, so random programs print the same numbers. Where a program
 # has its expected output in NAME.out, that must match Free Pascal too. A program that fails
 # must fail on the same line (Free Pascal's line of the innermost call, from its line info).
+# Free Pascal runs as on a Russian Windows: on a Windows-1251 copy of the program and of its input
+# (a file already in Windows-1251 is taken as it is), its output turned back into UTF-8.
+# The others must end with the same exit status (a halt(code)'s code).
 #   check_with_fpc.sh <rowswap> <repo-root>
 set -u
 if [ $# -ne 2 ]; then
@@ -26,7 +29,18 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One folder per program: its source path in "src", a copy for Free Pascal in prog.pas.
+# A text file in Windows-1251: a UTF-8 one (its mark dropped) converted, any other as it is.
+# A character Windows-1251 has not can stand only in a comment here, so it is left out.
+to_windows_1251() {
+    if iconv -f utf-8 -t utf-8 "$1" >/dev/null 2>&1; then
+        LC_ALL=C sed '1s/^\xEF\xBB\xBF//' "$1" | iconv -c -f utf-8 -t cp1251
+    else
+        cat "$1"
+    fi
+}
+
+# One folder per program: its source path in "src", Windows-1251 copies for Free Pascal in
+# prog.pas and prog.in.
 count=0
 for src in "$root"/examples/*.pas "$root"/tests/pascal/run_*.pas "$root"/tests/pascal/fail_*.pas; do
     [ -f "$src" ] || continue
@@ -35,7 +49,11 @@ for src in "$root"/examples/*.pas "$root"/tests/pascal/run_*.pas "$root"/tests/p
     dir=$work/$count
     mkdir "$dir"
     printf '%s\n' "$src" >"$dir/src"
-    sed -E 's/\brandomize[[:space:]]*;/RandSeed := 1;/I' "$src" >"$dir/prog.pas"
+    to_windows_1251 "$src" | LC_ALL=C sed -E 's/\brandomize[[:space:]]*;/RandSeed := 1;/I' \
+        >"$dir/prog.pas"
+    if [ -f "${src%.pas}.in" ]; then
+        to_windows_1251 "${src%.pas}.in" >"$dir/prog.in"
+    fi
     echo "$dir" >>"$work/list"
 done
 if [ "$count" -eq 0 ]; then
@@ -53,15 +71,17 @@ run_both() {
         echo compile >fpc.status
         return
     fi
-    local args=(--run "$src")
+    local args=(--run "$src") fpc_input=/dev/null
     if [ -f "$input" ]; then
         args+=(--input "$input")
-    else
-        input=/dev/null
+        fpc_input=prog.in
     fi
     args+=(--seed 1)
-    timeout 10 ./prog <"$input" >fpc.out 2>fpc.err
+    timeout 10 ./prog <"$fpc_input" >fpc.1251 2>fpc.err
     echo $? >fpc.status
+    if ! iconv -f cp1251 -t utf-8 fpc.1251 >fpc.out 2>fpc.iconv; then
+        echo iconv >fpc.status
+    fi
     QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} \
         timeout 10 "$ROWSWAP" "${args[@]}" </dev/null >our.out 2>our.err
     echo $? >our.status
@@ -88,6 +108,11 @@ while read -r dir; do
         failed=$((failed + 1))
         continue
     fi
+    if [ "$fpc_status" = iconv ]; then
+        echo "$name: Free Pascal prints a byte that Windows-1251 leaves empty (0x98)"
+        failed=$((failed + 1))
+        continue
+    fi
     our_status=$(cat "$dir/our.status")
     problem=""
     case $(basename "$src") in
@@ -107,10 +132,9 @@ while read -r dir; do
             fi
             ;;
         *)
-            if [ "$fpc_status" -ne 0 ]; then
-                problem="Free Pascal exits with $fpc_status: $(head -n 1 "$dir/fpc.err")"
-            elif [ "$our_status" -ne 0 ]; then
-                problem="the interpreter exits with $our_status: $(head -n 1 "$dir/our.err")"
+            if [ "$fpc_status" -ne "$our_status" ]; then
+                problem="Free Pascal exits with $fpc_status, the interpreter with $our_status:"
+                problem+=" $(head -n 1 "$dir/fpc.err")$(head -n 1 "$dir/our.err")"
             fi
             ;;
     esac

@@ -3,6 +3,7 @@
 // characters on purpose and Free Pascal counts bytes.
 #include "crt_screen.h"
 #include "format.h"
+#include "source.h"
 
 #include <gtest/gtest.h>
 
@@ -98,19 +99,22 @@ const StringCase kStringCases[] = {
     {"", 7, "       "},
     {"abc", 25, "                      abc"},
     {"", 25, "                         "},
-    // Widths count UTF-8 characters so Cyrillic columns line up.
+    // Widths count letters (one byte each inside the program, Windows-1251), as Free Pascal
+    // counts them on a Russian Windows, so Cyrillic columns line up.
     {"Привет", 8, "  Привет"},
     {"Привет", 6, "Привет"},
     {"Привет", 4, "Привет"},
     {"ёж", 3, " ёж"},
     {"a€b", 5, "  a€b"},
-    {"x😀", 4, "  x😀"},
+    {"«Ёлка»", 7, " «Ёлка»"},
 };
 
 TEST(PascalFormat, StringsPadOnTheLeftByCharacters) {
     for (const StringCase& c : kStringCases) {
         SCOPED_TRACE(std::string(c.text) + ":" + (c.width ? std::to_string(*c.width) : "-"));
-        EXPECT_EQ(FormatString(c.text, c.width), c.expected);
+        const Letters letters = ToLetters(c.text);
+        ASSERT_TRUE(letters.ok);
+        EXPECT_EQ(LettersText(FormatText(letters.bytes, c.width)), c.expected);
     }
 }
 
@@ -536,27 +540,28 @@ TEST(PascalFormatReal, WithoutWidthAgreesWithCorrectlyRoundedDigits) {
 
 // crt's screen breaks lines after 80 bytes, as Free Pascal's crt does, but never inside a letter
 // of several bytes: such a letter goes on the next line whole, so the output stays UTF-8.
-TEST(CrtScreen, BreaksLinesAfter80BytesButNeverInsideALetter) {
+TEST(CrtScreen, BreaksLinesAfter80Letters) {
     struct Case {
         std::string text;
         std::string expected;
     };
-    const std::string ya = "\xD1\x8F"; // я
-    std::string forty, x79;
-    for (int k = 0; k < 40; ++k) {
-        forty += ya;
-    }
-    x79.assign(79, 'x');
+    const std::string ya = "\xFF"; // я, one byte inside the program
+    const std::string x79(79, 'x'), ya80 = [&] {
+        std::string s;
+        for (int k = 0; k < 80; ++k) {
+            s += ya;
+        }
+        return s;
+    }();
     const Case cases[] = {
         {std::string(81, 'a'), std::string(80, 'a') + "\n" + "a"},
-        {forty + ya, forty + "\n" + ya},         // 80 bytes exactly, then the next line
-        {x79 + ya + "b", x79 + "\n" + ya + "b"}, // the letter would straddle the edge
-        {x79 + "b" + ya, x79 + "b\n" + ya},
+        {ya80 + ya, ya80 + "\n" + ya}, // 80 letters exactly, then the next line
+        {x79 + ya + "b", x79 + ya + "\nb"},
+        {"ab\rc" + x79 + "d", "abc" + x79 + "\nd"}, // a carriage return moves to column 1
     };
     for (const Case& c : cases) {
         rowswap::pascal::CrtScreen screen;
         std::string out;
-        // Byte by byte too, as write(s[i]) prints a Russian letter.
         for (const char ch : c.text) {
             screen.Put(std::string_view(&ch, 1), out);
         }

@@ -3,6 +3,10 @@
 //   run_NAME.pas   runs to its end and prints NAME.out (given NAME.in as input);
 //   error_NAME.pas does not compile: "// expect error LINE:COL text" names where and what;
 //   fail_NAME.pas  stops with "// expect runtime error LINE:COL text" after printing NAME.out.
+// A program or its input may be saved in UTF-8 or in Windows-1251 (NAME_1251.pas): the same
+// output either way.
+// A run_ program that ends with halt(code) says "// expect exit code N": the status --run and
+// Free Pascal's program end with (0 when not said).
 #include "listing.h"
 #include "program.h"
 #include "source.h"
@@ -81,8 +85,18 @@ std::string Name(const ::testing::TestParamInfo<fs::path>& info) {
 }
 
 void CheckProgram(const fs::path& path) {
-    const SourceText source = DecodeSource(Slurp(path));
-    ASSERT_TRUE(source.ok) << source.error;
+    const std::string bytes = Slurp(path);
+    const SourceText source = DecodeSource(bytes);
+    if (!source.ok) {
+        // A file refused whole (a DOS one): "// expect refusal TEXT", TEXT in Latin letters, as
+        // the file's other letters cannot be read.
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(bytes, m, std::regex("// expect refusal ([^\\r\\n]*)")))
+            << source.error;
+        EXPECT_NE(source.error.find(m[1].str()), std::string::npos)
+            << source.error << "\nshould contain: " << m[1].str();
+        return;
+    }
     const std::string stem = path.stem().string();
     const CompileResult compiled = Compile(source.text);
     if (stem.rfind("error_", 0) == 0) {
@@ -98,7 +112,10 @@ void CheckProgram(const fs::path& path) {
     ASSERT_TRUE(compiled.ok) << compiled.error.line << ":" << compiled.error.column << ": "
                              << compiled.error.message;
     FpcRandom random(1);
-    const Trace trace = Run(compiled.program, Sibling(path, ".in"), random);
+    // The input is read as the window and the command line read it: in either encoding.
+    const SourceText input = DecodeInput(Sibling(path, ".in"));
+    ASSERT_TRUE(input.ok) << input.error;
+    const Trace trace = Run(compiled.program, input.text, random);
     EXPECT_EQ(PrintedOutput(compiled.program, trace), Sibling(path, ".out"));
     if (stem.rfind("fail_", 0) == 0) {
         const Expectation e = Expected(source.text, "runtime error");
@@ -112,6 +129,9 @@ void CheckProgram(const fs::path& path) {
     } else {
         EXPECT_EQ(trace.outcome, Outcome::Finished)
             << trace.error.line << ":" << trace.error.column << ": " << trace.error.message;
+        std::smatch m;
+        const std::regex code("//[ \\t]*expect exit code (\\d+)");
+        EXPECT_EQ(trace.exitCode, std::regex_search(source.text, m, code) ? std::stoi(m[1]) : 0);
     }
 }
 

@@ -83,6 +83,9 @@ TEST(DecodeSource, AcceptsTextFilesInEitherEncodingAndAnyLineEnds) {
          "ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏђ‘’“”•–—\uFFFD™љ›њќћџ\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї°±Ііґµ¶·ё№є»јЅѕї",
          Encoding::Windows1251},
         {"lone CR in 1251", "\xC0\r\xC1", "А\nБ", Encoding::Windows1251},
+        {"1251 signs are not DOS letters",
+         "writeln('\xAB\xA8\xEB\xEA\xE0\xBB \x97 \x93\xB8\xE6\x94\x85');",
+         "writeln('«Ёлка» — “ёж”…');", Encoding::Windows1251},
 
         // Anything short of strict UTF-8 makes the whole file 1251.
         {"overlong two bytes", "\xC0\xAF", "АЇ", Encoding::Windows1251},
@@ -123,6 +126,10 @@ TEST(DecodeSource, RefusesBinaryOversizedAndOverlongFiles) {
         {"NUL right after a CR", "a\r\0"s, {"строке 2 "}},
         {"UTF-16 LE from Notepad", "\xFF\xFEp\0r\0o\0"s, {"UTF-16", "UTF-8", "Windows-1251"}},
         {"UTF-16 BE", "\xFE\xFF\0p\0r"s, {"UTF-16"}},
+        // Привет, мир! Ёлка. in the DOS code page 866 (the Free Pascal IDE's).
+        {"DOS 866",
+         "writeln('\x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA8\xE0! \xF0\xAB\xAA\xA0.');"s,
+         {"DOS (866)", "UTF-8 или Windows-1251"}},
         {"one byte over", std::string(kMaxSourceBytes + 1, ' '), {"65 КиБ", "64 КиБ"}},
         {"one line over", Repeat("x\n", 2001), {"2001 строка,", "не больше 2000."}},
         {"a last line without LF counts", Repeat("\n", 2000) + "end.", {"2001 строка,"}},
@@ -178,6 +185,27 @@ TEST(DecodeSource, LimitsAreInclusive) {
     // Too big wins over binary: nothing is scanned past the size.
     std::string bigBinary(kMaxSourceBytes + 1, '\0');
     EXPECT_NE(DecodeSource(bigBinary).error.find("КиБ"), std::string::npos);
+}
+
+// The letters model: each of the 256 bytes is one character in UTF-8 and comes back as itself;
+// a character Windows-1251 has not stops the conversion where it stands.
+TEST(Letters, EveryByteIsOneCharacterThereAndBack) {
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const std::string byte(1, static_cast<char>(b));
+        const std::string utf8 = LettersText(byte);
+        EXPECT_EQ(CountCharacters(utf8), 1u);
+        EXPECT_EQ(FirstCodePoint(utf8).first, LetterCode(static_cast<std::uint8_t>(b)));
+        const Letters back = ToLetters(utf8);
+        ASSERT_TRUE(back.ok);
+        EXPECT_EQ(back.bytes, byte);
+    }
+    EXPECT_EQ(LettersText("\xCC\xE0\xEC\xE0 \xA8\xB8 \x97 \x98"), "Мама Ёё — \u0098");
+    const Letters cut = ToLetters("Ёж ä ж");
+    EXPECT_FALSE(cut.ok);
+    EXPECT_EQ(cut.bytes, "\xA8\xE6 ");
+    EXPECT_EQ(cut.at, std::string("Ёж ").size());
+    EXPECT_EQ(cut.bad, U'ä');
 }
 
 TEST(CountCharacters, CountsCodePointsNotBytes) {

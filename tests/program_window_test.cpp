@@ -12,6 +12,7 @@
 #include "screen_text.h"
 #include "step_words.h"
 #include "timeline.h"
+#include "trace_table_page.h"
 #include "window_fixture.h"
 
 #include <sys/stat.h>
@@ -38,6 +39,7 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -1056,6 +1058,47 @@ private slots:
             click("bbNext");
         }
         QCOMPARE(marked, (QList<int>{3, 1, 2, 3, 4, 5}));
+    }
+
+    // A Russian word in a Windows-1251 file, as classroom PCs save it: s[i] is one letter, so
+    // the memory marks a whole letter, the words say it, the screen shows the word reversed and
+    // the trace table's CSV is UTF-8.
+    void russianLettersAreWholeLetters() {
+        // мама and р in Windows-1251.
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("word.pas"),
+                                         "program p;\nvar s: string; i: integer;\n"
+                                         "begin\n  s := '\xEC\xE0\xEC\xE0';\n  s[3] := '\xF0';\n"
+                                         "  for i := length(s) downto 1 do\n"
+                                         "    write(s[i]);\nend.\n"),
+                                   false));
+        click("bbStart");
+        const Program& program = page()->program();
+        QStringList marked;
+        while (true) {
+            const std::size_t k = std::size_t(player()->Step() - 1);
+            const Trace& trace = *player()->CurrentTrace();
+            if (memory()->cellPartNumber(0) > 0) {
+                marked << memory()->cellPartText(0);
+            }
+            if (program.sites[trace.StepAt(k).site].range.line == 5) {
+                QCOMPARE(memory()->cellText(0), QStringLiteral("'мара'"));
+                QVERIFY2(StepAnnouncement(program, trace, k)
+                             .contains(QStringLiteral("s[3] = 'р' (s = 'мара')")),
+                         qPrintable(StepAnnouncement(program, trace, k)));
+            }
+            if (player()->Step() >= player()->Steps()) {
+                break;
+            }
+            click("bbNext");
+        }
+        QCOMPARE(marked, (QStringList{QStringLiteral("р"), QStringLiteral("а"), QStringLiteral("р"),
+                                      QStringLiteral("а"), QStringLiteral("м")}));
+        QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("арам"));
+        const QByteArray csv = form_->traceTablePage()->ExportBytes(TraceTablePage::Export::Csv);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(csv);
+        QVERIFY(!utf8.hasError());
+        QVERIFY2(text.contains(QStringLiteral(";'мара';")), qPrintable(text));
     }
 
     // Another program opens at its header, whatever the last one scrolled to; a line followed

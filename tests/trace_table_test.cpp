@@ -191,6 +191,21 @@ TEST(TraceTable, SmallProgramsGiveTheirTables) {
          "10;9;t := acc + d;;;[1];;;[2];3;\n"
          "11;9;acc := t;;;3;;;;[3];\n"
          "12;10;end;;;;;;;;\n"},
+        {"Russian letters whole in every value, a string[15] cut after its 15th letter",
+         "var s: string[15]; c: char;\n"
+         "begin\n"
+         "  s := 'Кузнецова-Старостина';\n"
+         "  c := s[3];\n"
+         "  s[3] := 'Я';\n"
+         "  writeln(s, ' ', c, ' ', length(s));\n"
+         "end.\n",
+         "",
+         "Шаг;Строка;Оператор;s;c;Вывод\n"
+         "1;3;s := 'Кузнецова-Старостина';'Кузнецова-Старо';;\n"
+         "2;4;c := s[3];['Кузнецова-Старо'];'з';\n"
+         "3;5;s[3] := 'Я';'КуЯнецова-Старо';;\n"
+         "4;6;\"writeln(s, ' ', c, ' ', length(s))\";['КуЯнецова-Старо'];['з'];"
+         "\"КуЯнецова-Старо з 15\n\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

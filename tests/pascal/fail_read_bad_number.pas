@@ -1,5 +1,5 @@
-// expect runtime error 7:3
-// A word where a number should be in the input.
+// expect runtime error 7:3 а найдено «пять»
+// A word where a number should be in the input, quoted in the message with its letters whole.
 var a, b: integer;
 begin
   read(a);

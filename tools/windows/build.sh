@@ -25,7 +25,7 @@ rm -rf "$build/package"
 mkdir -p "$stage/platforms" "$stage/styles" "$stage/licenses"
 
 cp "$build/rowswap.exe" "$stage/"
-for lib in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt/bin/$lib.dll" "$stage/"; done
+for lib in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do cp "$qt/bin/$lib.dll" "$stage/"; done
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 # Qt's own texts in Russian (context menus, dialog buttons): Debian's translation of the same Qt.
@@ -52,7 +52,7 @@ while read -r dll; do
   lower=${dll,,}
   if find "$stage" -maxdepth 1 -iname "$dll" | grep -q .; then continue; fi
   case "$lower" in api-ms-win-*|ext-ms-win-*) continue ;; esac
-  [ -f "/usr/$triple/lib/lib${lower%.dll}.a" ] && continue
+  [ -f "/usr/$triple/lib/lib${lower%.*}.a" ] && continue # (a .dll, or the spooler's .drv)
   echo "not in the package and not part of Windows: $dll" >&2
   missing=1
 done < <(find "$stage" -name '*.exe' -o -name '*.dll' | xargs $triple-objdump -p \
@@ -74,7 +74,7 @@ windows_text /usr/share/doc/gcc-mingw-w64-base/copyright >"$stage/licenses/gcc-r
 windows_text /usr/share/doc/mingw-w64-common/copyright >"$stage/licenses/mingw-w64.txt"
 {
   echo "rowswap.exe: MIT licence (rowswap.txt)."
-  echo "Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, platforms/qwindows.dll, styles/qwindowsvistastyle.dll:"
+  echo "Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, Qt6PrintSupport.dll, platforms/qwindows.dll, styles/qwindowsvistastyle.dll:"
   echo "  Qt ${qt_version%%+*}, under the GNU LGPL version 3"
   echo "  (Qt-LGPL-3.0-only.txt); the bundled third-party code under the licences beside it."
   echo "  Source: Debian's source package qt6-base, version ${qt_version}"

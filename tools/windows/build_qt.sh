@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Cross-builds Qt (Core, Gui, Widgets, shared libraries) for 64-bit Windows from Debian's own
+# Cross-builds Qt (Core, Gui, Widgets, PrintSupport, shared libraries) for 64-bit Windows from Debian's own
 # qt6-base source package, once, into a cache outside the clone. Prints the install prefix.
 #
 # The cache entry is keyed on everything that shapes the result: the source version (the host's
@@ -27,9 +27,9 @@ options=(
   -DQT_QMAKE_TARGET_MKSPEC=win32-g++
   -DQT_BUILD_TESTS=OFF
   -DQT_BUILD_EXAMPLES=OFF
-  # Only Core, Gui and Widgets.
+  # Only Core, Gui, Widgets and PrintSupport (the trace table's printing).
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
-  -DFEATURE_testlib=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF
+  -DFEATURE_testlib=OFF -DFEATURE_concurrent=OFF
   -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF
   # The windows platform plugin of 6.4.2 does not compile with dynamic OpenGL but no OpenGL.
   -DFEATURE_dynamicgl=OFF
@@ -38,7 +38,10 @@ options=(
   -DFEATURE_system_png=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
   -DFEATURE_system_jpeg=OFF -DFEATURE_zstd=OFF
   # The DirectWrite 3 font database needs Direct2D, which is off; Debian's source has no wintab.
+  # Without Direct2D the DirectWrite font engine is not built into Gui at all, so DirectWrite is
+  # off too: print support would otherwise call that engine and fail to link.
   -DFEATURE_directwrite3=OFF -DFEATURE_direct2d=OFF -DFEATURE_tabletevent=OFF
+  -DFEATURE_directwrite=OFF
 )
 compiler=$(x86_64-w64-mingw32-g++-posix --version | head -1)
 key=$( { echo "$version"; echo "$compiler"; printf '%s\n' "${options[@]}"; cat "$here/mingw-w64.cmake"; } \

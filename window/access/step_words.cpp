@@ -61,27 +61,15 @@ bool CharPlaceInText(std::string_view bytes, int number, int& from, int& length)
         return false;
     }
     for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) < 32 || c == 127) {
+        if (rowswap::pascal::ShownAsCode(static_cast<unsigned char>(c))) {
             return false;
         }
     }
-    const auto continuation = [&](std::size_t k) {
-        return (static_cast<unsigned char>(bytes[k]) & 0xC0) == 0x80;
-    };
-    std::size_t start = static_cast<std::size_t>(number) - 1;
-    while (start > 0 && continuation(start)) {
-        --start;
-    }
-    std::size_t end = start + 1;
-    while (end < bytes.size() && continuation(end)) {
-        ++end;
-    }
-    const auto shown = [](std::string_view b) {
-        QString out = QString::fromUtf8(b.data(), qsizetype(b.size()));
-        return out.replace(QLatin1Char('\''), QLatin1String("''"));
-    };
-    from = 1 + int(shown(bytes.substr(0, start)).size());
-    length = int(shown(bytes.substr(start, end - start)).size());
+    // Every byte is one letter, one UTF-16 unit on the screen; an apostrophe is shown doubled.
+    const auto start = static_cast<std::size_t>(number) - 1;
+    const auto apostrophes = std::count(bytes.begin(), bytes.begin() + start, '\'');
+    from = 1 + int(start) + int(apostrophes);
+    length = bytes[start] == '\'' ? 2 : 1;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "mark_words.h"
 #include "palette.h"
+#include "string_routines.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -19,18 +20,16 @@
 
 namespace {
 
-// An array's index as shown: a number, or for an array indexed by chars the char ('a', #13).
+// An array's index as shown: a number, or for an array indexed by chars the char ('a', 'я',
+// #13) as the program's values show it.
 QString IndexLabel(const MemoryView::Variable& v, int d, int value) {
-    if (!v.charIndex[d]) {
+    if (!v.charIndex[d] || value < 0 || value > 255) {
         return QString::number(value);
     }
-    if (value == '\'') {
-        return QStringLiteral("''''");
+    if (value == ' ') { // a blank above a column reads as nothing
+        return QStringLiteral("#32");
     }
-    if (value > 32 && value < 127) {
-        return QStringLiteral("'%1'").arg(QChar(value));
-    }
-    return QStringLiteral("#%1").arg(value);
+    return QString::fromStdString(rowswap::pascal::CharText(static_cast<std::uint8_t>(value)));
 }
 
 constexpr int kLargest = 40;       // the sample's value panels

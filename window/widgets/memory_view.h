@@ -73,6 +73,10 @@ public:
     void setCellPart(int cell, int from, int length, int number);
     void clearCellParts();
     int cellPartNumber(int cell) const { return parts_.value(cell).number; }
+    // The marked character's text in the cell, as it is drawn in the mark's colour.
+    QString cellPartText(int cell) const {
+        return texts_.value(cell).mid(parts_.value(cell).from, parts_.value(cell).length);
+    }
 
     // Scrolls so that the cell and its indices are in view.
     void ensureCellVisible(int cell);
