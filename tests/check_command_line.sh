@@ -143,6 +143,28 @@ if [ -w /dev/full ]; then
   full 2 "rowswap: вывод не записан: нет места на диске" --version
   full 0 "" --check "$work/one.pas"
 fi
+# The console modes load none of the window's libraries: no Qt library is opened for them.
+printf 'begin\n  writeln(1)\nend.\n' >"$work/one.pas"
+for mode in --run --check --trace --table; do
+  loaded=$(LD_DEBUG=files "$program" "$mode" "$work/one.pas" 2>&1 >/dev/null | grep -o 'libQt6[A-Za-z]*' | sort -u | tr '\n' ' ')
+  if [ -n "$loaded" ]; then echo "FAILED: rowswap $mode loads $loaded"; fail=$((fail + 1)); else passed=$((passed + 1)); fi
+done
+# The window comes from its library: with a platform Qt does not have, it is Qt that says so.
+err=$(QT_QPA_PLATFORM=no-such-platform timeout 60 "$program" 2>&1 >/dev/null)
+got=$?
+if [ "$got" -eq 0 ] || [ "$got" -eq 124 ] || [[ "$err" != *'platform plugin "no-such-platform"'* ]]; then
+  echo "FAILED: rowswap with no platform -> status $got, err «$err»"; fail=$((fail + 1))
+else
+  passed=$((passed + 1))
+fi
+# Without its library the program says so instead of opening nothing, and the console modes still
+# work.
+mkdir -p "$work/alone"
+cp "$program" "$work/alone/rowswap"
+program=$work/alone/rowswap
+expect 1 err "rowswap: окно не открыть: не найдена библиотека librowswap-window.so"
+expect 1 err "ни рядом с программой, ни в $work/alone/../lib/" task.pas
+expect 0 out "1" --run "$work/one.pas"
 # The same runs print the same steps; the seed decides the numbers.
 a=$("$program" --run "$examples/rowswap_sample.pas" --seed 3)
 b=$("$program" --run "$examples/rowswap_sample.pas" --seed 3)
