@@ -54,11 +54,17 @@ QFont Face(int pixels) {
 }
 
 // The ink of a digit, from the glyph's outline: the same at every scale factor, where
-// QFontMetrics' tight box varies with hinting and grows at higher device pixel ratios.
+// QFontMetrics' tight box varies with hinting and grows at higher device pixel ratios. Kept per
+// font, for laying out tries many sizes, each more than once.
 QRectF DigitInk(const QFont& f) {
+    static QHash<QString, QRectF> known;
+    const QString key = f.key();
+    if (const auto it = known.constFind(key); it != known.constEnd()) {
+        return *it;
+    }
     QPainterPath path;
     path.addText(0, 0, f, QStringLiteral("0"));
-    return path.boundingRect();
+    return *known.insert(key, path.boundingRect());
 }
 
 int DigitHeight(const QFont& f) {
