@@ -39,6 +39,9 @@ expect 2 err "«abc»" --scale abc
 expect 2 err "«10»" --scale 10
 expect 2 err "--scale" --scale
 expect 2 err "неизвестный параметр «--frobnicate»" --frobnicate
+# A byte that is no UTF-8 is named as a character that cannot be shown, not passed on raw.
+expect 2 err "неизвестный параметр «-�»" $'--\xff'
+expect 2 err "лишний аргумент «b�.pas»" a.pas $'b\xfe.pas'
 
 printf 'var a: integer;\nbegin\n  a := 1\n  writeln(a)\nend.\n' >"$work/broken.pas"
 printf 'var a: array[1..3] of integer;\nbegin\n  write(1);\n  a[4] := 1\nend.\n' >"$work/fails.pas"
