@@ -84,7 +84,7 @@ int RunWindow(int argc, char** argv) {
         if (access(place.c_str(), F_OK) != 0) {
             continue;
         }
-        void* library = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* library = dlopen(place.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (library == nullptr) {
             const char* error = dlerror();
             why = "библиотека " + place + " не загружается: " + (error ? error : "");
