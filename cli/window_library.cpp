@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -68,7 +69,25 @@ int RunWindow(int argc, char** argv) {
 
 #else
 
+namespace {
+
+// The window's first frame needs the system's font configuration, which takes fontconfig a few
+// milliseconds to read; it reads it here on a thread of its own while the window's libraries are
+// being loaded, and the window then finds it read.
+std::thread ReadFontConfiguration() {
+    return std::thread([] {
+        if (void* fontconfig = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL)) {
+            if (const auto init = reinterpret_cast<int (*)()>(dlsym(fontconfig, "FcInit"))) {
+                init();
+            }
+        }
+    });
+}
+
+} // namespace
+
 int RunWindow(int argc, char** argv) {
+    std::thread fonts = ReadFontConfiguration();
     std::string self(4096, '\0');
     const ssize_t n = readlink("/proc/self/exe", self.data(), self.size());
     std::string folder = n > 0 ? self.substr(0, static_cast<std::size_t>(n)) : std::string();
@@ -95,12 +114,14 @@ int RunWindow(int argc, char** argv) {
             why = "в библиотеке " + place + " нет окна; переустановите программу.";
             break;
         }
+        fonts.join();
         return entry(argc, argv);
     }
     if (why.empty()) {
         why = std::string("не найдена библиотека ") + name + " ни рядом с программой, ни в " +
               (folder + ROWSWAP_WINDOW_DIR) + "; переустановите программу.";
     }
+    fonts.join();
     SayMissing(why);
     return kWindowMissing;
 }
