@@ -296,8 +296,7 @@ std::string_view Trimmed(std::string_view text) {
         if (t.empty()) {
             return 0;
         }
-        if (IsAsciiSpace(front ? t.front() : t.back()) ||
-            static_cast<unsigned char>(front ? t.front() : t.back()) == 0x20) {
+        if (IsAsciiSpace(front ? t.front() : t.back())) {
             return 1;
         }
         for (std::string_view s :
