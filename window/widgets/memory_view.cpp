@@ -181,7 +181,9 @@ MemoryView::MemoryView(QWidget* parent, const QString& objectName) : QAbstractSc
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     minimumSize_ = SmallestReadable();
-    relayout();
+    // Laid out when it gets its variables or its size: an empty view's layout would load fonts of
+    // sizes no program may need.
+    updateScrollBars();
 }
 
 MemoryView::~MemoryView() = default;
