@@ -129,7 +129,7 @@ std::string Shown(std::string_view argument) {
             least = 0x10000;
         }
         bool whole = length > 0 && k + length <= size;
-        std::uint32_t code = length == 1 ? c : c & (0x3F >> (length - 1));
+        std::uint32_t code = length <= 1 ? c : c & (0x3F >> (length - 1));
         for (std::size_t i = 1; whole && i < length; ++i) {
             whole = (p[k + i] & 0xC0) == 0x80;
             code = (code << 6) | (p[k + i] & 0x3F);
