@@ -10,6 +10,8 @@
 // 100,000-step limit), each with its goal beside it below:
 // - BM_StartToFirstFrame_Program: `window_probe program` against _Form, as `rowswap FILE.pas`;
 // - BM_StartToFirstFrame_FormOverBare: the program's window against a bare one, side by side;
+// - BM_StartToFirstFrame_ProgramOverForm: with the program opened against the sample, side by
+//   side;
 // - BM_OpenProgramToFrame_*: OpenProgram until the window has painted what it opened;
 // - BM_StartProgramToFrame: Start (the whole run is made then) until the window has painted;
 // - BM_ExamProgramOpenStartToFrame: an exam's 10,000-cell program with typed constants and
@@ -574,6 +576,44 @@ void BM_StartToFirstFrame_FormOverBare(benchmark::State& state) {
     }
 }
 
+// Start-up with a teacher's program (long_program.h's 300 lines) opened, as `rowswap FILE.pas`,
+// against start-up with the sample, each iteration one of each as above; the time is the
+// program's. Goal: program_over_form at most 1.2.
+void BM_StartToFirstFrame_ProgramOverForm(benchmark::State& state) {
+    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/window_probe");
+    const QString path = LongProgramPath();
+    const auto startToFrame = [&](const QStringList& arguments) -> double {
+        QProcess p;
+        const auto began = Clock::now();
+        p.start(probe, arguments);
+        if (!p.waitForReadyRead(10000) || !p.readAll().startsWith("painted")) {
+            return -1;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+        p.waitForFinished(10000);
+        return seconds;
+    };
+    double form = 0;
+    double program = 0;
+    for (auto _ : state) {
+        const double f = startToFrame({QStringLiteral("form")});
+        const double p = startToFrame({QStringLiteral("program"), path});
+        if (f < 0 || p < 0) {
+            state.SkipWithError("window_probe did not paint");
+            break;
+        }
+        form += f;
+        program += p;
+        state.SetIterationTime(p);
+    }
+    if (form > 0) {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["form_ms"] = form * 1000 / n;
+        state.counters["program_ms"] = program * 1000 / n;
+        state.counters["program_over_form"] = program / form;
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_StartToFirstFrame_Bare)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -586,6 +626,7 @@ BENCHMARK(BM_StepWithRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JumpWithRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartToFirstFrame_Program)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartToFirstFrame_FormOverBare)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_StartToFirstFrame_ProgramOverForm)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_OpenProgramToFrame_FirstTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenProgramToFrame_Again)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartProgramToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

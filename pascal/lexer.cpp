@@ -692,9 +692,14 @@ private:
         }
         const std::string name = Lower(body.substr(0, n));
         const std::string_view rest = Trimmed(body.substr(n));
-        std::string shown =
-            "{$" + std::string(body.substr(0, std::min<std::size_t>(body.size(), 60)));
-        shown += body.size() > 60 ? "…}" : "}";
+        // At most 60 bytes of it, cut before a letter rather than inside one.
+        std::size_t cut = std::min<std::size_t>(body.size(), 60);
+        while (cut < body.size() && cut > 0 &&
+               (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        std::string shown = "{$" + std::string(body.substr(0, cut));
+        shown += cut < body.size() ? "…}" : "}";
         shown = "«" + shown + "»";
         const auto fail = [&](const std::string& message) { return Fail(l, col, message); };
 

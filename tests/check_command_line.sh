@@ -39,6 +39,9 @@ expect 2 err "«abc»" --scale abc
 expect 2 err "«10»" --scale 10
 expect 2 err "--scale" --scale
 expect 2 err "неизвестный параметр «--frobnicate»" --frobnicate
+# A byte that is no UTF-8 is named as a character that cannot be shown, not passed on raw.
+expect 2 err "неизвестный параметр «-�»" $'--\xff'
+expect 2 err "лишний аргумент «b�.pas»" a.pas $'b\xfe.pas'
 
 printf 'var a: integer;\nbegin\n  a := 1\n  writeln(a)\nend.\n' >"$work/broken.pas"
 printf 'var a: array[1..3] of integer;\nbegin\n  write(1);\n  a[4] := 1\nend.\n' >"$work/fails.pas"
@@ -146,6 +149,28 @@ if [ -w /dev/full ]; then
   full 2 "rowswap: вывод не записан: нет места на диске" --version
   full 0 "" --check "$work/one.pas"
 fi
+# The console modes load none of the window's libraries: no Qt library is opened for them.
+printf 'begin\n  writeln(1)\nend.\n' >"$work/one.pas"
+for mode in --run --check --trace --table; do
+  loaded=$(LD_DEBUG=files "$program" "$mode" "$work/one.pas" 2>&1 >/dev/null | grep -o 'libQt6[A-Za-z]*' | sort -u | tr '\n' ' ')
+  if [ -n "$loaded" ]; then echo "FAILED: rowswap $mode loads $loaded"; fail=$((fail + 1)); else passed=$((passed + 1)); fi
+done
+# The window comes from its library: with a platform Qt does not have, it is Qt that says so.
+err=$(QT_QPA_PLATFORM=no-such-platform timeout 60 "$program" 2>&1 >/dev/null)
+got=$?
+if [ "$got" -eq 0 ] || [ "$got" -eq 124 ] || [[ "$err" != *'platform plugin "no-such-platform"'* ]]; then
+  echo "FAILED: rowswap with no platform -> status $got, err «$err»"; fail=$((fail + 1))
+else
+  passed=$((passed + 1))
+fi
+# Without its library the program says so instead of opening nothing, and the console modes still
+# work.
+mkdir -p "$work/alone"
+cp "$program" "$work/alone/rowswap"
+program=$work/alone/rowswap
+expect 1 err "rowswap: окно не открыть: не найдена библиотека librowswap-window.so"
+expect 1 err "ни рядом с программой, ни в $work/alone/../lib/" task.pas
+expect 0 out "1" --run "$work/one.pas"
 # The same runs print the same steps; the seed decides the numbers.
 a=$("$program" --run "$examples/rowswap_sample.pas" --seed 3)
 b=$("$program" --run "$examples/rowswap_sample.pas" --seed 3)

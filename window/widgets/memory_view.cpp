@@ -1,5 +1,6 @@
 #include "memory_view.h"
 
+#include "appearance.h"
 #include "mark_words.h"
 #include "palette.h"
 #include "string_routines.h"
@@ -53,25 +54,39 @@ QFont Face(int pixels) {
 }
 
 // The ink of a digit, from the glyph's outline: the same at every scale factor, where
-// QFontMetrics' tight box varies with hinting and grows at higher device pixel ratios.
+// QFontMetrics' tight box varies with hinting and grows at higher device pixel ratios. Kept per
+// font, for laying out tries many sizes, each more than once.
 QRectF DigitInk(const QFont& f) {
+    EnsureFaces(); // the faces settled before anything is kept
+    static QHash<QString, QRectF> known;
+    const QString key = f.key();
+    if (const auto it = known.constFind(key); it != known.constEnd()) {
+        return *it;
+    }
     QPainterPath path;
     path.addText(0, 0, f, QStringLiteral("0"));
-    return path.boundingRect();
+    return *known.insert(key, path.boundingRect());
 }
 
 int DigitHeight(const QFont& f) {
     return qFloor(DigitInk(f).height());
 }
 
-// The smallest cell font whose digits are still kSmallestDigit pixels high.
+// The smallest cell font whose digits are still kSmallestDigit pixels high. A digit's outline
+// grows with the font, so the range is halved rather than walked: each size tried is a font
+// loaded.
 int SmallestReadable() {
-    for (int px = 8; px < kLargest; ++px) {
+    int low = 8;
+    int high = kLargest; // kLargest when no smaller size will do
+    while (low < high) {
+        const int px = (low + high) / 2;
         if (DigitHeight(Face(px)) >= kSmallestDigit) {
-            return px;
+            high = px;
+        } else {
+            low = px + 1;
         }
     }
-    return kLargest;
+    return low;
 }
 
 int Extent(const MemoryView::Variable& v, int d) {
@@ -165,7 +180,9 @@ MemoryView::MemoryView(QWidget* parent, const QString& objectName) : QAbstractSc
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     minimumSize_ = SmallestReadable();
-    relayout();
+    // Laid out when it gets its variables or its size: an empty view's layout would load fonts of
+    // sizes no program may need.
+    updateScrollBars();
 }
 
 MemoryView::~MemoryView() = default;
