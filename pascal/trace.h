@@ -14,6 +14,9 @@
 
 namespace rowswap::pascal {
 
+struct FileRecords; // text_files.h
+class FileSource;
+
 // Whether a memory cell has a value: none yet ("?!"), a value, or the value a for loop's
 // variable shows after the loop ends (shown, but the program may not use it).
 enum class CellState : std::uint8_t { Unset, Set, AfterLoop };
@@ -161,6 +164,9 @@ public:
 
     // The texts of the string values in the steps; shared by the copies of the trace.
     std::shared_ptr<StringStore> strings = std::make_shared<StringStore>();
+    // The text files the run opened, and each one's state at every step (text_files.h); none
+    // when it opened no file.
+    std::shared_ptr<const FileRecords> files;
 
 private:
     friend class Recorder;
@@ -216,5 +222,8 @@ std::string PrintedOutput(const Program& program, const Trace& trace);
 // Runs a compiled program to its end, to a run-time error or to kMaxSteps steps, with the
 // given input text for read and readln.
 Trace Run(const Program& program, std::string_view input, RandomSource& random);
+// The same, with the files it reads taken from `files` (none are there for the one above). The
+// files it writes are kept in the trace, never written by the run.
+Trace Run(const Program& program, std::string_view input, RandomSource& random, FileSource& files);
 
 } // namespace rowswap::pascal

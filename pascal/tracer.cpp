@@ -6,6 +6,7 @@
 #include "recorder.h"
 #include "source.h"
 #include "string_routines.h"
+#include "text_files.h"
 #include "trace.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <utility>
 
 // Runs the checked tree statement by statement and records every step: the statements, each
@@ -58,8 +60,12 @@ std::string BadInputCharacter(std::string_view utf8, const Letters& letters) {
 
 class Tracer {
 public:
-    Tracer(const Program& program, std::string_view input, RandomSource& random, Trace& trace)
-        : p_(program), input_(input), random_(random), trace_(trace), rec_(trace, program) {
+    Tracer(const Program& program, std::string_view input, RandomSource& random, Trace& trace,
+           FileSource& files)
+        : p_(program), input_(input), random_(random), trace_(trace), rec_(trace, program),
+          source_(files) {
+        fileVars_[kInputKey].state = FileVar::State::Reading; // the console, until assign
+        fileVars_[kOutputKey].state = FileVar::State::Writing;
         // The input's letters one byte each, as the program's strings hold them.
         inputSize_ = input.size();
         Letters letters = ToLetters(input);
@@ -325,6 +331,8 @@ private:
             return With(s);
         case Stmt::Kind::Strings:
             return StringProcedure(s);
+        case Stmt::Kind::Files:
+            return FileProcedure(s);
         case Stmt::Kind::Crt: { // nothing is printed, as by Free Pascal's crt into a file or
                                 // pipe: only crt's cursor moves
             Open(s.site);
@@ -575,6 +583,9 @@ private:
     }
 
     void Print(std::string_view text) {
+        if (writingTo_) {
+            return PrintToFile(*writingTo_, text);
+        }
         // With crt, the text as crt writes it: lines broken at its screen's width.
         std::string crtText;
         if (p_.tree->usesCrt) {
@@ -599,6 +610,7 @@ private:
     // write prints its arguments one by one, so what comes before a failing one stays.
     void Write(const Stmt& s) {
         Open(s.site);
+        writingTo_ = OutputFor(s);
         for (const WriteArg& a : s.writeArgs) {
             std::optional<int> width, decimals;
             if (a.width) {
@@ -642,6 +654,7 @@ private:
         if (s.newline) {
             Print("\n");
         }
+        writingTo_ = nullptr;
         Close();
     }
 
@@ -657,7 +670,7 @@ private:
     // The console shows input as a person types it: a whole line, with its line end, as soon as
     // a read takes something from it.
     void Echo() {
-        if (inPos_ <= echoed_) {
+        if (fromFile_ || inPos_ <= echoed_) {
             return;
         }
         std::size_t end = inPos_; // a line end just taken ends the line shown
@@ -674,6 +687,11 @@ private:
 
     void Read(const Stmt& s) {
         Open(s.site);
+        if (FileVar* f = InputFor(s)) {
+            ReadFile(s, *f);
+            Close();
+            return;
+        }
         // Input data from a file is bounded when it is read; typed or pasted data is bounded here.
         if (inputSize_ > kMaxInputBytes) {
             Fail("Входных данных слишком много: " + SizeInRussian(inputSize_) +
@@ -681,6 +699,18 @@ private:
         }
         CheckInputLetters();
         try {
+            ReadValues(s);
+        } catch (const RunFailure&) {
+            Echo();
+            throw;
+        }
+        Echo();
+        Close();
+    }
+
+    // What read and readln take from the input (or from the file read in its stead).
+    void ReadValues(const Stmt& s) {
+        {
             for (const auto& target : s.readArgs) {
                 if (target->type == ValueType::Char || target->type == ValueType::String) {
                     ReadText(*target);
@@ -739,12 +769,7 @@ private:
                     ++inPos_;
                 }
             }
-        } catch (const RunFailure&) {
-            Echo();
-            throw;
         }
-        Echo();
-        Close();
     }
 
     // A char takes the next character of the input, a line end too; a string the rest of the
@@ -1256,6 +1281,10 @@ private:
                 }
                 return Value::Real(v);
             }
+            if (e.builtin >= Builtin::Eof && e.builtin <= Builtin::SeekEoln &&
+                (!e.args.empty() || Redirected(kInputKey))) {
+                return AskFile(e);
+            }
             if (e.args.empty()) {
                 if (e.builtin != Builtin::Random) {
                     return AskInput(e.builtin);
@@ -1444,13 +1473,21 @@ private:
     // at withFloor_.
     std::vector<std::uint32_t> withBases_;
     std::size_t withFloor_ = 0;
+
+    // Text files: assign, reset, rewrite, append, close, and read, write, eof with a file.
+#include "tracer_files.inc"
 };
 
 } // namespace
 
 Trace Run(const Program& program, std::string_view input, RandomSource& random) {
+    MemoryFiles none;
+    return Run(program, input, random, none);
+}
+
+Trace Run(const Program& program, std::string_view input, RandomSource& random, FileSource& files) {
     Trace trace;
-    RunWithLargeStack(kRunStackBytes, [&] { Tracer(program, input, random, trace).Run(); });
+    RunWithLargeStack(kRunStackBytes, [&] { Tracer(program, input, random, trace, files).Run(); });
     return trace;
 }
 
