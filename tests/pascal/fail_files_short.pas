@@ -1,4 +1,4 @@
-// expect runtime error 9:5 Файл «two.txt» закончился, а read ждёт ещё число для «x» (not in FPC)
+// expect runtime error 10:5 Файл «two.txt» закончился, а read ждёт ещё число для «x» (not in FPC)
 // A file with fewer numbers than the loop reads: said of the file, as of the input (Free Pascal
 // reads a 0 there without a word).
 var f: text;
