@@ -4,6 +4,7 @@
 #include "demonstration.h"
 #include "operations.h"
 #include "records.h"
+#include "source.h"
 #include "string_routines.h"
 
 #include <QRegularExpression>
@@ -16,6 +17,9 @@ using namespace rowswap::pascal;
 QString CellText(const Program& program, std::uint32_t cell, CellState state, Value value) {
     if (state == CellState::Unset) {
         return QString::fromLatin1(rowswap::Demonstration::kUndefined);
+    }
+    if (cell < program.cellCount && program.VariableOf(cell).file) { // its name and state
+        return QString::fromStdString(LettersText(StringOf(value)));
     }
     return QString::fromStdString(ValueText(program.CellType(cell), value));
 }
@@ -148,6 +152,9 @@ QString CellText(const Program& program, std::uint32_t cell, CellState state, Va
     if (state == CellState::Unset) {
         return QString::fromLatin1(rowswap::Demonstration::kUndefined);
     }
+    if (program.VariableOf(cell, frames).file) {
+        return QString::fromStdString(LettersText(StringOf(value)));
+    }
     return QString::fromStdString(ValueText(program.CellType(cell, frames), value));
 }
 
@@ -218,7 +225,7 @@ QString ConditionNote(const Program& p, const StepSite& site, bool answer) {
     static const QRegularExpression kWords(
         QStringLiteral("^(?:if|while|until)\\s+(.*?)(?:\\s+(?:then|do))?$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QString text = SourceText(p, site.range);
+    const QString text = ::SourceText(p, site.range);
     const QRegularExpressionMatch m = kWords.match(text);
     return QStringLiteral("Условие %1 %2")
         .arg(m.hasMatch() ? m.captured(1) : text,
@@ -291,7 +298,7 @@ QString CrtNote(const Program& p, const Trace& trace, std::size_t k, const StepS
                            static_cast<std::uint32_t>(k))) {
         return QStringLiteral("Экран очищен");
     }
-    const QString word = SourceText(p, site.range).section(QLatin1Char('('), 0, 0).trimmed();
+    const QString word = ::SourceText(p, site.range).section(QLatin1Char('('), 0, 0).trimmed();
     if (word.compare(QStringLiteral("gotoxy"), Qt::CaseInsensitive) == 0) {
         return QStringLiteral("gotoxy не действует: экран показывает текст по порядку");
     }
@@ -377,7 +384,7 @@ QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
     const Step& step = trace.StepAt(k);
     const StepSite& site = p.sites[step.site];
     QStringList parts;
-    parts << QStringLiteral("Строка %1: %2").arg(site.range.line).arg(SourceText(p, site.range));
+    parts << QStringLiteral("Строка %1: %2").arg(site.range.line).arg(::SourceText(p, site.range));
     std::vector<Frame> frames;
     if (!p.routines.empty()) {
         frames = trace.FramesDuring(k);

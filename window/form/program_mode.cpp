@@ -11,6 +11,7 @@
 #include "program_page.h"
 #include "sample_table.h"
 #include "source.h"
+#include "text_files.h"
 #include "text_label.h"
 #include "timeline.h"
 #include "trace_table_page.h"
@@ -80,9 +81,12 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
     setWindowTitle(QStringLiteral("%1 — rowswap").arg(QFileInfo(path).fileName()));
     setAccessibleName(windowTitle());
     Memo1->setPlainText(text);
-    const auto run = [this] {
+    // The files it reads lie beside it; the files it writes stay with the run.
+    const QString folder = QFileInfo(path).absolutePath();
+    const auto run = [this, folder] {
+        rowswap::pascal::FolderFiles files(std::filesystem::path(folder.toStdU16String()));
         return rowswap::pascal::Run(programPage_->program(), programPage_->Input().toStdString(),
-                                    *programRandom_);
+                                    *programRandom_, files);
     };
     player_->Load(programPage_->Compiled() ? std::function<rowswap::pascal::Trace()>(run)
                                            : nullptr);

@@ -4,6 +4,7 @@
 #include "announcer.h"
 #include "call_stack_view.h"
 #include "demonstration.h"
+#include "file_panes.h"
 #include "mark_legend.h"
 #include "memory_view.h"
 #include "plain_memo.h"
@@ -80,6 +81,8 @@ QString NoteStyle() {
 
 // The part of the screen's width the input box takes when a program reads.
 constexpr double kInputShare = 0.38;
+// Of the screen's width left, the files' panes when the run opened any.
+constexpr double kFilesShare = 0.5;
 // Lines kept in view on each side of the current line when the listing follows it.
 constexpr int kFollowContext = 3;
 // The part of the memory panel the calls take, for a program with procedures or functions.
@@ -215,6 +218,8 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     input_->setToolTip(input_->accessibleDescription());
     input_->setPlaceholderText(QStringLiteral("например: 3 5 7"));
     inputCaption_->setBuddy(input_);
+    files_ = new FilePanes(screenPanel);
+    files_->onSaveError = [this](const QString& why) { SetMessage(why); };
 
     for (QWidget* w : {static_cast<QWidget*>(listingArea_), memoryArea_, memoryCaption_,
                        static_cast<QWidget*>(screenArea_)}) {
@@ -269,6 +274,13 @@ void ProgramPage::Place() {
         input_->setGeometry(area.left() + 4, area.top() + captionHeight, area.width() - 4,
                             area.height() - captionHeight);
         screen.setRight(area.left() - 1);
+    }
+    files_->setVisible(visible_ && files_->HasFiles());
+    if (files_->HasFiles()) {
+        const int filesWidth = static_cast<int>(screen.width() * kFilesShare);
+        files_->setGeometry(screen.right() - filesWidth + 1, screen.top(), filesWidth,
+                            screen.height());
+        screen.setRight(screen.right() - filesWidth);
     }
     screen_->setGeometry(screen);
 }
@@ -345,6 +357,8 @@ void ProgramPage::ShowIdle() {
     listing_->setBlocks(0, 0, 0, 0);
     listing_->setError(0, 0);
     SetMessage(QString());
+    files_->Clear();
+    Place();
     if (!compiled_) {
         ShowCompileError();
     }
@@ -434,6 +448,8 @@ void ProgramPage::ShowRun(const Trace& trace) {
     // Every cell as wide as the widest value it will hold, for the whole run.
     memory_->setWidest(WidestTexts(program_, trace));
     screenText_->Clear();
+    files_->ShowRun(trace);
+    Place();
     shown_.reset();
     if (onRun) {
         onRun();
@@ -498,6 +514,7 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
         memory_->ensureCellVisible(follow);
     }
     screenText_->ShowStep(trace, k);
+    files_->ShowStep(k);
     FollowCurrentLine();
     announcer_->Say(StepAnnouncement(program_, trace, k));
 }

@@ -14,6 +14,7 @@
 
 class Announcer;
 class CallStackView;
+class FilePanes;
 class MemoryView;
 class ProgramListing;
 class ScreenText;
@@ -81,6 +82,7 @@ public:
     CallStackView* calls() const { return calls_; }
     QPlainTextEdit* screen() const { return screen_; }
     QPlainTextEdit* inputBox() const { return input_; }
+    FilePanes* files() const { return files_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,6 +111,7 @@ private:
     QLabel* inputCaption_ = nullptr;
     QPlainTextEdit* input_ = nullptr;
     QLabel* message_ = nullptr;
+    FilePanes* files_ = nullptr; // the files the run opened, beside the screen
 
     rowswap::pascal::Program program_;
     rowswap::pascal::Diagnostic error_;
