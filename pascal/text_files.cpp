@@ -66,6 +66,16 @@ std::size_t FileOpening::EndAfter(std::size_t k) const {
     return it == ends.begin() ? start : std::prev(it)->second;
 }
 
+std::size_t FileRecords::InputAfter(std::size_t k) const {
+    if (k == static_cast<std::size_t>(-1)) {
+        return 0;
+    }
+    const auto it =
+        std::upper_bound(inputEnds.begin(), inputEnds.end(), static_cast<std::uint32_t>(k),
+                         [](std::uint32_t step, const auto& e) { return step < e.first; });
+    return it == inputEnds.begin() ? 0 : std::prev(it)->second;
+}
+
 std::vector<std::size_t> FileRecords::ShownAfter(std::size_t k) const {
     std::vector<std::size_t> shown;
     if (k == static_cast<std::size_t>(-1)) {

@@ -82,9 +82,15 @@ struct FileOpening {
     }
 };
 
-// All the files a run opened, in the order opened.
+// All the files a run opened, in the order opened, and where the standard input stood.
 struct FileRecords {
     std::vector<FileOpening> openings;
+    // After each step that moved it: where the next read of the input data (from the console)
+    // starts, in letters.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> inputEnds;
+
+    // Where the next read of the input data starts after step k (npos: before the first).
+    std::size_t InputAfter(std::size_t k) const;
 
     // The openings to show after step k (npos: none): each name's last one opened at or before
     // it, in the order their names first appeared.

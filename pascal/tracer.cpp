@@ -698,12 +698,15 @@ private:
                  ", можно не больше " + SizeInRussian(kMaxInputBytes) + ".");
         }
         CheckInputLetters();
+        const std::size_t before = inPos_;
         try {
             ReadValues(s);
         } catch (const RunFailure&) {
+            MarkInput(before);
             Echo();
             throw;
         }
+        MarkInput(before);
         Echo();
         Close();
     }
@@ -875,6 +878,13 @@ private:
     }
 
     Value AskInput(Builtin f) {
+        const std::size_t before = inPos_;
+        const Value answer = AskInputAt(f);
+        MarkInput(before); // readkey takes a character, seekeof skips blanks
+        return answer;
+    }
+
+    Value AskInputAt(Builtin f) {
         // crt's keypressed: with the input given beforehand, a key is always there (as Free
         // Pascal answers when its input is a file or a pipe).
         if (f == Builtin::KeyPressed) {

@@ -188,6 +188,37 @@ private slots:
         QVERIFY(!panes()->isVisible());
     }
 
+    // The input data box shows the same read place: greyed up to it, the cursor on it.
+    void inputBoxShowsTheReadPlace() {
+        QDir dir(folder_.path());
+        QFile program(dir.filePath(QStringLiteral("reads.pas")));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("var a, b, c: integer;\nbegin\n  read(a);\n  readln(b);\n  read(c);\n"
+                      "  writeln(a + b + c);\nend.\n");
+        program.close();
+        QVERIFY(form_->OpenProgram(program.fileName(), false));
+        QVERIFY(page()->inputBox()->isVisible());
+        page()->SetInput(QStringLiteral("3 4 x\n5\n"));
+        const auto place = [this] {
+            const auto marks = page()->inputBox()->extraSelections();
+            return marks.isEmpty() ? -1 : marks.first().cursor.selectionEnd();
+        };
+        // read stops after its number, readln after the line's end, Back goes back with it.
+        const QList<int> places = {1, 6, 7, 7};
+        for (int k = 1; k <= 4; ++k) {
+            showStep(k);
+            QCOMPARE(place(), places[k - 1]);
+            QCOMPARE(page()->inputBox()->textCursor().position(), places[k - 1]);
+        }
+        showStep(1);
+        QCOMPARE(place(), 1);
+        // Once the run is over the data can be edited again, unmarked.
+        showStep(4);
+        form_->bbNextClick();
+        QVERIFY(!page()->inputBox()->isReadOnly());
+        QCOMPARE(place(), -1);
+    }
+
     // A file that is not beside the program: the run stops at reset with Free Pascal's error.
     void missingFileStopsTheRun() {
         QDir dir(folder_.path());

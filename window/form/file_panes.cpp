@@ -26,6 +26,32 @@ QString Shown(std::string_view bytes) {
 
 } // namespace
 
+void MarkInputPlace(QPlainTextEdit& box, std::size_t place) {
+    const int length = box.document()->characterCount() - 1;
+    const int at = static_cast<int>(std::min<std::size_t>(place, static_cast<std::size_t>(length)));
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextEdit::ExtraSelection read;
+    read.cursor = QTextCursor(box.document());
+    read.cursor.setPosition(at, QTextCursor::KeepAnchor);
+    read.format.setForeground(QColor(0x90, 0x90, 0x90));
+    read.format.setBackground(QColor(0xEE, 0xEE, 0xEE));
+    marks << read;
+    if (at < length && box.document()->characterAt(at) != QChar::ParagraphSeparator) {
+        QTextEdit::ExtraSelection next;
+        next.cursor = QTextCursor(box.document());
+        next.cursor.setPosition(at);
+        next.cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+        next.format.setBackground(QColor(0xFF, 0xE0, 0x60));
+        next.format.setFontWeight(QFont::Bold);
+        marks << next;
+    }
+    box.setExtraSelections(marks);
+    QTextCursor cursor(box.document());
+    cursor.setPosition(at);
+    box.setTextCursor(cursor);
+    box.ensureCursorVisible();
+}
+
 struct FilePanes::Pane {
     QWidget* box = nullptr;
     QLabel* caption = nullptr;
@@ -155,28 +181,7 @@ void FilePanes::ShowStep(std::size_t k) {
             p.filled = true;
         }
         p.end = end;
-        // What has been read, greyed; the character the next read takes, marked.
-        QList<QTextEdit::ExtraSelection> marks;
-        QTextEdit::ExtraSelection read;
-        read.cursor = QTextCursor(p.text->document());
-        read.cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
-        read.format.setForeground(QColor(0x90, 0x90, 0x90));
-        read.format.setBackground(QColor(0xEE, 0xEE, 0xEE));
-        marks << read;
-        if (end < o.text.size() && o.text[end] != '\n') {
-            QTextEdit::ExtraSelection next;
-            next.cursor = QTextCursor(p.text->document());
-            next.cursor.setPosition(static_cast<int>(end));
-            next.cursor.setPosition(static_cast<int>(end) + 1, QTextCursor::KeepAnchor);
-            next.format.setBackground(QColor(0xFF, 0xE0, 0x60));
-            next.format.setFontWeight(QFont::Bold);
-            marks << next;
-        }
-        p.text->setExtraSelections(marks);
-        QTextCursor at(p.text->document());
-        at.setPosition(static_cast<int>(end));
-        p.text->setTextCursor(at);
-        p.text->ensureCursorVisible();
+        MarkInputPlace(*p.text, end);
         const std::size_t line = LineAt(o.text, end);
         p.caption->setText(closed ? QStringLiteral("%1 — прочитан, закрыт").arg(name)
                            : end >= o.text.size()

@@ -13,6 +13,12 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
+class QPlainTextEdit;
+
+// Greys what has been read of a text shown in `box` (a file's pane, the input data) up to
+// `place`, marks the character the next read takes and puts the cursor there.
+void MarkInputPlace(QPlainTextEdit& box, std::size_t place);
+
 // The text files a program's run has opened, beside its screen: a small pane for each, named by
 // the file. A file being read shows its text with what has been read so far greyed and the
 // place the next read starts marked; a file being written shows what it holds so far, and can

@@ -358,6 +358,7 @@ void ProgramPage::ShowIdle() {
     listing_->setError(0, 0);
     SetMessage(QString());
     files_->Clear();
+    input_->setExtraSelections({});
     Place();
     if (!compiled_) {
         ShowCompileError();
@@ -515,6 +516,9 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
     }
     screenText_->ShowStep(trace, k);
     files_->ShowStep(k);
+    if (input_->isVisible()) {
+        MarkInputPlace(*input_, trace.files ? trace.files->InputAfter(k) : 0);
+    }
     FollowCurrentLine();
     announcer_->Say(StepAnnouncement(program_, trace, k));
 }
@@ -756,6 +760,7 @@ void ProgramPage::ShowEnded() {
     }
     calls_->setFrames({}, QString());
     input_->setReadOnly(false);
+    input_->setExtraSelections({}); // the data can be edited again: no read marks on it
     // As a console would: the end message on a line of its own after what was printed.
     const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);
     screenText_->ShowEnd(end);
