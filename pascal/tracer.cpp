@@ -922,7 +922,9 @@ private:
             }
             onlyBlanksLeft_ = rest == input_.size(); // eof says FALSE before a last line end
         }
-        rec_.AskInput(q, answer);
+        if (!fromFile_) { // a file's answer is said by the condition that asks
+            rec_.AskInput(q, answer);
+        }
         return Value::Integer(answer ? 1 : 0);
     }
 

@@ -6,6 +6,7 @@
 #include "records.h"
 #include "source.h"
 #include "string_routines.h"
+#include "text_files.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -380,6 +381,33 @@ QString CallNote(const Program& p, const Trace& trace, std::size_t k,
     return {};
 }
 
+// What step k took from each file it read and put into each file it wrote.
+QString FileNote(const Trace& trace, std::size_t k) {
+    if (!trace.files) {
+        return {};
+    }
+    QStringList notes;
+    for (const FileOpening& o : trace.files->openings) {
+        if (o.openStep > k) {
+            break;
+        }
+        const std::size_t before = k == 0 ? o.start : o.EndAfter(k - 1);
+        const std::size_t after = o.EndAfter(k);
+        if (after <= before) {
+            continue;
+        }
+        const QString text =
+            QString::fromStdString(
+                LettersText(std::string_view(o.text).substr(before, after - before)))
+                .simplified();
+        const QString name = QString::fromStdString(o.name);
+        notes << (o.Writing() ? QStringLiteral("В файл %1 записано: %2")
+                              : QStringLiteral("Из файла %1 прочитано: %2"))
+                     .arg(name, text.isEmpty() ? QStringLiteral("перевод строки") : text);
+    }
+    return notes.join(QStringLiteral(". "));
+}
+
 QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
     const Step& step = trace.StepAt(k);
     const StepSite& site = p.sites[step.site];
@@ -407,6 +435,7 @@ QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
                                               : QStringLiteral("Экран: ")) +
                      added;
     }
+    parts << FileNote(trace, k);
     parts << CrtNote(p, trace, k, site);
     if (step.failed) {
         parts << QStringLiteral("Ошибка выполнения: ") +
