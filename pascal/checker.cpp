@@ -745,6 +745,11 @@ private:
 
     void VariableDeclaration(VarDecl& d) {
         const Variable v = ResolveType(*d.type);
+        if (v.file && d.init) {
+            Fail(d.init->line, d.init->column,
+                 "У файловой переменной не бывает начального значения: имя файлу даёт "
+                 "assign(f, 'имя').");
+        }
         for (const Token& name : d.names) {
             const int index = Place(v, name);
             if (d.init) {

@@ -890,7 +890,9 @@ private:
         if (f == Builtin::KeyPressed) {
             return Value::Integer(1);
         }
-        CheckInputLetters();
+        if (!fromFile_) {
+            CheckInputLetters();
+        }
         // readkey: the next character of the input (a line end is #10, past the end #0), not
         // shown on the screen, as a key read by readkey is not.
         if (f == Builtin::ReadKey) {
