@@ -1094,6 +1094,7 @@ private:
         // Declared, but further down than where it is used?
         const std::string lower = LowerCase(e.name);
         RefuseUnsupportedCrt(e, lower);
+        RefuseFileRoutine(e, lower);
         int below = 0;
         for (const ConstDecl& c : tree_.globals.constants) {
             if (c.lower == lower) {
@@ -1538,6 +1539,7 @@ private:
             }
             if (m.kind == Meaning::Kind::None) {
                 RefuseUnsupportedCrt(e, lower);
+                RefuseFileRoutine(e, lower);
                 const std::string near = Suggestion(e.name);
                 Fail(e.range.line, e.range.column,
                      "Неизвестная функция «" + e.name +
@@ -2415,6 +2417,28 @@ private:
                lower == "closefile" || lower == "flush";
     }
 
+    // The routines of files beyond text files read and written in order: said as such.
+    void RefuseFileRoutine(const Expr& e, const std::string& lower) {
+        if (lower == "ioresult") {
+            Fail(e.range.line, e.range.column,
+                 "IOResult (проверка ошибок ввода-вывода при {$I-}) не поддерживается: файл, "
+                 "которого нет, останавливает программу с сообщением об ошибке, как при {$I+}.");
+        }
+        if (lower == "erase" || lower == "rename" || lower == "truncate") {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name +
+                     "» не поддерживается: программа не удаляет и не переименовывает файлы "
+                     "(в окне она вообще не меняет диск).");
+        }
+        if (lower == "seek" || lower == "filesize" || lower == "filepos" || lower == "blockread" ||
+            lower == "blockwrite" || lower == "fileexists") {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name +
+                     "» не поддерживается: текстовый файл читается и пишется по порядку (reset, "
+                     "read, eof), а типизированные файлы (file of …) не поддерживаются.");
+        }
+    }
+
     // A file named first in a file procedure, eof, eoln, read or write: a text variable, or
     // input or output. Whether `e` names one (if not, it is left as it is).
     bool FileArgument(Expr& e) {
@@ -2623,6 +2647,7 @@ private:
         }
         if (m.kind == Meaning::Kind::None) {
             RefuseUnsupportedCrt(e, lower);
+            RefuseFileRoutine(e, lower);
         }
         std::string message = "Неизвестная процедура «" + e.name + "».";
         std::string best;
