@@ -6,12 +6,15 @@
 #include "program.h"
 #include "text_files.h"
 #include "trace.h"
+#include "trace_json.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -725,6 +728,130 @@ static void BM_Fib18MemoryAfterRandomStep(benchmark::State& state) {
     ReportRecording(state, trace);
 }
 BENCHMARK(BM_Fib18MemoryAfterRandomStep)->Unit(benchmark::kMicrosecond);
+
+// Calls that pass an exam-sized array by value: each call copies 10,000 cells into its frame,
+// and the recording keeps every one of them. 2,000 calls after the array is filled (20,000
+// steps); the time per call includes its share of the filling. Goal: at most 20 us per call.
+constexpr std::string_view kArrayByValue = "type TArr = array[1..10000] of integer;\n"
+                                           "var a: TArr;\n"
+                                           "  i, s: integer;\n"
+                                           "function Sum(x: TArr): integer;\n"
+                                           "begin\n"
+                                           "  Sum := x[1] + x[10000];\n"
+                                           "end;\n"
+                                           "begin\n"
+                                           "  for i := 1 to 10000 do\n"
+                                           "    a[i] := i;\n"
+                                           "  s := 0;\n"
+                                           "  for i := 1 to 2000 do\n"
+                                           "    s := (s + Sum(a)) mod 1000;\n"
+                                           "  writeln(s);\n"
+                                           "end.\n";
+
+static void BM_CallCopyingArray(benchmark::State& state) {
+    Program program;
+    if (!CompileOrSkip(state, kArrayByValue, program)) {
+        return;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        FpcRandom random(1);
+        Trace t = Run(program, "", random);
+        if (!EndedAs(state, t, Outcome::Finished)) {
+            return;
+        }
+        bytes = t.RecordedBytes();
+        benchmark::DoNotOptimize(t.StepCount());
+    }
+    state.counters["per_call"] = PerStep(2000);
+    state.counters["goal_per_call_us"] = 20;
+    state.counters["recorded_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_CallCopyingArray)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// A stream that drops what it is given, as a fast terminal would take it.
+class DroppingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// rowswap --run and --trace as the console does them: compile, run, then the printed output or
+// one JSON line per step.
+double ConsoleSeconds(std::string_view text, bool trace) {
+    DroppingBuffer dropped;
+    std::ostream out(&dropped);
+    const auto start = std::chrono::steady_clock::now();
+    CompileResult c = Compile(text);
+    FpcRandom random(1);
+    const Trace t = Run(c.program, "", random);
+    if (trace) {
+        for (std::size_t k = 0; k < t.StepCount(); ++k) {
+            out << StepJson(c.program, t, k) << "\n";
+        }
+    } else {
+        out << PrintedOutput(c.program, t);
+    }
+    out.flush();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// An endless loop inside a function that writes nothing, stopped by the step limit.
+constexpr std::string_view kEndlessInFunction = "function Spin(n: integer): integer;\n"
+                                                "begin\n"
+                                                "  while n >= 0 do\n"
+                                                "    if n > 100 then\n"
+                                                "      n := 0;\n"
+                                                "  Spin := n;\n"
+                                                "end;\n"
+                                                "begin\n"
+                                                "  writeln(Spin(1));\n"
+                                                "end.\n";
+
+// Recursion 900 deep, 30 times over (about 100,000 steps).
+constexpr std::string_view kDeepRecursion = "var k, s: integer;\n"
+                                            "function Depth(n: integer): integer;\n"
+                                            "begin\n"
+                                            "  if n = 0 then\n"
+                                            "    Depth := 0\n"
+                                            "  else\n"
+                                            "    Depth := Depth(n - 1) + 1;\n"
+                                            "end;\n"
+                                            "begin\n"
+                                            "  s := 0;\n"
+                                            "  for k := 1 to 30 do\n"
+                                            "    s := s + Depth(900);\n"
+                                            "  writeln(s);\n"
+                                            "end.\n";
+
+} // namespace
+
+// --trace beside --run for the same program: the time shown is --trace's, trace_over_run the
+// ratio of the two. Goal: at most 2.5, whatever the depth of the calls.
+static void BM_TraceOverRun(benchmark::State& state, std::string_view text) {
+    Program program;
+    if (!CompileOrSkip(state, text, program)) {
+        return;
+    }
+    double traced = 0;
+    double ran = 0;
+    for (auto _ : state) {
+        const double t = ConsoleSeconds(text, true);
+        ran += ConsoleSeconds(text, false);
+        traced += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["trace_over_run"] = ran > 0 ? traced / ran : 0;
+    state.counters["goal_at_most"] = 2.5;
+}
+BENCHMARK_CAPTURE(BM_TraceOverRun, endless_loop_in_function, kEndlessInFunction)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_TraceOverRun, recursion_900_deep, kDeepRecursion)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // The built-in sample's whole run through the interpreter (compiled once, as when it is
 // opened), to set beside the same run through the step engine below.

@@ -127,6 +127,12 @@ struct Expr {
     int field = -1;
     int withLevel = -1;
     int recordType = -1; // Variable, Element: a whole record, of this type (Program::records)
+    // succ, pred of a byte, word, shortint, smallint or subrange: the values of its type, which
+    // the result must keep to (from > to: none such).
+    std::int64_t from = 0, to = -1;
+    // Binary on reals: the right operand is worked out first, as Free Pascal's code does when
+    // it needs more registers than the left (f(1) - f(2) * f(3) calls f(2), f(3), then f(1)).
+    bool rightFirst = false;
 };
 
 // input and output named as files: the values of their Literal.
@@ -194,6 +200,7 @@ struct Stmt {
     std::string unsupported;              // Unsupported, Crt: the name called
     std::vector<CaseLabel> labels;        // Case: the branches' values (value: the selector)
     bool caseElse = false;                // Case: the last of body is the else part
+    std::uint8_t checks = kDefaultChecks; // the switches ({$R-}, {$B+}) where it begins
     // Read, Write, Files: the text file named first (a Variable, or a Literal of kStandardInput
     // or kStandardOutput), or none for the standard input and output.
     std::unique_ptr<Expr> file;
@@ -217,6 +224,7 @@ struct ConstDecl {
     // A typed constant, const N: integer = 5: a variable with an initial value (init).
     std::shared_ptr<TypeSpec> type;
     std::unique_ptr<Initializer> init;
+    bool writable = true; // a typed constant declared under {$J+}
 };
 
 struct TypeSpec;
@@ -285,8 +293,9 @@ struct ProgramTree {
     std::vector<const Stmt*> bodies;   // by Program::routines: each one's begin ... end
     std::unique_ptr<Stmt> body;        // the main begin ... end
     int endLine = 0;
-    bool usesCrt = false;  // uses crt
-    bool usesMath = false; // uses math
+    bool usesCrt = false;     // uses crt
+    bool usesMath = false;    // uses math
+    Mode mode = Mode::ObjFpc; // {$mode}
 };
 
 } // namespace rowswap::pascal

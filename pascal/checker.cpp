@@ -8,6 +8,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace rowswap::pascal {
@@ -321,6 +322,9 @@ private:
         return static_cast<int>(v->AsInteger());
     }
 
+    // Free Pascal's integer in {$mode fpc} and {$mode tp} is 16-bit.
+    bool ShortInteger() const { return tree_.mode == Mode::Fpc || tree_.mode == Mode::Tp; }
+
     // The values of Free Pascal's integer types narrower than integer.
     static std::optional<std::pair<int, int>> SmallIntegerRange(const std::string& base) {
         if (base == "byte") {
@@ -363,6 +367,11 @@ private:
                 return v;
             }
             v.namedType = -1;
+        } else if (t.base == "integer" && ShortInteger()) {
+            v.type = ValueType::Integer; // {$mode fpc}, {$mode tp}: integer is smallint
+            v.ranged = true;
+            v.from = -32768;
+            v.to = 32767;
         } else if (t.base == "text" || t.base == "textfile") {
             v.type = ValueType::String; // what the memory view shows of it
             v.file = true;
@@ -776,6 +785,9 @@ private:
         name.line = c.line;
         name.column = c.column;
         const int index = Place(ResolveType(*c.type), name);
+        if (!c.writable) {
+            readOnly_.insert(index);
+        }
         InitialValues(index, *c.init);
     }
 
@@ -1318,6 +1330,15 @@ private:
                      "В множестве после in значения должны быть того же типа, что и слева (" +
                          std::string(TypeName(x.type)) + "), а здесь " + TypeName(v.type) + ".");
             }
+            // A set of Free Pascal holds 0 … 255 only: a constant beyond is wrong already here.
+            if ((checks_ & kRangeChecks) != 0 && v.kind == Expr::Kind::Literal &&
+                v.type == ValueType::Integer &&
+                (v.value.AsInteger() < 0 || v.value.AsInteger() > 255)) {
+                Fail(v.range.line, v.range.column,
+                     "Число " + std::to_string(v.value.AsInteger()) +
+                         " не может быть в множестве: в множестве Free Pascal только значения от 0 "
+                         "до 255.");
+            }
         };
         for (std::size_t k = 1; k < e.args.size(); ++k) {
             Expr& a = *e.args[k];
@@ -1410,7 +1431,8 @@ private:
         if (lower == "maxint" || lower == "pi") {
             e.kind = Expr::Kind::Literal;
             e.type = lower == "pi" ? ValueType::Real : ValueType::Integer;
-            e.value = lower == "pi" ? Value::Real(std::numbers::pi) : Value::Integer(INT32_MAX);
+            e.value = lower == "pi" ? Value::Real(std::numbers::pi)
+                                    : Value::Integer(ShortInteger() ? 32767 : INT32_MAX);
             e.wideValue = std::numbers::pi_v<long double>; // Free Pascal's pi is extended
             e.wide = lower == "pi";
             return;
@@ -1654,6 +1676,9 @@ private:
                 Fail(line, column,
                      who + " — " + Shape(param) + ", а «" + var.name + "» — " + Shape(var) + ".");
             }
+            if (param.passing == Passing::Var && !m.local && readOnly_.count(m.index) != 0) {
+                Fail(line, column, ReadOnlyToVar(var.name, param.name));
+            }
             if (param.passing == Passing::Var && var.passing == Passing::Const) {
                 Fail(line, column,
                      "«" + var.name + "» — const-параметр, его нельзя передать как var-параметр «" +
@@ -1700,6 +1725,10 @@ private:
                          "» — " + PascalType(a.type) + ": у var-параметра тип должен совпадать.");
             }
             const Variable& var = VariableOf(a);
+            if ((a.kind == Expr::Kind::Variable || a.kind == Expr::Kind::Element) && !a.local &&
+                readOnly_.count(a.variable) != 0) {
+                Fail(line, column, ReadOnlyToVar(var.name, param.name));
+            }
             if (var.passing == Passing::Const) {
                 Fail(line, column,
                      "«" + var.name + "» — const-параметр, его нельзя передать как var-параметр «" +
@@ -1748,12 +1777,24 @@ private:
                      (a.recordType >= 0 && a.kind != Expr::Kind::Field ? "запись другого типа."
                                                                        : "не запись."));
         }
+        if (param.passing == Passing::Var &&
+            (a.kind == Expr::Kind::Variable || a.kind == Expr::Kind::Element) && !a.local &&
+            readOnly_.count(a.variable) != 0) {
+            Fail(a.range.line, a.range.column, ReadOnlyToVar(VariableOf(a).name, param.name));
+        }
         if (param.passing == Passing::Var && VariableOf(a).passing == Passing::Const) {
             Fail(a.range.line, a.range.column,
                  "«" + VariableOf(a).name +
                      "» — const-параметр, его нельзя передать как var-параметр «" + param.name +
                      "»: там его могли бы изменить.");
         }
+    }
+
+    static std::string ReadOnlyToVar(const std::string& name, const std::string& param) {
+        return "«" + name +
+               "» — типизированная константа, объявленная при {$J-}: её нельзя передать как "
+               "var-параметр «" +
+               param + "»: там её могли бы изменить.";
     }
 
     bool IsForVariable(const Expr& e) const {
@@ -1839,6 +1880,7 @@ private:
             };
             e.single = arithmetic && !e.wide && e.type == ValueType::Real &&
                        (l.single || r.single) && singleOrInteger(l) && singleOrInteger(r);
+            e.rightFirst = RealOperation(e) && Registers(r) > Registers(l) && HasEffect(r);
             return;
         }
         const bool relation = e.op >= Op::Eq && e.op <= Op::Ge;
@@ -1862,6 +1904,49 @@ private:
         Fail(e.opLine, e.opColumn,
              "Операция не подходит к значениям: " + std::string(TypeName(l.type)) + " и " +
                  TypeName(r.type) + ".");
+    }
+
+    // Arithmetic or a comparison worked out on reals.
+    static bool RealOperation(const Expr& e) {
+        if (e.kind != Expr::Kind::Binary || e.args.size() != 2) {
+            return false;
+        }
+        const bool arithmetic =
+            e.op == Op::Add || e.op == Op::Sub || e.op == Op::Mul || e.op == Op::RealDiv;
+        const bool relation = e.op >= Op::Eq && e.op <= Op::Ge;
+        return (arithmetic || relation) &&
+               (e.args[0]->type == ValueType::Real || e.args[1]->type == ValueType::Real ||
+                e.op == Op::RealDiv);
+    }
+    // How many registers Free Pascal's code for x86_64 takes for a real expression: a value
+    // (a variable, a constant, a call, an integer made real) one, an operation on reals one
+    // more than the larger of its operands', a standard function as many as its argument.
+    static int Registers(const Expr& e) {
+        if (RealOperation(e)) {
+            return std::max(Registers(*e.args[0]), Registers(*e.args[1])) + 1;
+        }
+        if ((e.kind == Expr::Kind::Unary || (e.kind == Expr::Kind::Call && e.routine < 0)) &&
+            !e.args.empty()) {
+            int most = 1; // a standard function, sin(x), works where its argument is
+            for (const auto& a : e.args) {
+                most = std::max(most, Registers(*a));
+            }
+            return most;
+        }
+        return 1;
+    }
+    // Whether working e out can change what the rest sees: a call of the program's own
+    // function, random, readkey.
+    static bool HasEffect(const Expr& e) {
+        if (e.kind == Expr::Kind::Call &&
+            (e.routine >= 0 || e.builtin == Builtin::Random || e.builtin == Builtin::ReadKey)) {
+            return true;
+        }
+        if (e.owner && HasEffect(*e.owner)) {
+            return true;
+        }
+        return std::any_of(e.args.begin(), e.args.end(),
+                           [](const auto& a) { return a && HasEffect(*a); });
     }
 
     // The functions on chars and strings: their arguments and the type of the value.
@@ -1904,6 +1989,11 @@ private:
         case Builtin::Pred:
             need(0, t0 == ValueType::Char || t0 == ValueType::Integer, " символ или целое");
             e.type = t0;
+            if (const auto range = DeclaredRange(*e.args[0]); range && t0 == ValueType::Integer) {
+                e.from = range->first; // succ(b) of a byte is a byte: 255 has none
+                e.to = range->second;
+                ranges_[&e] = *range;
+            }
             return;
         case Builtin::Upcase:
         case Builtin::Lowercase:
@@ -2074,6 +2164,12 @@ private:
             e.kind != Expr::Kind::Field && e.kind != Expr::Kind::CharAt) {
             Fail(e.range.line, e.range.column, "Здесь нужна переменная или элемент массива.");
         }
+        if ((e.kind == Expr::Kind::Variable || e.kind == Expr::Kind::Element) && !e.local &&
+            readOnly_.count(e.variable) != 0) {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name + "» — типизированная константа, объявленная при {$J-}: её нельзя " +
+                     verb + ".");
+        }
         if (VariableOf(e).passing == Passing::Const) {
             Fail(e.range.line, e.range.column,
                  "Параметр «" + VariableOf(e).name + "»" + InRoutine() +
@@ -2086,7 +2182,15 @@ private:
         }
     }
 
+    // Each statement is checked under the switches written before it ({$R-}).
     void Statement(Stmt& s, int loop) {
+        const std::uint8_t outer = checks_;
+        checks_ = s.checks;
+        StatementOf(s, loop);
+        checks_ = outer;
+    }
+
+    void StatementOf(Stmt& s, int loop) {
         switch (s.kind) {
         case Stmt::Kind::Empty:
             return;
@@ -2699,6 +2803,8 @@ private:
     // The values of record fields of a subrange type and of a not of a narrow unsigned value,
     // whose nodes say nothing of it themselves.
     std::map<const Expr*, std::pair<std::int64_t, std::int64_t>> ranges_;
+    std::uint8_t checks_ = kDefaultChecks; // of the statement being checked
+    std::set<int> readOnly_;  // the typed constants declared under {$J-}: global variables
     std::uint64_t cells_ = 0; // the program's
     std::uint64_t frame_ = 0; // the routine's being checked
 };

@@ -171,7 +171,7 @@ int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& e
             << ": ошибка выполнения: " << trace.error.message << "\n";
         return written ? kConsoleProgramError : kConsoleBadFile;
     }
-    return written ? 0 : kConsoleBadFile;
+    return written ? trace.exitCode : kConsoleBadFile;
 }
 
 } // namespace rowswap::pascal

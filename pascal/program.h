@@ -176,8 +176,10 @@ public:
     Program(Program&&) noexcept;
     Program& operator=(Program&&) noexcept;
 
-    std::string name;                // after `program`, or empty
-    std::vector<std::string> lines;  // the source text, one entry per line
+    std::string name;               // after `program`, or empty
+    std::vector<std::string> lines; // the source text, one entry per line
+    // The lines {$ifdef} and its kin leave out, first and last of each stretch, in order.
+    std::vector<std::pair<int, int>> leftOut;
     std::vector<Variable> variables; // the global ones, in the order declared
     std::vector<Routine> routines;   // in the order declared
     std::vector<RecordType> records; // the record types, in the order declared

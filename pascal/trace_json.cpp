@@ -5,17 +5,38 @@
 #include "source.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
 
 namespace rowswap::pascal {
 
 namespace {
 
+// A field's name (with its comma and colon) and a whole number, without a string in between.
+template <typename N> void Number(std::string& out, std::string_view field, N n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out += field;
+    out.append(digits, end);
+}
+
 // A JSON string of UTF-8 text; a stray byte, should one come, is written as the code point of
 // the same number, so that the line stays UTF-8.
 void Quote(std::string& out, std::string_view s) {
     out += '"';
     for (std::size_t k = 0; k < s.size(); ++k) {
+        // A run of plain ASCII goes in at once.
+        std::size_t plain = k;
+        while (plain < s.size() && static_cast<unsigned char>(s[plain]) >= 0x20 &&
+               static_cast<unsigned char>(s[plain]) < 0x80 && s[plain] != '"' && s[plain] != '\\') {
+            ++plain;
+        }
+        if (plain > k) {
+            out.append(s.substr(k, plain - k));
+            k = plain - 1;
+            continue;
+        }
         const char c = s[k];
         switch (c) {
         case '"':
@@ -109,14 +130,93 @@ const char* LoopName(LoopEvent e) {
     return nullptr;
 }
 
-// One access: its cell's name, for a cell of a call the frame (1 for the first call active),
-// and its value, or for a var parameter the cell it stands for.
-void Access1(std::string& out, const Program& p, std::span<const Frame> frames, const Access& a) {
+// The calls a step's cells belong to: the newest active during the step and as many older
+// ones as the cells (and the cells its var parameters stand for) reach, oldest first, with the
+// number of older calls left out. A step deep in recursion touches its own frame and seldom
+// more, so this costs no more than the step, however deep the stack.
+struct StepFrames {
+    // Most steps need one or two calls: those are kept here, more in `more`.
+    std::array<Frame, 4> few;
+    std::vector<Frame> more;
+    std::size_t count = 0;
+    std::size_t below = 0;
+
+    std::span<const Frame> frames() const {
+        return more.empty() ? std::span<const Frame>(few.data(), count) : more;
+    }
+    const Frame& Oldest() const { return more.empty() ? few[count - 1] : more.back(); }
+    void Add(Frame f) { // an older call
+        if (more.empty() && count < few.size()) {
+            few[count++] = f;
+            return;
+        }
+        if (more.empty()) {
+            more.assign(few.begin(), few.begin() + count);
+        }
+        more.push_back(f);
+        ++count;
+    }
+};
+
+void FramesOfStep(const Program& p, const Trace& trace, std::size_t k, StepFrames& out) {
+    std::uint32_t oldest = trace.NewestCallDuring(k);
+    if (oldest == Trace::kNoCall) {
+        return;
+    }
+    out.Add(trace.CallAt(oldest).frame); // newest first until the end
+    const auto reach = [&](std::uint32_t cell) {
+        while (cell >= p.cellCount && cell < out.Oldest().base &&
+               trace.CallAt(oldest).parent != Trace::kNoCall) {
+            oldest = trace.CallAt(oldest).parent;
+            out.Add(trace.CallAt(oldest).frame);
+        }
+    };
+    const auto reachAll = [&](std::span<const Access> list) {
+        for (const Access& a : list) {
+            reach(a.cell);
+        }
+    };
+    reachAll(trace.Reads(k));
+    reachAll(trace.Writes(k));
+    // A var parameter's cell stands for a cell of an older call, or global.
+    const auto referred = [&](std::span<const Access> list) {
+        for (const Access& a : list) {
+            if (a.cell < p.cellCount) {
+                continue;
+            }
+            const std::span<const Frame> chain = out.frames();
+            std::size_t own = 0;
+            while (chain[own].base > a.cell && own + 1 < chain.size()) {
+                ++own;
+            }
+            const Variable& v = p.VariableOf(a.cell, chain.subspan(own, 1));
+            if (v.reference && a.cell == chain[own].base + v.firstCell) {
+                reach(static_cast<std::uint32_t>(a.value.AsInteger()));
+            }
+        }
+    };
+    referred(trace.Reads(k));
+    referred(trace.Writes(k));
+    if (out.more.empty()) {
+        std::reverse(out.few.begin(), out.few.begin() + out.count);
+    } else {
+        std::reverse(out.more.begin(), out.more.end());
+    }
+    const Step& s = trace.StepAt(k);
+    const std::size_t active = s.depth + (s.frame == FrameEvent::Return ? 1u : 0u);
+    out.below = active > out.count ? active - out.count : 0;
+}
+
+// One access: its cell's name, for a cell of a call the frame (1 for the first call active;
+// `below` calls are left out of `frames`), and its value, or for a var parameter the cell it
+// stands for.
+void Access1(std::string& out, const Program& p, std::span<const Frame> frames, std::size_t below,
+             const Access& a) {
     out += "{\"name\":";
     Quote(out, p.CellName(a.cell, frames));
     const int frame = p.FrameOf(a.cell, frames);
     if (frame >= 0) {
-        out += ",\"frame\":" + std::to_string(frame + 1);
+        Number(out, ",\"frame\":", static_cast<std::size_t>(frame) + below + 1);
     }
     const Variable& v = p.VariableOf(a.cell, frames);
     const ValueType t = p.CellType(a.cell, frames);
@@ -135,12 +235,12 @@ void Access1(std::string& out, const Program& p, std::span<const Frame> frames, 
         } else if (t == ValueType::String || t == ValueType::Char) {
             Text1(out, t, a.value);
             if (a.part > 0) {
-                out += ",\"char\":" + std::to_string(a.part);
+                Number(out, ",\"char\":", a.part);
             }
         } else if (t == ValueType::Boolean) {
             out += a.value.AsInteger() != 0 ? "true" : "false";
         } else {
-            out += std::to_string(a.value.AsInteger());
+            Number(out, "", a.value.AsInteger());
         }
         if (a.state == CellState::AfterLoop) {
             out += ",\"afterLoop\":true";
@@ -149,7 +249,7 @@ void Access1(std::string& out, const Program& p, std::span<const Frame> frames, 
     }
 }
 
-void Accesses(std::string& out, const Program& p, std::span<const Frame> frames,
+void Accesses(std::string& out, const Program& p, const StepFrames& frames,
               std::span<const Access> list) {
     out += '[';
     bool first = true;
@@ -158,7 +258,7 @@ void Accesses(std::string& out, const Program& p, std::span<const Frame> frames,
             out += ',';
         }
         first = false;
-        Access1(out, p, frames, a);
+        Access1(out, p, frames.frames(), frames.below, a);
     }
     out += ']';
 }
@@ -178,11 +278,13 @@ void Value1(std::string& out, ValueType t, Value v) {
 std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
     const Step& s = trace.StepAt(k);
     const StepSite& site = p.sites[s.site];
-    std::string out = "{\"step\":" + std::to_string(k + 1);
-    out += ",\"line\":" + std::to_string(site.range.line);
-    out += ",\"column\":" + std::to_string(site.range.column);
-    out += ",\"endLine\":" + std::to_string(site.range.endLine);
-    out += ",\"endColumn\":" + std::to_string(site.range.endColumn);
+    std::string out;
+    out.reserve(320); // most steps' lines fit
+    Number(out, "{\"step\":", k + 1);
+    Number(out, ",\"line\":", site.range.line);
+    Number(out, ",\"column\":", site.range.column);
+    Number(out, ",\"endLine\":", site.range.endLine);
+    Number(out, ",\"endColumn\":", site.range.endColumn);
     out += ",\"kind\":\"";
     out += KindName(site.kind);
     out += '"';
@@ -195,27 +297,36 @@ std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
         out += s.condition != 0 ? ",\"condition\":true" : ",\"condition\":false";
     }
     out += ",\"loops\":[";
-    // The loops around the step, outermost first.
-    std::vector<int> chain;
+    // The loops around the step, outermost first (most steps are in a few).
+    std::array<int, 8> few;
+    std::vector<int> many;
+    std::size_t nest = 0;
     for (int l = site.loop; l >= 0; l = p.loops[l].parent) {
-        chain.push_back(l);
-    }
-    for (std::size_t i = chain.size(); i-- > 0;) {
-        const Loop& l = p.loops[chain[i]];
-        out += "[" + std::to_string(l.firstLine) + "," + std::to_string(l.lastLine) + "]";
-        if (i > 0) {
-            out += ',';
+        if (nest == few.size()) {
+            many.assign(few.begin(), few.end());
         }
+        if (nest < few.size()) {
+            few[nest] = l;
+        } else {
+            many.push_back(l);
+        }
+        ++nest;
+    }
+    for (std::size_t i = nest; i-- > 0;) {
+        const Loop& l = p.loops[i < few.size() && many.empty() ? few[i] : many[i]];
+        Number(out, "[", l.firstLine);
+        Number(out, ",", l.lastLine);
+        out += i > 0 ? "]," : "]";
     }
     out += ']';
-    std::vector<Frame> frames;
+    StepFrames frames;
     if (!p.routines.empty()) {
-        frames = trace.FramesDuring(k);
+        FramesOfStep(p, trace, k, frames);
         if (site.routine >= 0) {
             out += ",\"routine\":";
             Quote(out, p.routines[static_cast<std::size_t>(site.routine)].name);
         }
-        out += ",\"depth\":" + std::to_string(s.depth);
+        Number(out, ",\"depth\":", static_cast<std::uint32_t>(s.depth));
     }
     if (s.frame == FrameEvent::Call) {
         // The arguments: what the step wrote into the new frame's parameters.
@@ -225,7 +336,7 @@ std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
         out += ",\"arguments\":";
         std::vector<Access> arguments;
         for (const Access& a : trace.Writes(k)) {
-            if (p.FrameOf(a.cell, frames) == static_cast<int>(frames.size()) - 1) {
+            if (p.FrameOf(a.cell, frames.frames()) == static_cast<int>(frames.count) - 1) {
                 arguments.push_back(a);
             }
         }

@@ -200,6 +200,15 @@ private:
 
     [[noreturn]] static void Fail(std::string message) { throw RunFailure{std::move(message)}; }
 
+    // The run stops before its recording outgrows the memory: `more` reads and writes are
+    // coming, and `why` tells what makes so many.
+    void CheckRecorded(std::size_t more, const std::string& why) const {
+        if (rec_.AccessCount() + more > kMaxAccesses) {
+            Fail("Выполнение слишком велико, чтобы его записать: больше " +
+                 std::to_string(kMaxAccesses) + " прочитанных и записанных значений. " + why);
+        }
+    }
+
     template <typename F> auto Guard(F&& f) -> decltype(f()) {
         try {
             return f();
@@ -209,7 +218,19 @@ private:
     }
 
     // Statements.
+    // Each statement runs under the switches written before it ({$R-}, {$Q-}, {$B+}); those of
+    // the statement around it come back after it, also when exit or a failure leaves it.
     void Execute(const Stmt& s) {
+        struct Restore {
+            std::uint8_t& checks;
+            std::uint8_t outer;
+            ~Restore() { checks = outer; }
+        } restore{checks_, checks_};
+        checks_ = s.checks;
+        ExecuteStatement(s);
+    }
+
+    void ExecuteStatement(const Stmt& s) {
         switch (s.kind) {
         case Stmt::Kind::Empty:
         case Stmt::Kind::Unsupported:
@@ -231,7 +252,13 @@ private:
         case Stmt::Kind::Halt:
             Open(s.site);
             if (s.value) {
-                Eval(*s.value, false); // the exit code: read, then the run ends
+                const std::int64_t code = Eval(*s.value, false).AsInteger();
+                if (!FitsInteger(code)) { // halt's code is a longint
+                    Fail("Значение " + std::to_string(code) +
+                         " не входит в диапазон кода завершения halt: от -2147483648 до "
+                         "2147483647.");
+                }
+                trace_.exitCode = code > 255 ? 255 : static_cast<int>(code & 0xFF);
             }
             Close();
             throw HaltRun{};
@@ -353,7 +380,11 @@ private:
                              ") не подходит: можно от 1 до 255.");
                     }
                 }
-                crt_.MoveTo(args[0], args[1]);
+                std::string lineFeed; // to the next row: crt writes a line feed
+                crt_.MoveTo(args[0], args[1], lineFeed);
+                if (!lineFeed.empty()) {
+                    Print(lineFeed, false);
+                }
             }
             Close();
             return;
@@ -414,10 +445,16 @@ private:
                            CellState::Set}; // copied below
             } else {
                 Value v = Eval(a, false);
+                if (param.ranged && (checks_ & kRangeChecks) == 0) {
+                    v = Value::Integer(Wrapped(param.from, param.to, v.AsInteger()));
+                } else if (param.type == ValueType::Integer && !param.ranged &&
+                           (checks_ & kOverflowChecks) == 0) {
+                    v = Value::Integer(Longint(v.AsInteger()));
+                }
                 if (param.type == ValueType::String ||
                     (param.type == ValueType::Real && a.type == ValueType::Integer)) {
                     v = Converted(param.type, a.type, v, param.maxLength);
-                } else if (param.ranged &&
+                } else if (param.ranged && (checks_ & kRangeChecks) != 0 &&
                            (v.AsInteger() < param.from || v.AsInteger() > param.to)) {
                     Fail("Значение " + std::to_string(v.AsInteger()) +
                          " не входит в диапазон параметра «" + param.name + "»: от " +
@@ -442,6 +479,20 @@ private:
         if (base + static_cast<std::uint64_t>(r.frameSize) > kMaxStackCells) {
             Fail("Вызовам не хватает памяти: у активных вызовов больше " +
                  std::to_string(kMaxStackCells) + " ячеек («" + r.name + "»).");
+        }
+        std::size_t copied = 0; // the cells of arrays and records passed by value
+        for (int k = 0; k < r.parameterCount; ++k) {
+            const Variable& param = r.variables[static_cast<std::size_t>(k)];
+            if ((param.dimensions > 0 || param.record >= 0) && !param.reference) {
+                copied += param.cellCount;
+            }
+        }
+        if (copied > 0) {
+            CheckRecorded(copied + r.parameterCount + r.initial.size(),
+                          "«" + r.name +
+                              "» получает массивы или записи по значению, и каждый вызов "
+                              "копирует их целиком: передавайте большие массивы как var или "
+                              "const — тогда они не копируются.");
         }
         memory_.frames.push_back(Frame{static_cast<std::uint32_t>(call.routine), base});
         memory_.values.resize(base + r.frameSize);
@@ -523,6 +574,9 @@ private:
         const std::uint32_t from = Cell(*s.value);
         const std::uint32_t to = Cell(*s.target);
         const std::uint32_t size = p_.records[static_cast<std::size_t>(s.target->recordType)].size;
+        CheckRecorded(2 * std::size_t{size},
+                      "Каждое присваивание записи копирует её целиком, а записи здесь большие: "
+                      "копируйте их реже.");
         // The two records are the same or lie apart: each field is read, then written.
         for (std::uint32_t c = 0; c < size; ++c) {
             const Value v = memory_.values[from + c];
@@ -554,12 +608,28 @@ private:
     void For(const Stmt& s) {
         const std::uint32_t cell = Cell(*s.target);
         Open(s.site);
-        const std::int64_t start = Eval(*s.value, false).AsInteger();
-        const std::int64_t limit = Eval(*s.limit, false).AsInteger();
+        std::int64_t start = Eval(*s.value, false).AsInteger();
+        std::int64_t limit = Eval(*s.limit, false).AsInteger();
         Resume();
         if (!FitsInteger(start) || !FitsInteger(limit)) {
             Fail("Граница цикла " + std::to_string(FitsInteger(start) ? limit : start) +
                  " не помещается в integer (от -2147483648 до 2147483647).");
+        }
+        // Both bounds become the control variable's type first, as Free Pascal converts them:
+        // checked, or under {$R-} cut to its bits.
+        if (const Variable& var = VariableOf(*s.target); var.ranged) {
+            for (std::int64_t* bound : {&start, &limit}) {
+                if (*bound >= var.from && *bound <= var.to) {
+                    continue;
+                }
+                if ((checks_ & kRangeChecks) == 0) {
+                    *bound = Wrapped(var.from, var.to, *bound);
+                    continue;
+                }
+                Fail("Граница цикла " + std::to_string(*bound) + " не входит в диапазон «" +
+                     Name(cell) + "»: от " + std::to_string(var.from) + " до " +
+                     std::to_string(var.to) + ".");
+            }
         }
         const std::int64_t step = s.downto ? -1 : 1;
         const auto runs = [&](std::int64_t v) { return s.downto ? v >= limit : v <= limit; };
@@ -582,13 +652,13 @@ private:
         }
     }
 
-    void Print(std::string_view text) {
+    void Print(std::string_view text, bool throughCrt = true) {
         if (writingTo_) {
             return PrintToFile(*writingTo_, text);
         }
         // With crt, the text as crt writes it: lines broken at its screen's width.
         std::string crtText;
-        if (p_.tree->usesCrt) {
+        if (p_.tree->usesCrt && throughCrt) {
             crt_.Put(text, crtText);
             text = crtText;
         }
@@ -1053,7 +1123,11 @@ private:
         }
     }
 
-    void CheckRange(bool ranged, int low, int high, Value v, std::uint32_t cell) {
+    void CheckRange(bool ranged, int low, int high, Value& v, std::uint32_t cell) {
+        if (ranged && (checks_ & kRangeChecks) == 0) {
+            v = Value::Integer(Wrapped(low, high, v.AsInteger()));
+            return;
+        }
         if (ranged && (v.AsInteger() < low || v.AsInteger() > high)) {
             Fail("Значение " + std::to_string(v.AsInteger()) + " не входит в диапазон «" +
                  Name(cell) + "»: от " + std::to_string(low) + " до " + std::to_string(high) + ".");
@@ -1076,9 +1150,45 @@ private:
         return v;
     }
 
+    // What a variable of the range low..high keeps of v under {$R-}: the bits of the type Free
+    // Pascal stores it in (byte, shortint, word, smallint or longint), so 300 in a byte is 44.
+    static std::int64_t Wrapped(std::int64_t low, std::int64_t high, std::int64_t v) {
+        const int bits = low >= 0 ? (high <= 0xFF     ? 8
+                                     : high <= 0xFFFF ? 16
+                                                      : 32)
+                                  : (low >= -128 && high <= 127       ? 8
+                                     : low >= -32768 && high <= 32767 ? 16
+                                                                      : 32);
+        const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
+        std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
+        if (low < 0 && (u >> (bits - 1)) != 0) {
+            u |= ~mask; // the sign
+        }
+        return static_cast<std::int64_t>(u);
+    }
+
+    // A value put into a set: 0 … 255, or under {$R-} its low byte.
+    std::int64_t SetMember(std::int64_t v) const {
+        if (v >= 0 && v <= 255) {
+            return v;
+        }
+        if ((checks_ & kRangeChecks) == 0) {
+            return v & 0xFF;
+        }
+        Fail("Значение " + std::to_string(v) +
+             " не может быть в множестве: в множестве Free Pascal только значения от 0 до 255.");
+    }
+
+    static std::int64_t Longint(std::int64_t v) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    }
+
     void StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v,
                    int maxLength = static_cast<int>(kMaxStringBytes)) {
         v = Converted(to, from, v, maxLength);
+        if (to == ValueType::Integer && (checks_ & kOverflowChecks) == 0) {
+            v = Value::Integer(Longint(v.AsInteger())); // {$Q-}: longint's bits
+        }
         if (to == ValueType::Integer && !FitsInteger(v.AsInteger())) {
             Fail("Переполнение: значение " + std::to_string(v.AsInteger()) + " не помещается в «" +
                  Name(cell) + "» (integer: от -2147483648 до 2147483647).");
@@ -1228,20 +1338,26 @@ private:
             return Load(e, inIndex);
         case Expr::Kind::CharAt:
             return LoadChar(e);
-        case Expr::Kind::InSet: { // the items in order, until one holds the value
+        case Expr::Kind::InSet: {
+            // The set is built whole first, its items from the last to the first as Free Pascal
+            // builds it (each function in it is called), each one checked to be 0 … 255.
             const std::int64_t v = Eval(*e.args[0], inIndex).AsInteger();
-            for (std::size_t k = 1; k < e.args.size(); ++k) {
+            bool holds = false;
+            for (std::size_t k = e.args.size() - 1; k >= 1; --k) {
                 const Expr& a = *e.args[k];
+                // Every item is built even once the value is found: no short cut past a call.
                 if (a.kind == Expr::Kind::Binary && a.op == Op::Range) {
-                    const std::int64_t low = Eval(*a.args[0], inIndex).AsInteger();
-                    if (v >= low && v <= Eval(*a.args[1], inIndex).AsInteger()) {
-                        return Value::Integer(1);
-                    }
-                } else if (Eval(a, inIndex).AsInteger() == v) {
-                    return Value::Integer(1);
+                    // A range's upper end first, as Free Pascal evaluates it.
+                    const std::int64_t high = SetMember(Eval(*a.args[1], inIndex).AsInteger());
+                    const std::int64_t low = SetMember(Eval(*a.args[0], inIndex).AsInteger());
+                    const bool inRange = v >= low && v <= high;
+                    holds = holds || inRange;
+                } else {
+                    const bool equal = SetMember(Eval(a, inIndex).AsInteger()) == v;
+                    holds = holds || equal;
                 }
             }
-            return Value::Integer(0);
+            return Value::Integer(holds ? 1 : 0);
         }
         case Expr::Kind::Unary: {
             const Value a = Eval(*e.args[0], inIndex);
@@ -1250,8 +1366,8 @@ private:
         case Expr::Kind::Binary: {
             if (e.wide) {
                 if (e.type == ValueType::Boolean) {
-                    const long double a = EvalWide(*e.args[0], inIndex);
-                    return CompareWide(e, a, EvalWide(*e.args[1], inIndex));
+                    const auto [a, b] = WideOperands(e, inIndex);
+                    return CompareWide(e, a, b);
                 }
                 const auto v = static_cast<double>(EvalWide(e, inIndex));
                 if (!std::isfinite(v)) {
@@ -1271,9 +1387,16 @@ private:
                                                   ValueType::Integer, Value::Integer(0))
                                           .AsInteger());
             }
+            if (e.rightFirst) {
+                const Value b = Eval(r, inIndex);
+                const Value a = Eval(l, inIndex);
+                return Guard([&] { return ApplyBinary(e.op, l.type, a, r.type, b); });
+            }
             const Value a = Eval(l, inIndex);
-            // and / or on conditions stop as soon as the answer is known, as in Free Pascal.
-            if (e.type == ValueType::Boolean && l.type == ValueType::Boolean) {
+            // and / or on conditions stop as soon as the answer is known, as in Free Pascal
+            // without {$B+}.
+            if (e.type == ValueType::Boolean && l.type == ValueType::Boolean &&
+                (checks_ & kCompleteBoolean) == 0) {
                 if (e.op == Op::And && a.AsInteger() == 0) {
                     return Value::Integer(0);
                 }
@@ -1317,7 +1440,20 @@ private:
                     return Value::Integer(PosOf(sub, EvalString(*e.args[1])));
                 }
                 const Value a = Eval(*e.args[0], inIndex);
-                return Guard([&] { return ApplyCharBuiltin(e.builtin, e.args[0]->type, a); });
+                const Value v =
+                    Guard([&] { return ApplyCharBuiltin(e.builtin, e.args[0]->type, a); });
+                const std::int64_t n = v.AsInteger();
+                if (e.from <= e.to && (n < e.from || n > e.to)) {
+                    if ((checks_ & kRangeChecks) == 0) {
+                        return Value::Integer(Wrapped(e.from, e.to, n));
+                    }
+                    Fail(std::string("Результат ") +
+                         (e.builtin == Builtin::Succ ? "succ(" : "pred(") +
+                         std::to_string(a.AsInteger()) + ") = " + std::to_string(n) +
+                         " не входит в диапазон типа аргумента: от " + std::to_string(e.from) +
+                         " до " + std::to_string(e.to) + ".");
+                }
+                return v;
             }
             const Value a = Eval(*e.args[0], inIndex);
             if (e.args.size() == 2) { // max, min, power
@@ -1343,6 +1479,16 @@ private:
     }
 
     // An expression with a real constant a double does not hold, in extended precision.
+    // The two operands of a binary operation in extended precision, in Free Pascal's order.
+    std::pair<long double, long double> WideOperands(const Expr& e, bool inIndex) {
+        if (e.rightFirst) {
+            const long double b = EvalWide(*e.args[1], inIndex);
+            return {EvalWide(*e.args[0], inIndex), b};
+        }
+        const long double a = EvalWide(*e.args[0], inIndex);
+        return {a, EvalWide(*e.args[1], inIndex)};
+    }
+
     long double EvalWide(const Expr& e, bool inIndex) {
         if (e.kind == Expr::Kind::Literal && e.wide) {
             return e.wideValue;
@@ -1352,8 +1498,7 @@ private:
             return e.op == Op::Neg ? -a : a;
         }
         if (e.kind == Expr::Kind::Binary && e.wide && e.type == ValueType::Real) {
-            const long double a = EvalWide(*e.args[0], inIndex);
-            const long double b = EvalWide(*e.args[1], inIndex);
+            const auto [a, b] = WideOperands(e, inIndex);
             switch (e.op) {
             case Op::Add:
                 return a + b;
@@ -1456,7 +1601,8 @@ private:
     }
 
     const Program& p_;
-    std::string_view input_; // the input's bytes, one a letter (inputLetters_)
+    std::uint8_t checks_ = kDefaultChecks; // of the statement being run
+    std::string_view input_;               // the input's bytes, one a letter (inputLetters_)
     std::string inputLetters_;
     std::size_t inputSize_ = 0; // the input's size as given (UTF-8)
     std::string inputError_;    // a character of the input the program's strings cannot hold

@@ -2,7 +2,7 @@
 # Runs the program with good and bad command lines and no display at all: --help and --version
 # print and succeed; mistakes print a message on standard error and exit with status 2.
 # The interpreter's --run, --check and --trace print what the program prints, or its error, and
-# exit with 0, 1 (an error in the program) or 2 (a file that cannot be read or is not a text, an
+# exit with 0, the program's halt code, 1 (an error in the program) or 2 (a file that cannot be read or is not a text, an
 # output that cannot be written, a wrong option).
 #   check_command_line.sh <program> <version> <examples folder>
 set -u
@@ -58,6 +58,9 @@ expect 1 err "fails.pas:4:3: ошибка выполнения: Индекс в�
 expect 2 err "файл не найден" --table "$work/missing.pas"
 expect 1 err "broken.pas:3:9: ошибка: Пропущена «;»" --check "$work/broken.pas"
 expect 1 err "broken.pas:3:9: ошибка:" --run "$work/broken.pas"
+printf 'begin\n  writeln(7);\n  halt(3)\nend.\n' >"$work/halts.pas"
+expect 3 out "7" --run "$work/halts.pas"
+expect 3 out '"kind":"halt"' --trace "$work/halts.pas"
 expect 1 out "1" --run "$work/fails.pas"
 expect 1 err "fails.pas:4:3: ошибка выполнения: Индекс вне границ" --run "$work/fails.pas"
 expect 1 err "ошибка выполнения: Входные данные закончились" --run "$work/reads.pas"

@@ -8,6 +8,7 @@
 # must fail on the same line (Free Pascal's line of the innermost call, from its line info).
 # Free Pascal runs as on a Russian Windows: on a Windows-1251 copy of the program and of its input
 # (a file already in Windows-1251 is taken as it is), its output turned back into UTF-8.
+# The others must end with the same exit status (a halt(code)'s code).
 # A program's data files (the folder NAME.files) are beside it in the folder each one runs in,
 # Windows-1251 copies for Free Pascal; the files in NAME.written must come out of both runs byte
 # for byte (Free Pascal's turned back into UTF-8).
@@ -141,10 +142,9 @@ while read -r dir; do
             fi
             ;;
         *)
-            if [ "$fpc_status" -ne 0 ]; then
-                problem="Free Pascal exits with $fpc_status: $(head -n 1 "$dir/fpc.err")"
-            elif [ "$our_status" -ne 0 ]; then
-                problem="the interpreter exits with $our_status: $(head -n 1 "$dir/our.err")"
+            if [ "$fpc_status" -ne "$our_status" ]; then
+                problem="Free Pascal exits with $fpc_status, the interpreter with $our_status:"
+                problem+=" $(head -n 1 "$dir/fpc.err")$(head -n 1 "$dir/our.err")"
             fi
             ;;
     esac

@@ -7,6 +7,8 @@
 // output either way. The files a program reads lie in the folder NAME.files beside it, and the
 // files it must leave written, byte for byte, in NAME.written (a file it writes and that folder
 // has not is a fault too).
+// A run_ program that ends with halt(code) says "// expect exit code N": the status --run and
+// Free Pascal's program end with (0 when not said).
 #include "listing.h"
 #include "program.h"
 #include "source.h"
@@ -153,6 +155,9 @@ void CheckProgram(const fs::path& path) {
     } else {
         EXPECT_EQ(trace.outcome, Outcome::Finished)
             << trace.error.line << ":" << trace.error.column << ": " << trace.error.message;
+        std::smatch m;
+        const std::regex code("//[ \\t]*expect exit code (\\d+)");
+        EXPECT_EQ(trace.exitCode, std::regex_search(source.text, m, code) ? std::stoi(m[1]) : 0);
     }
 }
 

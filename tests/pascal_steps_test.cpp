@@ -2,9 +2,11 @@
 // restoring any step, the limits, and the events of loops.
 #include "program.h"
 #include "trace.h"
+#include "trace_json.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -465,6 +467,186 @@ TEST(Steps, RestoringAnyStepOfARecursiveRunRestoresItsFramesToo) {
         }
     }
     EXPECT_EQ(deepest, 41u);
+}
+
+// A call that passes two arrays of 33,000 cells by value writes 66,000 cells at one step:
+// every one is kept, restored and shown, and the call reads them back.
+TEST(Steps, AStepKeepsEveryCellItWritesHoweverMany) {
+    const Ran r = RunText("type T = array[1..33000] of integer;\n"
+                          "var a, b: T; i: integer;\n"
+                          "procedure Show(x, y: T);\n"
+                          "begin\n"
+                          "  writeln(x[1], ' ', x[33000], ' ', y[1], ' ', y[33000]);\n"
+                          "end;\n"
+                          "begin\n"
+                          "  for i := 1 to 33000 do begin a[i] := i; b[i] := -i end;\n"
+                          "  Show(a, b);\n"
+                          "end.\n");
+    ASSERT_EQ(r.trace.outcome, Outcome::Finished);
+    EXPECT_EQ(PrintedOutput(r.program, r.trace), "1 33000 -1 -33000\n");
+    std::size_t call = 0;
+    while (r.trace.StepAt(call).frame != FrameEvent::Call) {
+        ++call;
+    }
+    ASSERT_EQ(r.trace.Writes(call).size(), 66000u);
+    EXPECT_TRUE(r.trace.Reads(call).empty());
+    Memory m;
+    r.trace.MemoryAfter(call, m);
+    ASSERT_EQ(m.frames.size(), 1u);
+    const std::uint32_t base = m.frames[0].base;
+    for (std::uint32_t c = 0; c < 33000; ++c) {
+        ASSERT_EQ(m.states[base + c], CellState::Set) << c;
+        ASSERT_EQ(m.values[base + c].AsInteger(), c + 1) << c;
+        ASSERT_EQ(m.values[base + 33000 + c].AsInteger(), -static_cast<int>(c) - 1) << c;
+    }
+    // A copy of the recording (as the window keeps one) holds them all too.
+    Trace copy;
+    copy = r.trace;
+    ASSERT_EQ(copy.Writes(call).size(), 66000u);
+    EXPECT_EQ(copy.Writes(call).back().value.AsInteger(), -33000);
+    EXPECT_EQ(copy.Reads(call + 1).size(), 4u);
+    // The body's step reads what the call wrote, and the trace lists every argument.
+    EXPECT_EQ(r.trace.Reads(call + 1).size(), 4u);
+    const std::string json = StepJson(r.program, r.trace, call);
+    std::size_t shown = 0;
+    for (std::size_t at = json.find("\"name\":\"y[33000]\""); at != std::string::npos;
+         at = json.find("\"name\":\"y[33000]\"", at + 1)) {
+        ++shown;
+    }
+    EXPECT_EQ(shown, 2u); // among the arguments and the writes
+    EXPECT_NE(json.find("{\"name\":\"y[33000]\",\"frame\":1,\"value\":-33000}"), std::string::npos);
+}
+
+// A step that touches a cell again lists it once, with the last value written, whether the
+// step touches a few cells or many.
+TEST(Steps, AStepListsACellOnceHoweverManyItTouches) {
+    const Ran r = RunText("var a, b, c, d, e, f, g, h, i, j: integer;\n"
+                          "begin\n"
+                          "  read(a, b, a);\n"
+                          "  read(a, b, c, d, e, f, g, h, i, j, a, j);\n"
+                          "  writeln(a + b + c + d + e + f + g + h + i + j + a + b);\n"
+                          "end.\n",
+                          "1 2 3\n1 2 3 4 5 6 7 8 9 10 11 12\n");
+    ASSERT_EQ(r.trace.outcome, Outcome::Finished) << r.trace.error.message;
+    EXPECT_EQ(Names(r.program, r.trace.Writes(0), true), "a=3 b=2");
+    EXPECT_EQ(Names(r.program, r.trace.Writes(1), true),
+              "a=11 b=2 c=3 d=4 e=5 f=6 g=7 h=8 i=9 j=12");
+    EXPECT_EQ(Names(r.program, r.trace.Reads(2), false), "a b c d e f g h i j");
+    EXPECT_EQ(PrintedOutput(r.program, r.trace), "80\n");
+}
+
+// Restoring any step, its frames and a step's frames in --trace agree with the run replayed
+// step by step: deep recursion with a var parameter that reaches the outermost call, arrays
+// passed by value and changed in the copy, and an endless loop in a function that writes
+// nothing (the recording then marks its calls by steps alone).
+TEST(Steps, RestoredMemoryAndFramesEqualTheRunReplayedStepByStep) {
+    const char* const programs[] = {
+        "type T = array[1..2000] of integer;\n"
+        "var a: T; i, s: integer;\n"
+        "function Sum(x: T; n: integer): integer;\n"
+        "var k: integer;\n"
+        "begin\n"
+        "  x[n] := x[n] * 2;\n"
+        "  Sum := 0;\n"
+        "  for k := n - 2 to n do Sum := Sum + x[k];\n"
+        "end;\n"
+        "begin\n"
+        "  for i := 1 to 2000 do a[i] := i;\n"
+        "  s := 0;\n"
+        "  for i := 1 to 40 do s := s + Sum(a, 2000 - i);\n"
+        "  writeln(s, ' ', a[1999]);\n"
+        "end.\n",
+        "var total: integer;\n"
+        "procedure Down(var acc: integer; n: integer);\n"
+        "var local: array[1..3] of integer;\n"
+        "begin\n"
+        "  local[1] := n;\n"
+        "  acc := acc + local[1];\n"
+        "  if n > 0 then Down(acc, n - 1);\n"
+        "end;\n"
+        "procedure Start(n: integer);\n"
+        "var mine: integer;\n"
+        "begin\n"
+        "  mine := 0;\n"
+        "  Down(mine, n);\n"
+        "  total := total + mine;\n"
+        "end;\n"
+        "begin\n"
+        "  total := 0;\n"
+        "  Start(300);\n"
+        "  Start(250);\n"
+        "  writeln(total);\n"
+        "end.\n",
+        "function Spin(n: integer): integer;\n"
+        "begin\n"
+        "  while n >= 0 do\n"
+        "    if n > 100 then n := 0;\n"
+        "  Spin := n;\n"
+        "end;\n"
+        "begin\n"
+        "  writeln(Spin(1));\n"
+        "end.\n",
+    };
+    const std::regex frameNumber("\"frame\":(\\d+)");
+    for (const char* text : programs) {
+        SCOPED_TRACE(text);
+        const Ran r = RunText(text);
+        ASSERT_NE(r.trace.outcome, Outcome::RuntimeError) << r.trace.error.message;
+        Memory live;
+        r.trace.MemoryAfter(static_cast<std::size_t>(-1), live);
+        Memory restored;
+        for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
+            const Step& s = r.trace.StepAt(k);
+            if (s.frame == FrameEvent::Call) {
+                const auto base = static_cast<std::uint32_t>(live.values.size());
+                live.frames.push_back(Frame{static_cast<std::uint32_t>(s.routine), base});
+                live.values.resize(base + r.program.routines[s.routine].frameSize);
+                live.states.resize(live.values.size());
+            }
+            const std::vector<Frame> during = r.trace.FramesDuring(k);
+            ASSERT_EQ(during.size(), live.frames.size()) << "step " << k;
+            for (std::size_t f = 0; f < during.size(); ++f) {
+                ASSERT_EQ(during[f].routine, live.frames[f].routine) << "step " << k;
+                ASSERT_EQ(during[f].base, live.frames[f].base) << "step " << k;
+            }
+            // The frames the step's JSON names its cells by (a long run: every 97th step).
+            if (r.trace.StepCount() < 20000 || k % 97 == 0) {
+                std::string expected;
+                for (const auto list : {r.trace.Reads(k), r.trace.Writes(k)}) {
+                    for (const Access& a : list) {
+                        const int f = r.program.FrameOf(a.cell, during);
+                        expected += f >= 0 ? std::to_string(f + 1) + " " : "";
+                    }
+                }
+                const std::string json = StepJson(r.program, r.trace, k);
+                const std::string accesses = json.substr(json.find(",\"reads\":"));
+                std::string shown;
+                for (auto m = std::sregex_iterator(accesses.begin(), accesses.end(), frameNumber);
+                     m != std::sregex_iterator(); ++m) {
+                    shown += (*m)[1].str() + " ";
+                }
+                ASSERT_EQ(shown, expected) << "step " << k << ": " << json;
+            }
+            for (const Access& w : r.trace.Writes(k)) {
+                live.values[w.cell] = w.value;
+                live.states[w.cell] = w.state;
+            }
+            if (s.frame == FrameEvent::Return) {
+                const std::uint32_t base = live.frames.back().base;
+                live.frames.pop_back();
+                live.values.resize(base);
+                live.states.resize(base);
+            }
+            r.trace.MemoryAfter(k, restored);
+            ASSERT_EQ(restored.values, live.values) << "step " << k;
+            ASSERT_EQ(restored.states, live.states) << "step " << k;
+            ASSERT_EQ(restored.frames.size(), live.frames.size()) << "step " << k;
+            for (std::size_t f = 0; f < live.frames.size(); ++f) {
+                ASSERT_EQ(restored.frames[f].routine, live.frames[f].routine) << "step " << k;
+                ASSERT_EQ(restored.frames[f].base, live.frames[f].base) << "step " << k;
+            }
+        }
+    }
 }
 
 // eof and eoln are asked at the step of the condition that uses them, each with its answer,

@@ -529,7 +529,11 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
                     (depthBefore == 0 ? -1 : static_cast<int>(memory.frames.back().routine)));
         }
         const std::vector<Frame> during = memory.frames;
-        REQUIRE(t.FramesDuring(k).size() == during.size());
+        const std::vector<Frame> found = t.FramesDuring(k);
+        REQUIRE(found.size() == during.size());
+        for (std::size_t f = 0; f < found.size(); ++f) {
+            REQUIRE(found[f].routine == during[f].routine && found[f].base == during[f].base);
+        }
 
         // The console only grows, and what a step added is the difference.
         REQUIRE(s.consoleEnd >= console);

@@ -52,7 +52,7 @@ while read -r dll; do
   lower=${dll,,}
   if find "$stage" -maxdepth 1 -iname "$dll" | grep -q .; then continue; fi
   case "$lower" in api-ms-win-*|ext-ms-win-*) continue ;; esac
-  [ -f "/usr/$triple/lib/lib${lower%.dll}.a" ] && continue
+  [ -f "/usr/$triple/lib/lib${lower%.*}.a" ] && continue # (a .dll, or the spooler's .drv)
   echo "not in the package and not part of Windows: $dll" >&2
   missing=1
 done < <(find "$stage" -name '*.exe' -o -name '*.dll' | xargs $triple-objdump -p \

@@ -313,6 +313,7 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
     error_ = compiled.error;
     program_ = std::move(compiled.program);
     listing_->setLines(text.split(QLatin1Char('\n')));
+    listing_->setLeftOut(compiled_ ? program_.leftOut : std::vector<std::pair<int, int>>{});
     if (!reload) {
         listing_->scrollToTop(); // another program starts at its header
     }

@@ -524,7 +524,9 @@ QString WriteFailure(const QString& path, const QString& systemText) {
         const char* reason;
     } reasons[] = {
         {ENOSPC, "Нет места на диске."},
+#ifdef EDQUOT // not on Windows
         {EDQUOT, "Нет места на диске: исчерпана квота."},
+#endif
         {EFBIG, "Файл получается больше, чем допускает диск."},
         {EROFS, "Папка только для чтения."},
         {EACCES, "Нет прав на запись."},

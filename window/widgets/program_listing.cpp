@@ -378,7 +378,20 @@ QRect ProgramListing::lineRect(int line) const {
     return QRect(codeLeft(), top, right - codeLeft(), lineHeight_);
 }
 
+void ProgramListing::setLeftOut(std::vector<std::pair<int, int>> spans) {
+    leftOut_ = std::move(spans);
+    viewport()->update();
+}
+
+bool ProgramListing::isLeftOut(int line) const {
+    return std::any_of(leftOut_.begin(), leftOut_.end(),
+                       [line](const auto& s) { return line >= s.first && line <= s.second; });
+}
+
 QColor ProgramListing::lineTextColor(int line) const {
+    if (isLeftOut(line)) {
+        return kNumberText;
+    }
     // The inner loop lies inside the outer one, so its colour wins.
     if (inner_[0] > 0 && line >= inner_[0] && line <= inner_[1]) {
         return kInnerText;

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QStaticText>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -29,6 +30,10 @@ public:
     void setCurrent(int line, int column, int endLine, int endColumn);
     // The running loop's lines in blue, the inner loop's in violet; 0, 0 for none.
     void setBlocks(int outerFirst, int outerLast, int innerFirst, int innerLast);
+    // Lines a directive ({$ifdef}) leaves out, first and last of each stretch: drawn in the
+    // line numbers' grey, as text that never runs.
+    void setLeftOut(std::vector<std::pair<int, int>> spans);
+    bool isLeftOut(int line) const;
     // A compile or run-time error: that line on light red with a red wave under the column;
     // line 0 for none.
     void setError(int line, int column);
@@ -119,6 +124,7 @@ private:
     int inner_[2] = {0, 0};
     int errorLine_ = 0;
     int errorColumn_ = 0;
+    std::vector<std::pair<int, int>> leftOut_;
     int answerLine_ = 0;
     QString answerText_;
     std::vector<Span> underline_;
