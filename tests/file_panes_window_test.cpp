@@ -31,7 +31,7 @@ constexpr const char* kProgram = "program Sum;\n"                   // 1
                                  "  rewrite(g);\n"                  // 10: step 6
                                  "  writeln(g, 'Сумма ', a + b);\n" // 11: step 7
                                  "  close(g);\n"                    // 12: step 8
-                                 "  readln(f, a);\n"                // 13: step 9
+                                 "  read(f, a);\n"                  // 13: step 9
                                  "  close(f);\n"                    // 14: step 10
                                  "end.\n";
 
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(panes()->Names(), QStringList{QStringLiteral("input.txt")});
         QCOMPARE(text("input.txt"), QStringLiteral("3 4 да\n10\n"));
         QCOMPARE(panes()->ReadPosition(QStringLiteral("input.txt")), 0);
-        QCOMPARE(caption("input.txt"), QStringLiteral("input.txt — чтение, строка 1"));
+        QCOMPARE(caption("input.txt"), QStringLiteral("input.txt\nчтение, строка 1"));
         QCOMPARE(page()->memory()->cellText(0), QStringLiteral("input.txt: чтение, строка 1"));
         // read takes one number and stops right after it; readln takes the rest of the line.
         showStep(3);
@@ -118,28 +118,31 @@ private slots:
         QCOMPARE(panes()->Text(QStringLiteral("input.txt"))->textCursor().position(), 1);
         showStep(4);
         QCOMPARE(panes()->ReadPosition(QStringLiteral("input.txt")), 7);
-        QCOMPARE(caption("input.txt"), QStringLiteral("input.txt — чтение, строка 2"));
+        QCOMPARE(caption("input.txt"), QStringLiteral("input.txt\nчтение, строка 2"));
         QCOMPARE(page()->memory()->cellText(0), QStringLiteral("input.txt: чтение, строка 2"));
         // rewrite: a second pane, empty; writeln fills it; close keeps it.
         showStep(6);
         QCOMPARE(panes()->Names(),
                  (QStringList{QStringLiteral("input.txt"), QStringLiteral("output.txt")}));
         QCOMPARE(text("output.txt"), QString());
-        QCOMPARE(caption("output.txt"), QStringLiteral("output.txt — запись"));
+        QCOMPARE(caption("output.txt"), QStringLiteral("output.txt\nзапись"));
         showStep(7);
         QCOMPARE(text("output.txt"), QStringLiteral("Сумма 7\n"));
         showStep(8);
-        QCOMPARE(caption("output.txt"), QStringLiteral("output.txt — записан, закрыт"));
+        QCOMPARE(caption("output.txt"), QStringLiteral("output.txt\nзаписан, закрыт"));
         QCOMPARE(page()->memory()->cellText(1), QStringLiteral("output.txt: закрыт"));
+        // read leaves the line end to the next read: the caption says so.
         showStep(9);
-        QCOMPARE(panes()->ReadPosition(QStringLiteral("input.txt")), 10);
+        QCOMPARE(panes()->ReadPosition(QStringLiteral("input.txt")), 9);
+        QCOMPARE(caption("input.txt"),
+                 QStringLiteral("input.txt\nчтение, строка 2, перед концом строки"));
         showStep(10);
-        QCOMPARE(caption("input.txt"), QStringLiteral("input.txt — прочитан, закрыт"));
+        QCOMPARE(caption("input.txt"), QStringLiteral("input.txt\nпрочитан, закрыт"));
 
         // Back: each file as it was at the step shown.
         showStep(7);
         QCOMPARE(text("output.txt"), QStringLiteral("Сумма 7\n"));
-        QCOMPARE(caption("output.txt"), QStringLiteral("output.txt — запись"));
+        QCOMPARE(caption("output.txt"), QStringLiteral("output.txt\nзапись"));
         showStep(6);
         QCOMPARE(text("output.txt"), QString());
         showStep(3);

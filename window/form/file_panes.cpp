@@ -168,7 +168,8 @@ void FilePanes::ShowStep(std::size_t k) {
             c.movePosition(QTextCursor::End);
             p.text->setTextCursor(c);
             p.text->ensureCursorVisible();
-            p.caption->setText(QStringLiteral("%1 — %2").arg(
+            // The name above, the state below: every pane's caption two lines high.
+            p.caption->setText(QStringLiteral("%1\n%2").arg(
                 name, closed ? QStringLiteral("записан, закрыт")
                              : (o.mode == FileOpening::Mode::Append ? QStringLiteral("дописывается")
                                                                     : QStringLiteral("запись"))));
@@ -183,12 +184,17 @@ void FilePanes::ShowStep(std::size_t k) {
         p.end = end;
         MarkInputPlace(*p.text, end);
         const std::size_t line = LineAt(o.text, end);
-        p.caption->setText(closed ? QStringLiteral("%1 — прочитан, закрыт").arg(name)
-                           : end >= o.text.size()
-                               ? QStringLiteral("%1 — чтение: конец файла").arg(name)
-                               : QStringLiteral("%1 — чтение, строка %2")
-                                     .arg(name)
-                                     .arg(static_cast<qulonglong>(line)));
+        // A read that stops before a line end leaves it to the next read: said, as the mark
+        // cannot stand on a line end.
+        QString state = QStringLiteral("чтение, строка %1").arg(static_cast<qulonglong>(line));
+        if (closed) {
+            state = QStringLiteral("прочитан, закрыт");
+        } else if (end >= o.text.size()) {
+            state = QStringLiteral("чтение: конец файла");
+        } else if (o.text[end] == '\n') {
+            state += QStringLiteral(", перед концом строки");
+        }
+        p.caption->setText(name + QLatin1Char('\n') + state);
         p.text->setAccessibleDescription(QStringLiteral("Прочитано %1 символов из %2")
                                              .arg(static_cast<qulonglong>(end))
                                              .arg(static_cast<qulonglong>(o.text.size())));
