@@ -17,8 +17,10 @@ namespace rowswap::pascal {
 
 // The most a file read may hold (as input data), and the most a program may write to one file.
 inline constexpr std::size_t kMaxFileBytes = kMaxInputBytes;
-// The most times a run may open files (reset, rewrite, append together).
+// The most times a run may open files (reset, rewrite, append together), and the most text all
+// its openings may hold together (each keeps its own, so that any step can be shown).
 inline constexpr std::size_t kMaxFileOpenings = 1000;
+inline constexpr std::size_t kMaxFileTextBytes = 16 * 1024 * 1024;
 
 // Where the files a program reads come from. The interpreter never touches the disk itself: the
 // window and the command line hand it the files beside the program or in the current folder,

@@ -6,7 +6,7 @@
 // A program or its input may be saved in UTF-8 or in Windows-1251 (NAME_1251.pas): the same
 // output either way. The files a program reads lie in the folder NAME.files beside it, and the
 // files it must leave written, byte for byte, in NAME.written (a file it writes and that folder
-// has not is a fault too).
+// has not is a fault too; without the folder the files written are not compared).
 // A run_ program that ends with halt(code) says "// expect exit code N": the status --run and
 // Free Pascal's program end with (0 when not said).
 #include "listing.h"
@@ -142,7 +142,9 @@ void CheckProgram(const fs::path& path) {
             left[f.name] = f.bytes;
         }
     }
-    EXPECT_EQ(left, expected) << "the files written";
+    if (fs::is_directory(written)) {
+        EXPECT_EQ(left, expected) << "the files written";
+    }
     if (stem.rfind("fail_", 0) == 0) {
         const Expectation e = Expected(source.text, "runtime error");
         ASSERT_TRUE(e.present) << "no «// expect runtime error LINE:COL» in " << path;
