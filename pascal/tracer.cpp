@@ -680,7 +680,8 @@ private:
     // write prints its arguments one by one, so what comes before a failing one stays.
     void Write(const Stmt& s) {
         Open(s.site);
-        writingTo_ = OutputFor(s);
+        // A function called among the arguments may write elsewhere: its write puts this back.
+        FileVar* const outer = std::exchange(writingTo_, OutputFor(s));
         for (const WriteArg& a : s.writeArgs) {
             std::optional<int> width, decimals;
             if (a.width) {
@@ -724,7 +725,7 @@ private:
         if (s.newline) {
             Print("\n");
         }
-        writingTo_ = nullptr;
+        writingTo_ = outer;
         Close();
     }
 
