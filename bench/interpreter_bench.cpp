@@ -670,6 +670,49 @@ static void BM_CallAndReturn(benchmark::State& state) {
 }
 BENCHMARK(BM_CallAndReturn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Going on after a line typed at a read: the run is made again from its start with the longer
+// input and the same random numbers, up to the next read (it waits there again) or to its end,
+// 100,000 steps on. The program reads x, fills and sums an array of random numbers for about
+// 100,000 steps, then reads y. Goal: at most 50 ms from the Enter to the run recorded again.
+constexpr std::string_view kReadsAroundALongLoop = "var a: array[1..100] of integer;\n"
+                                                   "  i, k, s, x, y: integer;\n"
+                                                   "begin\n"
+                                                   "  readln(x);\n"
+                                                   "  s := 0;\n"
+                                                   "  for k := 1 to 495 do\n"
+                                                   "    for i := 1 to 100 do\n"
+                                                   "      a[i] := random(10) + x;\n"
+                                                   "  readln(y);\n"
+                                                   "  writeln(s + y);\n"
+                                                   "end.\n";
+
+static void BM_GoOnAfterTypedInput(benchmark::State& state, std::string_view input,
+                                   Outcome expected) {
+    Program program;
+    if (!CompileOrSkip(state, kReadsAroundALongLoop, program)) {
+        return;
+    }
+    std::size_t steps = 0;
+    for (auto _ : state) {
+        FpcRandom random(7);
+        Trace t = RunAsking(program, input, random);
+        if (!EndedAs(state, t, expected)) {
+            break;
+        }
+        steps = t.StepCount();
+        benchmark::DoNotOptimize(t.StepCount());
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+}
+// x typed: on to the wait at readln(y), 99,000 steps later.
+BENCHMARK_CAPTURE(BM_GoOnAfterTypedInput, to_the_next_read, "5\n", Outcome::WaitingInput)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// y typed too: on to the end.
+BENCHMARK_CAPTURE(BM_GoOnAfterTypedInput, to_the_end, "5\n9\n", Outcome::Finished)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // fib(18) by recursion: about 8,400 calls, run and recorded. Goal: at most 20 ms.
 constexpr std::string_view kFib = "function Fib(n: integer): integer;\n"
                                   "begin\n"

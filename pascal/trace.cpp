@@ -388,6 +388,11 @@ std::size_t FirstBelow(const Trace& trace, std::size_t from, std::uint16_t depth
 } // namespace
 
 std::size_t StepOverFrom(const Trace& trace, std::size_t k) {
+    if (k < trace.StepCount() && trace.StepAt(k).frame == FrameEvent::Call) {
+        // On the call itself: the call run whole, on to the caller's step after its return.
+        const std::size_t back = FirstBelow(trace, k, trace.StepAt(k).depth);
+        return std::min(back + 1, trace.StepCount() - 1);
+    }
     const std::size_t next = k + 1; // npos + 1 is the first step
     if (next >= trace.StepCount()) {
         return trace.StepCount() - 1;

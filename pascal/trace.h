@@ -145,7 +145,9 @@ struct Step {
 static_assert(sizeof(Step) == 20);
 
 // How a run ended.
-enum class Outcome : std::uint8_t { Finished, RuntimeError, StepLimit };
+// WaitingInput: a read met the end of the input, in a run that asks for more there (RunAsking);
+// the read is the last step, and the run goes on when it is run again with more input.
+enum class Outcome : std::uint8_t { Finished, RuntimeError, StepLimit, WaitingInput };
 
 inline constexpr int kMaxSteps = 100000;
 inline constexpr int kMaxOutputLines = 10000;
@@ -192,6 +194,9 @@ public:
 
     Outcome outcome = Outcome::Finished;
     Diagnostic error; // for RuntimeError and StepLimit: where and why
+    // A run-time error: the part of the statement that failed (`s div k`, `a[i + 1]`), or the
+    // statement (`error` stands at the statement's start).
+    SourceRange errorRange;
     // The exit status halt(code) asked for, as Free Pascal hands it to the system on Linux: a
     // code over 255 is 255, else its low byte (-1 is 255). 0 when the program ran to its end.
     int exitCode = 0;
@@ -257,8 +262,9 @@ private:
     std::size_t accessesEnd_ = 0; // where the accesses of the steps closed so far end
 };
 
-// Stepping over and out of calls, from the step shown (npos: before the first). Step over: the
-// next step, or when that one calls, the step where that call returns. Step out: the step
+// Stepping over and out of calls, from the step shown (npos: before the first). Step over: on
+// a step that calls, the caller's step after that call returns; else the next step, or when
+// that one calls, the step where that call returns. Step out: the step
 // where the call being run returns (in the main program, the next step). At the run's end,
 // its last step.
 std::size_t StepOverFrom(const Trace& trace, std::size_t k);
@@ -294,5 +300,11 @@ Trace Run(const Program& program, std::string_view input, RandomSource& random);
 // The same, with the files it reads taken from `files` (none are there for the one above). The
 // files it writes are kept in the trace, never written by the run.
 Trace Run(const Program& program, std::string_view input, RandomSource& random, FileSource& files);
+// The same, as a console runs it: a read (or readln) that meets the end of the input ends the
+// run there, waiting for more (Outcome::WaitingInput). Run again with the input made longer
+// and the same random numbers, it makes the same steps up to that read and goes on.
+Trace RunAsking(const Program& program, std::string_view input, RandomSource& random);
+Trace RunAsking(const Program& program, std::string_view input, RandomSource& random,
+                FileSource& files);
 
 } // namespace rowswap::pascal

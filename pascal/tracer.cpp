@@ -28,6 +28,9 @@ constexpr std::size_t kMaxConsoleBytes = 1 << 20;
 
 struct RunFailure {
     std::string message;
+    // The part of the statement that failed (a division, an element), once it is known.
+    SourceRange range{};
+    bool placed = false;
 };
 struct LimitReached {
     int site;
@@ -37,6 +40,8 @@ struct LimitReached {
 struct ExitCall {};
 // halt, or exit in the main program: the run ends after its step.
 struct HaltRun {};
+// A read met the end of the input of a run that asks for more there (RunAsking).
+struct InputWanted {};
 
 // break and continue leave the statements around them up to their loop.
 enum class Jump : std::uint8_t { None, Break, Continue };
@@ -61,9 +66,9 @@ std::string BadInputCharacter(std::string_view utf8, const Letters& letters) {
 class Tracer {
 public:
     Tracer(const Program& program, std::string_view input, RandomSource& random, Trace& trace,
-           FileSource& files)
-        : p_(program), input_(input), random_(random), trace_(trace), rec_(trace, program),
-          source_(files) {
+           FileSource& files, bool asking = false)
+        : p_(program), input_(input), asking_(asking), random_(random), trace_(trace),
+          rec_(trace, program), source_(files) {
         fileVars_[kInputKey].state = FileVar::State::Reading; // the console, until assign
         fileVars_[kOutputKey].state = FileVar::State::Writing;
         // The input's letters one byte each, as the program's strings hold them.
@@ -102,6 +107,19 @@ public:
             const SourceRange& r = p_.sites[current_].range;
             trace_.outcome = Outcome::RuntimeError;
             trace_.error = Diagnostic{r.line, r.column, f.message};
+            trace_.errorRange = f.placed ? f.range : r;
+        } catch (const InputWanted&) {
+            // The read is the run's last step, with what it took of the input so far.
+            if (open_ != current_) {
+                rec_.Close(memory_, false);
+                rec_.Open(static_cast<std::uint32_t>(current_));
+            }
+            rec_.Close(memory_, false);
+            const SourceRange& r = p_.sites[current_].range;
+            trace_.outcome = Outcome::WaitingInput;
+            trace_.error = Diagnostic{r.line, r.column,
+                                      "Программа ждёт ввода: наберите данные на экране и "
+                                      "нажмите Enter."};
         } catch (const LimitReached& l) {
             const StepSite& site = p_.sites[l.site];
             std::string message = "Программа сделала " + std::to_string(kMaxSteps) +
@@ -196,6 +214,20 @@ private:
             }
         }
         return loop;
+    }
+
+    // Too many lines printed: the loop that has not ended named, as at the step limit.
+    std::string OutputLimitMessage() const {
+        std::string message =
+            "Программа вывела больше " + std::to_string(kMaxOutputLines) + " строк";
+        const int loop = EndlessLoop();
+        if (loop < 0) {
+            return message + ". Столько строк не показать: уменьшите число повторений.";
+        }
+        return message + ": возможно, цикл на строке " +
+               std::to_string(p_.loops[static_cast<std::size_t>(loop)].headerLine) +
+               " никогда не заканчивается: проверьте его условие и то, меняется ли в цикле то, "
+               "от чего условие зависит.";
     }
 
     [[noreturn]] static void Fail(std::string message) { throw RunFailure{std::move(message)}; }
@@ -670,8 +702,7 @@ private:
         printed_ += text.size();
         for (char c : text) {
             if (c == '\n' && ++outputLines_ > kMaxOutputLines) {
-                Fail("Программа вывела больше " + std::to_string(kMaxOutputLines) +
-                     " строк: возможно, вывод стоит в бесконечном цикле.");
+                Fail(OutputLimitMessage());
             }
         }
         rec_.Print(text);
@@ -776,6 +807,9 @@ private:
             MarkInput(before);
             Echo();
             throw;
+        } catch (const InputWanted&) {
+            Echo();
+            throw;
         }
         MarkInput(before);
         Echo();
@@ -785,6 +819,9 @@ private:
     // What read and readln take from the input (or from the file read in its stead).
     void ReadValues(const Stmt& s) {
         {
+            if (s.readArgs.empty() && s.newline && inPos_ >= input_.size()) {
+                WantInput(); // readln alone waits for Enter
+            }
             for (const auto& target : s.readArgs) {
                 if (target->type == ValueType::Char || target->type == ValueType::String) {
                     ReadText(*target);
@@ -794,6 +831,7 @@ private:
                     ++inPos_;
                 }
                 if (inPos_ >= input_.size()) {
+                    WantInput();
                     Fail("Входные данные закончились, а read ждёт ещё число для «" +
                          TargetName(*target) + "»." +
                          (onlyBlanksLeft_
@@ -846,17 +884,28 @@ private:
         }
     }
 
+    // The end of the input: a run that asks waits there for more.
+    void WantInput() const {
+        if (asking_ && !fromFile_) { // a file that ends has ended: nobody types more into it
+            throw InputWanted{};
+        }
+    }
+
     // A char takes the next character of the input, a line end too; a string the rest of the
     // line, without its end (nothing at the end of the input).
     void ReadText(const Expr& target) {
         if (target.type == ValueType::Char) {
             if (inPos_ >= input_.size()) {
+                WantInput();
                 Fail("Входные данные закончились, а read ждёт ещё символ для «" +
                      TargetName(target) + "».");
             }
             Store(target, ValueType::Char,
                   Value::Integer(static_cast<unsigned char>(input_[inPos_++])));
             return;
+        }
+        if (inPos_ >= input_.size()) {
+            WantInput(); // a console waits for the line
         }
         std::size_t end = input_.find('\n', inPos_);
         if (end == std::string_view::npos) {
@@ -1029,6 +1078,14 @@ private:
     // The memory cell an element or variable names, its indices checked against the bounds.
     // A global is looked up as in a program without routines, with no frame to consult.
     std::uint32_t Cell(const Expr& e) {
+        try {
+            return CellOf(e);
+        } catch (RunFailure& f) {
+            Place(f, e);
+            throw;
+        }
+    }
+    std::uint32_t CellOf(const Expr& e) {
         if (e.kind == Expr::Kind::Field) {
             return FieldCell(e);
         }
@@ -1329,7 +1386,33 @@ private:
         }
     }
 
+    // A failure is marked at the innermost expression of the statement being run that met it.
+    void Place(RunFailure& f, const Expr& e) const {
+        if (f.placed || e.range.line == 0) {
+            return;
+        }
+        const SourceRange& s = p_.sites[static_cast<std::size_t>(current_)].range;
+        const auto before = [](int l1, int c1, int l2, int c2) {
+            return l1 < l2 || (l1 == l2 && c1 <= c2);
+        };
+        // Not an expression of a caller, when the failure is inside the routine it called.
+        if (before(s.line, s.column, e.range.line, e.range.column) &&
+            (s.endLine == 0 ||
+             before(e.range.endLine, e.range.endColumn, s.endLine, s.endColumn))) {
+            f.range = e.range;
+            f.placed = true;
+        }
+    }
+
     Value Eval(const Expr& e, bool inIndex) {
+        try {
+            return EvalOf(e, inIndex);
+        } catch (RunFailure& f) {
+            Place(f, e);
+            throw;
+        }
+    }
+    Value EvalOf(const Expr& e, bool inIndex) {
         switch (e.kind) {
         case Expr::Kind::Literal:
             return e.type == ValueType::String ? Keep(e.text) : e.value;
@@ -1604,6 +1687,7 @@ private:
     const Program& p_;
     std::uint8_t checks_ = kDefaultChecks; // of the statement being run
     std::string_view input_;               // the input's bytes, one a letter (inputLetters_)
+    bool asking_ = false;                  // the end of the input waits for more instead of failing
     std::string inputLetters_;
     std::size_t inputSize_ = 0; // the input's size as given (UTF-8)
     std::string inputError_;    // a character of the input the program's strings cannot hold
@@ -1649,6 +1733,19 @@ Trace Run(const Program& program, std::string_view input, RandomSource& random) 
 Trace Run(const Program& program, std::string_view input, RandomSource& random, FileSource& files) {
     Trace trace;
     RunWithLargeStack(kRunStackBytes, [&] { Tracer(program, input, random, trace, files).Run(); });
+    return trace;
+}
+
+Trace RunAsking(const Program& program, std::string_view input, RandomSource& random) {
+    MemoryFiles none;
+    return RunAsking(program, input, random, none);
+}
+
+Trace RunAsking(const Program& program, std::string_view input, RandomSource& random,
+                FileSource& files) {
+    Trace trace;
+    RunWithLargeStack(kRunStackBytes,
+                      [&] { Tracer(program, input, random, trace, files, true).Run(); });
     return trace;
 }
 

@@ -51,7 +51,7 @@ expect 0 out '"depth":1,"call":{"routine":"Fact","arguments":[{"name":"n","frame
     --trace "$examples/factorial.pas"
 expect 0 out '"return":{"routine":"Fact","value":24}' --trace "$examples/factorial.pas"
 expect 0 out "" --check "$examples/bubble_sort.pas"
-expect 0 out "Шаг;Строка;Оператор;m[1];m[2];" --table "$examples/average_marks.pas" --input "$examples/average_marks.in"
+expect 0 out "Шаг;Строка;Оператор;Условие;n;i;s;fives;average;m[1];m[2];" --table "$examples/average_marks.pas" --input "$examples/average_marks.in"
 expect 0 out "36;20;average := s / n;" --table "$examples/average_marks.pas" --input "$examples/average_marks.in"
 expect 1 out "1;3;write(1);1" --table "$work/fails.pas"
 expect 1 err "fails.pas:4:3: ошибка выполнения: Индекс вне границ" --table "$work/fails.pas"

@@ -78,8 +78,12 @@ bool CharPlaceInText(std::string_view bytes, int number, int& from, int& length)
     return true;
 }
 
-QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
-    const std::size_t n = program.variables.size();
+namespace {
+
+// The widest texts of each of n groups of cells, a cell's group given by `groupOf`.
+template <typename F>
+QList<QStringList> WidestOf(const Program& program, const Trace& trace, std::size_t n,
+                            F&& groupOf) {
     std::vector<std::int64_t> least(n, 0), most(n, 0);
     std::vector<bool> seen(n, false), yes(n, false), no(n, false);
     QList<QStringList> reals(static_cast<qsizetype>(n));
@@ -94,8 +98,7 @@ QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
             if (w.state == CellState::Unset || w.cell >= program.cellCount) {
                 continue;
             }
-            const Variable& var = program.VariableOf(w.cell);
-            const auto v = static_cast<std::size_t>(&var - program.variables.data());
+            const std::size_t v = groupOf(w.cell);
             switch (program.CellType(w.cell)) {
             case ValueType::Real: {
                 const QString s = ShortReal(w.value.AsReal());
@@ -144,6 +147,38 @@ QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
             list << QStringLiteral("FALSE");
         }
         list << reals[static_cast<qsizetype>(v)];
+    }
+    return out;
+}
+
+} // namespace
+
+QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
+    return WidestOf(program, trace, program.variables.size(), [&](std::uint32_t cell) {
+        return static_cast<std::size_t>(&program.VariableOf(cell) - program.variables.data());
+    });
+}
+
+QList<QList<QStringList>> WidestFieldTexts(const Program& program, const Trace& trace) {
+    // A group per cell of a record, over every element of an array of records.
+    std::vector<std::size_t> first(program.variables.size() + 1, 0);
+    for (std::size_t v = 0; v < program.variables.size(); ++v) {
+        const Variable& var = program.variables[v];
+        first[v + 1] = first[v] + (var.record >= 0 ? program.Stride(var) : 0);
+    }
+    // One more group for the cells of other variables.
+    const QList<QStringList> groups =
+        WidestOf(program, trace, first.back() + 1, [&](std::uint32_t cell) {
+            const Variable& var = program.VariableOf(cell);
+            const auto v = static_cast<std::size_t>(&var - program.variables.data());
+            return var.record >= 0 ? first[v] + (cell - var.firstCell) % program.Stride(var)
+                                   : first.back();
+        });
+    QList<QList<QStringList>> out(static_cast<qsizetype>(program.variables.size()));
+    for (std::size_t v = 0; v < program.variables.size(); ++v) {
+        for (std::size_t g = first[v]; g < first[v + 1]; ++g) {
+            out[static_cast<qsizetype>(v)] << groups[static_cast<qsizetype>(g)];
+        }
     }
     return out;
 }

@@ -36,7 +36,9 @@ public:
     bool isLeftOut(int line) const;
     // A compile or run-time error: that line on light red with a red wave under the column;
     // line 0 for none.
-    void setError(int line, int column);
+    // `endColumn`: where the part marked ends on the line (past its last character); 0 for the
+    // word or number at the column.
+    void setError(int line, int column, int endColumn = 0);
     // A short note beside a line, after its text, on the read mark's colour: how the condition
     // run on it came out («→ true»). Line 0 for none.
     void setAnswer(int line, const QString& text);
@@ -60,6 +62,8 @@ public:
     QRect lineRect(int line) const;
     int currentLine() const { return current_; }
     int errorLine() const { return errorLine_; }
+    int errorColumn() const { return errorColumn_; }
+    int errorEndColumn() const { return errorEndColumn_; }
     // The colour a line's text is drawn in.
     QColor lineTextColor(int line) const;
 
@@ -110,6 +114,7 @@ private:
     QFont answerFont() const;
     int codeLeft() const;     // where code starts in the viewport, scrolled or not
     int contentWidth() const; // of everything drawn, at least the viewport's width
+    int answerEnd() const;
     int contentHeight() const;
     int xOfColumn(int line, int column) const; // along the shown text of a line
     void paintLine(QPainter& p, int line, int top, int clipRight) const;
@@ -124,6 +129,7 @@ private:
     int inner_[2] = {0, 0};
     int errorLine_ = 0;
     int errorColumn_ = 0;
+    int errorEndColumn_ = 0;
     std::vector<std::pair<int, int>> leftOut_;
     int answerLine_ = 0;
     QString answerText_;
