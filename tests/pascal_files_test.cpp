@@ -1,7 +1,9 @@
 // Where a program's files come from and what is left of them: a folder's files read as input
 // data is (never waiting on a pipe, bounded, either encoding), and the bytes a written file keeps
 // on the disk as Free Pascal leaves them.
+#include "program.h"
 #include "text_files.h"
+#include "trace.h"
 
 #include <gtest/gtest.h>
 
@@ -118,4 +120,27 @@ TEST(FileRecords, ShowEachNameAsItWasAtAnyStep) {
     EXPECT_EQ(again.EndAfter(8), 4u);
     EXPECT_EQ(LineAt(first.text, 3), 1u);
     EXPECT_EQ(LineAt(first.text, 4), 2u);
+}
+
+// A run that asks for its input when it runs out waits at the console's input, never at a file
+// that has ended: nobody types into a file.
+TEST(RunAsking, AFileThatEndsNeverWaitsForTyping) {
+    const CompileResult c = Compile("var f: text; x, y: integer;\n"
+                                    "begin\n"
+                                    "  assign(f, 'one.txt'); reset(f);\n"
+                                    "  read(f, x);\n"
+                                    "  read(y);\n"
+                                    "  read(f, x);\n"
+                                    "end.\n");
+    ASSERT_TRUE(c.ok) << c.error.message;
+    MemoryFiles files;
+    files.files["one.txt"] = "5";
+    FpcRandom random(1);
+    EXPECT_EQ(RunAsking(c.program, "", random, files).outcome, Outcome::WaitingInput);
+    FpcRandom again(1);
+    const Trace t = RunAsking(c.program, "7\n", again, files);
+    EXPECT_EQ(t.outcome, Outcome::RuntimeError);
+    EXPECT_EQ(t.error.line, 6);
+    EXPECT_NE(t.error.message.find("Файл «one.txt» закончился"), std::string::npos)
+        << t.error.message;
 }
