@@ -4,6 +4,7 @@
 #include "fake_controls.h"
 #include "listing.h"
 #include "program.h"
+#include "text_files.h"
 #include "trace.h"
 #include "trace_json.h"
 
@@ -541,6 +542,66 @@ static void BM_StringSteps(benchmark::State& state, std::string_view text) {
     ReportRecording(state, last);
     state.counters["per_step"] = PerStep(kMaxSteps);
 }
+// The same loop twice, to the step limit: each pass a while, an if and either an assignment or
+// a read of a number from a file (reset again at its end).
+constexpr std::string_view kEndlessAssign = R"(program a;
+var x, y: integer;
+begin
+  x := 0;
+  y := 0;
+  while true do
+  begin
+    if x >= 1000 then
+      x := 0;
+    x := x + 1;
+  end;
+end.
+)";
+constexpr std::string_view kEndlessFileRead = R"(program r;
+var f: text;
+    x: integer;
+begin
+  assign(f, 'numbers.txt');
+  reset(f);
+  while true do
+  begin
+    if seekeof(f) then
+      reset(f);
+    read(f, x);
+  end;
+end.
+)";
+
+// Goal: a step that reads a number from a file costs at most twice an assignment's step.
+static void BM_FileReadSteps(benchmark::State& state, std::string_view text) {
+    Program program;
+    if (!CompileOrSkip(state, text, program)) {
+        return;
+    }
+    MemoryFiles files;
+    std::string numbers;
+    for (int k = 1; k <= 1000; ++k) {
+        numbers += std::to_string(k * 37 % 1000);
+        numbers += k % 10 == 0 ? '\n' : ' ';
+    }
+    files.files["numbers.txt"] = numbers;
+    for (auto _ : state) {
+        FpcRandom random(1);
+        Trace t = Run(program, "", random, files);
+        if (!EndedAs(state, t, Outcome::StepLimit)) {
+            return;
+        }
+        benchmark::DoNotOptimize(t.StepCount());
+    }
+    state.counters["per_step"] = PerStep(kMaxSteps);
+}
+BENCHMARK_CAPTURE(BM_FileReadSteps, assignment, kEndlessAssign)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FileReadSteps, file_read, kEndlessFileRead)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 BENCHMARK_CAPTURE(BM_StringSteps, words_20, kEndlessWords)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -135,6 +135,10 @@ struct Expr {
     bool rightFirst = false;
 };
 
+// input and output named as files: the values of their Literal.
+inline constexpr std::int64_t kStandardInput = -1;
+inline constexpr std::int64_t kStandardOutput = -2;
+
 struct WriteArg {
     std::unique_ptr<Expr> value;
     std::unique_ptr<Expr> width;
@@ -174,6 +178,7 @@ struct Stmt {
         Crt,         // clrscr, delay, gotoxy, textcolor, textbackground: steps with no effect
         With,        // with r1, r2 do: readArgs the records, body the statement
         Strings,     // delete, insert, str, val (`unsupported` names it; readArgs the arguments)
+        Files,       // assign, reset, rewrite, append, close, flush (`unsupported`; file, readArgs)
         Unsupported, // a call of something the parser cannot tell; the checker settles it
     };
     Kind kind = Kind::Empty;
@@ -196,6 +201,9 @@ struct Stmt {
     std::vector<CaseLabel> labels;        // Case: the branches' values (value: the selector)
     bool caseElse = false;                // Case: the last of body is the else part
     std::uint8_t checks = kDefaultChecks; // the switches ({$R-}, {$B+}) where it begins
+    // Read, Write, Files: the text file named first (a Variable, or a Literal of kStandardInput
+    // or kStandardOutput), or none for the standard input and output.
+    std::unique_ptr<Expr> file;
 };
 
 // An initial value as written: one value, or for an array a list in brackets, a list of lists

@@ -118,6 +118,9 @@ public:
         }
         p_.cellCount = static_cast<std::uint32_t>(cells_);
         Statement(*tree_.body, -1);
+        if (inputFromFile_) { // its read takes the file: the input box is not needed
+            p_.readsInput = false;
+        }
     }
 
 private:
@@ -369,6 +372,9 @@ private:
             v.ranged = true;
             v.from = -32768;
             v.to = 32767;
+        } else if (t.base == "text" || t.base == "textfile") {
+            v.type = ValueType::String; // what the memory view shows of it
+            v.file = true;
         } else if (t.base == "integer" || t.base == "longint") {
             v.type = ValueType::Integer;
         } else if (t.base == "real") {
@@ -416,6 +422,11 @@ private:
                  "поддерживаются.");
         }
         v.dimensions = static_cast<int>(t.bounds.size());
+        if (v.file && v.dimensions > 0) {
+            Fail(t.line, t.column,
+                 "Массив файлов не поддерживается: объявите каждый файл отдельной переменной "
+                 "типа text.");
+        }
         std::uint64_t count = 1;
         for (int k = 0; k < v.dimensions; ++k) {
             Expr& low = *t.bounds[k].first;
@@ -471,6 +482,11 @@ private:
         std::map<std::string, int> seen; // lower case: the line
         for (FieldDecl& group : t.fields) {
             const Variable fv = ResolveType(*group.type);
+            if (fv.file) {
+                Fail(group.type->line, group.type->column,
+                     "Файл в поле записи не поддерживается: объявите его отдельной переменной "
+                     "типа text.");
+            }
             if (fv.record >= 0) {
                 Fail(group.type->line, group.type->column,
                      "Запись внутри записи не поддерживается: перенесите её поля во внешнюю "
@@ -738,6 +754,11 @@ private:
 
     void VariableDeclaration(VarDecl& d) {
         const Variable v = ResolveType(*d.type);
+        if (v.file && d.init) {
+            Fail(d.init->line, d.init->column,
+                 "У файловой переменной не бывает начального значения: имя файлу даёт "
+                 "assign(f, 'имя').");
+        }
         for (const Token& name : d.names) {
             const int index = Place(v, name);
             if (d.init) {
@@ -869,6 +890,11 @@ private:
     // A routine's parameter as its heading declares it.
     Variable Parameter(const ParameterDecl& group, const Token& name) {
         Variable v = ResolveType(*group.type);
+        if (v.file && group.passing != Passing::Var) {
+            Fail(name.line, name.column,
+                 "Файл «" + name.text + "» передаётся только по ссылке: пишите «var " + name.text +
+                     ": text».");
+        }
         v.passing = group.passing;
         v.reference = group.passing == Passing::Var ||
                       (group.passing == Passing::Const && (v.dimensions > 0 || v.record >= 0));
@@ -906,6 +932,10 @@ private:
         std::optional<std::pair<int, int>> resultRange;
         if (d.function) {
             const Variable v = ResolveType(*d.result);
+            if (v.file) {
+                Fail(d.result->line, d.result->column,
+                     "Функция не может возвращать файл: передайте его var-параметром.");
+            }
             if (v.dimensions > 0) {
                 Fail(d.result->line, d.result->column,
                      "Функция не может возвращать массив: передайте массив var-параметром "
@@ -1076,6 +1106,7 @@ private:
         // Declared, but further down than where it is used?
         const std::string lower = LowerCase(e.name);
         RefuseUnsupportedCrt(e, lower);
+        RefuseFileRoutine(e, lower);
         int below = 0;
         for (const ConstDecl& c : tree_.globals.constants) {
             if (c.lower == lower) {
@@ -1174,16 +1205,19 @@ private:
                      "» — функция модуля crt: добавьте после заголовка программы строку "
                      "«uses crt;».");
         }
-        if (!e.args.empty()) {
+        const bool ofFile = !crt && e.args.size() == 1 && FileArgument(*e.args[0]);
+        if (!e.args.empty() && !ofFile) {
             Fail(e.range.line, e.range.column,
                  "«" + LowerCase(e.name) +
-                     "» пишется без скобок и аргументов: программа читает только свои входные "
-                     "данные.");
+                     (crt ? "» пишется без скобок и аргументов."
+                          : "» пишется без скобок (о входных данных) или с одной файловой "
+                            "переменной: " +
+                                LowerCase(e.name) + "(f)."));
         }
         e.kind = Expr::Kind::Call;
         e.builtin = b;
         e.type = b == Builtin::ReadKey ? ValueType::Char : ValueType::Boolean;
-        p_.readsInput = p_.readsInput || b != Builtin::KeyPressed;
+        p_.readsInput = p_.readsInput || (b != Builtin::KeyPressed && !ofFile);
     }
 
     // The functions of the math unit a school program uses.
@@ -1350,6 +1384,14 @@ private:
             }
             if (var.record >= 0 && !wholeRecord) {
                 WholeRecord(e, var.name, var.record);
+            }
+            if (var.file && !std::exchange(fileWanted_, false)) {
+                Fail(e.range.line, e.range.column,
+                     "«" + var.name +
+                         "» — файловая переменная (text): её называют только в assign, reset, "
+                         "rewrite, append, close, eof, eoln и первой в read и write, например "
+                         "readln(" +
+                         var.name + ", x).");
             }
             e.kind = Expr::Kind::Variable;
             e.variable = m.index;
@@ -1519,6 +1561,7 @@ private:
             }
             if (m.kind == Meaning::Kind::None) {
                 RefuseUnsupportedCrt(e, lower);
+                RefuseFileRoutine(e, lower);
                 const std::string near = Suggestion(e.name);
                 Fail(e.range.line, e.range.column,
                      "Неизвестная функция «" + e.name +
@@ -1663,11 +1706,18 @@ private:
                      who + " передаётся по ссылке (var): нужна переменная или элемент массива, "
                            "а не выражение.");
             }
+            fileWanted_ = param.file && a.kind == Expr::Kind::Name;
             Expression(a);
+            fileWanted_ = false;
             if (a.kind != Expr::Kind::Variable && a.kind != Expr::Kind::Element &&
                 a.kind != Expr::Kind::Field) {
                 Fail(line, column,
                      who + " передаётся по ссылке (var): нужна переменная или элемент массива.");
+            }
+            if (param.file != VariableOf(a).file) {
+                Fail(line, column,
+                     who + (param.file ? " — файл (text), а «" + a.name + "» — не файл."
+                                       : " — не файл, а «" + a.name + "» — файл (text)."));
             }
             if (a.type != param.type) {
                 Fail(line, column,
@@ -2203,6 +2253,15 @@ private:
             AddSite(s, StepKind::Call, loop);
             return;
         case Stmt::Kind::Write:
+            if (!s.writeArgs.empty() && FileArgument(*s.writeArgs.front().value)) {
+                if (s.writeArgs.front().width) {
+                    Fail(s.writeArgs.front().width->range.line,
+                         s.writeArgs.front().width->range.column,
+                         "У файла в write не бывает ширины: write(f, x:5).");
+                }
+                s.file = std::move(s.writeArgs.front().value);
+                s.writeArgs.erase(s.writeArgs.begin());
+            }
             for (WriteArg& a : s.writeArgs) {
                 Expression(*a.value);
                 if (a.width) {
@@ -2227,7 +2286,13 @@ private:
             AddSite(s, StepKind::Write, loop);
             return;
         case Stmt::Kind::Read:
-            p_.readsInput = true;
+            if (!s.readArgs.empty() && FileArgument(*s.readArgs.front())) {
+                s.file = std::move(s.readArgs.front());
+                s.readArgs.erase(s.readArgs.begin());
+            }
+            p_.readsInput = p_.readsInput || !s.file ||
+                            (s.file->kind == Expr::Kind::Literal &&
+                             s.file->value.AsInteger() == kStandardInput);
             for (auto& a : s.readArgs) {
                 Target(*a, "вводить через read");
                 if (a->type == ValueType::Boolean) {
@@ -2306,6 +2371,7 @@ private:
         case Stmt::Kind::Strings:
             return StringProcedure(s, loop);
         case Stmt::Kind::Crt:
+        case Stmt::Kind::Files:
         case Stmt::Kind::Call:
         case Stmt::Kind::Exit:
         case Stmt::Kind::Break:
@@ -2449,6 +2515,102 @@ private:
 
     // A statement that is only a name, with or without arguments: a call of a procedure, a
     // function whose value is not needed, or exit.
+    static bool IsFileProcedure(const std::string& lower) {
+        return lower == "assign" || lower == "assignfile" || lower == "reset" ||
+               lower == "rewrite" || lower == "append" || lower == "close" ||
+               lower == "closefile" || lower == "flush";
+    }
+
+    // The routines of files beyond text files read and written in order: said as such.
+    void RefuseFileRoutine(const Expr& e, const std::string& lower) {
+        if (lower == "ioresult") {
+            Fail(e.range.line, e.range.column,
+                 "IOResult (проверка ошибок ввода-вывода при {$I-}) не поддерживается: файл, "
+                 "которого нет, останавливает программу с сообщением об ошибке, как при {$I+}.");
+        }
+        if (lower == "erase" || lower == "rename" || lower == "truncate") {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name +
+                     "» не поддерживается: программа не удаляет и не переименовывает файлы "
+                     "(в окне она вообще не меняет диск).");
+        }
+        if (lower == "seek" || lower == "filesize" || lower == "filepos" || lower == "blockread" ||
+            lower == "blockwrite" || lower == "fileexists") {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name +
+                     "» не поддерживается: текстовый файл читается и пишется по порядку (reset, "
+                     "read, eof), а типизированные файлы (file of …) не поддерживаются.");
+        }
+    }
+
+    // A file named first in a file procedure, eof, eoln, read or write: a text variable, or
+    // input or output. Whether `e` names one (if not, it is left as it is).
+    bool FileArgument(Expr& e) {
+        if (e.kind != Expr::Kind::Name) {
+            return false;
+        }
+        const std::string lower = LowerCase(e.name);
+        const Meaning m = Lookup(lower);
+        if (m.kind == Meaning::Kind::Variable && VariableAt(m.local, m.index).file) {
+            fileWanted_ = true;
+            Expression(e);
+            fileWanted_ = false;
+            return e.kind == Expr::Kind::Variable;
+        }
+        if (m.kind == Meaning::Kind::None && (lower == "input" || lower == "output")) {
+            e.kind = Expr::Kind::Literal;
+            e.type = ValueType::String;
+            e.value = Value::Integer(lower == "input" ? kStandardInput : kStandardOutput);
+            return true;
+        }
+        return false;
+    }
+
+    // assign(f, name), reset(f), rewrite(f), append(f), close(f), flush(f).
+    void FileProcedure(Stmt& s, int loop, const std::string& lower) {
+        Expr& e = *s.target;
+        const std::string name = lower == "assignfile"  ? "assign"
+                                 : lower == "closefile" ? "close"
+                                                        : lower;
+        const std::size_t count = name == "assign" ? 2 : 1;
+        if (e.args.size() != count) {
+            Fail(e.range.line, e.range.column,
+                 name == "assign"
+                     ? std::string("assign связывает файловую переменную с именем файла: "
+                                   "assign(f, 'input.txt').")
+                     : "У «" + LowerCase(e.name) +
+                           "» один аргумент — файловая переменная: " + LowerCase(e.name) + "(f).");
+        }
+        if (!FileArgument(*e.args[0])) {
+            if (e.args[0]->kind == Expr::Kind::Name &&
+                Lookup(LowerCase(e.args[0]->name)).kind == Meaning::Kind::None) {
+                Undeclared(*e.args[0]);
+            }
+            Fail(e.args[0]->range.line, e.args[0]->range.column,
+                 "Первым в «" + LowerCase(e.name) +
+                     "» пишется файловая переменная: объявите её, var f: text;.");
+        }
+        if (name == "assign") {
+            Expression(*e.args[1]);
+            if (!IsText(e.args[1]->type)) {
+                Fail(e.args[1]->range.line, e.args[1]->range.column,
+                     "Имя файла в assign — строка, например 'input.txt', а здесь " +
+                         std::string(TypeName(e.args[1]->type)) + ".");
+            }
+            if (e.args[0]->kind == Expr::Kind::Literal &&
+                e.args[0]->value.AsInteger() == kStandardInput) {
+                inputFromFile_ = true;
+            }
+        }
+        s.kind = Stmt::Kind::Files;
+        s.unsupported = name;
+        s.file = std::move(e.args[0]);
+        if (count == 2) {
+            s.readArgs.push_back(std::move(e.args[1]));
+        }
+        AddSite(s, StepKind::Call, loop);
+    }
+
     void CallStatement(Stmt& s, int loop) {
         Expr& e = *s.target;
         const std::string lower = LowerCase(e.name);
@@ -2495,6 +2657,9 @@ private:
             s.kind = Stmt::Kind::Exit;
             AddSite(s, StepKind::Return, loop);
             return;
+        }
+        if (IsFileProcedure(lower) && m.kind == Meaning::Kind::None) {
+            return FileProcedure(s, loop, lower);
         }
         if ((lower == "delete" || lower == "insert" || lower == "val") &&
             m.kind == Meaning::Kind::None) {
@@ -2586,6 +2751,7 @@ private:
         }
         if (m.kind == Meaning::Kind::None) {
             RefuseUnsupportedCrt(e, lower);
+            RefuseFileRoutine(e, lower);
         }
         std::string message = "Неизвестная процедура «" + e.name + "».";
         std::string best;
@@ -2631,7 +2797,9 @@ private:
         bool local;
     };
     std::vector<WithScope> with_;
-    bool recordWanted_ = false; // the next expression may be a whole record
+    bool recordWanted_ = false;  // the next expression may be a whole record
+    bool fileWanted_ = false;    // the next name may be a file variable
+    bool inputFromFile_ = false; // assign(input, …): read takes a file
     // The values of record fields of a subrange type and of a not of a narrow unsigned value,
     // whose nodes say nothing of it themselves.
     std::map<const Expr*, std::pair<std::int64_t, std::int64_t>> ranges_;

@@ -1240,7 +1240,9 @@ std::string UnsupportedFeature(const std::string& w) {
         return "«" + w + "» — имя типа: оно пишется в объявлении переменной, например s: " + w +
                ".";
     if (w == "file")
-        return "Файлы (file) не поддерживаются.";
+        return "Типизированные и нетипизированные файлы (file, file of …) не поддерживаются: "
+               "пишите и читайте текстовый файл — var f: text; с assign, reset или rewrite, "
+               "read и write, close.";
     if (w == "shl" || w == "shr")
         return "Сдвиги (shl, shr) не поддерживаются.";
     if (w == "nil")

@@ -77,6 +77,9 @@ struct Variable {
     int record = -1;
     int maxLength = 255;                // a string: the most bytes it holds (string[N])
     bool charIndex[2] = {false, false}; // an array indexed by char: array['a'..'z']
+    // A text file (text, TextFile): its cell holds, as a string, what the memory view shows of
+    // it («in.txt: чтение, строка 3»); the run keeps the file itself (text_files.h).
+    bool file = false;
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };

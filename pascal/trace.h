@@ -18,6 +18,9 @@
 
 namespace rowswap::pascal {
 
+struct FileRecords; // text_files.h
+class FileSource;
+
 // Whether a memory cell has a value: none yet ("?!"), a value, or the value a for loop's
 // variable shows after the loop ends (shown, but the program may not use it).
 enum class CellState : std::uint8_t { Unset, Set, AfterLoop };
@@ -222,6 +225,9 @@ public:
 
     // The texts of the string values in the steps; shared by the copies of the trace.
     std::shared_ptr<StringStore> strings = std::make_shared<StringStore>();
+    // The text files the run opened, and each one's state at every step (text_files.h); none
+    // when it opened no file.
+    std::shared_ptr<const FileRecords> files;
 
 private:
     friend class Recorder;
@@ -291,9 +297,14 @@ std::string PrintedOutput(const Program& program, const Trace& trace);
 // Runs a compiled program to its end, to a run-time error or to kMaxSteps steps, with the
 // given input text for read and readln.
 Trace Run(const Program& program, std::string_view input, RandomSource& random);
+// The same, with the files it reads taken from `files` (none are there for the one above). The
+// files it writes are kept in the trace, never written by the run.
+Trace Run(const Program& program, std::string_view input, RandomSource& random, FileSource& files);
 // The same, as a console runs it: a read (or readln) that meets the end of the input ends the
 // run there, waiting for more (Outcome::WaitingInput). Run again with the input made longer
 // and the same random numbers, it makes the same steps up to that read and goes on.
 Trace RunAsking(const Program& program, std::string_view input, RandomSource& random);
+Trace RunAsking(const Program& program, std::string_view input, RandomSource& random,
+                FileSource& files);
 
 } // namespace rowswap::pascal

@@ -6,6 +6,7 @@
 #include "recorder.h"
 #include "source.h"
 #include "string_routines.h"
+#include "text_files.h"
 #include "trace.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <utility>
 
 // Runs the checked tree statement by statement and records every step: the statements, each
@@ -64,9 +66,11 @@ std::string BadInputCharacter(std::string_view utf8, const Letters& letters) {
 class Tracer {
 public:
     Tracer(const Program& program, std::string_view input, RandomSource& random, Trace& trace,
-           bool asking = false)
+           FileSource& files, bool asking = false)
         : p_(program), input_(input), asking_(asking), random_(random), trace_(trace),
-          rec_(trace, program) {
+          rec_(trace, program), source_(files) {
+        fileVars_[kInputKey].state = FileVar::State::Reading; // the console, until assign
+        fileVars_[kOutputKey].state = FileVar::State::Writing;
         // The input's letters one byte each, as the program's strings hold them.
         inputSize_ = input.size();
         Letters letters = ToLetters(input);
@@ -386,6 +390,8 @@ private:
             return With(s);
         case Stmt::Kind::Strings:
             return StringProcedure(s);
+        case Stmt::Kind::Files:
+            return FileProcedure(s);
         case Stmt::Kind::Crt: { // nothing is printed, as by Free Pascal's crt into a file or
                                 // pipe: only crt's cursor moves
             Open(s.site);
@@ -679,6 +685,9 @@ private:
     }
 
     void Print(std::string_view text, bool throughCrt = true) {
+        if (writingTo_) {
+            return PrintToFile(*writingTo_, text);
+        }
         // With crt, the text as crt writes it: lines broken at its screen's width.
         std::string crtText;
         if (p_.tree->usesCrt && throughCrt) {
@@ -702,6 +711,8 @@ private:
     // write prints its arguments one by one, so what comes before a failing one stays.
     void Write(const Stmt& s) {
         Open(s.site);
+        // A function called among the arguments may write elsewhere: its write puts this back.
+        FileVar* const outer = std::exchange(writingTo_, OutputFor(s));
         for (const WriteArg& a : s.writeArgs) {
             std::optional<int> width, decimals;
             if (a.width) {
@@ -745,6 +756,7 @@ private:
         if (s.newline) {
             Print("\n");
         }
+        writingTo_ = outer;
         Close();
     }
 
@@ -760,7 +772,7 @@ private:
     // The console shows input as a person types it: a whole line, with its line end, as soon as
     // a read takes something from it.
     void Echo() {
-        if (inPos_ <= echoed_) {
+        if (fromFile_ || inPos_ <= echoed_) {
             return;
         }
         std::size_t end = inPos_; // a line end just taken ends the line shown
@@ -777,13 +789,36 @@ private:
 
     void Read(const Stmt& s) {
         Open(s.site);
+        if (FileVar* f = InputFor(s)) {
+            ReadFile(s, *f);
+            Close();
+            return;
+        }
         // Input data from a file is bounded when it is read; typed or pasted data is bounded here.
         if (inputSize_ > kMaxInputBytes) {
             Fail("Входных данных слишком много: " + SizeInRussian(inputSize_) +
                  ", можно не больше " + SizeInRussian(kMaxInputBytes) + ".");
         }
         CheckInputLetters();
+        const std::size_t before = inPos_;
         try {
+            ReadValues(s);
+        } catch (const RunFailure&) {
+            MarkInput(before);
+            Echo();
+            throw;
+        } catch (const InputWanted&) {
+            Echo();
+            throw;
+        }
+        MarkInput(before);
+        Echo();
+        Close();
+    }
+
+    // What read and readln take from the input (or from the file read in its stead).
+    void ReadValues(const Stmt& s) {
+        {
             if (s.readArgs.empty() && s.newline && inPos_ >= input_.size()) {
                 WantInput(); // readln alone waits for Enter
             }
@@ -846,20 +881,12 @@ private:
                     ++inPos_;
                 }
             }
-        } catch (const RunFailure&) {
-            Echo();
-            throw;
-        } catch (const InputWanted&) {
-            Echo();
-            throw;
         }
-        Echo();
-        Close();
     }
 
     // The end of the input: a run that asks waits there for more.
     void WantInput() const {
-        if (asking_) {
+        if (asking_ && !fromFile_) { // a file that ends has ended: nobody types more into it
             throw InputWanted{};
         }
     }
@@ -971,12 +998,21 @@ private:
     }
 
     Value AskInput(Builtin f) {
+        const std::size_t before = inPos_;
+        const Value answer = AskInputAt(f);
+        MarkInput(before); // readkey takes a character, seekeof skips blanks
+        return answer;
+    }
+
+    Value AskInputAt(Builtin f) {
         // crt's keypressed: with the input given beforehand, a key is always there (as Free
         // Pascal answers when its input is a file or a pipe).
         if (f == Builtin::KeyPressed) {
             return Value::Integer(1);
         }
-        CheckInputLetters();
+        if (!fromFile_) {
+            CheckInputLetters();
+        }
         // readkey: the next character of the input (a line end is #10, past the end #0), not
         // shown on the screen, as a key read by readkey is not.
         if (f == Builtin::ReadKey) {
@@ -1008,7 +1044,9 @@ private:
             }
             onlyBlanksLeft_ = rest == input_.size(); // eof says FALSE before a last line end
         }
-        rec_.AskInput(q, answer);
+        if (!fromFile_) { // a file's answer is said by the condition that asks
+            rec_.AskInput(q, answer);
+        }
         return Value::Integer(answer ? 1 : 0);
     }
 
@@ -1464,6 +1502,10 @@ private:
                 }
                 return Value::Real(v);
             }
+            if (e.builtin >= Builtin::Eof && e.builtin <= Builtin::SeekEoln &&
+                (!e.args.empty() || Redirected(kInputKey))) {
+                return AskFile(e);
+            }
             if (e.args.empty()) {
                 if (e.builtin != Builtin::Random) {
                     return AskInput(e.builtin);
@@ -1676,19 +1718,34 @@ private:
     // at withFloor_.
     std::vector<std::uint32_t> withBases_;
     std::size_t withFloor_ = 0;
+
+    // Text files: assign, reset, rewrite, append, close, and read, write, eof with a file.
+#include "tracer_files.inc"
 };
 
 } // namespace
 
 Trace Run(const Program& program, std::string_view input, RandomSource& random) {
+    MemoryFiles none;
+    return Run(program, input, random, none);
+}
+
+Trace Run(const Program& program, std::string_view input, RandomSource& random, FileSource& files) {
     Trace trace;
-    RunWithLargeStack(kRunStackBytes, [&] { Tracer(program, input, random, trace).Run(); });
+    RunWithLargeStack(kRunStackBytes, [&] { Tracer(program, input, random, trace, files).Run(); });
     return trace;
 }
 
 Trace RunAsking(const Program& program, std::string_view input, RandomSource& random) {
+    MemoryFiles none;
+    return RunAsking(program, input, random, none);
+}
+
+Trace RunAsking(const Program& program, std::string_view input, RandomSource& random,
+                FileSource& files) {
     Trace trace;
-    RunWithLargeStack(kRunStackBytes, [&] { Tracer(program, input, random, trace, true).Run(); });
+    RunWithLargeStack(kRunStackBytes,
+                      [&] { Tracer(program, input, random, trace, files, true).Run(); });
     return trace;
 }
 

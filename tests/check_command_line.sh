@@ -149,6 +149,21 @@ if [ -w /dev/full ]; then
   full 2 "rowswap: вывод не записан: нет места на диске" --version
   full 0 "" --check "$work/one.pas"
 fi
+# Text files with --run: read from and written to the current folder, as a compiled program does;
+# a file too large to write stops the program (status 1), one that cannot be written is status 2.
+mkdir "$work/data"
+printf '3 4\n' >"$work/data/in.txt"
+printf "var f, g: text; a, b: integer;\nbegin\n  assign(f, 'in.txt'); reset(f); read(f, a, b);\n  assign(g, 'out.txt'); rewrite(g); writeln(g, a * b); close(g);\n  writeln('done')\nend.\n" >"$work/files.pas"
+printf "var g: text; i: integer;\nbegin\n  assign(g, 'big.txt'); rewrite(g);\n  for i := 1 to 40000 do writeln(g, 'строка номер ', i, ' и ещё немного текста')\nend.\n" >"$work/big.pas"
+printf "var g: text;\nbegin\n  assign(g, 'no/such/folder.txt'); rewrite(g); writeln(g, 1); close(g)\nend.\n" >"$work/nofolder.pas"
+cd "$work/data" || exit 1
+expect 0 out "done" --run "$work/files.pas"
+if [ "$(cat "$work/data/out.txt" 2>/dev/null)" = 12 ]; then passed=$((passed + 1)); else echo "FAILED: out.txt is not 12"; fail=$((fail + 1)); fi
+expect 1 err "ошибка выполнения: Программа записала в файл «big.txt» слишком много: больше 1 МиБ." --run "$work/big.pas"
+expect 2 err "rowswap: Файл «no/such/folder.txt» не записан" --run "$work/nofolder.pas"
+rm -f "$work/data/in.txt"
+expect 1 err "Файл «in.txt» не найден (ошибка выполнения 2 Free Pascal)" --run "$work/files.pas"
+cd - >/dev/null || exit 1
 # The console modes load none of the window's libraries: no Qt library is opened for them.
 printf 'begin\n  writeln(1)\nend.\n' >"$work/one.pas"
 for mode in --run --check --trace --table; do

@@ -4,7 +4,9 @@
 #include "demonstration.h"
 #include "operations.h"
 #include "records.h"
+#include "source.h"
 #include "string_routines.h"
+#include "text_files.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -16,6 +18,9 @@ using namespace rowswap::pascal;
 QString CellText(const Program& program, std::uint32_t cell, CellState state, Value value) {
     if (state == CellState::Unset) {
         return QString::fromLatin1(rowswap::Demonstration::kUndefined);
+    }
+    if (cell < program.cellCount && program.VariableOf(cell).file) { // its name and state
+        return QString::fromStdString(LettersText(StringOf(value)));
     }
     return QString::fromStdString(ValueText(program.CellType(cell), value));
 }
@@ -183,6 +188,9 @@ QString CellText(const Program& program, std::uint32_t cell, CellState state, Va
     if (state == CellState::Unset) {
         return QString::fromLatin1(rowswap::Demonstration::kUndefined);
     }
+    if (program.VariableOf(cell, frames).file) {
+        return QString::fromStdString(LettersText(StringOf(value)));
+    }
     return QString::fromStdString(ValueText(program.CellType(cell, frames), value));
 }
 
@@ -253,7 +261,7 @@ QString ConditionNote(const Program& p, const StepSite& site, bool answer) {
     static const QRegularExpression kWords(
         QStringLiteral("^(?:if|while|until)\\s+(.*?)(?:\\s+(?:then|do))?$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QString text = SourceText(p, site.range);
+    const QString text = ::SourceText(p, site.range);
     const QRegularExpressionMatch m = kWords.match(text);
     return QStringLiteral("Условие %1 %2")
         .arg(m.hasMatch() ? m.captured(1) : text,
@@ -326,7 +334,7 @@ QString CrtNote(const Program& p, const Trace& trace, std::size_t k, const StepS
                            static_cast<std::uint32_t>(k))) {
         return QStringLiteral("Экран очищен");
     }
-    const QString word = SourceText(p, site.range).section(QLatin1Char('('), 0, 0).trimmed();
+    const QString word = ::SourceText(p, site.range).section(QLatin1Char('('), 0, 0).trimmed();
     if (word.compare(QStringLiteral("gotoxy"), Qt::CaseInsensitive) == 0) {
         return QStringLiteral("gotoxy не действует: экран показывает текст по порядку");
     }
@@ -408,11 +416,38 @@ QString CallNote(const Program& p, const Trace& trace, std::size_t k,
     return {};
 }
 
+// What step k took from each file it read and put into each file it wrote.
+QString FileNote(const Trace& trace, std::size_t k) {
+    if (!trace.files) {
+        return {};
+    }
+    QStringList notes;
+    for (const FileOpening& o : trace.files->openings) {
+        if (o.openStep > k) {
+            break;
+        }
+        const std::size_t before = k == 0 ? o.start : o.EndAfter(k - 1);
+        const std::size_t after = o.EndAfter(k);
+        if (after <= before) {
+            continue;
+        }
+        const QString text =
+            QString::fromStdString(
+                LettersText(std::string_view(o.text).substr(before, after - before)))
+                .simplified();
+        const QString name = QString::fromStdString(o.name);
+        notes << (o.Writing() ? QStringLiteral("В файл %1 записано: %2")
+                              : QStringLiteral("Из файла %1 прочитано: %2"))
+                     .arg(name, text.isEmpty() ? QStringLiteral("перевод строки") : text);
+    }
+    return notes.join(QStringLiteral(". "));
+}
+
 QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
     const Step& step = trace.StepAt(k);
     const StepSite& site = p.sites[step.site];
     QStringList parts;
-    parts << QStringLiteral("Строка %1: %2").arg(site.range.line).arg(SourceText(p, site.range));
+    parts << QStringLiteral("Строка %1: %2").arg(site.range.line).arg(::SourceText(p, site.range));
     std::vector<Frame> frames;
     if (!p.routines.empty()) {
         frames = trace.FramesDuring(k);
@@ -435,6 +470,7 @@ QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
                                               : QStringLiteral("Экран: ")) +
                      added;
     }
+    parts << FileNote(trace, k);
     parts << CrtNote(p, trace, k, site);
     if (step.failed) {
         parts << QStringLiteral("Ошибка выполнения: ") +

@@ -3,10 +3,13 @@
 #include "tform1.h"
 
 #include "player.h"
+#include "program_files.h"
 #include "program_page.h"
+#include "text_files.h"
 #include "trace.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -24,7 +27,15 @@ Trace TForm1::RunProgram() {
     }
     sameRun_ = false;
     FpcRandom random(runSeed_);
-    return RunAsking(programPage_->program(), runInput_, random);
+    FolderFiles files = ProgramFolderFiles();
+    return RunAsking(programPage_->program(), runInput_, random, files);
+}
+
+FolderFiles TForm1::ProgramFolderFiles() const {
+    // Beside the program's file: the names it gives are taken there, as a compiled program run
+    // in its folder takes them.
+    const QString folder = QFileInfo(files_->Path()).absolutePath();
+    return FolderFiles(std::filesystem::path(folder.toStdU16String()));
 }
 
 void TForm1::InputTyped(const QString& line) {

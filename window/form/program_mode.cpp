@@ -12,6 +12,7 @@
 #include "program_page.h"
 #include "sample_table.h"
 #include "source.h"
+#include "text_files.h"
 #include "text_label.h"
 #include "timeline.h"
 #include "trace_table_page.h"
@@ -91,10 +92,12 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
     setWindowTitle(QStringLiteral("%1 — rowswap").arg(QFileInfo(path).fileName()));
     setAccessibleName(windowTitle());
     Memo1->setPlainText(text);
-    // The table's own run, to export when none is shown, takes the input as it stands.
+    // The table's own run, to export when none is shown, takes the input as it stands; the files
+    // it reads lie beside the program, the files it writes stay with the run.
     const auto run = [this] {
+        rowswap::pascal::FolderFiles files = ProgramFolderFiles();
         return rowswap::pascal::Run(programPage_->program(), programPage_->Input().toStdString(),
-                                    *programRandom_);
+                                    *programRandom_, files);
     };
     if (!reloading_) {
         hasRun_ = false; // another program: nothing to run again the same

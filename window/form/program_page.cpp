@@ -5,6 +5,7 @@
 #include "call_stack_view.h"
 #include "demonstration.h"
 #include "dock_layout.h"
+#include "file_panes.h"
 #include "input_prompt.h"
 #include "mark_legend.h"
 #include "memory_view.h"
@@ -84,6 +85,8 @@ QString NoteStyle() {
 
 // The part of the screen's width the input box takes when a program reads.
 constexpr double kInputShare = 0.38;
+// Of the screen's width left, the files' panes when the run opened any.
+constexpr double kFilesShare = 0.5;
 // Lines kept in view on each side of the current line when the listing follows it.
 constexpr int kFollowContext = 3;
 // The part of the memory panel the calls take, for a program with procedures or functions.
@@ -243,6 +246,8 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     input_->setToolTip(input_->accessibleDescription());
     input_->setPlaceholderText(QStringLiteral("например: 3 5 7"));
     inputCaption_->setBuddy(input_);
+    files_ = new FilePanes(screenPanel);
+    files_->onSaveError = [this](const QString& why) { SetMessage(why); };
 
     // The bars between the parts, and where the teacher left them.
     sampleListingWidth_ = DockOf(listingArea_)->extent(listingArea_);
@@ -392,6 +397,13 @@ void ProgramPage::Place() {
                             area.height() - captionHeight);
         screen.setRight(area.left() - 1);
     }
+    files_->setVisible(visible_ && files_->HasFiles());
+    if (files_->HasFiles()) {
+        const int filesWidth = static_cast<int>(screen.width() * kFilesShare);
+        files_->setGeometry(screen.right() - filesWidth + 1, screen.top(), filesWidth,
+                            screen.height());
+        screen.setRight(screen.right() - filesWidth);
+    }
     screen_->setGeometry(screen);
 
     // The bars over the seams, while a program is shown.
@@ -476,6 +488,9 @@ void ProgramPage::ShowIdle() {
     listing_->setBlocks(0, 0, 0, 0);
     listing_->setError(0, 0);
     SetMessage(QString());
+    files_->Clear();
+    input_->setExtraSelections({});
+    Place();
     if (!compiled_) {
         ShowCompileError();
     }
@@ -565,6 +580,8 @@ void ProgramPage::ShowRun(const Trace& trace) {
     // Every cell as wide as the widest value it will hold, for the whole run.
     memory_->setWidest(WidestTexts(program_, trace), WidestFieldTexts(program_, trace));
     screenText_->Clear();
+    files_->ShowRun(trace);
+    Place();
     prompt_->Hide();
     shown_.reset();
     if (onRun) {
@@ -637,6 +654,10 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
     }
     memory_->ensureCellsVisible(touched);
     screenText_->ShowStep(trace, k);
+    files_->ShowStep(k);
+    if (input_->isVisible()) {
+        MarkInputPlace(*input_, trace.files ? trace.files->InputAfter(k) : 0);
+    }
     if (waiting) {
         prompt_->Show();
     } else {
@@ -893,6 +914,7 @@ void ProgramPage::ShowEnded() {
     calls_->setFrames({}, QString());
     prompt_->Hide();
     input_->setReadOnly(false);
+    input_->setExtraSelections({}); // the data can be edited again: no read marks on it
     // As a console would: the end message on a line of its own after what was printed.
     const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);
     screenText_->ShowEnd(end);

@@ -15,6 +15,7 @@
 
 class Announcer;
 class CallStackView;
+class FilePanes;
 class InputPrompt;
 class MemoryView;
 class ProgramListing;
@@ -95,6 +96,7 @@ public:
     CallStackView* calls() const { return calls_; }
     QPlainTextEdit* screen() const { return screen_; }
     QPlainTextEdit* inputBox() const { return input_; }
+    FilePanes* files() const { return files_; }
     // The bars between the listing and the rest, the memory and the screen, the memory and the
     // calls.
     SplitHandle* listingSplit() const { return listingSplit_; }
@@ -130,6 +132,7 @@ private:
     QLabel* inputCaption_ = nullptr;
     QPlainTextEdit* input_ = nullptr;
     QLabel* message_ = nullptr;
+    FilePanes* files_ = nullptr;    // the files the run opened, beside the screen
     InputPrompt* prompt_ = nullptr; // the screen's child
     SplitHandle* listingSplit_ = nullptr;
     SplitHandle* screenSplit_ = nullptr;

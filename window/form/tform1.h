@@ -25,6 +25,7 @@ namespace rowswap::pascal {
 class FpcRandom;
 class Program;
 class Trace;
+class FolderFiles;
 } // namespace rowswap::pascal
 
 class Panel;
@@ -137,6 +138,8 @@ private:
     // A run of the opened program (lesson_flow.cpp): with new random numbers and the input box's
     // text, or when `sameRun_` is set, with those of the run before.
     rowswap::pascal::Trace RunProgram();
+    // The files of the program's folder, which its run reads.
+    rowswap::pascal::FolderFiles ProgramFolderFiles() const;
     // A line typed on the screen at a read: added to the input, and the run goes on from there.
     void InputTyped(const QString& line);
     // «Сначала с теми же числами»: a new run from its first step with the last run's numbers.
