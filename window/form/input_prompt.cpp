@@ -19,7 +19,8 @@ bool RunKey(int key) {
 } // namespace
 
 InputPrompt::InputPrompt(QPlainTextEdit* screen)
-    : QObject(screen), screen_(screen), edit_(new QLineEdit(screen->viewport())) {
+    : QObject(screen), screen_(screen), viewport_(screen->viewport()),
+      edit_(new QLineEdit(viewport_)) {
     edit_->setObjectName(QStringLiteral("InputPrompt"));
     edit_->setFont(screen_->font());
     edit_->setFrame(false);
@@ -35,7 +36,14 @@ InputPrompt::InputPrompt(QPlainTextEdit* screen)
     edit_->setToolTip(edit_->accessibleDescription());
     edit_->hide();
     edit_->installEventFilter(this);
-    screen_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
+    // The screen goes before this prompt, its child, is deleted: the viewport's last events
+    // (while the screen is half gone) are not this prompt's business.
+    connect(viewport_, &QObject::destroyed, this, [this] {
+        viewport_->removeEventFilter(this);
+        viewport_ = nullptr;
+        edit_ = nullptr;
+    });
     connect(edit_, &QLineEdit::returnPressed, this, [this] {
         const QString line = edit_->text();
         edit_->clear();
@@ -58,7 +66,7 @@ bool InputPrompt::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == screen_->viewport() && event->type() == QEvent::Resize && Shown()) {
+    if (watched == viewport_ && viewport_ && event->type() == QEvent::Resize && Shown()) {
         Place();
     }
     return QObject::eventFilter(watched, event);
@@ -96,5 +104,5 @@ void InputPrompt::Hide() {
 }
 
 bool InputPrompt::Shown() const {
-    return edit_->isVisibleTo(screen_->viewport());
+    return edit_ && edit_->isVisibleTo(viewport_);
 }

@@ -6,6 +6,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QWidget;
 
 // Where a program's screen takes input while the run waits at a read: a caret on the screen
 // after what was printed, where a console's would stand, in the screen's own letters. Enter
@@ -34,5 +35,6 @@ private:
     void Place();
 
     QPlainTextEdit* screen_;
-    QLineEdit* edit_;
+    QWidget* viewport_; // the screen's, watched for its size: compared, never called through
+    QLineEdit* edit_;   // the viewport's child
 };
