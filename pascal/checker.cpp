@@ -901,6 +901,9 @@ private:
         if (v.reference) {
             v.cellCount = 1;
         }
+        v.openString = group.passing == Passing::Var && v.type == ValueType::String &&
+                       v.dimensions == 0 && (name.checks & kOpenStrings) != 0 &&
+                       (group.type->base == "string" || group.type->base == "shortstring");
         v.name = name.text;
         v.line = name.line;
         return v;
@@ -934,6 +937,10 @@ private:
                : low >= -32768 && high <= 32767 ? 3
                : low >= 0 && high <= 65535      ? 4
                                                 : 5;
+    }
+
+    static std::string StringTypeText(int maxLength) {
+        return maxLength == 255 ? "string" : "string[" + std::to_string(maxLength) + "]";
     }
 
     // An integer type for a message: byte, word, 1..10, integer.
@@ -1748,6 +1755,20 @@ private:
                          "» — " + PascalType(a.type) + ": у var-параметра тип должен совпадать.");
             }
             const Variable& var = VariableOf(a);
+            if (a.type == ValueType::String && (checks_ & kVarStrings) != 0 && !param.openString) {
+                const int length = a.kind == Expr::Kind::Field
+                                       ? p_.records[static_cast<std::size_t>(var.record)]
+                                             .fields[static_cast<std::size_t>(a.field)]
+                                             .maxLength
+                                       : var.maxLength;
+                if (length != param.maxLength) {
+                    Fail(line, column,
+                         who + " — var-параметр типа " + StringTypeText(param.maxLength) + ", а «" +
+                             a.name + "» — " + StringTypeText(length) +
+                             ": при {$V+} (так и в {$mode tp} и {$mode delphi}) строка по "
+                             "ссылке передаётся только той же длины, как в Free Pascal.");
+                }
+            }
             if (a.type == ValueType::Integer) {
                 // Free Pascal passes by var only the same integer type: its size and sign, and
                 // the argument's values among the parameter's.

@@ -793,6 +793,12 @@ private:
                 defined_.insert(symbol);
             }
             mode_ = found->second;
+            // Free Pascal's tp and delphi modes check var strings strictly, as {$V+}.
+            if (mode_ == Mode::Tp || mode_ == Mode::Delphi) {
+                checks_ |= kVarStrings;
+            } else {
+                checks_ &= static_cast<std::uint8_t>(~kVarStrings);
+            }
             return true;
         }
         if (name == "push") {
@@ -891,6 +897,8 @@ private:
                : letter == 'Q' ? kOverflowChecks
                : letter == 'B' ? kCompleteBoolean
                : letter == 'J' ? kWritableConsts
+               : letter == 'V' ? kVarStrings
+               : letter == 'P' ? kOpenStrings
                                : 0;
     }
 

@@ -77,6 +77,7 @@ struct Variable {
     int record = -1;
     int maxLength = 255;                // a string: the most bytes it holds (string[N])
     bool charIndex[2] = {false, false}; // an array indexed by char: array['a'..'z']
+    bool openString = false; // a var string parameter declared under {$P+}: takes any length
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };
