@@ -6,6 +6,11 @@
 #   differs     both run, with different output or exit status (the first lines are shown)
 #   ours-fails  rowswap stops with a run-time error where Free Pascal ends with status 0
 #   fpc-fails   Free Pascal does not compile it, or stops where rowswap does not
+#   both-stop   both print the same and then stop with a run-time error (Free Pascal's exit
+#               status is its error's number, rowswap's 1)
+#   const-stop  Free Pascal refuses a constant that is wrong in the text (range check error while
+#               evaluating constants, division by zero) and rowswap stops on it at run time, as
+#               docs/language.md 4.3 says
 # Programs marked for the test suite as failing to compile, not to be run, for another CPU or
 # system, with options of their own, or with a result of their own (%FAIL, %NORUN, %CPU,
 # %TARGET, %OPT, %RESULT, %NEEDLIBRARY, %INTERACTIVE, %RECOMPILE, %FILES, %SKIP…) are left out.
@@ -45,6 +50,13 @@ one() {
         return
     fi
     if ! timeout 60 fpc -Mobjfpc -Cr -Co -O- -gl -v0 prog.pas >compile.log 2>&1 || [ ! -x prog ]; then
+        if grep -qE 'Error: (range check error while evaluating constants|Division by zero)' \
+            compile.log &&
+            ! QT_QPA_PLATFORM=offscreen timeout 20 "$ROWSWAP" --run prog.pas --seed 0 \
+                </dev/null >our.out 2>our.err && grep -q 'ошибка выполнения' our.err; then
+            printf 'const-stop\t%s\t%s\n' "$src" "$(head -n 1 our.err | cut -c1-160)"
+            return
+        fi
         printf 'fpc-fails\t%s\tdoes not compile: %s\n' "$src" \
             "$(grep -m1 -E 'Error|Fatal' compile.log | cut -c1-120)"
         return
@@ -56,6 +68,9 @@ one() {
     ours=$?
     if [ "$fpcs" -eq "$ours" ] && cmp -s fpc.out our.out; then
         printf 'same\t%s\n' "$src"
+    elif [ "$ours" -eq 1 ] && [ "$fpcs" -ge 200 ] && grep -q 'Runtime error' fpc.err &&
+        grep -q 'ошибка выполнения' our.err && cmp -s fpc.out our.out; then
+        printf 'both-stop\t%s\t%s\n' "$src" "$(head -n 1 our.err | cut -c1-160)"
     elif [ "$ours" -eq 1 ] && [ "$fpcs" -eq 0 ] && [ -s our.err ]; then
         printf 'ours-fails\t%s\t%s\n' "$src" "$(head -n 1 our.err | cut -c1-200)"
     elif [ "$fpcs" -ne 0 ] && [ "$fpcs" -ne "$ours" ] && [ "$fpcs" -ge 124 ]; then
