@@ -874,6 +874,23 @@ private:
             "z4",         "bitpacking",   "packset",
             "warn",       "pic",          "rtti",
             "interfaces", "minenumsize",  "namespaces"};
+        // {$WARN ID ON|OFF|ERROR}: only quiets or raises Free Pascal's own warnings, but any
+        // other state is an error there.
+        if (name == "warn") {
+            std::string_view state = rest;
+            while (!state.empty() && state.back() == ' ') {
+                state.remove_suffix(1);
+            }
+            const std::size_t space = state.find_last_of(" \t");
+            const std::string word = Lower(
+                space == std::string_view::npos ? std::string_view{} : state.substr(space + 1));
+            if (word != "on" && word != "off" && word != "error") {
+                return fail("В " + shown +
+                            " после номера или имени предупреждения ожидается ON, OFF или "
+                            "ERROR: {$WARN 5023 OFF}.");
+            }
+            return true;
+        }
         if (harmless.count(name) != 0) {
             return true;
         }

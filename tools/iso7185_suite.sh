@@ -54,7 +54,7 @@ iso_mode() {
         printf 'iso-refuses\t%s\t%s\n' "$src" "$(grep -m1 -E 'Error|Fatal' iso.log | cut -c1-120)"
     elif timeout 10 ./iso </dev/null >iso.out 2>/dev/null && cmp -s objfpc.out iso.out; then
         printf 'iso-same\t%s\n' "$src"
-    elif cmp -s <(tr 'A-Z' 'a-z' <objfpc.out) <(tr 'A-Z' 'a-z' <iso.out); then
+    elif cmp -s <(tr '[:upper:]' '[:lower:]' <objfpc.out) <(tr '[:upper:]' '[:lower:]' <iso.out); then
         printf 'iso-case\t%s\tbooleans in lower case\n' "$src"
     else
         printf 'iso-differs\t%s\t%s\n' "$src" "$(diff objfpc.out iso.out | head -n 3 | tr '\n' ' ' | cut -c1-160)"
@@ -62,6 +62,7 @@ iso_mode() {
 }
 export -f iso_mode
 export WORK=$work
+# shellcheck disable=SC2016 # expanded by the inner bash
 grep -E '^same' "$reports/acceptance.txt" | cut -f2 |
     xargs -P "${JOBS:-6}" -I{} bash -c 'iso_mode "$1"' _ {} | sort >"$reports/iso_mode.txt"
 echo "Of those alike, under fpc -Miso:"
