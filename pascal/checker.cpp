@@ -1662,7 +1662,10 @@ private:
         if (v.record >= 0) {
             return out + "] of " + p_.records[static_cast<std::size_t>(v.record)].name;
         }
-        return out + "] of " + PascalType(v.type);
+        return out + "] of " +
+               (v.type == ValueType::Integer  ? IntegerTypeText(v.ranged, v.from, v.to)
+                : v.type == ValueType::String ? StringTypeText(v.maxLength)
+                                              : std::string(PascalType(v.type)));
     }
 
     // A call of the program's own procedure or function: its arguments against its parameters.
@@ -1709,7 +1712,7 @@ private:
                      who + " — массив (" + Shape(param) + "): передайте массив целиком, по имени.");
             }
             const Variable& var = VariableAt(m.local, m.index);
-            if (!SameShape(var, param)) {
+            if (!SameShape(var, param) || !SameValues(var, param)) {
                 Fail(line, column,
                      who + " — " + Shape(param) + ", а «" + var.name + "» — " + Shape(var) + ".");
             }
