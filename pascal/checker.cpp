@@ -228,6 +228,13 @@ private:
                  "Значение константы должно вычисляться до запуска: в нём можно "
                  "использовать только числа, строки и другие константы.");
         }
+        if (c.value->type == ValueType::String && c.value->text.size() > kMaxStringBytes) {
+            Fail(c.value->range.line, c.value->range.column,
+                 "Строковая константа «" + c.name + "» длиннее 255 символов (" +
+                     std::to_string(c.value->text.size()) +
+                     "): в строке здесь, как в Free Pascal без {$H+}, не больше 255 символов. "
+                     "Разбейте её на несколько констант.");
+        }
         Declare(c.name, c.line, c.column);
         const std::optional<long double> wide = Wide(*c.value);
         Current().constants[c.lower] = ConstantValue{c.value->type,
@@ -714,7 +721,23 @@ private:
                  shown + "." + r.fields.front().name + ".");
     }
 
+    // Free Pascal knows a declared name already inside its own declaration, so the name of a
+    // standard type there means the new variable or type itself: var word: array[1..2] of word
+    // and type WORD = word do not compile there.
+    void OwnNameAsType(const Token& name, const TypeSpec& t, bool isType) {
+        if (t.record || t.base != name.lower) {
+            return;
+        }
+        Fail(t.baseLine, t.baseColumn,
+             std::string(isType ? "Тип «" : "Переменная «") + name.text + "» объявлен" +
+                 (isType ? "" : "а") + " через тип «" + t.baseText +
+                 "» — то же имя (большие и малые буквы не различаются): в Free Pascal «" +
+                 t.baseText + "» здесь уже означает " +
+                 (isType ? "сам новый тип" : "саму эту переменную") + ". Выберите другое имя.");
+    }
+
     void TypeDeclaration(TypeDecl& d) {
+        OwnNameAsType(d.name, *d.type, true);
         Variable v = ResolveType(*d.type);
         if (v.namedType < 0) {
             v.namedType = static_cast<int>(typeNames_.size());
@@ -753,6 +776,9 @@ private:
     }
 
     void VariableDeclaration(VarDecl& d) {
+        for (const Token& name : d.names) {
+            OwnNameAsType(name, *d.type, false);
+        }
         const Variable v = ResolveType(*d.type);
         if (v.file && d.init) {
             Fail(d.init->line, d.init->column,
@@ -901,6 +927,9 @@ private:
         if (v.reference) {
             v.cellCount = 1;
         }
+        v.openString = group.passing == Passing::Var && v.type == ValueType::String &&
+                       v.dimensions == 0 && (name.checks & kOpenStrings) != 0 &&
+                       (group.type->base == "string" || group.type->base == "shortstring");
         v.name = name.text;
         v.line = name.line;
         return v;
@@ -916,6 +945,44 @@ private:
             }
         }
         return true;
+    }
+
+    // The same values in two integers, strings or arrays of them: a byte is not an integer
+    // there, a string[10] not a string.
+    static bool SameValues(const Variable& a, const Variable& b) {
+        return a.ranged == b.ranged && (!a.ranged || (a.from == b.from && a.to == b.to)) &&
+               (a.type != ValueType::String || a.maxLength == b.maxLength);
+    }
+
+    // Free Pascal's integer type for the values low..high, the signed one where both fit
+    // (1..10 is a shortint's, 0..200 a byte's): 1 shortint, 2 byte, 3 smallint, 4 word,
+    // 5 longint.
+    static int IntegerKind(std::int64_t low, std::int64_t high) {
+        return low >= -128 && high <= 127       ? 1
+               : low >= 0 && high <= 255        ? 2
+               : low >= -32768 && high <= 32767 ? 3
+               : low >= 0 && high <= 65535      ? 4
+                                                : 5;
+    }
+
+    static std::string StringTypeText(int maxLength) {
+        return maxLength == 255 ? "string" : "string[" + std::to_string(maxLength) + "]";
+    }
+
+    // An integer type for a message: byte, word, 1..10, integer.
+    std::string IntegerTypeText(bool ranged, int from, int to) const {
+        if (!ranged) {
+            return ShortInteger() ? "longint" : "integer";
+        }
+        if (from == -32768 && to == 32767) {
+            return ShortInteger() ? "integer" : "smallint";
+        }
+        for (const char* name : {"byte", "shortint", "word"}) {
+            if (SmallIntegerRange(name) == std::pair{from, to}) {
+                return name;
+            }
+        }
+        return std::to_string(from) + ".." + std::to_string(to);
     }
 
     void RoutineDeclaration(RoutineDecl& d) {
@@ -957,13 +1024,25 @@ private:
             f != forwards_.end()) {
             index = f->first;
             const Routine& declared = p_.routines[static_cast<std::size_t>(index)];
-            bool same = declared.function == r.function &&
-                        declared.parameterCount == r.parameterCount &&
-                        (!r.function || declared.result == r.result);
+            const auto declaredRange = forwardResults_.find(index);
+            bool same =
+                declared.function == r.function && declared.parameterCount == r.parameterCount &&
+                (!r.function ||
+                 (declared.result == r.result &&
+                  (declaredRange == forwardResults_.end() ? std::nullopt : declaredRange->second) ==
+                      resultRange));
             for (int k = 0; same && k < r.parameterCount; ++k) {
                 const Variable& a = declared.variables[static_cast<std::size_t>(k)];
                 const Variable& b = r.variables[static_cast<std::size_t>(k)];
-                same = a.passing == b.passing && SameShape(a, b);
+                same = a.passing == b.passing && SameShape(a, b) && SameValues(a, b);
+                if (same && LowerCase(a.name) != LowerCase(b.name)) {
+                    Fail(d.name.line, d.name.column,
+                         "Заголовок «" + r.name +
+                             "» не совпадает с объявлением forward на строке " +
+                             std::to_string(f->second) + ": параметр «" + a.name +
+                             "» назван здесь «" + b.name +
+                             "», а в Free Pascal имена параметров должны быть те же.");
+                }
             }
             if (!same) {
                 Fail(d.name.line, d.name.column,
@@ -982,6 +1061,7 @@ private:
         }
         if (d.forward) {
             forwards_[index] = d.name.line;
+            forwardResults_[index] = resultRange;
             return;
         }
         // The body: the parameters, the result and the locals in a scope of their own.
@@ -1625,7 +1705,10 @@ private:
         if (v.record >= 0) {
             return out + "] of " + p_.records[static_cast<std::size_t>(v.record)].name;
         }
-        return out + "] of " + PascalType(v.type);
+        return out + "] of " +
+               (v.type == ValueType::Integer  ? IntegerTypeText(v.ranged, v.from, v.to)
+                : v.type == ValueType::String ? StringTypeText(v.maxLength)
+                                              : std::string(PascalType(v.type)));
     }
 
     // A call of the program's own procedure or function: its arguments against its parameters.
@@ -1672,7 +1755,7 @@ private:
                      who + " — массив (" + Shape(param) + "): передайте массив целиком, по имени.");
             }
             const Variable& var = VariableAt(m.local, m.index);
-            if (!SameShape(var, param)) {
+            if (!SameShape(var, param) || !SameValues(var, param)) {
                 Fail(line, column,
                      who + " — " + Shape(param) + ", а «" + var.name + "» — " + Shape(var) + ".");
             }
@@ -1725,6 +1808,46 @@ private:
                          "» — " + PascalType(a.type) + ": у var-параметра тип должен совпадать.");
             }
             const Variable& var = VariableOf(a);
+            if (a.type == ValueType::String && (checks_ & kVarStrings) != 0 && !param.openString) {
+                const int length = a.kind == Expr::Kind::Field
+                                       ? p_.records[static_cast<std::size_t>(var.record)]
+                                             .fields[static_cast<std::size_t>(a.field)]
+                                             .maxLength
+                                       : var.maxLength;
+                if (length != param.maxLength) {
+                    Fail(line, column,
+                         who + " — var-параметр типа " + StringTypeText(param.maxLength) + ", а «" +
+                             a.name + "» — " + StringTypeText(length) +
+                             ": при {$V+} (так и в {$mode tp} и {$mode delphi}) строка по "
+                             "ссылке передаётся только той же длины, как в Free Pascal.");
+                }
+            }
+            if (a.type == ValueType::Integer) {
+                // Free Pascal passes by var only the same integer type: its size and sign, and
+                // the argument's values among the parameter's.
+                bool ranged = var.ranged;
+                int from = var.from, to = var.to;
+                if (a.kind == Expr::Kind::Field) {
+                    const Field& f = p_.records[static_cast<std::size_t>(var.record)]
+                                         .fields[static_cast<std::size_t>(a.field)];
+                    ranged = f.ranged;
+                    from = f.from;
+                    to = f.to;
+                }
+                const std::int64_t low = ranged ? from : INT32_MIN, high = ranged ? to : INT32_MAX;
+                const std::int64_t pLow = param.ranged ? param.from : INT32_MIN;
+                const std::int64_t pHigh = param.ranged ? param.to : INT32_MAX;
+                if (IntegerKind(low, high) != IntegerKind(pLow, pHigh) || low < pLow ||
+                    high > pHigh) {
+                    Fail(line, column,
+                         who + " — var-параметр типа " +
+                             IntegerTypeText(param.ranged, param.from, param.to) + ", а «" +
+                             a.name + "» — " + IntegerTypeText(ranged, from, to) +
+                             ": у var-параметра тип должен совпадать, как в Free Pascal. "
+                             "Передайте переменную того же типа (или присвойте значение такой "
+                             "переменной и передайте её).");
+                }
+            }
             if ((a.kind == Expr::Kind::Variable || a.kind == Expr::Kind::Element) && !a.local &&
                 readOnly_.count(a.variable) != 0) {
                 Fail(line, column, ReadOnlyToVar(var.name, param.name));
@@ -2788,7 +2911,8 @@ private:
     std::map<std::string, Variable> types_; // declared types (lower case): their shapes
     std::vector<std::string> typeNames_;    // as written
     std::map<std::string, int> routines_;   // lower case: into the program's routines
-    std::map<int, int> forwards_;           // routines declared forward: the line
+    std::map<int, std::optional<std::pair<int, int>>> forwardResults_; // their results' ranges
+    std::map<int, int> forwards_;                    // routines declared forward: the line
     std::vector<std::pair<bool, int>> forVariables_; // local or not, index
     // The records of the with statements around the statement being checked.
     struct WithScope {

@@ -812,6 +812,12 @@ private:
                 defined_.insert(symbol);
             }
             mode_ = found->second;
+            // Free Pascal's tp and delphi modes check var strings strictly, as {$V+}.
+            if (mode_ == Mode::Tp || mode_ == Mode::Delphi) {
+                checks_ |= kVarStrings;
+            } else {
+                checks_ &= static_cast<std::uint8_t>(~kVarStrings);
+            }
             return true;
         }
         if (name == "push") {
@@ -887,6 +893,23 @@ private:
             "z4",         "bitpacking",   "packset",
             "warn",       "pic",          "rtti",
             "interfaces", "minenumsize",  "namespaces"};
+        // {$WARN ID ON|OFF|ERROR}: only quiets or raises Free Pascal's own warnings, but any
+        // other state is an error there.
+        if (name == "warn") {
+            std::string_view state = rest;
+            while (!state.empty() && state.back() == ' ') {
+                state.remove_suffix(1);
+            }
+            const std::size_t space = state.find_last_of(" \t");
+            const std::string word = Lower(
+                space == std::string_view::npos ? std::string_view{} : state.substr(space + 1));
+            if (word != "on" && word != "off" && word != "error") {
+                return fail("В " + shown +
+                            " после номера или имени предупреждения ожидается ON, OFF или "
+                            "ERROR: {$WARN 5023 OFF}.");
+            }
+            return true;
+        }
         if (harmless.count(name) != 0) {
             return true;
         }
@@ -910,6 +933,8 @@ private:
                : letter == 'Q' ? kOverflowChecks
                : letter == 'B' ? kCompleteBoolean
                : letter == 'J' ? kWritableConsts
+               : letter == 'V' ? kVarStrings
+               : letter == 'P' ? kOpenStrings
                                : 0;
     }
 

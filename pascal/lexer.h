@@ -74,7 +74,9 @@ enum Checks : std::uint8_t {
     kRangeChecks = 1,     // {$R+}: on by default, as Free Pascal with -Cr
     kOverflowChecks = 2,  // {$Q+}: on by default, as with -Co
     kCompleteBoolean = 4, // {$B+}: and, or evaluate both sides; off by default
-    kWritableConsts = 8   // {$J+}: typed constants may be changed; on by default
+    kWritableConsts = 8,  // {$J+}: typed constants may be changed; on by default
+    kVarStrings = 16,     // {$V+}: a var string parameter takes its own length only
+    kOpenStrings = 32     // {$P+}: a var string parameter declared as string takes any length
 };
 inline constexpr std::uint8_t kDefaultChecks = kRangeChecks | kOverflowChecks | kWritableConsts;
 

@@ -80,6 +80,7 @@ struct Variable {
     // A text file (text, TextFile): its cell holds, as a string, what the memory view shows of
     // it («in.txt: чтение, строка 3»); the run keeps the file itself (text_files.h).
     bool file = false;
+    bool openString = false; // a var string parameter declared under {$P+}: takes any length
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };

@@ -936,14 +936,7 @@ private:
                                          : FormatInteger(v.AsInteger(), width);
             Store(*s.target, ValueType::String, Keep(text));
         } else if (name == "val") {
-            const std::string text = EvalString(*a[0]);
-            const ValResult r = ValOf(text, a[1]->type);
-            if (r.overflow) {
-                Fail("Переполнение: число " + Quoted(LettersText(text)) + " не помещается в «" +
-                     TargetName(*a[1]) + "» (integer: от -2147483648 до 2147483647).");
-            }
-            Store(*a[1], a[1]->type, r.value);
-            Store(*a[2], ValueType::Integer, Value::Integer(r.code));
+            Val(*a[0], *a[1], *a[2]);
         } else {
             const bool isDelete = name == "delete";
             const std::string source = isDelete ? std::string() : EvalString(*a[0]);
@@ -955,6 +948,83 @@ private:
             Store(target, ValueType::String, Keep(now));
         }
         Close();
+    }
+
+    // val(s, x, code): the text read as Free Pascal's library reads it into x's type, then,
+    // as Free Pascal's code after the call, the number checked against x's range (or cut to
+    // its bits under {$R-}); code is stored first.
+    void Val(const Expr& textArg, const Expr& x, const Expr& codeArg) {
+        const std::string text = EvalString(textArg);
+        if (x.type == ValueType::Real) {
+            const ValResult r = ValOf(text, ValueType::Real);
+            if (r.special) {
+                Fail("val: " + Quoted(LettersText(text)) +
+                     " — бесконечность или «не число» (NaN): Free Pascal читает их, а real здесь "
+                     "хранит только числа.");
+            }
+            if (r.overflow) {
+                Fail("Переполнение: число " + Quoted(LettersText(text)) + " не помещается в «" +
+                     TargetName(x) + "» (real: до 1.7976931348623157E+308 по модулю).");
+            }
+            Store(codeArg, ValueType::Integer, Value::Integer(r.code));
+            Store(x, ValueType::Real, r.value);
+            return;
+        }
+        std::int64_t low = INT32_MIN, high = INT32_MAX;
+        const bool ranged = TargetRange(x, low, high);
+        // Free Pascal's type for the range, signed where both fit: 1..10 is a shortint's,
+        // byte and 0..200 a byte's; only the unsigned ones are read without a sign.
+        int bytes = 4;
+        bool isUnsigned = false;
+        if (low >= -128 && high <= 127) {
+            bytes = 1;
+        } else if (low >= 0 && high <= 255) {
+            bytes = 1;
+            isUnsigned = true;
+        } else if (low >= -32768 && high <= 32767) {
+            bytes = 2;
+        } else if (low >= 0 && high <= 65535) {
+            bytes = 2;
+            isUnsigned = true;
+        }
+        const ValResult r = ValOf(text, ValueType::Integer, bytes, isUnsigned);
+        Store(codeArg, ValueType::Integer, Value::Integer(r.code));
+        const bool beyond64 = r.isUnsigned && r.bits > static_cast<std::uint64_t>(INT64_MAX);
+        const auto v = static_cast<std::int64_t>(r.bits);
+        if ((checks_ & kRangeChecks) == 0) {
+            Store(x, ValueType::Integer,
+                  Value::Integer(ranged ? Wrapped(low, high, v) : Longint(v)));
+        } else if (beyond64 || v < low || v > high) {
+            const std::string shown = r.isUnsigned ? std::to_string(r.bits) : std::to_string(v);
+            if (ranged) {
+                Fail("Значение " + shown + " не входит в диапазон «" + TargetName(x) + "»: от " +
+                     std::to_string(low) + " до " + std::to_string(high) + ".");
+            }
+            Fail("Переполнение: число " + Quoted(LettersText(text)) + " не помещается в «" +
+                 TargetName(x) + "» (integer: от -2147483648 до 2147483647).");
+        } else {
+            Store(x, ValueType::Integer, Value::Integer(v));
+        }
+    }
+
+    // The values an integer variable, element or field takes when it is a subrange (byte, word,
+    // 1..10, a 16-bit integer): false for a plain integer.
+    bool TargetRange(const Expr& target, std::int64_t& low, std::int64_t& high) const {
+        const Variable& var = VariableOf(target);
+        if (target.kind == Expr::Kind::Field) {
+            const Field& f = p_.records[static_cast<std::size_t>(var.record)]
+                                 .fields[static_cast<std::size_t>(target.field)];
+            if (f.ranged) {
+                low = f.from;
+                high = f.to;
+            }
+            return f.ranged;
+        }
+        if (var.ranged) {
+            low = var.from;
+            high = var.to;
+        }
+        return var.ranged;
     }
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -1210,13 +1280,17 @@ private:
 
     // What a variable of the range low..high keeps of v under {$R-}: the bits of the type Free
     // Pascal stores it in (byte, shortint, word, smallint or longint), so 300 in a byte is 44.
+    static int StorageBits(std::int64_t low, std::int64_t high) {
+        return low >= 0 ? (high <= 0xFF     ? 8
+                           : high <= 0xFFFF ? 16
+                                            : 32)
+                        : (low >= -128 && high <= 127       ? 8
+                           : low >= -32768 && high <= 32767 ? 16
+                                                            : 32);
+    }
+
     static std::int64_t Wrapped(std::int64_t low, std::int64_t high, std::int64_t v) {
-        const int bits = low >= 0 ? (high <= 0xFF     ? 8
-                                     : high <= 0xFFFF ? 16
-                                                      : 32)
-                                  : (low >= -128 && high <= 127       ? 8
-                                     : low >= -32768 && high <= 32767 ? 16
-                                                                      : 32);
+        const int bits = StorageBits(low, high);
         const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
         std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
         if (low < 0 && (u >> (bits - 1)) != 0) {
