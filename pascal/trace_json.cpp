@@ -8,23 +8,65 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace rowswap::pascal {
 
 namespace {
 
+// The text being written: appends that cost a check and a copy, without std::string's calls.
+class Buffer {
+public:
+    [[gnu::always_inline]] void append(const char* p, std::size_t n) {
+        Reserve(n);
+        std::memcpy(data_.data() + size_, p, n);
+        size_ += n;
+    }
+    void append(std::string_view s) { append(s.data(), s.size()); }
+    Buffer& operator+=(std::string_view s) {
+        append(s);
+        return *this;
+    }
+    Buffer& operator+=(char c) {
+        Reserve(1);
+        data_[size_++] = c;
+        return *this;
+    }
+    std::string_view View() const { return {data_.data(), size_}; }
+    std::size_t size() const { return size_; }
+    void clear() { size_ = 0; }
+
+private:
+    [[gnu::always_inline]] void Reserve(std::size_t more) {
+        if (size_ + more > data_.size()) [[unlikely]] {
+            Grow(more);
+        }
+    }
+    [[gnu::noinline]] void Grow(std::size_t more) {
+        data_.resize(std::max(data_.size() * 2, size_ + more + 4096));
+    }
+    std::string data_;
+    std::size_t size_ = 0;
+};
+
+// A literal text, its length known.
+template <typename Out, std::size_t N>
+[[gnu::always_inline]] inline void Put(Out& out, const char (&text)[N]) {
+    out.append(text, N - 1);
+}
+
 // A field's name (with its comma and colon) and a whole number, without a string in between.
-template <typename N> void Number(std::string& out, std::string_view field, N n) {
+template <typename Out, typename N> void Number(Out& out, std::string_view field, N n) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
     out += field;
-    out.append(digits, end);
+    out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 // A JSON string of UTF-8 text; a stray byte, should one come, is written as the code point of
 // the same number, so that the line stays UTF-8.
-void Quote(std::string& out, std::string_view s) {
+template <typename Out> void Quote(Out& out, std::string_view s) {
     out += '"';
     for (std::size_t k = 0; k < s.size(); ++k) {
         // A run of plain ASCII goes in at once.
@@ -41,19 +83,19 @@ void Quote(std::string& out, std::string_view s) {
         const char c = s[k];
         switch (c) {
         case '"':
-            out += "\\\"";
+            Put(out, "\\\"");
             break;
         case '\\':
-            out += "\\\\";
+            Put(out, "\\\\");
             break;
         case '\n':
-            out += "\\n";
+            Put(out, "\\n");
             break;
         case '\r':
-            out += "\\r";
+            Put(out, "\\r");
             break;
         case '\t':
-            out += "\\t";
+            Put(out, "\\t");
             break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
@@ -76,7 +118,7 @@ void Quote(std::string& out, std::string_view s) {
 }
 
 // A string or char value as a JSON string of its text, its letters in UTF-8.
-void Text1(std::string& out, ValueType t, Value v) {
+template <typename Out> void Text1(Out& out, ValueType t, Value v) {
     const char one = static_cast<char>(v.AsInteger());
     Quote(out, LettersText(t == ValueType::Char ? std::string_view(&one, 1) : StringOf(v)));
 }
@@ -249,6 +291,7 @@ public:
     }
 
     std::vector<Access> arguments; // of a call's step, reused
+    Buffer buffer;                 // the lines written
 
 private:
     std::uint32_t Make(std::uint32_t cell, std::span<const Frame> frames) {
@@ -272,14 +315,14 @@ private:
         Number(out, ",\"column\":", site.range.column);
         Number(out, ",\"endLine\":", site.range.endLine);
         Number(out, ",\"endColumn\":", site.range.endColumn);
-        out += ",\"kind\":\"";
+        Put(out, ",\"kind\":\"");
         out += KindName(site.kind);
         out += '"';
         if (siteSplits_.empty()) {
             siteSplits_.resize(p_.sites.size());
         }
         siteSplits_[static_cast<std::size_t>(&site - p_.sites.data())] = out.size();
-        out += ",\"loops\":[";
+        Put(out, ",\"loops\":[");
         // The loops around the step, outermost first.
         std::vector<int> nest;
         for (int l = site.loop; l >= 0; l = p_.loops[static_cast<std::size_t>(l)].parent) {
@@ -293,7 +336,7 @@ private:
         }
         out += ']';
         if (!p_.routines.empty() && site.routine >= 0) {
-            out += ",\"routine\":";
+            Put(out, ",\"routine\":");
             Quote(out, p_.routines[static_cast<std::size_t>(site.routine)].name);
         }
     }
@@ -381,7 +424,7 @@ void FramesOfStep(const Program& p, const Trace& trace, Cache& cache, std::size_
 // One access: its cell's name, for a cell of a call the frame (1 for the first call active;
 // `below` calls are left out of `frames`), and its value, or for a var parameter the cell it
 // stands for.
-void Access1(std::string& out, const Program& p, Cache& cache, std::span<const Frame> frames,
+void Access1(Buffer& out, const Program& p, Cache& cache, std::span<const Frame> frames,
              std::size_t below, const Access& a) {
     int frame = -1;
     const Cache::Cell& c = CellOf(p, cache, frames, a.cell, frame);
@@ -390,16 +433,16 @@ void Access1(std::string& out, const Program& p, Cache& cache, std::span<const F
         Number(out, ",\"frame\":", static_cast<std::size_t>(frame) + below + 1);
     }
     if (c.reference) {
-        out += ",\"refersTo\":";
+        Put(out, ",\"refersTo\":");
         Quote(out, ReferredName(p, *c.variable, static_cast<std::uint32_t>(a.value.AsInteger()),
                                 frames));
         out += '}';
         return;
     }
     const ValueType t = c.type;
-    out += ",\"value\":";
+    Put(out, ",\"value\":");
     if (a.state == CellState::Unset) {
-        out += "null"; // a record's copy left the field without a value
+        Put(out, "null"); // a record's copy left the field without a value
     } else if (t == ValueType::Real) {
         out += ValueText(t, a.value);
     } else if (t == ValueType::String || t == ValueType::Char) {
@@ -408,17 +451,17 @@ void Access1(std::string& out, const Program& p, Cache& cache, std::span<const F
             Number(out, ",\"char\":", a.part);
         }
     } else if (t == ValueType::Boolean) {
-        out += a.value.AsInteger() != 0 ? "true" : "false";
+        a.value.AsInteger() != 0 ? Put(out, "true") : Put(out, "false");
     } else {
         Number(out, "", a.value.AsInteger());
     }
     if (a.state == CellState::AfterLoop) {
-        out += ",\"afterLoop\":true";
+        Put(out, ",\"afterLoop\":true");
     }
     out += '}';
 }
 
-void Accesses(std::string& out, const Program& p, Cache& cache, const StepFrames& frames,
+void Accesses(Buffer& out, const Program& p, Cache& cache, const StepFrames& frames,
               std::span<const Access> list) {
     out += '[';
     bool first = true;
@@ -432,7 +475,7 @@ void Accesses(std::string& out, const Program& p, Cache& cache, const StepFrames
     out += ']';
 }
 
-void Value1(std::string& out, ValueType t, Value v) {
+void Value1(Buffer& out, ValueType t, Value v) {
     if (t == ValueType::String || t == ValueType::Char) {
         Text1(out, t, v);
     } else if (t == ValueType::Boolean) {
@@ -450,24 +493,31 @@ StepJsonWriter::StepJsonWriter(const Program& program, const Trace& trace)
 StepJsonWriter::~StepJsonWriter() = default;
 
 void StepJsonWriter::Append(std::string& out, std::size_t k) {
+    cache_->buffer.clear();
+    Write(k);
+    out += cache_->buffer.View();
+}
+
+void StepJsonWriter::Write(std::size_t k) {
     const Program& p = p_;
     const Trace& trace = trace_;
     Cache& cache = *cache_;
+    Buffer& out = cache.buffer;
     const Step& s = trace.StepAt(k);
     const StepSite& site = p.sites[s.site];
     const std::string& fixed = cache.Site(s.site);
     const std::size_t split = cache.SiteSplit(s.site);
     Number(out, "{\"step\":", k + 1);
-    out.append(fixed, 0, split);
+    out.append(fixed.data(), split);
     if (const char* loop = LoopName(s.loop)) {
-        out += ",\"loop\":\"";
+        Put(out, ",\"loop\":\"");
         out += loop;
         out += '"';
     }
     if (s.condition >= 0) {
-        out += s.condition != 0 ? ",\"condition\":true" : ",\"condition\":false";
+        s.condition != 0 ? Put(out, ",\"condition\":true") : Put(out, ",\"condition\":false");
     }
-    out.append(fixed, split);
+    out.append(fixed.data() + split, fixed.size() - split);
     StepFrames frames;
     if (!p.routines.empty()) {
         FramesOfStep(p, trace, cache, k, frames);
@@ -475,9 +525,9 @@ void StepJsonWriter::Append(std::string& out, std::size_t k) {
     }
     if (s.frame == FrameEvent::Call) {
         // The arguments: what the step wrote into the new frame's parameters.
-        out += ",\"call\":{\"routine\":";
+        Put(out, ",\"call\":{\"routine\":");
         out += cache.RoutineName(static_cast<std::size_t>(s.routine));
-        out += ",\"arguments\":";
+        Put(out, ",\"arguments\":");
         std::vector<Access>& arguments = cache.arguments;
         arguments.clear();
         for (const Access& a : trace.Writes(k)) {
@@ -489,31 +539,31 @@ void StepJsonWriter::Append(std::string& out, std::size_t k) {
         out += '}';
     } else if (s.frame == FrameEvent::Return) {
         const Routine& r = p.routines[static_cast<std::size_t>(s.routine)];
-        out += ",\"return\":{\"routine\":";
+        Put(out, ",\"return\":{\"routine\":");
         out += cache.RoutineName(static_cast<std::size_t>(s.routine));
         if (r.HasResult()) {
-            out += ",\"value\":";
+            Put(out, ",\"value\":");
             Value1(out, r.result, trace.ResultAt(k));
         }
         out += '}';
     }
-    out += ",\"reads\":";
+    Put(out, ",\"reads\":");
     Accesses(out, p, cache, frames, trace.Reads(k));
-    out += ",\"writes\":";
+    Put(out, ",\"writes\":");
     Accesses(out, p, cache, frames, trace.Writes(k));
     const std::string_view added = trace.ConsoleAdded(k);
     if (site.kind == StepKind::Read) {
-        out += ",\"printed\":\"\",\"input\":";
+        Put(out, ",\"printed\":\"\",\"input\":");
         Quote(out, added);
     } else {
-        out += ",\"printed\":";
+        Put(out, ",\"printed\":");
         Quote(out, added);
     }
     // What the step asked of the input, and whether it cleared the screen.
     const std::span<const InputCheck> asked = trace.InputChecks(k);
     if (!asked.empty()) {
         static const char* const queries[] = {"eof", "eoln", "seekeof", "seekeoln"};
-        out += ",\"asked\":[";
+        Put(out, ",\"asked\":[");
         for (std::size_t i = 0; i < asked.size(); ++i) {
             out += i > 0 ? ",{\"query\":\"" : "{\"query\":\"";
             out += queries[static_cast<std::size_t>(asked[i].query)];
@@ -523,10 +573,10 @@ void StepJsonWriter::Append(std::string& out, std::size_t k) {
     }
     if (!trace.Clears().empty() && std::binary_search(trace.Clears().begin(), trace.Clears().end(),
                                                       static_cast<std::uint32_t>(k))) {
-        out += ",\"clear\":true";
+        Put(out, ",\"clear\":true");
     }
     if (s.failed) {
-        out += ",\"error\":";
+        Put(out, ",\"error\":");
         Quote(out, trace.error.message);
     }
     out += '}';
@@ -543,19 +593,18 @@ bool WriteStepsJson(const Program& p, const Trace& trace,
                     const std::function<bool(std::string_view)>& sink) {
     constexpr std::size_t kChunk = 1 << 16;
     StepJsonWriter writer(p, trace);
-    std::string buffer;
-    buffer.reserve(kChunk + 4096);
+    Buffer& buffer = writer.cache_->buffer;
     for (std::size_t k = 0; k < trace.StepCount(); ++k) {
-        writer.Append(buffer, k);
+        writer.Write(k);
         buffer += '\n';
         if (buffer.size() >= kChunk) {
-            if (!sink(buffer)) {
+            if (!sink(buffer.View())) {
                 return false;
             }
             buffer.clear();
         }
     }
-    return buffer.empty() || sink(buffer);
+    return buffer.size() == 0 || sink(buffer.View());
 }
 
 } // namespace rowswap::pascal

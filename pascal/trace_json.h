@@ -26,6 +26,9 @@ public:
     class Cache;
 
 private:
+    friend bool WriteStepsJson(const Program&, const Trace&,
+                               const std::function<bool(std::string_view)>&);
+    void Write(std::size_t k); // into the cache's buffer
     const Program& p_;
     const Trace& trace_;
     std::unique_ptr<Cache> cache_;
