@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs two builds of rowswap with --trace (and --run) on every program of the tests and the
+# Runs two builds of rowswap with --trace (and --run, --table) on every program of the tests and the
 # examples and says where their output, messages or exit status differ.
 # Usage: tools/compare_trace_output.sh REFERENCE_ROWSWAP NEW_ROWSWAP
 set -u
@@ -14,7 +14,7 @@ for prog in "$root"/tests/pascal/*.pas "$root"/examples/*.pas "$root"/tests/fuzz
     "$root"/tests/fuzz/crashes/*.pas; do
     [ -f "$prog" ] || continue
     input=${prog%.pas}.in
-    for mode in --trace --run; do
+    for mode in --trace --run --table; do
         set -- "$mode" "$prog" --seed 1
         [ -f "$input" ] && set -- "$@" --input "$input"
         "$ref" "$@" >"$tmp/ref.out" 2>"$tmp/ref.err" </dev/null
