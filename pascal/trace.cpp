@@ -100,9 +100,18 @@ void Trace::Replay(std::size_t from, std::size_t to, Memory& out) const {
             out.values.resize(top);
             out.states.resize(top);
         }
-        for (const Access& w : Writes(step)) {
-            out.values[w.cell] = w.value;
-            out.states[w.cell] = w.state;
+        const Access* w = accesses_.data() + s.firstAccess;
+        std::size_t n = s.writeCount;
+        if ((n & kSharedWrites) != 0) [[unlikely]] {
+            const std::span<const Access> shared = Writes(step);
+            w = shared.data();
+            n = shared.size();
+        }
+        Value* values = out.values.data();
+        CellState* states = out.states.data();
+        for (const Access* end = w + n; w != end; ++w) {
+            values[w->cell] = w->value;
+            states[w->cell] = w->state;
         }
         if (s.frame == FrameEvent::Return && !out.frames.empty()) {
             const std::uint32_t base = out.frames.back().base;
@@ -125,10 +134,10 @@ void Trace::MemoryAfter(std::size_t k, Memory& out) const {
         out.states.resize(s.cells);
         for (std::size_t i = 0; i < s.pieces.size(); ++i) {
             const Piece& piece = *s.pieces[i];
-            std::copy(piece.values.begin(), piece.values.end(),
-                      out.values.begin() + static_cast<std::ptrdiff_t>(i * kPieceCells));
-            std::copy(piece.states.begin(), piece.states.end(),
-                      out.states.begin() + static_cast<std::ptrdiff_t>(i * kPieceCells));
+            std::memcpy(out.values.data() + i * kPieceCells, piece.values.data(),
+                        piece.values.size() * sizeof(Value));
+            std::memcpy(out.states.data() + i * kPieceCells, piece.states.data(),
+                        piece.states.size() * sizeof(CellState));
         }
         out.frames = s.frames;
         from = s.afterStep + 1;
@@ -413,8 +422,11 @@ void Recorder::WriteCopy(std::uint32_t to, const Value* values, const CellState*
     const std::size_t size = list.size();
     Access* out = list.extend(n);
     std::size_t count = 0;
+    Access a = Whole(to, CellState::Set, 0, Value{});
     for (std::uint32_t c = 0; c < n; ++c) {
-        out[count] = Whole(to + c, CellState::Set, 0, values[c]);
+        a.cell = to + c;
+        a.value = values[c];
+        out[count] = a;
         count += states[c] == CellState::Set ? 1 : 0;
     }
     list.truncate(size + count);
