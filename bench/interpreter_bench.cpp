@@ -831,9 +831,10 @@ double ConsoleSeconds(std::string_view text, bool trace) {
     FpcRandom random(1);
     const Trace t = Run(c.program, "", random);
     if (trace) {
-        for (std::size_t k = 0; k < t.StepCount(); ++k) {
-            out << StepJson(c.program, t, k) << "\n";
-        }
+        WriteStepsJson(c.program, t, [&](std::string_view chunk) {
+            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            return static_cast<bool>(out);
+        });
     } else {
         out << PrintedOutput(c.program, t);
     }

@@ -157,10 +157,11 @@ int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& e
         }
         written = Written(out, code, [&] { WriteTable(out, compiled.program, trace, table, {}); });
     } else {
-        for (std::size_t k = 0; k < trace.StepCount() && written; ++k) {
-            written =
-                Written(out, code, [&] { out << StepJson(compiled.program, trace, k) << "\n"; });
-        }
+        written = WriteStepsJson(compiled.program, trace, [&](std::string_view chunk) {
+            return Written(out, code, [&] {
+                out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            });
+        });
     }
     written = written && Written(out, code, [&] { out.flush(); });
     if (!written) {

@@ -24,6 +24,10 @@ public:
     // `part`: of a string, the character used (from 1), or 0 for the whole value.
     void Read(std::uint32_t cell, Value v, std::uint16_t part = 0);
     void Write(std::uint32_t cell, CellState state, Value v, std::uint16_t part = 0);
+    // A copy into cells [to, to + n) of the n values and states given: a write of each Set one.
+    // For a call's new frame: the open step has written none of these cells and writes none of
+    // them again, so none is looked for among its writes.
+    void WriteCopy(std::uint32_t to, const Value* values, const CellState* states, std::uint32_t n);
     // The console holds what is shown: the program's bytes (one a letter) as UTF-8.
     void Print(std::string_view text) { AppendLetters(trace_.console_, text); }
     void SetLoop(LoopEvent e) { current_.loop = e; }
@@ -67,6 +71,13 @@ private:
     bool open_ = false;
     std::uint32_t newest_ = Trace::kNoCall; // the newest call active
     std::uint32_t newestAtOpen_ = Trace::kNoCall;
+    // The last step that wrote kSharedAtLeast cells or more, its writes kept in full.
+    static constexpr std::uint32_t kSharedAtLeast = 64;
+    struct Many {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    Many lastMany_;
     std::size_t workSinceSnapshot_ = 0; // what restoring from the last snapshot would replay
     std::size_t snapshotEvery_;
 };

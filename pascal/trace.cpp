@@ -62,13 +62,20 @@ void AccessList::Resize(std::size_t capacity) {
 std::span<const Access> Trace::Reads(std::size_t k) const {
     const Step& s = steps_[k];
     const std::size_t end = k + 1 < steps_.size() ? steps_[k + 1].firstAccess : accessesEnd_;
-    const std::size_t first = std::size_t{s.firstAccess} + s.writeCount;
+    const std::size_t first =
+        std::size_t{s.firstAccess} + ((s.writeCount & kSharedWrites) != 0 ? 0 : s.writeCount);
     return {accesses_.data() + first, end - first};
 }
 
 std::span<const Access> Trace::Writes(std::size_t k) const {
     const Step& s = steps_[k];
-    return {accesses_.data() + s.firstAccess, s.writeCount};
+    if ((s.writeCount & kSharedWrites) == 0) {
+        return {accesses_.data() + s.firstAccess, s.writeCount};
+    }
+    const auto it = std::lower_bound(sharedWrites_.begin(), sharedWrites_.end(), k,
+                                     [](const std::pair<std::uint32_t, std::uint32_t>& w,
+                                        std::size_t step) { return w.first < step; });
+    return {accesses_.data() + it->second, s.writeCount & ~kSharedWrites};
 }
 
 std::string_view Trace::ConsoleAfter(std::size_t k) const {
@@ -93,9 +100,18 @@ void Trace::Replay(std::size_t from, std::size_t to, Memory& out) const {
             out.values.resize(top);
             out.states.resize(top);
         }
-        for (const Access& w : Writes(step)) {
-            out.values[w.cell] = w.value;
-            out.states[w.cell] = w.state;
+        const Access* w = accesses_.data() + s.firstAccess;
+        std::size_t n = s.writeCount;
+        if ((n & kSharedWrites) != 0) [[unlikely]] {
+            const std::span<const Access> shared = Writes(step);
+            w = shared.data();
+            n = shared.size();
+        }
+        Value* values = out.values.data();
+        CellState* states = out.states.data();
+        for (const Access* end = w + n; w != end; ++w) {
+            values[w->cell] = w->value;
+            states[w->cell] = w->state;
         }
         if (s.frame == FrameEvent::Return && !out.frames.empty()) {
             const std::uint32_t base = out.frames.back().base;
@@ -114,9 +130,16 @@ void Trace::MemoryAfter(std::size_t k, Memory& out) const {
     out.frames.clear();
     if (k != static_cast<std::size_t>(-1) && later != snapshots_.begin()) {
         const Snapshot& s = *(later - 1);
-        out.values = s.memory.values;
-        out.states = s.memory.states;
-        out.frames = s.memory.frames;
+        out.values.resize(s.cells);
+        out.states.resize(s.cells);
+        for (std::size_t i = 0; i < s.pieces.size(); ++i) {
+            const Piece& piece = *s.pieces[i];
+            std::memcpy(out.values.data() + i * kPieceCells, piece.values.data(),
+                        piece.values.size() * sizeof(Value));
+            std::memcpy(out.states.data() + i * kPieceCells, piece.states.data(),
+                        piece.states.size() * sizeof(CellState));
+        }
+        out.frames = s.frames;
         from = s.afterStep + 1;
     } else {
         out.values.assign(cellCount_, Value{});
@@ -130,6 +153,31 @@ void Trace::MemoryAfter(std::size_t k, Memory& out) const {
         }
     }
     Replay(from, k, out);
+}
+
+void Trace::AddSnapshot(std::size_t afterStep, const Memory& memory) {
+    const Snapshot* before = snapshots_.empty() ? nullptr : &snapshots_.back();
+    Snapshot s{afterStep, memory.values.size(), {}, memory.frames};
+    for (std::size_t first = 0; first < s.cells; first += kPieceCells) {
+        const std::size_t i = first / kPieceCells;
+        const std::size_t n = std::min(kPieceCells, s.cells - first);
+        const Value* values = memory.values.data() + first;
+        const CellState* states = memory.states.data() + first;
+        if (before != nullptr && i < before->pieces.size()) {
+            const std::shared_ptr<const Piece>& same = before->pieces[i];
+            if (same->values.size() == n &&
+                std::memcmp(same->values.data(), values, n * sizeof(Value)) == 0 &&
+                std::memcmp(same->states.data(), states, n * sizeof(CellState)) == 0) {
+                s.pieces.push_back(same);
+                continue;
+            }
+        }
+        auto piece = std::make_shared<Piece>();
+        piece->values.assign(values, values + n);
+        piece->states.assign(states, states + n);
+        s.pieces.push_back(std::move(piece));
+    }
+    snapshots_.push_back(std::move(s));
 }
 
 std::size_t Trace::ScreenStart(std::size_t k) const {
@@ -198,10 +246,19 @@ std::size_t Trace::RecordedBytes() const {
         results_.capacity() * sizeof(results_[0]) + console_.capacity() +
         initial_.capacity() * sizeof(InitialCell) + clears_.capacity() * sizeof(std::uint32_t) +
         inputChecks_.capacity() * sizeof(InputCheck) + snapshots_.capacity() * sizeof(Snapshot) +
-        calls_.capacity() * sizeof(std::uint64_t) + marks_.capacity() * sizeof(CallMark);
+        calls_.capacity() * sizeof(std::uint64_t) + marks_.capacity() * sizeof(CallMark) +
+        sharedWrites_.capacity() * sizeof(sharedWrites_[0]);
+    const Snapshot* before = nullptr;
     for (const Snapshot& s : snapshots_) {
-        bytes += s.memory.values.capacity() * sizeof(Value) + s.memory.states.capacity() +
-                 s.memory.frames.capacity() * sizeof(Frame);
+        bytes += s.pieces.capacity() * sizeof(s.pieces[0]) + s.frames.capacity() * sizeof(Frame);
+        for (std::size_t i = 0; i < s.pieces.size(); ++i) {
+            if (before == nullptr || i >= before->pieces.size() ||
+                before->pieces[i] != s.pieces[i]) { // (a shared piece is counted once)
+                bytes += sizeof(Piece) + s.pieces[i]->values.capacity() * sizeof(Value) +
+                         s.pieces[i]->states.capacity();
+            }
+        }
+        before = &s;
     }
     return bytes + strings->Bytes();
 }
@@ -268,6 +325,22 @@ void Recorder::Open(std::uint32_t site) {
     }
 }
 
+namespace {
+
+// A write with every byte of it set, its padding too, so that two steps' equal writes are equal
+// byte for byte.
+Access Whole(std::uint32_t cell, CellState state, std::uint16_t part, Value v) {
+    Access a;
+    std::memset(static_cast<void*>(&a), 0, sizeof a);
+    a.cell = cell;
+    a.state = state;
+    a.part = part;
+    a.value = v;
+    return a;
+}
+
+} // namespace
+
 Recorder::Slot& Recorder::SlotOf(std::uint32_t cell) {
     if (cell >= slots_.size()) {
         slots_.resize(std::max<std::size_t>(std::size_t{cell} + 1, slots_.size() * 2));
@@ -333,7 +406,7 @@ void Recorder::Write(std::uint32_t cell, CellState state, Value v, std::uint16_t
         }
         return;
     }
-    list.push_back(Access{cell, state, part, v});
+    list.push_back(Whole(cell, state, part, v));
     if (count + 1 == kScanned + 1) {
         for (std::size_t k = 0; k <= count; ++k) {
             SlotOf(list[first + k].cell).write = static_cast<std::uint32_t>(k + 1);
@@ -343,12 +416,43 @@ void Recorder::Write(std::uint32_t cell, CellState state, Value v, std::uint16_t
     }
 }
 
+void Recorder::WriteCopy(std::uint32_t to, const Value* values, const CellState* states,
+                         std::uint32_t n) {
+    AccessList& list = trace_.accesses_;
+    const std::size_t size = list.size();
+    Access* out = list.extend(n);
+    std::size_t count = 0;
+    Access a = Whole(to, CellState::Set, 0, Value{});
+    for (std::uint32_t c = 0; c < n; ++c) {
+        a.cell = to + c;
+        a.value = values[c];
+        out[count] = a;
+        count += states[c] == CellState::Set ? 1 : 0;
+    }
+    list.truncate(size + count);
+}
+
 void Recorder::Close(const Memory& memory, bool failed) {
     if (failed) {
         current_.failed = 1;
     }
     AccessList& list = trace_.accesses_;
-    current_.writeCount = static_cast<std::uint32_t>(list.size() - current_.firstAccess);
+    const auto writes = static_cast<std::uint32_t>(list.size() - current_.firstAccess);
+    current_.writeCount = writes;
+    // Many writes the same as the last such step's (the same array copied into the same place,
+    // as a call that takes it by value does again and again) are kept once.
+    if (writes >= kSharedAtLeast) {
+        if (writes == lastMany_.count &&
+            std::memcmp(list.data() + lastMany_.first, list.data() + current_.firstAccess,
+                        writes * sizeof(Access)) == 0) {
+            list.truncate(current_.firstAccess);
+            trace_.sharedWrites_.emplace_back(static_cast<std::uint32_t>(StepCount()),
+                                              lastMany_.first);
+            current_.writeCount |= kSharedWrites;
+        } else {
+            lastMany_ = {current_.firstAccess, writes};
+        }
+    }
     list.append(reads_);
     trace_.accessesEnd_ = list.size();
     current_.consoleEnd = static_cast<std::uint32_t>(trace_.console_.size());
@@ -366,9 +470,9 @@ void Recorder::Close(const Memory& memory, bool failed) {
     }
     // Restoring replays no more steps and writes than the memory has cells (or 256): a step
     // that writes nothing counts too, so a loop that only reads still gets its snapshots.
-    workSinceSnapshot_ += std::max<std::uint32_t>(current_.writeCount, 1);
+    workSinceSnapshot_ += std::max<std::uint32_t>(writes, 1);
     if (workSinceSnapshot_ >= snapshotEvery_ && workSinceSnapshot_ >= memory.values.size()) {
-        trace_.snapshots_.push_back(Trace::Snapshot{trace_.steps_.size() - 1, memory});
+        trace_.AddSnapshot(trace_.steps_.size() - 1, memory);
         workSinceSnapshot_ = 0;
     }
 }
@@ -424,6 +528,7 @@ void Recorder::Finish() {
     trace_.calls_.shrink_to_fit();
     trace_.marks_.shrink_to_fit();
     trace_.accesses_.shrink_to_fit();
+    trace_.sharedWrites_.shrink_to_fit();
     trace_.results_.shrink_to_fit();
     trace_.console_.shrink_to_fit();
     trace_.snapshots_.shrink_to_fit();

@@ -94,6 +94,14 @@ public:
     }
     void append(std::span<const Access> list);
     void truncate(std::size_t n) { size_ = std::min(size_, n); }
+    // Room for n more at the end, counted in the size until truncated back.
+    Access* extend(std::size_t n) {
+        if (size_ + n > capacity_) {
+            Reserve(size_ + n);
+        }
+        size_ += n;
+        return data_ + size_ - n;
+    }
     void shrink_to_fit() { Resize(size_); }
 
 private:
@@ -133,7 +141,9 @@ struct Step {
     std::uint32_t site = 0;        // into Program::sites
     std::uint32_t firstAccess = 0; // its writes, then its reads, in Trace's access list
     std::uint32_t consoleEnd = 0;  // the length of the console text after this step
-    std::uint32_t writeCount = 0;  // its reads run on to the next step's first access
+    // Its reads run on to the next step's first access. With kSharedWrites, its writes are the
+    // same as an earlier step's and kept once, there (Trace::Writes finds them).
+    std::uint32_t writeCount = 0;
     LoopEvent loop : 3 = LoopEvent::None;
     std::uint32_t failed : 1 = 0; // the step that met a run-time error (the run's last step)
     // The value of the condition of if, while or until at this step: 1 true, 0 false, -1 none.
@@ -143,6 +153,8 @@ struct Step {
     std::int32_t routine : 14 = -1; // Call, Return: the routine called or returning
 };
 static_assert(sizeof(Step) == 20);
+
+inline constexpr std::uint32_t kSharedWrites = 1u << 31;
 
 // How a run ended.
 // WaitingInput: a read met the end of the input, in a run that asks for more there (RunAsking);
@@ -237,15 +249,29 @@ private:
     std::vector<Step> steps_;
     AccessList accesses_;
     std::vector<std::pair<std::size_t, Value>> results_; // by step, of the functions' returns
+    // The steps whose writes are kept with an earlier step's (a call that copies the same array
+    // into the same place again): the step and where those writes begin, by step.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sharedWrites_;
     std::string console_;
     std::vector<InitialCell> initial_;                  // the cells that start with a value
     std::shared_ptr<const StringStore> initialStrings_; // and the texts of those that are strings
     std::vector<std::uint32_t> clears_;                 // the steps that cleared the screen
     std::vector<InputCheck> inputChecks_;               // by step
+    // A snapshot keeps the memory in pieces of kPieceCells cells (the last one shorter); a piece
+    // the same as the one in its place in the snapshot before is shared with it, so that a
+    // large memory that changes little between snapshots is kept about once.
+    static constexpr std::size_t kPieceCells = 1024;
+    struct Piece {
+        std::vector<Value> values;
+        std::vector<CellState> states;
+    };
     struct Snapshot {
         std::size_t afterStep; // the memory after this step
-        Memory memory;
+        std::size_t cells = 0;
+        std::vector<std::shared_ptr<const Piece>> pieces;
+        std::vector<Frame> frames;
     };
+    void AddSnapshot(std::size_t afterStep, const Memory& memory);
     std::vector<Snapshot> snapshots_;
     // Every call made, in order; and after every kMarkEvery steps the newest call active and
     // how many had been made, so that finding a step's calls replays fewer steps than that.

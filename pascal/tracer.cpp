@@ -535,11 +535,16 @@ private:
             const std::uint32_t cell = base + param.firstCell;
             if ((param.dimensions > 0 || param.record >= 0) && !param.reference) {
                 const auto from = static_cast<std::uint32_t>(args[k].first.AsInteger());
+                // The caller's cells lie below the new frame, whose cells have no value yet: the
+                // cells with a value are copied, the others stay without one.
+                Value* values = memory_.values.data();
+                CellState* states = memory_.states.data();
                 for (std::uint32_t c = 0; c < param.cellCount; ++c) {
-                    if (memory_.states[from + c] == CellState::Set) {
-                        WriteCell(cell + c, CellState::Set, memory_.values[from + c]);
-                    }
+                    const bool set = states[from + c] == CellState::Set;
+                    values[cell + c] = set ? values[from + c] : Value{};
+                    states[cell + c] = set ? CellState::Set : CellState::Unset;
                 }
+                rec_.WriteCopy(cell, values + cell, states + cell, param.cellCount);
             } else {
                 WriteCell(cell, args[k].second, args[k].first);
             }

@@ -729,3 +729,193 @@ TEST(Steps, ClrscrStepsMarkWhereTheScreenStarts) {
     EXPECT_EQ(starts, (std::vector<std::size_t>{0, 0, 2, 2, 3, 3}));
     EXPECT_EQ(PrintedOutput(r.program, r.trace), "a\nbc\n"); // nothing printed for clrscr
 }
+
+// A call that copies an array or a record by value lists every cell that has a value, with the
+// value the caller's cell held at that moment, also when the recording keeps the writes of a
+// call once for several calls alike: the same array into the same place again, then changed,
+// then into another place (a deeper call), a half-filled array, a record.
+TEST(Steps, ACopyIntoACallListsTheCallersValuesAtThatCall) {
+    struct Case {
+        const char* text;
+        const char* source; // the variable copied (global)
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"type T = array[1..300] of integer;\n"
+         "var a: T; i, s: integer;\n"
+         "function Sum(x: T): integer;\n"
+         "begin Sum := x[1] + x[300]; end;\n"
+         "function Twice(x: T): integer;\n"
+         "begin Twice := Sum(x) * 2; end;\n"
+         "begin\n"
+         "  for i := 1 to 300 do a[i] := i;\n"
+         "  s := 0;\n"
+         "  for i := 1 to 5 do s := s + Sum(a);\n"
+         "  a[7] := 70;\n"
+         "  for i := 1 to 3 do s := s + Sum(a) + Twice(a);\n"
+         "  a[300] := 0;\n"
+         "  s := s + Sum(a) + Sum(a);\n"
+         "  writeln(s);\n"
+         "end.\n",
+         "a", "4216\n"},
+        {"type T = array[1..200] of integer;\n"
+         "var a: T; i, s: integer;\n"
+         "function Count(x: T): integer;\n"
+         "begin Count := x[1]; end;\n"
+         "begin\n"
+         "  for i := 1 to 100 do a[2 * i - 1] := i;\n"
+         "  s := 0;\n"
+         "  for i := 1 to 4 do begin s := s + Count(a); a[2] := i end;\n"
+         "  writeln(s);\n"
+         "end.\n",
+         "a", "4\n"},
+        {"type TPupil = record name: string; marks: array[1..80] of integer; end;\n"
+         "var p: TPupil; i, s: integer;\n"
+         "function Total(q: TPupil): integer;\n"
+         "var k: integer;\n"
+         "begin Total := 0; for k := 1 to 80 do Total := Total + q.marks[k]; end;\n"
+         "begin\n"
+         "  p.name := 'Ann';\n"
+         "  for i := 1 to 80 do p.marks[i] := i mod 5;\n"
+         "  s := 0;\n"
+         "  for i := 1 to 3 do s := s + Total(p);\n"
+         "  p.name := 'Bo';\n"
+         "  s := s + Total(p);\n"
+         "  writeln(s);\n"
+         "end.\n",
+         "p", "640\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Ran r = RunText(c.text);
+        ASSERT_EQ(r.trace.outcome, Outcome::Finished) << r.trace.error.message;
+        EXPECT_EQ(PrintedOutput(r.program, r.trace), c.printed);
+        const Variable& source = r.program.variables[r.program.FindVariable(c.source)];
+        Memory before;
+        std::size_t calls = 0;
+        for (std::size_t k = 1; k < r.trace.StepCount(); ++k) {
+            const Step& s = r.trace.StepAt(k);
+            if (s.frame != FrameEvent::Call) {
+                continue;
+            }
+            ++calls;
+            r.trace.MemoryAfter(k - 1, before);
+            // The caller's cells as they were, copied to where the new frame's parameter lies
+            // (the first of its frame); a deeper call copies its caller's own parameter.
+            const std::vector<Frame> during = r.trace.FramesDuring(k);
+            const std::uint32_t base = during.back().base;
+            const std::uint32_t from =
+                during.size() >= 2 ? during[during.size() - 2].base : source.firstCell;
+            std::vector<std::pair<std::uint32_t, std::uint64_t>> expected;
+            for (std::uint32_t cell = 0; cell < source.cellCount; ++cell) {
+                if (before.states[from + cell] == CellState::Set) {
+                    expected.emplace_back(base + cell, before.values[from + cell].bits);
+                }
+            }
+            std::vector<std::pair<std::uint32_t, std::uint64_t>> written;
+            for (const Access& w : r.trace.Writes(k)) {
+                EXPECT_EQ(w.state, CellState::Set);
+                written.emplace_back(w.cell, w.value.bits);
+            }
+            ASSERT_EQ(written, expected) << "step " << k;
+            // The step's reads are its own, whoever keeps its writes.
+            for (const Access& a : r.trace.Reads(k)) {
+                EXPECT_LT(a.cell, base) << "step " << k;
+            }
+        }
+        EXPECT_GT(calls, 3u);
+    }
+}
+
+// Calls that copy the same array again and again keep its cells about once, and the memory at
+// every step is still restored exactly (the window's memory view and the JSON rely on it).
+TEST(Steps, CallsCopyingTheSameArrayKeepItsCellsOnce) {
+    const Ran r = RunText("type T = array[1..5000] of integer;\n"
+                          "var a: T; i, s: integer;\n"
+                          "function Sum(x: T): integer;\n"
+                          "begin Sum := x[1] + x[5000]; end;\n"
+                          "begin\n"
+                          "  for i := 1 to 5000 do a[i] := i;\n"
+                          "  s := 0;\n"
+                          "  for i := 1 to 300 do s := (s + Sum(a)) mod 1000;\n"
+                          "  writeln(s);\n"
+                          "end.\n");
+    ASSERT_EQ(r.trace.outcome, Outcome::Finished) << r.trace.error.message;
+    EXPECT_EQ(PrintedOutput(r.program, r.trace), "300\n");
+    // 300 copies of 5000 cells, 16 bytes each, would be 24 MB.
+    EXPECT_LT(r.trace.RecordedBytes(), 4'000'000u);
+    Memory m;
+    for (std::size_t k = 0; k < r.trace.StepCount(); k += 7) {
+        r.trace.MemoryAfter(k, m);
+        if (!m.frames.empty()) {
+            const std::uint32_t base = m.frames.back().base;
+            ASSERT_EQ(m.values[base + 4999].AsInteger(), 5000) << "step " << k;
+            ASSERT_EQ(m.states[base + 2500], CellState::Set) << "step " << k;
+        }
+        if (m.states[4999] == CellState::Set) { // a[5000], once filled
+            ASSERT_EQ(m.values[4999].AsInteger(), 5000) << "step " << k;
+        }
+    }
+}
+
+// --trace writes its lines in order with what it keeps from step to step (the calls active, the
+// names of cells): each line is the one the step gives alone, in deep recursion, var
+// parameters reaching an outer call, records and strings, a run stopped by an error.
+TEST(Steps, TraceLinesWrittenInOrderEqualEachStepsLineAlone) {
+    const char* const programs[] = {
+        "var total: integer;\n"
+        "procedure Down(var acc: integer; n: integer);\n"
+        "var local: array[1..3] of integer;\n"
+        "begin\n"
+        "  local[1] := n;\n"
+        "  acc := acc + local[1];\n"
+        "  if n > 0 then Down(acc, n - 1);\n"
+        "end;\n"
+        "function Fib(n: integer): integer;\n"
+        "begin if n < 2 then Fib := n else Fib := Fib(n - 1) + Fib(n - 2); end;\n"
+        "begin\n"
+        "  total := 0;\n"
+        "  Down(total, 40);\n"
+        "  writeln(total, ' ', Fib(8));\n"
+        "end.\n",
+        "type TPupil = record name: string; marks: array[1..3] of real; end;\n"
+        "var p, q: TPupil; s: string; i: integer;\n"
+        "procedure Rename(var r: TPupil; const t: string);\n"
+        "begin r.name := t + '!'; end;\n"
+        "begin\n"
+        "  p.name := 'Ann'; p.marks[1] := 3; p.marks[2] := 4.5; p.marks[3] := 5;\n"
+        "  q := p;\n"
+        "  Rename(q, 'Bo');\n"
+        "  s := q.name; s[1] := 'b';\n"
+        "  for i := 1 to 3 do writeln(s, ' ', p.marks[i]:0:1);\n"
+        "  i := i div (i - i);\n"
+        "end.\n",
+    };
+    for (const char* text : programs) {
+        SCOPED_TRACE(text);
+        const Ran r = RunText(text);
+        ASSERT_GT(r.trace.StepCount(), 15u);
+        std::string alone;
+        for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
+            alone += StepJson(r.program, r.trace, k) + "\n";
+        }
+        std::string written;
+        std::size_t chunks = 0;
+        EXPECT_TRUE(WriteStepsJson(r.program, r.trace, [&](std::string_view chunk) {
+            written += chunk;
+            ++chunks;
+            return true;
+        }));
+        EXPECT_EQ(written, alone);
+        // In large chunks: a write to the terminal or file for some 64 KB.
+        EXPECT_GE(chunks, 1u);
+        EXPECT_LE(chunks, alone.size() / 65536 + 1) << alone.size();
+        // A sink that takes nothing stops the writing at once.
+        chunks = 0;
+        EXPECT_FALSE(WriteStepsJson(r.program, r.trace, [&](std::string_view) {
+            ++chunks;
+            return false;
+        }));
+        EXPECT_EQ(chunks, 1u);
+    }
+}
