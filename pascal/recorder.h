@@ -43,8 +43,12 @@ public:
     void Close(const Memory& memory, bool failed);
     // The run is over: gives back what the growing lists held in reserve.
     void Finish();
-    // The reads and writes recorded so far, the open step's too.
-    std::size_t AccessCount() const { return trace_.accesses_.size() + reads_.size(); }
+    // The reads and writes the steps so far hold, the open step's too: those kept once for
+    // several steps count for each, since every view of the run (the trace, the table) lists
+    // them for each.
+    std::size_t AccessCount() const {
+        return trace_.accesses_.size() + reads_.size() + sharedAccesses_;
+    }
 
     std::size_t StepCount() const { return trace_.steps_.size(); }
     std::uint32_t OpenSite() const { return current_.site; }
@@ -78,6 +82,7 @@ private:
         std::uint32_t count = 0;
     };
     Many lastMany_;
+    std::size_t sharedAccesses_ = 0;    // the writes of the steps that share another's
     std::size_t workSinceSnapshot_ = 0; // what restoring from the last snapshot would replay
     std::size_t snapshotEvery_;
 };

@@ -446,6 +446,7 @@ void Recorder::Close(const Memory& memory, bool failed) {
             std::memcmp(list.data() + lastMany_.first, list.data() + current_.firstAccess,
                         writes * sizeof(Access)) == 0) {
             list.truncate(current_.firstAccess);
+            sharedAccesses_ += writes;
             trace_.sharedWrites_.emplace_back(static_cast<std::uint32_t>(StepCount()),
                                               lastMany_.first);
             current_.writeCount |= kSharedWrites;
