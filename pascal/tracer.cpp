@@ -715,6 +715,12 @@ private:
             if (e.type == ValueType::String || e.type == ValueType::Char) {
                 // A width counts letters: one byte each.
                 text = FormatText(EvalString(e), width);
+            } else if (p_.tree->abc && e.type == ValueType::Real) {
+                const double v =
+                    e.wide ? static_cast<double>(EvalWide(e, false)) : Eval(e, false).AsReal();
+                text = FormatAbcReal(v, width, decimals);
+            } else if (p_.tree->abc && e.type == ValueType::Boolean) {
+                text = FormatAbcBoolean(Eval(e, false).AsInteger() != 0, width);
             } else if (e.type == ValueType::Real && e.wide) { // printed as an extended
                 const long double w = EvalWide(e, false);
                 if (!std::isfinite(w)) {
