@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
 
     TForm1 form(random);
     form.show();
+    form.ChooseDialect(command.console.dialect);
     if (!command.openFile.isEmpty()) {
         form.OpenProgram(command.openFile);
     }

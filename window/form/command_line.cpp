@@ -110,8 +110,14 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
         QStringLiteral("Начальное значение генератора random, как RandSeed := N (с --run, "
                        "--trace и --table)."),
         QStringLiteral("N"));
+    const QCommandLineOption dialect(
+        QStringLiteral("dialect"),
+        QStringLiteral("Диалект программы: abc (PascalABC.NET) или fpc (Free Pascal); без него "
+                       "диалект узнаётся по самой программе."),
+        QStringLiteral("abc|fpc"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(dialect);
     parser.addOption(scale);
     parser.addOption(run);
     parser.addOption(check);
@@ -158,13 +164,27 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
     }
     if (parser.isSet(help)) {
         result.action = Action::Print;
-        result.text = HelpText({help, version, scale, run, check, trace, table, input, seed});
+        result.text =
+            HelpText({help, version, scale, run, check, trace, table, input, seed, dialect});
         return result;
     }
     if (parser.isSet(version)) {
         result.action = Action::Print;
         result.text = QStringLiteral("rowswap %1\n").arg(QLatin1String(kRowswapVersion));
         return result;
+    }
+    if (parser.isSet(dialect)) {
+        const QString d = parser.value(dialect).trimmed().toLower();
+        using rowswap::pascal::DialectChoice;
+        if (d == QLatin1String("abc") || d == QLatin1String("pascalabc")) {
+            result.console.dialect = DialectChoice::Abc;
+        } else if (d == QLatin1String("fpc") || d == QLatin1String("freepascal")) {
+            result.console.dialect = DialectChoice::FreePascal;
+        } else {
+            return fail(QStringLiteral("диалект «%1» не подходит: нужно abc (PascalABC.NET) или "
+                                       "fpc (Free Pascal)")
+                            .arg(parser.value(dialect)));
+        }
     }
     // The interpreter on the command line: one of --run, --check, --trace, --table.
     const QCommandLineOption* const modes[] = {&run, &check, &trace, &table};

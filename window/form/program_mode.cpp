@@ -76,7 +76,9 @@ void TForm1::LoadProgram(const std::string& source, const QString& text, bool re
         player_->Stop();
     }
     traceTable_->SetSource({}); // its run is of the program about to be replaced
-    programPage_->Load(text, Compile(source), reload);
+    rowswap::pascal::CompileResult compiled = Compile(source, dialectChoice_);
+    dialect_ = compiled.program.dialect;
+    programPage_->Load(text, std::move(compiled), reload);
     reloading_ = reload;
 }
 
@@ -87,7 +89,10 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
     if (!reloading_) {
         PageControl1->setCurrentIndex(0);
     }
-    ShowTaskLine(TaskLine(text, path));
+    // A program in the second dialect says so beside its task.
+    ShowTaskLine(dialect_ == rowswap::pascal::Dialect::Abc
+                     ? TaskLine(text, path) + QStringLiteral(" · Диалект: PascalABC.NET")
+                     : TaskLine(text, path));
     setWindowTitle(QStringLiteral("%1 — rowswap").arg(QFileInfo(path).fileName()));
     setAccessibleName(windowTitle());
     Memo1->setPlainText(text);
