@@ -1,6 +1,7 @@
 #include "dialect.h"
 
 #include "format.h"
+#include "source.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,8 +152,9 @@ Token MadeInteger(const Token& at, std::int64_t value) {
     return t;
 }
 
-Token MadeString(const Token& at, const std::string& value) {
-    return Made(at, Tok::String, value);
+// A string literal of the program's own (its text is Windows-1251 inside, as a literal's).
+Token MadeString(const Token& at, const std::string& utf8) {
+    return Made(at, Tok::String, ToLetters(utf8).bytes);
 }
 
 bool Opens(Tok k) {
@@ -323,15 +325,74 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
     out.reserve(in.size() + in.size() / 4);
     std::multiset<std::size_t> closeBefore; // a `)` goes out before the token at each index
     struct Paren {
-        bool spaced = false; // print's arguments: a space after each
+        bool spaced = false;        // print's arguments: a space after each
+        bool assertMessage = false; // assert's, the message given
     };
     std::vector<Paren> parens;
+    // assert(c) and assert(c, message): if not (c) then begin writeln(…); halt(1) end. The
+    // tokens of the condition go through this pass; its comma and bracket are replaced.
+    std::map<std::size_t, int> assertComma, assertClose; // index → the assert's line
     for (std::size_t k = 0; k < in.size(); ++k) {
         while (closeBefore.count(k) > 0) {
             closeBefore.erase(closeBefore.find(k));
             out.push_back(Made(in[k], Tok::RParen));
         }
         const Token& t = in[k];
+        if (const auto a = assertComma.find(k); a != assertComma.end()) {
+            out.push_back(Made(t, Tok::RParen));
+            out.push_back(Made(t, Tok::Then, "then"));
+            out.push_back(Made(t, Tok::Begin, "begin"));
+            out.push_back(Made(t, Tok::Identifier, "writeln"));
+            out.push_back(Made(t, Tok::LParen));
+            if (!parens.empty()) {
+                parens.back().assertMessage = true;
+            }
+            continue;
+        }
+        if (const auto a = assertClose.find(k); a != assertClose.end()) {
+            const bool message = !parens.empty() && parens.back().assertMessage;
+            if (!parens.empty()) {
+                parens.pop_back();
+            }
+            if (message) {
+                out.push_back(t); // writeln's
+            } else {
+                out.push_back(Made(t, Tok::RParen));
+                out.push_back(Made(t, Tok::Then, "then"));
+                out.push_back(Made(t, Tok::Begin, "begin"));
+                out.push_back(Made(t, Tok::Identifier, "writeln"));
+                out.push_back(Made(t, Tok::LParen));
+                out.push_back(MadeString(t, "Утверждение assert в строке " +
+                                                std::to_string(a->second) + " не выполнено."));
+                out.push_back(Made(t, Tok::RParen));
+            }
+            out.push_back(Made(t, Tok::Semicolon));
+            out.push_back(Made(t, Tok::Identifier, "halt"));
+            out.push_back(Made(t, Tok::LParen));
+            out.push_back(MadeInteger(t, 1));
+            out.push_back(Made(t, Tok::RParen));
+            out.push_back(Made(t, Tok::End_, "end"));
+            continue;
+        }
+        if (t.kind == Tok::Identifier && t.lower == "assert" && own.count("assert") == 0 &&
+            k + 1 < in.size() && in[k + 1].kind == Tok::LParen) {
+            const std::size_t end = PastGroup(in, k + 1);
+            int depth = 0;
+            for (std::size_t j = k + 1; j < end; ++j) {
+                depth += Opens(in[j].kind) ? 1 : Closes(in[j].kind) ? -1 : 0;
+                if (depth == 1 && in[j].kind == Tok::Comma) {
+                    assertComma[j] = t.line;
+                    break;
+                }
+            }
+            assertClose[end - 1] = t.line;
+            out.push_back(Made(t, Tok::If, "if"));
+            out.push_back(Made(t, Tok::Not, "not"));
+            out.push_back(Made(in[k + 1], Tok::LParen));
+            parens.push_back({});
+            ++k;
+            continue;
+        }
         const Token* next = k + 1 < in.size() ? &in[k + 1] : nullptr;
         // Refusals first.
         if (t.kind == Tok::Minus && next && next->kind == Tok::Greater && Adjacent(t, *next)) {
