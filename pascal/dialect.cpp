@@ -413,7 +413,11 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
         if (t.kind == Tok::Identifier &&
             (t.lower == "arr" || t.lower == "arrrandom" || t.lower == "arrfill" ||
              t.lower == "arrgen" || t.lower == "seq" || t.lower == "range") &&
-            own.count(t.lower) == 0) {
+            own.count(t.lower) == 0 &&
+            ((next && next->kind == Tok::LParen) ||
+             (t.lower == "arrrandom" &&
+              !(next && (next->kind == Tok::Assign || next->kind == Tok::Colon ||
+                         next->kind == Tok::Comma || next->kind == Tok::LBracket))))) {
             Refuse(t, "Динамические массивы и последовательности (" + t.text + ")" + kNotInDialect);
         }
         if (t.kind == Tok::Identifier && t.lower == "lambda") {
