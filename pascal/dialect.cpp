@@ -377,6 +377,9 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
         if (t.kind == Tok::Identifier && t.lower == "assert" && own.count("assert") == 0 &&
             k + 1 < in.size() && in[k + 1].kind == Tok::LParen) {
             const std::size_t end = PastGroup(in, k + 1);
+            if (in[end - 1].kind != Tok::RParen) {
+                Refuse(in[k + 1], "Не закрыта скобка после «assert».");
+            }
             int depth = 0;
             for (std::size_t j = k + 1; j < end; ++j) {
                 depth += Opens(in[j].kind) ? 1 : Closes(in[j].kind) ? -1 : 0;
@@ -570,7 +573,7 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
                     break;
                 }
             }
-            if (comma != 0) {
+            if (comma != 0 && in[end - 1].kind == Tok::RParen) {
                 const std::vector<Token> a(in.begin() + static_cast<std::ptrdiff_t>(k + 2),
                                            in.begin() + static_cast<std::ptrdiff_t>(comma));
                 const std::vector<Token> b(in.begin() + static_cast<std::ptrdiff_t>(comma + 1),
@@ -1162,6 +1165,9 @@ private:
                 break;
             case Tok::LParen: {
                 const std::size_t end = PastGroup(e, k);
+                if (end <= k + 1 || e[end - 1].kind != Tok::RParen) {
+                    return {};
+                }
                 const std::vector<Token> inner(e.begin() + static_cast<std::ptrdiff_t>(k + 1),
                                                e.begin() + static_cast<std::ptrdiff_t>(end - 1));
                 const std::string type = TypeOf(inner);
@@ -1185,6 +1191,9 @@ private:
                     type = "real";
                 } else if (k + 1 < e.size() && e[k + 1].kind == Tok::LParen) {
                     const std::size_t end = PastGroup(e, k + 1);
+                    if (end <= k + 2 || e[end - 1].kind != Tok::RParen) {
+                        return {};
+                    }
                     type = FunctionType(
                         t.lower,
                         std::vector<Token>(e.begin() + static_cast<std::ptrdiff_t>(k + 2),
@@ -1282,6 +1291,9 @@ std::vector<Token> Readers(const std::vector<Token>& in, const std::set<std::str
         std::size_t last = k;
         if (k + 1 < in.size() && in[k + 1].kind == Tok::LParen) {
             const std::size_t end = PastGroup(in, k + 1);
+            if (in[end - 1].kind != Tok::RParen) {
+                Refuse(in[k + 1], "Не закрыта скобка после «" + t.text + "».");
+            }
             prompt.assign(in.begin() + static_cast<std::ptrdiff_t>(k + 2),
                           in.begin() + static_cast<std::ptrdiff_t>(end - 1));
             last = end - 1;
