@@ -1084,6 +1084,7 @@ private:
                                                                  {"random", "integer"},
                                                                  {"copy", "string"},
                                                                  {"concat", "string"},
+                                                                 {"inttostr", "string"},
                                                                  {"uppercase", "string"},
                                                                  {"lowercase", "string"},
                                                                  {"chr", "char"},
@@ -1271,6 +1272,34 @@ std::vector<Token> Readers(const std::vector<Token>& in, const std::set<std::str
     out.reserve(in.size());
     for (std::size_t k = 0; k < in.size(); ++k) {
         const Token& t = in[k];
+        // s := IntToStr(n): str(n, s).
+        if (t.kind == Tok::Identifier && t.lower == "inttostr" && own.count(t.lower) == 0) {
+            const std::size_t end =
+                k + 1 < in.size() && in[k + 1].kind == Tok::LParen ? PastGroup(in, k + 1) : k + 1;
+            const Tok after = end < in.size() ? in[end].kind : Tok::End;
+            if (out.empty() || out.back().kind != Tok::Assign || end <= k + 2 ||
+                in[end - 1].kind != Tok::RParen ||
+                (after != Tok::Semicolon && after != Tok::End_ && after != Tok::Else &&
+                 after != Tok::Until && after != Tok::End)) {
+                Refuse(t, "«" + t.text +
+                              "» в этом диалекте можно писать только одно справа в "
+                              "присваивании: s := IntToStr(n).");
+            }
+            out.pop_back();
+            const std::size_t start = StatementStart(out);
+            const std::vector<Token> target(out.begin() + static_cast<std::ptrdiff_t>(start),
+                                            out.end());
+            out.resize(start);
+            out.push_back(Made(t, Tok::Identifier, "str"));
+            out.push_back(in[k + 1]);
+            out.insert(out.end(), in.begin() + static_cast<std::ptrdiff_t>(k + 2),
+                       in.begin() + static_cast<std::ptrdiff_t>(end - 1));
+            out.push_back(Made(in[end - 1], Tok::Comma));
+            out.insert(out.end(), target.begin(), target.end());
+            out.push_back(in[end - 1]);
+            k = end - 1;
+            continue;
+        }
         const Reader* r = own.count(t.lower) ? nullptr : ReaderOf(t);
         if (!r) {
             out.push_back(t);
