@@ -325,7 +325,8 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
     out.reserve(in.size() + in.size() / 4);
     std::multiset<std::size_t> closeBefore; // a `)` goes out before the token at each index
     struct Paren {
-        bool spaced = false;        // print's arguments: a space after each
+        bool spaced = false;        // print's arguments: a space between
+        bool trailing = false;      // and after the last (print, not println)
         bool assertMessage = false; // assert's, the message given
     };
     std::vector<Paren> parens;
@@ -619,7 +620,8 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
                 continue;
             }
         }
-        // print(a, b): write(a, ' ', b, ' '); println: the same and a line end.
+        // print(a, b): write(a, ' ', b, ' '); println(a, b): writeln(a, ' ', b), as PABCSystem.pas
+        // has them: print puts the space after every value, println only between them.
         if (t.kind == Tok::Identifier && (t.lower == "print" || t.lower == "println") &&
             own.count(t.lower) == 0 && !(next && next->kind == Tok::Assign)) {
             Token w = Made(t, Tok::Identifier, t.lower == "print" ? "write" : "writeln");
@@ -629,7 +631,7 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
                 k += 2;
             } else if (next && next->kind == Tok::LParen) {
                 out.push_back(*next);
-                parens.push_back({true});
+                parens.push_back({true, t.lower == "print"});
                 ++k;
             }
             continue;
@@ -640,7 +642,7 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
             out.push_back(Made(t, Tok::Comma));
             out.push_back(MadeString(t, " "));
         } else if ((t.kind == Tok::RParen || t.kind == Tok::RBracket) && !parens.empty()) {
-            if (parens.back().spaced) {
+            if (parens.back().trailing) {
                 out.push_back(Made(t, Tok::Comma));
                 out.push_back(MadeString(t, " "));
             }

@@ -788,7 +788,7 @@ private slots:
             }
             click("bbNext");
         }
-        QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("s = 7 \n"));
+        QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("s = 7\n"));
         click("bbStop");
         QVERIFY(form_->OpenProgram(write(QStringLiteral("steps.pas"), kFourSteps), false));
         QCOMPARE(task->accessibleName(), QStringLiteral("steps.pas"));
