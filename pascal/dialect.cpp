@@ -117,13 +117,17 @@ const Reader* ReaderOf(const Token& t) {
     return nullptr;
 }
 
-// The routines the program declares itself: their names are not the dialect's.
+// The routines and variables the program declares itself (after var, before `:`): their names are
+// not the dialect's, so a Free Pascal program with a variable `print` stays Free Pascal.
 std::set<std::string> DeclaredRoutines(const std::vector<Token>& tokens) {
     std::set<std::string> names;
     for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
-        if ((tokens[k].kind == Tok::Procedure || tokens[k].kind == Tok::Function) &&
+        if ((tokens[k].kind == Tok::Procedure || tokens[k].kind == Tok::Function ||
+             tokens[k].kind == Tok::Var) &&
             tokens[k + 1].kind == Tok::Identifier) {
             names.insert(tokens[k + 1].lower);
+        } else if (tokens[k].kind == Tok::Identifier && tokens[k + 1].kind == Tok::Colon) {
+            names.insert(tokens[k].lower);
         }
     }
     return names;

@@ -193,6 +193,42 @@ TEST(AbcPrograms, PascalAbcNetsOwnSamplesPrintWhatItPrints) {
     EXPECT_GT(checked, 0);
 }
 
+// Which dialect a file is read in: each mark of PascalABC.NET's alone, and Free Pascal programs
+// whose names only look like the dialect's.
+TEST(AbcPrograms, EachMarkAloneTellsTheDialectAndLookalikesStayFreePascal) {
+    struct Case {
+        const char* text;
+        Dialect dialect;
+    };
+    const Case cases[] = {
+        {"##\nwriteln(1);\n", Dialect::Abc},
+        {"uses School;\nbegin\n  writeln(1);\nend.\n", Dialect::Abc},
+        {"var n: integer;\nbegin\n  var k: integer;\n  k := 1;\n  n := k;\nend.\n", Dialect::Abc},
+        {"var x := 5;\nbegin\n  writeln(x);\nend.\n", Dialect::Abc},
+        {"begin\n  for var i := 1 to 2 do\n    writeln(i);\nend.\n", Dialect::Abc},
+        {"begin\n  println(1, 2);\nend.\n", Dialect::Abc},
+        {"var n: integer;\nbegin\n  n := ReadInteger;\nend.\n", Dialect::Abc},
+        {"var print: integer;\nbegin\n  print := 3;\n  writeln(print);\nend.\n",
+         Dialect::FreePascal},
+        {"procedure Print(x: integer);\nbegin\n  writeln(x);\nend;\nbegin\n  Print(2);\nend.\n",
+         Dialect::FreePascal},
+        {"function ReadInteger: integer;\nbegin\n  ReadInteger := 4;\nend;\nvar n: integer;\n"
+         "begin\n  n := ReadInteger;\n  writeln(n);\nend.\n",
+         Dialect::FreePascal},
+        {"type TP = record\n  a: integer;\nend;\nvar p: TP;\nbegin\n  p.a := 1;\nend.\n",
+         Dialect::FreePascal},
+    };
+    for (const Case& c : cases) {
+        const CompileResult r = Compile(c.text);
+        EXPECT_TRUE(r.ok) << c.text << "\n" << r.error.message;
+        EXPECT_EQ(r.program.dialect, c.dialect) << c.text;
+    }
+    // The user's choice wins over the marks.
+    EXPECT_FALSE(Compile(cases[4].text, DialectChoice::FreePascal).ok);
+    const CompileResult chosen = Compile("begin\n  writeln(1 / 4);\nend.\n", DialectChoice::Abc);
+    EXPECT_EQ(chosen.program.dialect, Dialect::Abc);
+}
+
 class Examples : public ::testing::TestWithParam<fs::path> {};
 TEST_P(Examples, RunAndPrintWhatFreePascalPrints) {
     CheckProgram(GetParam());
