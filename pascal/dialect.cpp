@@ -894,21 +894,33 @@ private:
         }
     }
 
-    // PascalABC.NET starts every variable of a simple type at zero.
-    void Zero(const std::vector<Token>& type, const Token& at) {
+    // PascalABC.NET starts every variable of a simple type at zero: the literal of that zero, or
+    // nothing for another type (an array, a record).
+    static std::vector<Token> ZeroOf(const std::vector<Token>& type, const Token& at) {
         if (type.size() != 1) {
-            return;
+            return {};
         }
         const std::string& w = type.front().lower;
-        if (BaseOf(type) == "integer" || w == "real" || w == "double") {
+        if (BaseOf(type) == "integer" || BaseOf(type) == "real") {
+            return {MadeInteger(at, 0)};
+        }
+        if (w == "string") {
+            return {MadeString(at, "")};
+        }
+        if (w == "char") {
+            return {Made(at, Tok::String, std::string(1, '\0'))};
+        }
+        if (w == "boolean") {
+            return {Made(at, Tok::Identifier, "false")};
+        }
+        return {};
+    }
+
+    void Zero(const std::vector<Token>& type, const Token& at) {
+        const std::vector<Token> zero = ZeroOf(type, at);
+        if (!zero.empty()) {
             out_.push_back(Made(at, Tok::Equal));
-            out_.push_back(MadeInteger(at, 0));
-        } else if (w == "string") {
-            out_.push_back(Made(at, Tok::Equal));
-            out_.push_back(MadeString(at, ""));
-        } else if (w == "boolean") {
-            out_.push_back(Made(at, Tok::Equal));
-            out_.push_back(Made(at, Tok::Identifier, "false"));
+            out_.insert(out_.end(), zero.begin(), zero.end());
         }
     }
 
@@ -965,9 +977,23 @@ private:
                          "(«:= 0»).");
         }
         Hoist(names, type);
-        // The declaration itself leaves no statement behind; its `;` goes too.
-        k_ = T(j).kind == Tok::Semicolon ? j : j - 1;
-        (void)var;
+        const std::vector<Token> zero = ZeroOf(type, type.back());
+        if (zero.empty()) {
+            // The declaration itself leaves no statement behind; its `;` goes too.
+            k_ = T(j).kind == Tok::Semicolon ? j : j - 1;
+            return;
+        }
+        // Each time the declaration is run the variable starts at zero again (in a loop's body
+        // too), as in PascalABC.NET: a step `a := 0` where it is declared.
+        for (std::size_t n = 0; n < names.size(); ++n) {
+            if (n > 0) {
+                out_.push_back(Made(names[n], Tok::Semicolon));
+            }
+            out_.push_back(names[n]);
+            out_.push_back(Made(var, Tok::Assign, ":="));
+            out_.insert(out_.end(), zero.begin(), zero.end());
+        }
+        k_ = j - 1;
     }
 
     // for var i := 1 to n do;  for var i: integer := …
