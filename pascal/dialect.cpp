@@ -285,6 +285,28 @@ std::size_t ExpressionEnd(const std::vector<Token>& t, std::size_t k) {
     return k;
 }
 
+// Past the statement starting at `k`: a begin … end (or case … end, repeat … until) whole, or
+// up to the `;`, end, else or until that ends it.
+std::size_t StatementEnd(const std::vector<Token>& t, std::size_t k) {
+    int depth = 0;
+    for (; k < t.size() && t[k].kind != Tok::End; ++k) {
+        const Tok kind = t[k].kind;
+        if (kind == Tok::Begin || kind == Tok::Case || kind == Tok::Repeat) {
+            ++depth;
+        } else if (kind == Tok::End_ || kind == Tok::Until) {
+            if (depth == 0) {
+                return k;
+            }
+            if (--depth == 0 && kind == Tok::End_) {
+                return k + 1;
+            }
+        } else if (depth == 0 && (kind == Tok::Semicolon || kind == Tok::Else)) {
+            return k;
+        }
+    }
+    return k;
+}
+
 struct Failure {
     Diagnostic d;
 };
@@ -337,6 +359,7 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
     // assert(c) and assert(c, message): if not (c) then begin writeln(…); halt(1) end. The
     // tokens of the condition go through this pass; its comma and bracket are replaced.
     std::map<std::size_t, int> assertComma, assertClose; // index → the assert's line
+    std::vector<std::size_t> loopEnds; // where the bodies of the loop N do being read end
     for (std::size_t k = 0; k < in.size(); ++k) {
         while (closeBefore.count(k) > 0) {
             closeBefore.erase(closeBefore.find(k));
@@ -462,14 +485,72 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
                 Refuse(t, "Кортежи ((a, b) := …)" + kNotInDialect);
             }
         }
+        // loop N do S: for var loop := 1 to N do S, its counter (which PascalABC.NET keeps out
+        // of sight) shown as «loop», and as loop2, loop3 … in a loop inside one.
         if (t.kind == Tok::Identifier && t.lower == "loop" && own.count("loop") == 0 &&
             ExpressionEnd(in, k + 1) < in.size() && in[ExpressionEnd(in, k + 1)].kind == Tok::Do) {
-            Refuse(t, "Цикл loop N do пока не поддерживается: напишите for var k := 1 to N do.");
+            const std::size_t doAt = ExpressionEnd(in, k + 1);
+            while (!loopEnds.empty() && loopEnds.back() <= k) {
+                loopEnds.pop_back();
+            }
+            std::string name = "loop";
+            if (!loopEnds.empty()) {
+                name += std::to_string(loopEnds.size() + 1);
+                if (own.count(name) > 0) {
+                    Refuse(t, "Имя счётчика цикла loop «" + name +
+                                  "» уже занято переменной программы: дайте ей другое имя.");
+                }
+            }
+            loopEnds.push_back(StatementEnd(in, doAt + 1));
+            Token counter = Made(t, Tok::Identifier, name);
+            out.push_back(Made(t, Tok::For, "for"));
+            out.push_back(Made(t, Tok::Var, "var"));
+            out.push_back(counter);
+            out.push_back(Made(t, Tok::Assign, ":="));
+            out.push_back(MadeInteger(t, 1));
+            out.push_back(Made(t, Tok::To, "to"));
+            continue;
         }
         if (t.kind == Tok::Identifier && t.lower == "swap" && own.count("swap") == 0 && next &&
             next->kind == Tok::LParen) {
-            Refuse(t, "Процедура Swap пока не поддерживается: поменяйте значения через "
-                      "третью переменную: var t := a; a := b; b := t.");
+            // Swap(a, b): begin var swap := a; a := b; b := swap end, three steps on its line
+            // through the variable PascalABC.NET's Swap keeps out of sight, shown as «swap».
+            const std::size_t end = PastGroup(in, k + 1);
+            std::size_t comma = 0;
+            int depth = 0, commas = 0;
+            for (std::size_t j = k + 1; j < end; ++j) {
+                depth += Opens(in[j].kind) ? 1 : Closes(in[j].kind) ? -1 : 0;
+                if (depth == 1 && in[j].kind == Tok::Comma) {
+                    comma = j;
+                    ++commas;
+                }
+            }
+            if (in[end - 1].kind != Tok::RParen || commas != 1 || comma == k + 2 ||
+                comma + 2 == end || own.count("swap") > 0) {
+                Refuse(t, "Swap меняет местами две переменные: Swap(a, b).");
+            }
+            const std::vector<Token> a(in.begin() + static_cast<std::ptrdiff_t>(k + 2),
+                                       in.begin() + static_cast<std::ptrdiff_t>(comma));
+            const std::vector<Token> b(in.begin() + static_cast<std::ptrdiff_t>(comma + 1),
+                                       in.begin() + static_cast<std::ptrdiff_t>(end - 1));
+            const Token& close = in[end - 1];
+            const Token temp = Made(t, Tok::Identifier, "swap");
+            out.push_back(Made(t, Tok::Begin, "begin"));
+            out.push_back(Made(t, Tok::Var, "var"));
+            out.push_back(temp);
+            out.push_back(Made(t, Tok::Assign, ":="));
+            out.insert(out.end(), a.begin(), a.end());
+            out.push_back(Made(in[comma], Tok::Semicolon));
+            out.insert(out.end(), a.begin(), a.end());
+            out.push_back(Made(in[comma], Tok::Assign, ":="));
+            out.insert(out.end(), b.begin(), b.end());
+            out.push_back(Made(close, Tok::Semicolon));
+            out.insert(out.end(), b.begin(), b.end());
+            out.push_back(Made(close, Tok::Assign, ":="));
+            out.push_back(Made(close, Tok::Identifier, "swap")); // the step ends at the bracket
+            out.push_back(Made(close, Tok::End_, "end"));
+            k = end - 1;
+            continue;
         }
         // uses School: the unit is the dialect's own; crt and math go on to the parser.
         if (Word(t, "uses")) {
