@@ -790,6 +790,16 @@ private slots:
         }
         QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("s = 7\n"));
         click("bbStop");
+        // Chosen by hand on the task line's menu: read as Free Pascal, the block variable is an
+        // error there; back to the program's own marks, it runs again.
+        auto* fpc = task->findChild<QAction*>(QStringLiteral("DialectFpc"));
+        QVERIFY(fpc);
+        fpc->trigger();
+        QVERIFY(!page()->Compiled());
+        QCOMPARE(task->accessibleName(), QStringLiteral("Задание: сумма квадратов"));
+        task->findChild<QAction*>(QStringLiteral("DialectAuto"))->trigger();
+        QVERIFY(page()->Compiled());
+        QVERIFY(task->accessibleName().endsWith(QStringLiteral("Диалект: PascalABC.NET")));
         QVERIFY(form_->OpenProgram(write(QStringLiteral("steps.pas"), kFourSteps), false));
         QCOMPARE(task->accessibleName(), QStringLiteral("steps.pas"));
     }

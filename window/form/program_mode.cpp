@@ -16,6 +16,8 @@
 #include "timeline.h"
 #include "trace_table_page.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -379,6 +381,28 @@ void TForm1::ShowTaskLine(const QString& text) {
         programTask_->setWordWrap(true);
         programTask_->setAlignment(Qt::AlignCenter);
         programTask_->setTextFormat(Qt::PlainText);
+        // The dialect a program is read in, chosen by hand: its own marks, or one of the two.
+        programTask_->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto* dialects = new QActionGroup(programTask_);
+        using rowswap::pascal::DialectChoice;
+        for (const auto& [choice, name] :
+             {std::pair{DialectChoice::Auto, "Диалект: по самой программе"},
+              std::pair{DialectChoice::FreePascal, "Диалект: Free Pascal"},
+              std::pair{DialectChoice::Abc, "Диалект: PascalABC.NET"}}) {
+            auto* action = new QAction(QString::fromUtf8(name), dialects);
+            action->setObjectName(choice == DialectChoice::Auto         ? "DialectAuto"
+                                  : choice == DialectChoice::FreePascal ? "DialectFpc"
+                                                                        : "DialectAbc");
+            action->setCheckable(true);
+            action->setChecked(choice == dialectChoice_);
+            connect(action, &QAction::triggered, this, [this, choice = choice] {
+                dialectChoice_ = choice;
+                if (programMode_ && !files_->Path().isEmpty()) {
+                    files_->Open(files_->Path(), true); // read again in the dialect chosen
+                }
+            });
+            programTask_->addAction(action);
+        }
         qobject_cast<DockLayout*>(strip->layout())
             ->addDocked(programTask_, DockLayout::Dock::Client);
     }
