@@ -119,7 +119,7 @@ const Reader* ReaderOf(const Token& t) {
 
 // The routines and variables the program declares itself (after var, before `:`): their names are
 // not the dialect's, so a Free Pascal program with a variable `print` stays Free Pascal.
-std::set<std::string> DeclaredRoutines(const std::vector<Token>& tokens) {
+std::set<std::string> DeclaredNames(const std::vector<Token>& tokens) {
     std::set<std::string> names;
     for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
         if ((tokens[k].kind == Tok::Procedure || tokens[k].kind == Tok::Function ||
@@ -747,7 +747,6 @@ struct Known {
 struct Scope {
     std::map<std::string, Known> names;                // declared and block variables
     std::map<std::string, std::vector<Token>> hoisted; // block variables: their type tokens
-    std::vector<std::string> order;                    // of hoisted
     std::size_t insertAt = 0;                          // the body's begin, in the output
     bool inBody = false;
     std::vector<Tok> open; // begin, case, repeat, record inside the body
@@ -855,7 +854,7 @@ private:
         } else if (t.kind == Tok::For && T(k_ + 1).kind == Tok::Var) {
             out_.push_back(t);
             ++k_;
-            ForVariable(T(k_));
+            ForVariable();
             return;
         }
         out_.push_back(t);
@@ -1078,7 +1077,7 @@ private:
     }
 
     // for var i := 1 to n do;  for var i: integer := …
-    void ForVariable(const Token& var) {
+    void ForVariable() {
         const Token& name = T(k_ + 1);
         if (name.kind != Tok::Identifier) {
             Refuse(name, "После for var нужно имя переменной цикла.");
@@ -1104,7 +1103,6 @@ private:
         Hoist({name}, type);
         out_.push_back(name);
         k_ = j - 1;
-        (void)var;
     }
 
     void Hoist(const std::vector<Token>& names, const std::vector<Token>& type) {
@@ -1136,7 +1134,6 @@ private:
                 continue;
             }
             s.hoisted[n.lower] = type;
-            s.order.push_back(n.lower);
             s.names[n.lower] = Known{BaseOf(type), type.front().kind == Tok::Array};
             s.hoistNames.push_back(n);
         }
@@ -1475,7 +1472,7 @@ std::vector<Token> Readers(const std::vector<Token>& in, const std::set<std::str
 } // namespace
 
 bool LooksLikeAbc(const std::vector<Token>& tokens) {
-    const std::set<std::string> own = DeclaredRoutines(tokens);
+    const std::set<std::string> own = DeclaredNames(tokens);
     std::vector<Tok> open;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         const Token& t = tokens[k];
@@ -1510,7 +1507,7 @@ bool LooksLikeAbc(const std::vector<Token>& tokens) {
 
 bool TranslateAbc(std::vector<Token>& tokens, bool shortProgram, Diagnostic& error) {
     try {
-        const std::set<std::string> own = DeclaredRoutines(tokens);
+        const std::set<std::string> own = DeclaredNames(tokens);
         if (shortProgram && !tokens.empty()) {
             const Token first = tokens.front();
             const Token last = tokens.back(); // Tok::End
