@@ -451,6 +451,12 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
                          next->kind == Tok::Comma || next->kind == Tok::LBracket))))) {
             Refuse(t, "Динамические массивы и последовательности (" + t.text + ")" + kNotInDialect);
         }
+        if (t.kind == Tok::Identifier && (t.lower == "strtoint" || t.lower == "strtofloat") &&
+            own.count(t.lower) == 0) {
+            Refuse(t, "«" + t.text +
+                          "» в этом диалекте пока не поддерживается: строку в число переводит "
+                          "val(s, n, code).");
+        }
         if (t.kind == Tok::Identifier && t.lower == "lambda") {
             Refuse(t, "Лямбда-выражения" + kNotInDialect);
         }
@@ -900,6 +906,9 @@ private:
                 functions_.emplace_back(name, T(k_ + 1).lower);
                 routine.names[name] = Known{BaseOf({T(k_ + 1)}), false};
                 routine.names["result"] = Known{BaseOf({T(k_ + 1)}), false};
+            } else if (depth == 0 && t.kind == Tok::Assign) {
+                Refuse(t, "Короткие определения подпрограмм (function f(x: integer) := …)" +
+                              kNotInDialect);
             } else if (depth == 0 && t.kind == Tok::Semicolon) {
                 break;
             }
