@@ -307,6 +307,11 @@ std::size_t StatementEnd(const std::vector<Token>& t, std::size_t k) {
     return k;
 }
 
+// «+=», «-=», «*=», «/=» by the sign before its `=`.
+const char* CompoundSign(Tok sign) {
+    return sign == Tok::Plus ? "+=" : sign == Tok::Minus ? "-=" : sign == Tok::Star ? "*=" : "/=";
+}
+
 struct Failure {
     Diagnostic d;
 };
@@ -624,7 +629,11 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
             const std::size_t start = StatementStart(out);
             std::vector<Token> target(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
             if (target.empty()) {
-                Refuse(t, "Перед «" + t.text + "=» нужна переменная.");
+                Refuse(t, std::string("Перед «") + CompoundSign(t.kind) + "» нужна переменная.");
+            }
+            if (ExpressionEnd(in, k + 2) == k + 2) {
+                Refuse(in[k + 2],
+                       std::string("После «") + CompoundSign(t.kind) + "» нужно значение.");
             }
             Token assign = Made(t, Tok::Assign, ":=");
             assign.endColumn = next->endColumn;
