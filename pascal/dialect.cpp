@@ -1490,7 +1490,14 @@ std::vector<Token> Readers(const std::vector<Token>& in, const std::set<std::str
 } // namespace
 
 bool LooksLikeAbc(const std::vector<Token>& tokens) {
-    const std::set<std::string> own = DeclaredNames(tokens);
+    // The program's own names are gathered only when a name of the dialect's turns up.
+    std::optional<std::set<std::string>> declared;
+    const auto own = [&](const std::string& name) {
+        if (!declared) {
+            declared = DeclaredNames(tokens);
+        }
+        return declared->count(name) > 0;
+    };
     std::vector<Tok> open;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         const Token& t = tokens[k];
@@ -1505,8 +1512,8 @@ bool LooksLikeAbc(const std::vector<Token>& tokens) {
             tokens[k + 2].kind == Tok::Assign) {
             return true;
         }
-        if (t.kind == Tok::Identifier && own.count(t.lower) == 0 &&
-            (t.lower == "print" || t.lower == "println" || ReaderOf(t)) &&
+        if (t.kind == Tok::Identifier &&
+            (t.lower == "print" || t.lower == "println" || ReaderOf(t)) && !own(t.lower) &&
             !(next && (next->kind == Tok::Assign || next->kind == Tok::Colon ||
                        next->kind == Tok::Comma))) {
             return true;
