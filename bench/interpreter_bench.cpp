@@ -129,6 +129,27 @@ begin
 end.
 )";
 
+// The same sort in PascalABC.NET's school syntax: block variables, for var, var t := ….
+constexpr std::string_view kBubbleSortAbc = R"(const
+  N = 200;
+begin
+  var a: array[1..N] of integer;
+  for var i := 1 to N do
+    a[i] := (i * 73 + 19) mod 211;
+  for var i := 1 to N - 1 do
+    for var j := 1 to N - i do
+      if a[j] > a[j + 1] then
+      begin
+        var t := a[j];
+        a[j] := a[j + 1];
+        a[j + 1] := t;
+      end;
+  for var i := 1 to N do
+    write(a[i]:4);
+  writeln;
+end.
+)";
+
 // Never ends; k stays small however long it runs.
 constexpr std::string_view kEndlessLoop = R"(program endless;
 var
@@ -356,6 +377,28 @@ static void BM_TraceBubbleSort200(benchmark::State& state) {
     TraceToTheEnd(state, kBubbleSort);
 }
 BENCHMARK(BM_TraceBubbleSort200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same steps in the second dialect cost what Free Pascal's cost: it is translated before it
+// is parsed, and the tracer runs what the parser made of it.
+static void BM_TraceBubbleSort200Abc(benchmark::State& state) {
+    TraceToTheEnd(state, kBubbleSortAbc);
+}
+BENCHMARK(BM_TraceBubbleSort200Abc)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Compiling the sort in each dialect: the translation's share.
+static void BM_CompileBubbleSort(benchmark::State& state, std::string_view text) {
+    for (auto _ : state) {
+        CompileResult r = Compile(text);
+        if (!r.ok) {
+            state.SkipWithError(r.error.message.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(r.ok);
+    }
+}
+BENCHMARK_CAPTURE(BM_CompileBubbleSort, free_pascal, kBubbleSort)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CompileBubbleSort, pascal_abc_net, kBubbleSortAbc)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same sort over records of three fields, swapped whole, inside with: each swap step
 // copies three cells. Goal: at most 500 ns per step, as for plain arrays.

@@ -25,7 +25,19 @@ struct Option {
     bool shownInHelp = true;
 };
 
-enum OptionIndex { kHelp, kVersion, kScale, kRun, kCheck, kTrace, kTable, kInput, kSeed, kStyle };
+enum OptionIndex {
+    kHelp,
+    kVersion,
+    kScale,
+    kRun,
+    kCheck,
+    kTrace,
+    kTable,
+    kInput,
+    kSeed,
+    kDialect,
+    kStyle
+};
 
 const std::vector<Option>& Options() {
     static const std::vector<Option> options = [] {
@@ -51,6 +63,10 @@ const std::vector<Option>& Options() {
              "N",
              "Начальное значение генератора random, как RandSeed := N (с --run, --trace и "
              "--table)."},
+            {{"dialect"},
+             "abc|fpc",
+             "Диалект программы: abc (PascalABC.NET) или fpc (Free Pascal); без него диалект "
+             "узнаётся по самой программе."},
         };
         // Qt's options, which the application object takes for itself: "style" first, as
         // kStyle says.
@@ -408,6 +424,21 @@ Arguments ParseArguments(const std::vector<std::string>& arguments) {
         result.action = Arguments::Action::Print;
         result.text = std::string("rowswap ") + kRowswapVersion + "\n";
         return result;
+    }
+    if (found.IsSet(kDialect)) {
+        std::string d(Trimmed(Shown(found.values[kDialect])));
+        for (char& c : d) {
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+        using pascal::DialectChoice;
+        if (d == "abc" || d == "pascalabc") {
+            result.console.dialect = DialectChoice::Abc;
+        } else if (d == "fpc" || d == "freepascal") {
+            result.console.dialect = DialectChoice::FreePascal;
+        } else {
+            return fail("диалект «" + Shown(found.values[kDialect]) +
+                        "» не подходит: нужно abc (PascalABC.NET) или fpc (Free Pascal)");
+        }
     }
     // The interpreter on the command line: one of --run, --check, --trace, --table.
     const std::size_t given = std::size_t(found.IsSet(kRun)) + found.IsSet(kCheck) +

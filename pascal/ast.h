@@ -296,6 +296,7 @@ struct ProgramTree {
     bool usesCrt = false;     // uses crt
     bool usesMath = false;    // uses math
     Mode mode = Mode::ObjFpc; // {$mode}
+    bool abc = false;         // written in PascalABC.NET: its formats for reals and booleans
 };
 
 } // namespace rowswap::pascal

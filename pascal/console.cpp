@@ -120,7 +120,7 @@ int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& e
         err << Shown(request.file) << ": ошибка: " << source.error << "\n";
         return kConsoleBadFile;
     }
-    CompileResult compiled = Compile(source.text);
+    CompileResult compiled = Compile(source.text, request.dialect);
     if (!compiled.ok) {
         err << Shown(request.file) << ":" << compiled.error.line << ":" << compiled.error.column
             << ": ошибка: " << compiled.error.message << "\n";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialect.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -13,8 +15,9 @@ struct ConsoleRequest {
     enum class Mode { Run, Check, Trace, Table };
     Mode mode = Mode::Run;
     std::string file;
-    std::string input;                 // a file with the input data, or empty
-    std::optional<std::uint32_t> seed; // RandSeed; from the clock when not given
+    std::string input;                           // a file with the input data, or empty
+    std::optional<std::uint32_t> seed;           // RandSeed; from the clock when not given
+    DialectChoice dialect = DialectChoice::Auto; // --dialect
 };
 
 inline constexpr int kConsoleProgramError = 1; // compile or run-time error

@@ -107,18 +107,25 @@ int Program::FindVariable(std::string_view name) const {
     return -1;
 }
 
-CompileResult Compile(std::string_view text) {
+CompileResult Compile(std::string_view original, DialectChoice dialect) {
     CompileResult r;
+    std::string marked;
+    bool shortProgram = false;
+    if (dialect != DialectChoice::FreePascal) {
+        marked.assign(original);
+        shortProgram = TakeShortProgramMark(marked);
+    }
+    const std::string_view text = shortProgram ? std::string_view(marked) : original;
     std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find('\n', start);
+    while (start <= original.size()) {
+        const std::size_t end = original.find('\n', start);
         if (end == std::string_view::npos) {
-            if (start < text.size()) {
-                r.program.lines.emplace_back(text.substr(start));
+            if (start < original.size()) {
+                r.program.lines.emplace_back(original.substr(start));
             }
             break;
         }
-        r.program.lines.emplace_back(text.substr(start, end - start));
+        r.program.lines.emplace_back(original.substr(start, end - start));
         start = end + 1;
     }
     LexResult lexed = Lex(text);
@@ -130,6 +137,13 @@ CompileResult Compile(std::string_view text) {
         r.error = Diagnostic{1, 1, "Файл пуст: в нём нет программы."};
         return r;
     }
+    if (dialect == DialectChoice::Abc || shortProgram ||
+        (dialect == DialectChoice::Auto && LooksLikeAbc(lexed.tokens))) {
+        r.program.dialect = Dialect::Abc;
+        if (!TranslateAbc(lexed.tokens, shortProgram, r.error)) {
+            return r;
+        }
+    }
     ParseResult parsed = Parse(lexed.tokens);
     if (!parsed.ok) {
         r.error = parsed.error;
@@ -137,6 +151,10 @@ CompileResult Compile(std::string_view text) {
     }
     r.program.name = parsed.name;
     parsed.tree->mode = lexed.mode;
+    if (r.program.dialect == Dialect::Abc) {
+        parsed.tree->abc = true;
+        parsed.tree->usesMath = true; // power, ceil, floor … need no unit
+    }
     for (const LineSpan& span : lexed.leftOut) {
         r.program.leftOut.emplace_back(span.first, span.last);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagnostic.h"
+#include "dialect.h"
 
 #include <cstdint>
 #include <memory>
@@ -177,7 +178,8 @@ public:
     Program(Program&&) noexcept;
     Program& operator=(Program&&) noexcept;
 
-    std::string name;               // after `program`, or empty
+    std::string name; // after `program`, or empty
+    Dialect dialect = Dialect::FreePascal;
     std::vector<std::string> lines; // the source text, one entry per line
     // The lines {$ifdef} and its kin leave out, first and last of each stretch, in order.
     std::vector<std::pair<int, int>> leftOut;
@@ -223,6 +225,7 @@ struct CompileResult {
 };
 
 // Compiles program text (UTF-8, LF line ends; see DecodeSource for files).
-CompileResult Compile(std::string_view text);
+// The dialect is the one the program's own marks tell unless the user chose one.
+CompileResult Compile(std::string_view text, DialectChoice dialect = DialectChoice::Auto);
 
 } // namespace rowswap::pascal

@@ -731,6 +731,12 @@ private:
             if (e.type == ValueType::String || e.type == ValueType::Char) {
                 // A width counts letters: one byte each.
                 text = FormatText(EvalString(e), width);
+            } else if (p_.tree->abc && e.type == ValueType::Real) {
+                const double v =
+                    e.wide ? static_cast<double>(EvalWide(e, false)) : Eval(e, false).AsReal();
+                text = FormatAbcReal(v, width, decimals);
+            } else if (p_.tree->abc && e.type == ValueType::Boolean) {
+                text = FormatAbcBoolean(Eval(e, false).AsInteger() != 0, width);
             } else if (e.type == ValueType::Real && e.wide) { // printed as an extended
                 const long double w = EvalWide(e, false);
                 if (!std::isfinite(w)) {
@@ -1392,6 +1398,16 @@ private:
         return trace_.strings->Add(text.substr(0, static_cast<std::size_t>(maxLength)));
     }
 
+    // PascalABC.NET's strings have no bound; here they hold 255 letters, as Free Pascal's: a
+    // longer one stops the run rather than being cut unseen.
+    void LongAbcString(const std::string& text) {
+        if (p_.tree->abc && text.size() > kMaxStringBytes) {
+            Fail("Строка получилась длиннее 255 букв (" + std::to_string(text.size()) +
+                 "): в rowswap строки PascalABC.NET, как и Free Pascal, хранят не больше 255 "
+                 "букв.");
+        }
+    }
+
     // The text of a string or char expression.
     std::string EvalString(const Expr& e) {
         if (e.type == ValueType::Char) {
@@ -1407,6 +1423,7 @@ private:
         case Expr::Kind::Binary: {
             std::string out = EvalString(*e.args[0]);
             out += EvalString(*e.args[1]);
+            LongAbcString(out);
             return Fit(std::move(out));
         }
         case Expr::Kind::Call:
@@ -1430,6 +1447,7 @@ private:
                 for (const auto& a : e.args) {
                     out += EvalString(*a);
                 }
+                LongAbcString(out);
                 return Fit(std::move(out));
             }
             }

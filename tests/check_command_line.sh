@@ -71,6 +71,15 @@ expect 2 err "файл не найден" --run "$work/missing.pas"
 expect 2 err "файл не найден" --run "$work/reads.pas" --input "$work/missing.in"
 expect 2 err "только одно из" --run "$work/reads.pas" --check "$work/reads.pas"
 expect 2 err "«x»" --run "$work/reads.pas" --seed x
+# The dialect: told by the program's marks, or chosen.
+printf 'begin\n  var s := 0;\n  for var i := 1 to 3 do\n    s += i;\n  println(s, s / 4);\nend.\n' >"$work/abc.pas"
+expect 0 out "6 1.5" --run "$work/abc.pas"
+expect 0 out "6 1.5" --run "$work/abc.pas" --dialect abc
+expect 1 err "abc.pas:2:3: ошибка:" --check "$work/abc.pas" --dialect fpc
+printf 'begin\n  writeln(1 / 4, true);\nend.\n' >"$work/plain.pas"
+expect 0 out " 2.5000000000000000E-001TRUE" --run "$work/plain.pas"
+expect 0 out "0.25True" --run "$work/plain.pas" --dialect abc
+expect 2 err "диалект «basic» не подходит" --check "$work/plain.pas" --dialect basic
 expect 2 err "--input и --seed" --seed 1
 expect 2 err "лишний аргумент" one.pas two.pas
 # Hostile files: each gets its message at once, whatever its size or kind; nothing is read past

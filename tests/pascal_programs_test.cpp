@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -88,7 +89,10 @@ std::string Name(const ::testing::TestParamInfo<fs::path>& info) {
     return n;
 }
 
-void CheckProgram(const fs::path& path) {
+// `dialect` is the user's choice; a PascalABC.NET table (`abc`) also checks that its programs
+// are told to be in that dialect.
+void CheckProgram(const fs::path& path, DialectChoice dialect = DialectChoice::Auto,
+                  bool abc = false) {
     const std::string bytes = Slurp(path);
     const SourceText source = DecodeSource(bytes);
     if (!source.ok) {
@@ -102,7 +106,8 @@ void CheckProgram(const fs::path& path) {
         return;
     }
     const std::string stem = path.stem().string();
-    const CompileResult compiled = Compile(source.text);
+    const CompileResult compiled = Compile(source.text, dialect);
+    EXPECT_EQ(compiled.program.dialect, abc ? Dialect::Abc : Dialect::FreePascal) << path;
     if (stem.rfind("error_", 0) == 0) {
         const Expectation e = Expected(source.text, "error");
         ASSERT_TRUE(e.present) << "no «// expect error LINE:COL» in " << path;
@@ -171,6 +176,86 @@ TEST_P(TestPrograms, BehaveAsWrittenBesideThem) {
 }
 INSTANTIATE_TEST_SUITE_P(Table, TestPrograms,
                          ::testing::ValuesIn(Programs(ROWSWAP_SOURCE_DIR "/tests/pascal")), Name);
+
+// The second dialect: PascalABC.NET's school syntax, told by the programs' own marks.
+class AbcPrograms : public ::testing::TestWithParam<fs::path> {};
+TEST_P(AbcPrograms, BehaveAsPascalAbcNetRunsThem) {
+    CheckProgram(GetParam(), DialectChoice::Auto, true);
+}
+INSTANTIATE_TEST_SUITE_P(Table, AbcPrograms,
+                         ::testing::ValuesIn(Programs(ROWSWAP_SOURCE_DIR "/tests/abc")), Name);
+
+// PascalABC.NET's own sample programs, pinned in tests/abc/testsuite/LIST, run from a copy of its
+// repository when PABC_TESTSUITE names one: each prints what PascalABC.NET prints.
+TEST(AbcPrograms, PascalAbcNetsOwnSamplesPrintWhatItPrints) {
+    const char* root = std::getenv("PABC_TESTSUITE");
+    if (root == nullptr || *root == 0) {
+        GTEST_SKIP() << "PABC_TESTSUITE does not name a copy of PascalABC.NET's repository";
+    }
+    const fs::path here = ROWSWAP_SOURCE_DIR "/tests/abc/testsuite";
+    std::istringstream list(Slurp(here / "LIST"));
+    std::string line;
+    int checked = 0;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        const fs::path program = fs::path(root) / line.substr(0, line.find(' '));
+        SCOPED_TRACE(program.string());
+        const SourceText source = DecodeSource(Slurp(program));
+        ASSERT_TRUE(source.ok) << source.error;
+        const CompileResult compiled = Compile(source.text, DialectChoice::Abc);
+        ASSERT_TRUE(compiled.ok) << compiled.error.line << ":" << compiled.error.column << ": "
+                                 << compiled.error.message;
+        const fs::path stem = here / program.stem();
+        FpcRandom random(1);
+        const SourceText input =
+            DecodeInput(Sibling(fs::path(stem).replace_extension(".pas"), ".in"));
+        const Trace trace = rowswap::pascal::Run(compiled.program, input.text, random);
+        EXPECT_EQ(trace.outcome, Outcome::Finished) << trace.error.message;
+        EXPECT_EQ(trace.exitCode, 0); // every assert held
+        EXPECT_EQ(PrintedOutput(compiled.program, trace),
+                  Sibling(fs::path(stem).replace_extension(".pas"), ".out"));
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// Which dialect a file is read in: each mark of PascalABC.NET's alone, and Free Pascal programs
+// whose names only look like the dialect's.
+TEST(AbcPrograms, EachMarkAloneTellsTheDialectAndLookalikesStayFreePascal) {
+    struct Case {
+        const char* text;
+        Dialect dialect;
+    };
+    const Case cases[] = {
+        {"##\nwriteln(1);\n", Dialect::Abc},
+        {"uses School;\nbegin\n  writeln(1);\nend.\n", Dialect::Abc},
+        {"var n: integer;\nbegin\n  var k: integer;\n  k := 1;\n  n := k;\nend.\n", Dialect::Abc},
+        {"var x := 5;\nbegin\n  writeln(x);\nend.\n", Dialect::Abc},
+        {"begin\n  for var i := 1 to 2 do\n    writeln(i);\nend.\n", Dialect::Abc},
+        {"begin\n  println(1, 2);\nend.\n", Dialect::Abc},
+        {"var n: integer;\nbegin\n  n := ReadInteger;\nend.\n", Dialect::Abc},
+        {"var print: integer;\nbegin\n  print := 3;\n  writeln(print);\nend.\n",
+         Dialect::FreePascal},
+        {"procedure Print(x: integer);\nbegin\n  writeln(x);\nend;\nbegin\n  Print(2);\nend.\n",
+         Dialect::FreePascal},
+        {"function ReadInteger: integer;\nbegin\n  ReadInteger := 4;\nend;\nvar n: integer;\n"
+         "begin\n  n := ReadInteger;\n  writeln(n);\nend.\n",
+         Dialect::FreePascal},
+        {"type TP = record\n  a: integer;\nend;\nvar p: TP;\nbegin\n  p.a := 1;\nend.\n",
+         Dialect::FreePascal},
+    };
+    for (const Case& c : cases) {
+        const CompileResult r = Compile(c.text);
+        EXPECT_TRUE(r.ok) << c.text << "\n" << r.error.message;
+        EXPECT_EQ(r.program.dialect, c.dialect) << c.text;
+    }
+    // The user's choice wins over the marks.
+    EXPECT_FALSE(Compile(cases[4].text, DialectChoice::FreePascal).ok);
+    const CompileResult chosen = Compile("begin\n  writeln(1 / 4);\nend.\n", DialectChoice::Abc);
+    EXPECT_EQ(chosen.program.dialect, Dialect::Abc);
+}
 
 class Examples : public ::testing::TestWithParam<fs::path> {};
 TEST_P(Examples, RunAndPrintWhatFreePascalPrints) {

@@ -758,6 +758,52 @@ private slots:
         QCOMPARE(form_->focusWidget(), get<QPushButton>("bbStart"));
     }
 
+    // A program in PascalABC.NET's school syntax opens, says its dialect beside its task and
+    // steps like any other, its block variables in the memory view; a Free Pascal one says none.
+    void pascalAbcNetProgramStepByStep() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("abc.pas"),
+                  "// Задание: сумма квадратов\nbegin\n  var s := 0;\n  for var i := 1 to 3 do\n"
+                  "    s += i * i;\n  println('s =', s / 2);\nend.\n"),
+            false));
+        QVERIFY(page()->Compiled());
+        auto* task = form_->findChild<QLabel*>(QStringLiteral("ProgramTask"));
+        QVERIFY(task && task->isVisible());
+        QCOMPARE(task->accessibleName(),
+                 QStringLiteral("Задание: сумма квадратов · Диалект: PascalABC.NET"));
+        QCOMPARE(memory()->cellCount(), 2); // s and i, declared among the statements
+        click("bbStart");
+        const Trace* trace = player()->CurrentTrace();
+        QVERIFY(trace);
+        QCOMPARE(trace->outcome, Outcome::Finished);
+        const int steps = int(trace->StepCount());
+        for (int k = 0;; ++k) {
+            compareWithTrace(std::size_t(k));
+            if (QTest::currentTestFailed()) {
+                qWarning("at step %d", k + 1);
+                return;
+            }
+            if (k + 1 == steps) {
+                break;
+            }
+            click("bbNext");
+        }
+        QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("s = 7\n"));
+        click("bbStop");
+        // Chosen by hand on the task line's menu: read as Free Pascal, the block variable is an
+        // error there; back to the program's own marks, it runs again.
+        auto* fpc = task->findChild<QAction*>(QStringLiteral("DialectFpc"));
+        QVERIFY(fpc);
+        fpc->trigger();
+        QVERIFY(!page()->Compiled());
+        QCOMPARE(task->accessibleName(), QStringLiteral("Задание: сумма квадратов"));
+        task->findChild<QAction*>(QStringLiteral("DialectAuto"))->trigger();
+        QVERIFY(page()->Compiled());
+        QVERIFY(task->accessibleName().endsWith(QStringLiteral("Диалект: PascalABC.NET")));
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("steps.pas"), kFourSteps), false));
+        QCOMPARE(task->accessibleName(), QStringLiteral("steps.pas"));
+    }
+
     // F9 while a program is stepped by hand goes on by itself, as Pause does then; again, it
     // does nothing (Pause goes back to stepping by hand).
     void f9WhileSteppingRunsByItself() {

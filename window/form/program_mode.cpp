@@ -17,6 +17,8 @@
 #include "timeline.h"
 #include "trace_table_page.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -77,7 +79,9 @@ void TForm1::LoadProgram(const std::string& source, const QString& text, bool re
         player_->Stop();
     }
     traceTable_->SetSource({}); // its run is of the program about to be replaced
-    programPage_->Load(text, Compile(source), reload);
+    rowswap::pascal::CompileResult compiled = Compile(source, dialectChoice_);
+    dialect_ = compiled.program.dialect;
+    programPage_->Load(text, std::move(compiled), reload);
     reloading_ = reload;
 }
 
@@ -88,7 +92,10 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
     if (!reloading_) {
         PageControl1->setCurrentIndex(0);
     }
-    ShowTaskLine(TaskLine(text, path));
+    // A program in the second dialect says so beside its task.
+    ShowTaskLine(dialect_ == rowswap::pascal::Dialect::Abc
+                     ? TaskLine(text, path) + QStringLiteral(" · Диалект: PascalABC.NET")
+                     : TaskLine(text, path));
     setWindowTitle(QStringLiteral("%1 — rowswap").arg(QFileInfo(path).fileName()));
     setAccessibleName(windowTitle());
     Memo1->setPlainText(text);
@@ -377,6 +384,28 @@ void TForm1::ShowTaskLine(const QString& text) {
         programTask_->setWordWrap(true);
         programTask_->setAlignment(Qt::AlignCenter);
         programTask_->setTextFormat(Qt::PlainText);
+        // The dialect a program is read in, chosen by hand: its own marks, or one of the two.
+        programTask_->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto* dialects = new QActionGroup(programTask_);
+        using rowswap::pascal::DialectChoice;
+        for (const auto& [choice, name] :
+             {std::pair{DialectChoice::Auto, "Диалект: по самой программе"},
+              std::pair{DialectChoice::FreePascal, "Диалект: Free Pascal"},
+              std::pair{DialectChoice::Abc, "Диалект: PascalABC.NET"}}) {
+            auto* action = new QAction(QString::fromUtf8(name), dialects);
+            action->setObjectName(choice == DialectChoice::Auto         ? "DialectAuto"
+                                  : choice == DialectChoice::FreePascal ? "DialectFpc"
+                                                                        : "DialectAbc");
+            action->setCheckable(true);
+            action->setChecked(choice == dialectChoice_);
+            connect(action, &QAction::triggered, this, [this, choice = choice] {
+                dialectChoice_ = choice;
+                if (programMode_ && !files_->Path().isEmpty()) {
+                    files_->Open(files_->Path(), true); // read again in the dialect chosen
+                }
+            });
+            programTask_->addAction(action);
+        }
         qobject_cast<DockLayout*>(strip->layout())
             ->addDocked(programTask_, DockLayout::Dock::Client);
     }

@@ -3,6 +3,7 @@
 #include "adapters.h"
 #include "announcer.h"
 #include "demonstration.h"
+#include "dialect.h"
 #include "program_files.h"
 #include "run_control.h"
 #include "run_keys.h"
@@ -80,6 +81,8 @@ public:
     // read, or is not a program text at all, leaves what is open as it is and says why (in a
     // message box when `tell`); a program with an error opens and shows the error.
     bool OpenProgram(const QString& path, bool tell = true) { return files_->Open(path, tell); }
+    // The dialect programs are read in from now on (--dialect): their own marks' by default.
+    void ChooseDialect(rowswap::pascal::DialectChoice d) { dialectChoice_ = d; }
     // A program's run, by hand, on to the next step on a line (a click on its number; F4: the
     // current line's next step), or to the first step after the loop being run (F12).
     void RunToLine(int line);
@@ -253,8 +256,11 @@ private:
     QPoint samplePosition_;         // where the sample's window stood before a program was opened
     QLabel* programTask_ = nullptr; // a program's task line, on two lines when it needs them
     QString programTaskText_;
-    bool programPlaced_ = false; // a program's window put where it was left
-    QPoint frameOffset_;         // the client area's corner from the frame's, not maximised
+    rowswap::pascal::DialectChoice dialectChoice_ = rowswap::pascal::DialectChoice::Auto;
+    rowswap::pascal::Dialect dialect_ =
+        rowswap::pascal::Dialect::FreePascal; // of the program shown
+    bool programPlaced_ = false;              // a program's window put where it was left
+    QPoint frameOffset_; // the client area's corner from the frame's, not maximised
     QRect sampleNative_; // the sample's client area in the window system's pixels, when known
 
     RunKeys* keys_ = nullptr;       // the window's child

@@ -50,6 +50,7 @@ ROWSWAP_EXPORT int rowswap_window_main(int argc, char** argv) {
 
     TForm1 form(random);
     form.show();
+    form.ChooseDialect(command.console.dialect);
     if (!command.openFile.isEmpty()) {
         form.OpenProgram(command.openFile);
     }

@@ -1,0 +1,5 @@
+// expect error 4:8 После «+=» нужно значение.
+begin
+  var x := 1;
+  x += ;
+end.

@@ -1,0 +1,4 @@
+// expect error 3:23 Лямбда-выражения
+begin
+  var f: integer := x -> x * x;
+end.

@@ -1,0 +1,4 @@
+// expect error 3:12 Кортежи
+begin
+  var t := (1, 2);
+end.

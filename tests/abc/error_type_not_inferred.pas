@@ -1,0 +1,4 @@
+// expect error 3:7 Тип переменной «p» не удаётся вывести
+begin
+  var p := Unknown(3);
+end.
