@@ -33,6 +33,16 @@ enum class Op : std::uint8_t {
     Plus,
     Not,
     Range, // a..b inside [ ]: only as an item of InSet
+    // shl, shr as the parser reads them; the checker chooses the width of the left side:
+    // 64 bits (a constant, an expression, int64), 32 bits of a longint's sign (integer, byte,
+    // a subrange) or 32 bits without a sign (cardinal). The count is taken modulo the width.
+    Shl,
+    Shr,
+    Shl32,
+    Shr32,
+    Shl32U,
+    Shr32U,
+    ShlQ, // of a qword: 64 bits without a sign, past int64's range an error
 };
 
 enum class Builtin : std::uint8_t {

@@ -1,6 +1,7 @@
 #include "checker.h"
 
 #include "operations.h"
+#include "parser.h"
 #include "string_routines.h"
 
 #include <algorithm>
@@ -318,19 +319,30 @@ private:
         return static_cast<int>(v->AsInteger());
     }
 
-    // The values of Free Pascal's integer types narrower than integer.
-    static std::optional<std::pair<int, int>> SmallIntegerRange(const std::string& base) {
+    // The values of Free Pascal's integer types other than integer and longint. qword holds
+    // here only what int64 holds: the interpreter's integers have a sign.
+    static std::optional<std::pair<std::int64_t, std::int64_t>>
+    SmallIntegerRange(const std::string& base) {
+        if (base == "int64") {
+            return std::pair{INT64_MIN, INT64_MAX};
+        }
+        if (base == "cardinal" || base == "longword") {
+            return std::pair{std::int64_t{0}, std::int64_t{UINT32_MAX}};
+        }
+        if (base == "qword") {
+            return std::pair{std::int64_t{0}, INT64_MAX};
+        }
         if (base == "byte") {
-            return std::pair{0, 255};
+            return std::pair{std::int64_t{0}, std::int64_t{255}};
         }
         if (base == "shortint") {
-            return std::pair{-128, 127};
+            return std::pair{std::int64_t{-128}, std::int64_t{127}};
         }
         if (base == "smallint") {
-            return std::pair{-32768, 32767};
+            return std::pair{std::int64_t{-32768}, std::int64_t{32767}};
         }
         if (base == "word") {
-            return std::pair{0, 65535};
+            return std::pair{std::int64_t{0}, std::int64_t{65535}};
         }
         return std::nullopt;
     }
@@ -367,7 +379,8 @@ private:
         } else if (t.base == "boolean") {
             v.type = ValueType::Boolean;
         } else if (const auto range = SmallIntegerRange(t.base)) {
-            // byte, word, shortint, smallint: integers that take only their range's values.
+            // byte, word, shortint, smallint, cardinal, int64, qword: integers that take only
+            // their range's values.
             v.type = ValueType::Integer;
             v.ranged = true;
             v.from = range->first;
@@ -388,10 +401,6 @@ private:
                    t.base == "widechar" || t.base == "ansichar" || t.base == "rawbytestring") {
             Fail(t.baseLine, t.baseColumn,
                  "Тип «" + t.baseText + "» не поддерживается: используйте string или char.");
-        } else if (t.base == "int64" || t.base == "cardinal" || t.base == "longword" ||
-                   t.base == "qword") {
-            Fail(t.baseLine, t.baseColumn,
-                 "Тип «" + t.base + "» не поддерживается: используйте integer.");
         } else if (t.base == "double" || t.base == "single" || t.base == "extended") {
             Fail(t.baseLine, t.baseColumn,
                  "Тип «" + t.base + "» не поддерживается: используйте real.");
@@ -413,13 +422,14 @@ private:
             if (!t.bounds[k].second) { // array[TIdx]: the subrange's bounds
                 const auto named = types_.find(LowerCase(low.name));
                 if (named == types_.end() || !named->second.ranged ||
-                    named->second.dimensions > 0) {
+                    named->second.dimensions > 0 || !FitsInteger(named->second.from) ||
+                    !FitsInteger(named->second.to)) {
                     Fail(low.range.line, low.range.column,
                          "Границы массива пишутся так: [1..10], через две точки, или именем "
                          "типа-диапазона из раздела type.");
                 }
-                v.low[k] = named->second.from;
-                v.high[k] = named->second.to;
+                v.low[k] = static_cast<int>(named->second.from);
+                v.high[k] = static_cast<int>(named->second.to);
                 count *=
                     static_cast<std::uint64_t>(static_cast<std::int64_t>(v.high[k]) - v.low[k] + 1);
                 if (count > kMaxCells) {
@@ -846,7 +856,14 @@ private:
         if (v.type == ValueType::Real && e.type == ValueType::Integer) {
             return Value::Real(static_cast<double>(value->AsInteger()));
         }
-        if (v.type == ValueType::Integer && !FitsInteger(value->AsInteger())) {
+        if (v.type == ValueType::Integer && v.ranged &&
+            (value->AsInteger() < v.from || value->AsInteger() > v.to)) {
+            Fail(e.range.line, e.range.column,
+                 "Начальное значение " + std::to_string(value->AsInteger()) +
+                     " не входит в диапазон «" + v.name + "»: от " + std::to_string(v.from) +
+                     " до " + std::to_string(v.to) + ".");
+        }
+        if (v.type == ValueType::Integer && !v.ranged && !FitsInteger(value->AsInteger())) {
             Fail(e.range.line, e.range.column,
                  "Начальное значение " + std::to_string(value->AsInteger()) + " не помещается в «" +
                      v.name + "» (integer: от -2147483648 до 2147483647).");
@@ -891,7 +908,7 @@ private:
             }
         }
         r.parameterCount = static_cast<int>(r.variables.size());
-        std::optional<std::pair<int, int>> resultRange;
+        std::optional<std::pair<std::int64_t, std::int64_t>> resultRange;
         if (d.function) {
             const Variable v = ResolveType(*d.result);
             if (v.dimensions > 0) {
@@ -1309,6 +1326,9 @@ private:
             e.value = Value::Integer(lower == "true" ? 1 : 0);
             return;
         }
+        if (lower == "char") { // f(char): only low and high take a type
+            Fail(e.range.line, e.range.column, UnsupportedFeature(lower));
+        }
         const Meaning m = Lookup(lower);
         if (m.kind == Meaning::Kind::Constant) {
             e.kind = Expr::Kind::Literal;
@@ -1474,6 +1494,10 @@ private:
             return UserCall(e, routine_, true); // the function calls itself
         }
         if (m.kind == Meaning::Kind::None) {
+            if (lower == "low" || lower == "high" ||
+                (lower == "length" && e.args.size() == 1 && ArrayArgument(*e.args[0]))) {
+                return Bound(e, lower);
+            }
             if (auto b = InputFunction(lower)) {
                 return InputCall(e, *b);
             }
@@ -1541,6 +1565,141 @@ private:
                                                                          : "вещественное число") +
                      ".");
         }
+    }
+
+    // An array named by itself, or a row of a two-dimensional one (m[i]).
+    const Variable* ArrayArgument(const Expr& a) const {
+        if (a.kind != Expr::Kind::Name && a.kind != Expr::Kind::Element) {
+            return nullptr;
+        }
+        const Meaning m = Lookup(LowerCase(a.name));
+        if (m.kind != Meaning::Kind::Variable) {
+            return nullptr;
+        }
+        const Variable& v = VariableAt(m.local, m.index);
+        const std::size_t indices = a.kind == Expr::Kind::Element ? a.args.size() : 0;
+        return v.dimensions > static_cast<int>(indices) && indices <= 1 ? &v : nullptr;
+    }
+
+    // The values of an ordinal type by its name, or nothing.
+    std::optional<Variable> OrdinalType(const std::string& lower) const {
+        Variable v;
+        if (auto named = types_.find(lower); named != types_.end()) {
+            v = named->second;
+        } else if (lower == "integer" || lower == "longint") {
+            v.ranged = true;
+            v.from = INT32_MIN;
+            v.to = INT32_MAX;
+        } else if (lower == "char") {
+            v.type = ValueType::Char;
+        } else if (lower == "boolean") {
+            v.type = ValueType::Boolean;
+        } else if (const auto range = SmallIntegerRange(lower)) {
+            v.ranged = true;
+            v.from = range->first;
+            v.to = range->second;
+        } else {
+            return std::nullopt;
+        }
+        return v;
+    }
+
+    // low, high and length of an array (its first index, of a row m[i] its second), of an
+    // ordinal variable's type or of a type named: worked out here, a constant of the index's
+    // type.
+    void Bound(Expr& e, const std::string& lower) {
+        if (e.args.size() != 1) {
+            Fail(e.range.line, e.range.column,
+                 "У функции «" + e.name + "» один аргумент, а указано " +
+                     std::to_string(e.args.size()) + ".");
+        }
+        Expr& a = *e.args[0];
+        const bool high = lower == "high";
+        ValueType type = ValueType::Integer;
+        std::int64_t value = 0;
+        const std::string argLower = LowerCase(a.name);
+        const Meaning m = a.kind == Expr::Kind::Name ? Lookup(argLower) : Meaning{};
+        if (const Variable* v = ArrayArgument(a)) {
+            const int d = a.kind == Expr::Kind::Element ? 1 : 0;
+            if (d == 1) {
+                Expression(*a.args[0]); // the row's index is checked, never used
+            }
+            if (lower == "length") {
+                value = v->Extent(d);
+            } else {
+                value = high ? v->high[d] : v->low[d];
+                type = v->charIndex[d] ? ValueType::Char : ValueType::Integer;
+            }
+        } else if (lower == "length") {
+            return; // a string's: TextCall
+        } else {
+            std::optional<Variable> t;
+            std::string shown = a.name;
+            if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::Variable) {
+                t = VariableAt(m.local, m.index);
+                if (t->record >= 0 || t->type == ValueType::Real) {
+                    t.reset();
+                } else if (!t->ranged && t->type == ValueType::Integer) {
+                    t->ranged = true;
+                    t->from = INT32_MIN;
+                    t->to = INT32_MAX;
+                }
+            } else if (a.kind == Expr::Kind::Name &&
+                       (m.kind == Meaning::Kind::Type || m.kind == Meaning::Kind::None)) {
+                t = OrdinalType(argLower);
+                if (argLower == "qword") {
+                    Fail(a.range.line, a.range.column,
+                         std::string(high ? "high" : "low") +
+                             "(qword): qword здесь хранит числа от 0 до 9223372036854775807 "
+                             "(как int64 без отрицательных), а не до 18446744073709551615, как в "
+                             "Free Pascal.");
+                }
+                if (t && t->dimensions > 0) { // low(TRow): an array type's first index
+                    if (lower != "length") {
+                        value = high ? t->high[0] : t->low[0];
+                        type = t->charIndex[0] ? ValueType::Char : ValueType::Integer;
+                    }
+                    t.reset();
+                    shown.clear();
+                }
+            }
+            if (!t && shown.empty()) {
+                // the array type's bound above
+            } else if (!t) {
+                if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::None &&
+                    !IsStandardName(argLower) && argLower != "real") {
+                    Undeclared(a);
+                }
+                Fail(a.range.line, a.range.column,
+                     "«" + e.name +
+                         "» даёт границы массива или порядкового типа (integer, char, boolean, "
+                         "byte, диапазона), а «" +
+                         shown + "» — не они.");
+            }
+            if (!t) {
+            } else if (t->type == ValueType::String) {
+                if (!high) {
+                    Fail(a.range.line, a.range.column,
+                         "low строки не поддерживается: символы строки нумеруются с 1.");
+                }
+                value = t->maxLength;
+            } else if (t->type == ValueType::Char) {
+                type = ValueType::Char;
+                value = high ? 255 : 0;
+            } else if (t->type == ValueType::Boolean) {
+                type = ValueType::Boolean;
+                value = high ? 1 : 0;
+            } else {
+                value = high ? t->to : t->from;
+            }
+        }
+        e.kind = Expr::Kind::Literal;
+        e.type = type;
+        e.value = Value::Integer(value);
+        if (type == ValueType::Char) {
+            e.text = std::string(1, static_cast<char>(value));
+        }
+        e.args.clear();
     }
 
     static const char* PascalType(ValueType t) {
@@ -1649,6 +1808,9 @@ private:
                      who + " — var-параметр типа " + PascalType(param.type) + ", а «" + a.name +
                          "» — " + PascalType(a.type) + ": у var-параметра тип должен совпадать.");
             }
+            if (a.type == ValueType::Integer) {
+                WideVarArgument(a, param, who);
+            }
             const Variable& var = VariableOf(a);
             if (var.passing == Passing::Const) {
                 Fail(line, column,
@@ -1706,6 +1868,44 @@ private:
         }
     }
 
+    // The name of an integer type by the values it holds: integer, byte, int64, 1..10.
+    static std::string IntegerTypeName(std::optional<std::pair<std::int64_t, std::int64_t>> r) {
+        if (!r) {
+            return "integer";
+        }
+        static const std::pair<const char*, std::pair<std::int64_t, std::int64_t>> names[] = {
+            {"int64", {INT64_MIN, INT64_MAX}},
+            {"cardinal", {0, UINT32_MAX}},
+            {"qword", {0, INT64_MAX}},
+            {"byte", {0, 255}},
+            {"word", {0, 65535}},
+            {"shortint", {-128, 127}},
+            {"smallint", {-32768, 32767}}};
+        for (const auto& [name, range] : names) {
+            if (range == *r) {
+                return name;
+            }
+        }
+        return std::to_string(r->first) + ".." + std::to_string(r->second);
+    }
+
+    // A var parameter of a type past 32 bits (int64, cardinal, qword), or such a variable
+    // given for one of another type: the routine would store there what the variable cannot
+    // hold, or take it as a type it is not. Free Pascal wants the same type.
+    void WideVarArgument(const Expr& a, const Variable& param, const std::string& who) {
+        const auto wide = [](std::optional<std::pair<std::int64_t, std::int64_t>> r) {
+            return r && (!FitsInteger(r->first) || !FitsInteger(r->second));
+        };
+        const auto mine =
+            param.ranged ? std::optional(std::pair{param.from, param.to}) : std::nullopt;
+        const auto theirs = DeclaredRange(a);
+        if ((wide(mine) || wide(theirs)) && mine != theirs) {
+            Fail(a.range.line, a.range.column,
+                 who + " — var-параметр типа " + IntegerTypeName(mine) + ", а «" + a.name + "» — " +
+                     IntegerTypeName(theirs) + ": у var-параметра тип должен совпадать.");
+        }
+    }
+
     bool IsForVariable(const Expr& e) const {
         return std::find(forVariables_.begin(), forVariables_.end(),
                          std::make_pair(e.local, e.variable)) != forVariables_.end();
@@ -1743,6 +1943,33 @@ private:
         }
     }
 
+    // shl and shr are done in the width of the left side's type, as Free Pascal does them on
+    // x86_64: a variable, element, field or function of integer, byte, word or a subrange in 32
+    // bits with a sign, of cardinal in 32 without; a constant, any other expression, int64 in
+    // 64 (so i shl 31 of an integer 1 is -2147483648, 1 shl 40 is 1099511627776).
+    void ShiftWidth(Expr& e) {
+        const Expr& l = *e.args[0];
+        const bool declared = ((l.kind == Expr::Kind::Variable || l.kind == Expr::Kind::Element) &&
+                               l.variable >= 0) ||
+                              l.kind == Expr::Kind::Field ||
+                              (l.kind == Expr::Kind::Call && l.routine >= 0);
+        if (!declared) {
+            return;
+        }
+        const auto range = DeclaredRange(l);
+        const bool shl = e.op == Op::Shl;
+        if (!range) {
+            e.op = shl ? Op::Shl32 : Op::Shr32;
+        } else if (range->first == 0 && range->second == INT64_MAX) {
+            e.op = shl ? Op::ShlQ : Op::Shr;
+        } else if (range->first >= 0 && range->second > INT32_MAX &&
+                   range->second <= static_cast<std::int64_t>(UINT32_MAX)) {
+            e.op = shl ? Op::Shl32U : Op::Shr32U;
+        } else if (FitsInteger(range->first) && FitsInteger(range->second)) {
+            e.op = shl ? Op::Shl32 : Op::Shr32;
+        }
+    }
+
     // + of strings and chars joins them; comparisons compare them (a char as a string of one).
     void TextBinary(Expr& e) {
         const Expr& l = *e.args[0];
@@ -1775,6 +2002,9 @@ private:
             return TextBinary(e);
         }
         e.type = BinaryType(e.op, l.type, r.type);
+        if (e.type == ValueType::Integer && (e.op == Op::Shl || e.op == Op::Shr)) {
+            ShiftWidth(e);
+        }
         if (e.type != ValueType::String) {
             // With a constant such as 0.1, arithmetic and comparisons are made in extended
             // precision, as Free Pascal makes them.

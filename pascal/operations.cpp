@@ -74,6 +74,39 @@ IntegerText ParseInteger(std::string_view s) {
     return r;
 }
 
+namespace {
+
+// shl and shr as the processor does them, of the width the checker chose: the count is taken
+// modulo the width, shr brings in zeros.
+Value Shift(Op op, std::int64_t x, std::int64_t count) {
+    const auto n32 = static_cast<unsigned>(count & 31);
+    const auto n64 = static_cast<unsigned>(count & 63);
+    const auto x32 = static_cast<std::uint32_t>(x);
+    const auto x64 = static_cast<std::uint64_t>(x);
+    switch (op) {
+    case Op::Shl32:
+        return Value::Integer(static_cast<std::int32_t>(x32 << n32));
+    case Op::Shr32:
+        return Value::Integer(static_cast<std::int32_t>(x32 >> n32));
+    case Op::Shl32U:
+        return Value::Integer(static_cast<std::uint32_t>(x32 << n32));
+    case Op::Shr32U:
+        return Value::Integer(x32 >> n32);
+    case Op::Shr:
+        return Value::Integer(static_cast<std::int64_t>(x64 >> n64));
+    case Op::ShlQ:
+        if (static_cast<std::int64_t>(x64 << n64) < 0) {
+            Fail("Переполнение: результат сдвига больше 9223372036854775807, а qword здесь "
+                 "хранит числа только до него.");
+        }
+        return Value::Integer(static_cast<std::int64_t>(x64 << n64));
+    default:
+        return Value::Integer(static_cast<std::int64_t>(x64 << n64));
+    }
+}
+
+} // namespace
+
 ValueType BinaryType(Op op, ValueType l, ValueType r) {
     const bool num = Numeric(l) && Numeric(r);
     switch (op) {
@@ -88,6 +121,15 @@ ValueType BinaryType(Op op, ValueType l, ValueType r) {
         return num ? ValueType::Real : ValueType::String;
     case Op::Div:
     case Op::Mod:
+        return l == ValueType::Integer && r == ValueType::Integer ? ValueType::Integer
+                                                                  : ValueType::String;
+    case Op::Shl:
+    case Op::Shr:
+    case Op::Shl32:
+    case Op::Shr32:
+    case Op::Shl32U:
+    case Op::Shr32U:
+    case Op::ShlQ:
         return l == ValueType::Integer && r == ValueType::Integer ? ValueType::Integer
                                                                   : ValueType::String;
     case Op::And:
@@ -158,6 +200,14 @@ Value ApplyBinary(Op op, ValueType l, Value a, ValueType r, Value b) {
         return Value::Integer(a.AsInteger() | b.AsInteger());
     case Op::Xor:
         return Value::Integer(a.AsInteger() ^ b.AsInteger());
+    case Op::Shl:
+    case Op::Shr:
+    case Op::Shl32:
+    case Op::Shr32:
+    case Op::Shl32U:
+    case Op::Shr32U:
+    case Op::ShlQ:
+        return Shift(op, a.AsInteger(), b.AsInteger());
     default:
         break;
     }

@@ -999,14 +999,21 @@ private:
 
     std::unique_ptr<Expr> Term() {
         auto left = Factor();
+        const auto shift = [&] {
+            return Cur().kind == Tok::Unsupported && (Cur().lower == "shl" || Cur().lower == "shr");
+        };
         while (Cur().kind == Tok::Star || Cur().kind == Tok::Slash || Cur().kind == Tok::Div ||
-               Cur().kind == Tok::Mod || Cur().kind == Tok::And) {
+               Cur().kind == Tok::Mod || Cur().kind == Tok::And || shift()) {
+            const bool shr = shift() && Cur().lower == "shr";
+            const bool shl = shift() && !shr;
             const Token& op = Take();
             left = MakeBinary(op, std::move(left), Factor());
+            if (shl || shr) {
+                left->op = shl ? Op::Shl : Op::Shr;
+            }
         }
-        if (Cur().kind == Tok::Unsupported &&
-            (Cur().lower == "shl" || Cur().lower == "shr" ||
-             (Cur().lower == "in" && Ahead().kind != Tok::LBracket))) {
+        if (Cur().kind == Tok::Unsupported && Cur().lower == "in" &&
+            Ahead().kind != Tok::LBracket) {
             FailUnsupported(Cur());
         }
         return left;
@@ -1136,6 +1143,16 @@ private:
         case Tok::Identifier:
             return Primary();
         case Tok::Unsupported:
+            // low(char), high(char): a type's name as the one argument.
+            if (first.lower == "char" && Prev().kind == Tok::LParen &&
+                Ahead().kind == Tok::RParen) {
+                Take();
+                auto e = std::make_unique<Expr>();
+                e->kind = Expr::Kind::Name;
+                e->name = first.text;
+                e->range = {first.line, first.column, first.endLine, first.endColumn};
+                return e;
+            }
             FailUnsupported(first);
         case Tok::LBracket:
             Fail(first, "Множества ([1, 2, 3]) не поддерживаются.");
@@ -1233,8 +1250,6 @@ std::string UnsupportedFeature(const std::string& w) {
                ".";
     if (w == "file")
         return "Файлы (file) не поддерживаются.";
-    if (w == "shl" || w == "shr")
-        return "Сдвиги (shl, shr) не поддерживаются.";
     if (w == "nil")
         return "Указатели (nil) не поддерживаются.";
     return "Слово «" + w + "» здесь не поддерживается.";

@@ -34,7 +34,7 @@ struct Field {
     std::uint32_t cellCount = 1;
     int line = 0;
     bool ranged = false; // a subrange of integer: the values it may hold
-    int from = 0, to = 0;
+    std::int64_t from = 0, to = 0;
     int maxLength = 255; // a string: the most bytes it holds (string[N])
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
@@ -65,8 +65,9 @@ struct Variable {
     int line = 0;       // where it is declared
     int namedType = -1; // the type declaration it was declared with, or -1
     // A subrange of integer (1..10), or an array of one: the values its cells may hold.
+    // int64, cardinal, longword and qword are ranged too, with their ranges past 32 bits.
     bool ranged = false;
-    int from = 0, to = 0;
+    std::int64_t from = 0, to = 0;
     Passing passing = Passing::None; // parameters only
     // A var parameter, or a const array: its one cell holds the number of the caller's cell
     // (for an array, of its first element) instead of a value.

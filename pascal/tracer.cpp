@@ -375,9 +375,10 @@ private:
             if (s.value) {
                 const Routine& r = p_.routines[memory_.frames.back().routine];
                 const Value v = Eval(*s.value, false);
-                StoreCell(memory_.frames.back().base +
-                              r.variables[static_cast<std::size_t>(r.resultVariable)].firstCell,
-                          r.result, s.value->type, v);
+                const Variable& result = r.variables[static_cast<std::size_t>(r.resultVariable)];
+                const std::uint32_t cell = memory_.frames.back().base + result.firstCell;
+                CheckRange(result.ranged, result.from, result.to, v, cell);
+                StoreCell(cell, r.result, s.value->type, v, result.maxLength, result.ranged);
             }
             throw ExitCall{};
         }
@@ -414,7 +415,8 @@ private:
                     Fail("Значение " + std::to_string(v.AsInteger()) +
                          " не входит в диапазон параметра «" + param.name + "»: от " +
                          std::to_string(param.from) + " до " + std::to_string(param.to) + ".");
-                } else if (param.type == ValueType::Integer && !FitsInteger(v.AsInteger())) {
+                } else if (param.type == ValueType::Integer && !param.ranged &&
+                           !FitsInteger(v.AsInteger())) {
                     Fail("Переполнение: значение " + std::to_string(v.AsInteger()) +
                          " не помещается в параметр «" + param.name +
                          "» (integer: от "
@@ -549,7 +551,11 @@ private:
         const std::int64_t start = Eval(*s.value, false).AsInteger();
         const std::int64_t limit = Eval(*s.limit, false).AsInteger();
         Resume();
-        if (!FitsInteger(start) || !FitsInteger(limit)) {
+        // An int64 (or cardinal) variable runs over its own range, any other over integer's.
+        const Variable& control = VariableOf(*s.target);
+        const bool wide =
+            control.ranged && (!FitsInteger(control.from) || !FitsInteger(control.to));
+        if (!wide && (!FitsInteger(start) || !FitsInteger(limit))) {
             Fail("Граница цикла " + std::to_string(FitsInteger(start) ? limit : start) +
                  " не помещается в integer (от -2147483648 до 2147483647).");
         }
@@ -566,8 +572,9 @@ private:
                 return; // the variable keeps the value it had at break, as in Free Pascal
             }
             Open(s.site);
-            v += step;
-            running = runs(v);
+            running = v != limit; // v + step may pass the 64 bits at int64's last value
+            v = static_cast<std::int64_t>(static_cast<std::uint64_t>(v) +
+                                          static_cast<std::uint64_t>(step));
             WriteCell(cell, running ? CellState::Set : CellState::AfterLoop, Value::Integer(v));
             rec_.SetLoop(running ? LoopEvent::Again : LoopEvent::Leave);
             Close();
@@ -1007,14 +1014,14 @@ private:
             const Field& f = p_.records[static_cast<std::size_t>(var.record)]
                                  .fields[static_cast<std::size_t>(target.field)];
             CheckRange(f.ranged, f.from, f.to, v, cell);
-            StoreCell(cell, target.type, from, v, f.maxLength);
+            StoreCell(cell, target.type, from, v, f.maxLength, f.ranged);
         } else {
             CheckRange(var.ranged, var.from, var.to, v, cell);
-            StoreCell(cell, target.type, from, v, var.maxLength);
+            StoreCell(cell, target.type, from, v, var.maxLength, var.ranged);
         }
     }
 
-    void CheckRange(bool ranged, int low, int high, Value v, std::uint32_t cell) {
+    void CheckRange(bool ranged, std::int64_t low, std::int64_t high, Value v, std::uint32_t cell) {
         if (ranged && (v.AsInteger() < low || v.AsInteger() > high)) {
             Fail("Значение " + std::to_string(v.AsInteger()) + " не входит в диапазон «" +
                  Name(cell) + "»: от " + std::to_string(low) + " до " + std::to_string(high) + ".");
@@ -1037,10 +1044,11 @@ private:
         return v;
     }
 
+    // ranged: the value was checked against the variable's own range (byte, int64, …).
     void StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v,
-                   int maxLength = static_cast<int>(kMaxStringBytes)) {
+                   int maxLength = static_cast<int>(kMaxStringBytes), bool ranged = false) {
         v = Converted(to, from, v, maxLength);
-        if (to == ValueType::Integer && !FitsInteger(v.AsInteger())) {
+        if (to == ValueType::Integer && !ranged && !FitsInteger(v.AsInteger())) {
             Fail("Переполнение: значение " + std::to_string(v.AsInteger()) + " не помещается в «" +
                  Name(cell) + "» (integer: от -2147483648 до 2147483647).");
         }
