@@ -152,7 +152,8 @@ struct CaseLabel {
     std::unique_ptr<Expr> low;
     std::unique_ptr<Expr> high; // a range low..high, or none
     std::int64_t from = 0, to = 0;
-    int branch = 0; // into the case statement's body
+    std::string fromText, toText; // of a case on a string
+    int branch = 0;               // into the case statement's body
 };
 
 struct Stmt {

@@ -9,6 +9,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace rowswap::pascal {
@@ -2485,19 +2486,81 @@ private:
 
     // case: an integer or boolean selector; each branch's values constants of its type, no value
     // in two branches.
+    // case s of 'yes': …: a string's labels are strings (or chars) and ranges of them,
+    // compared as strings compare.
+    void StringCase(Stmt& s) {
+        for (CaseLabel& label : s.labels) {
+            for (Expr* bound : {label.low.get(), label.high.get()}) {
+                if (bound == nullptr) {
+                    continue;
+                }
+                Expression(*bound);
+                if (!IsText(bound->type)) {
+                    Fail(bound->range.line, bound->range.column,
+                         "Значение варианта case должно быть строкой, как выражение после case, "
+                         "а здесь " +
+                             std::string(TypeName(bound->type)) + ".");
+                }
+                if (bound->kind != Expr::Kind::Literal) {
+                    Fail(bound->range.line, bound->range.column,
+                         "Значение варианта case должно быть постоянным: строкой в апострофах "
+                         "или константой из раздела const.");
+                }
+                (bound == label.low.get() ? label.fromText : label.toText) =
+                    bound->type == ValueType::Char
+                        ? std::string(1, static_cast<char>(bound->value.AsInteger()))
+                        : bound->text;
+            }
+            if (!label.high) {
+                label.toText = label.fromText;
+            } else if (label.fromText > label.toText) {
+                Fail(label.low->range.line, label.low->range.column,
+                     "Диапазон варианта case '" + label.fromText + "'..'" + label.toText +
+                         "' пуст: первое значение больше второго.");
+            }
+            for (const CaseLabel& other : s.labels) {
+                if (&other == &label) {
+                    break;
+                }
+                if (other.fromText <= label.toText && label.fromText <= other.toText) {
+                    Fail(label.low->range.line, label.low->range.column,
+                         "Значение '" + std::max(label.fromText, other.fromText) +
+                             "' уже есть в другом варианте case на строке " +
+                             std::to_string(other.low->range.line) +
+                             ": каждое значение — только в одном варианте.");
+                }
+            }
+        }
+    }
+
     void Case(Stmt& s, int loop) {
         Expression(*s.value);
         const ValueType t = s.value->type;
-        if (t != ValueType::Integer && t != ValueType::Boolean && t != ValueType::Char) {
+        if (t == ValueType::String) {
+            StringCase(s);
+        } else if (t != ValueType::Integer && t != ValueType::Boolean && t != ValueType::Char) {
             Fail(s.value->range.line, s.value->range.column,
                  "Выражение после case должно быть целым, символом или логическим, а здесь " +
                      std::string(TypeName(t)) + ".");
         }
+        for (CaseLabel& label :
+             t == ValueType::String ? std::span<CaseLabel>() : std::span<CaseLabel>(s.labels)) {
+            IntegerLabel(s, label);
+        }
+        AddSite(s, StepKind::Case, loop);
+        for (auto& b : s.body) {
+            Statement(*b, loop);
+        }
+    }
+
+    // A value or range of a case on an integer, a char or a boolean.
+    void IntegerLabel(Stmt& s, CaseLabel& label) {
+        const ValueType t = s.value->type;
         const auto shown = [&](std::int64_t v) {
             return t == ValueType::Char ? CharText(static_cast<std::uint8_t>(v))
                                         : std::to_string(v);
         };
-        for (CaseLabel& label : s.labels) {
+        {
             for (Expr* bound : {label.low.get(), label.high.get()}) {
                 if (bound == nullptr) {
                     continue;
@@ -2538,10 +2601,6 @@ private:
                              ": каждое значение — только в одном варианте.");
                 }
             }
-        }
-        AddSite(s, StepKind::Case, loop);
-        for (auto& b : s.body) {
-            Statement(*b, loop);
         }
     }
 

@@ -352,11 +352,15 @@ private:
         }
         case Stmt::Kind::Case: {
             Open(s.site);
-            const std::int64_t v = Eval(*s.value, false).AsInteger();
+            const Value selector = Eval(*s.value, false);
             Resume();
             Close();
+            const std::int64_t v = selector.AsInteger();
+            const bool text = s.value->type == ValueType::String;
             for (const CaseLabel& label : s.labels) {
-                if (v >= label.from && v <= label.to) {
+                if (text
+                        ? StringOf(selector) >= label.fromText && StringOf(selector) <= label.toText
+                        : v >= label.from && v <= label.to) {
                     return Execute(*s.body[static_cast<std::size_t>(label.branch)]);
                 }
             }
