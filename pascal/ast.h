@@ -78,6 +78,15 @@ enum class Builtin : std::uint8_t {
     Max, // of two arguments
     Min,
     Power,
+    Arcsin, // the rest of math (math_unit.cpp), Arcsin … RadToDeg
+    Arccos,
+    Arctan2,
+    Sign,
+    Hypot,
+    Cotan,
+    Logn,
+    DegToRad,
+    RadToDeg,
     // on chars and strings (string_routines.cpp)
     Ord,
     Chr,
@@ -89,6 +98,16 @@ enum class Builtin : std::uint8_t {
     Copy,
     Pos,
     Concat,
+    // Of the sysutils unit (sysutils_unit.cpp), IntToStr … Format.
+    IntToStr,
+    StrToInt,
+    FloatToStr,
+    StrToFloat,
+    Trim,
+    TrimLeft,
+    TrimRight,
+    UpperCaseS,
+    Format, // args: the format, then the values of its list [a, b, …]
 };
 
 struct Expr {
@@ -137,6 +156,7 @@ struct Expr {
     int field = -1;
     int withLevel = -1;
     int recordType = -1; // Variable, Element: a whole record, of this type (Program::records)
+    bool list = false;   // Call: its arguments after the first were written in brackets
 };
 
 struct WriteArg {
@@ -290,6 +310,7 @@ struct ProgramTree {
     int endLine = 0;
     bool usesCrt = false;  // uses crt
     bool usesMath = false; // uses math
+    bool usesSysutils = false;
 };
 
 } // namespace rowswap::pascal

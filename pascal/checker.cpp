@@ -1,8 +1,10 @@
 #include "checker.h"
 
+#include "math_unit.h"
 #include "operations.h"
 #include "parser.h"
 #include "string_routines.h"
+#include "sysutils_unit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -1203,7 +1205,7 @@ private:
                 return b;
             }
         }
-        return std::nullopt;
+        return MoreMathFunction(lower);
     }
 
     void MathCall(Expr& e, Builtin b) {
@@ -1214,8 +1216,10 @@ private:
                      "» — функция модуля math: добавьте после заголовка программы строку "
                      "«uses math;» (вместе с crt: «uses crt, math;»).");
         }
-        const std::size_t count =
-            b == Builtin::Max || b == Builtin::Min || b == Builtin::Power ? 2 : 1;
+        const std::size_t count = b == Builtin::Max || b == Builtin::Min || b == Builtin::Power ||
+                                          (IsMoreMath(b) && MoreMathArguments(b) == 2)
+                                      ? 2
+                                      : 1;
         if (e.args.size() != count) {
             Fail(e.range.line, e.range.column,
                  "У функции «" + e.name + "» " + (count == 1 ? "один аргумент" : "два аргумента") +
@@ -1235,9 +1239,9 @@ private:
         // extended one, extended).
         const bool anyWide =
             std::any_of(e.args.begin(), e.args.end(), [](const auto& a) { return a->wide; });
-        e.wide =
-            e.type == ValueType::Real && (b == Builtin::Tan || b == Builtin::Log10 ||
-                                          b == Builtin::Log2 || b == Builtin::Power || anyWide);
+        e.wide = e.type == ValueType::Real &&
+                 (b == Builtin::Tan || b == Builtin::Log10 || b == Builtin::Log2 ||
+                  b == Builtin::Power || IsMoreMath(b) || anyWide);
     }
 
     void Expression(Expr& e) {
@@ -1494,7 +1498,14 @@ private:
         if (m.kind == Meaning::Kind::Variable && VariableAt(m.local, m.index).result) {
             return UserCall(e, routine_, true); // the function calls itself
         }
+        if (e.list && (lower != "format" || m.kind != Meaning::Kind::None)) {
+            const Expr& at = e.args.size() > 1 ? *e.args[1] : e;
+            Fail(at.range.line, at.range.column, "Множества ([1, 2, 3]) не поддерживаются.");
+        }
         if (m.kind == Meaning::Kind::None) {
+            if (auto b = SysutilsFunction(lower)) {
+                return SysutilsCall(e, *b);
+            }
             if (lower == "low" || lower == "high" ||
                 (lower == "length" && e.args.size() == 1 && ArrayArgument(*e.args[0]))) {
                 return Bound(e, lower);
@@ -1511,14 +1522,6 @@ private:
             if (m.kind == Meaning::Kind::Variable) {
                 Fail(e.range.line, e.range.column,
                      "Индексы массива пишутся в квадратных скобках: " + e.name + "[i].");
-            }
-            if (m.kind == Meaning::Kind::None && (lower == "inttostr" || lower == "strtoint" ||
-                                                  lower == "floattostr" || lower == "strtofloat")) {
-                Fail(e.range.line, e.range.column,
-                     "«" + e.name +
-                         "» — функция модуля sysutils, а модули, кроме crt и math, не "
-                         "поддерживаются: число в строку переводит str(x, s), строку в "
-                         "число — val(s, x, code).");
             }
             if (m.kind == Meaning::Kind::None) {
                 RefuseUnsupportedCrt(e, lower);
@@ -1566,6 +1569,67 @@ private:
                                                                          : "вещественное число") +
                      ".");
         }
+    }
+
+    // The functions of sysutils: their arguments and the type of the value.
+    void SysutilsCall(Expr& e, Builtin b) {
+        if (!tree_.usesSysutils) {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name +
+                     "» — функция модуля sysutils: добавьте после заголовка программы строку "
+                     "«uses sysutils;» (вместе с другими: «uses crt, sysutils;»).");
+        }
+        e.builtin = b;
+        if (b == Builtin::Format) {
+            if (e.args.empty() || (!e.list && e.args.size() != 1)) {
+                Fail(e.range.line, e.range.column,
+                     "Format пишется так: Format('%d и %s', [n, s]) — строка формата, затем "
+                     "значения в квадратных скобках.");
+            }
+            for (auto& a : e.args) {
+                Expression(*a);
+                if (a->type == ValueType::Boolean || a->recordType >= 0) {
+                    Fail(a->range.line, a->range.column,
+                         "В Format можно выводить числа, строки и символы, а здесь " +
+                             std::string(TypeName(a->type)) + ".");
+                }
+            }
+            if (!IsText(e.args[0]->type)) {
+                Fail(e.args[0]->range.line, e.args[0]->range.column,
+                     "Первый аргумент Format — строка формата, например '%d', а здесь " +
+                         std::string(TypeName(e.args[0]->type)) + ".");
+            }
+            e.type = ValueType::String;
+            return;
+        }
+        if (e.args.size() != 1) {
+            Fail(e.range.line, e.range.column,
+                 "У функции «" + e.name + "» один аргумент, а указано " +
+                     std::to_string(e.args.size()) + ".");
+        }
+        Expr& a = *e.args[0];
+        Expression(a);
+        const bool number = b == Builtin::IntToStr || b == Builtin::FloatToStr;
+        const bool fits = b == Builtin::IntToStr ? a.type == ValueType::Integer
+                          : b == Builtin::FloatToStr
+                              ? (a.type == ValueType::Integer || a.type == ValueType::Real)
+                              : IsText(a.type);
+        if (!fits) {
+            Fail(a.range.line, a.range.column,
+                 "Функция «" + e.name + "» принимает " +
+                     (b == Builtin::IntToStr     ? "целое число"
+                      : b == Builtin::FloatToStr ? "число"
+                                                 : "строку") +
+                     ", а здесь " + TypeName(a.type) + "." +
+                     (b == Builtin::IntToStr && a.type == ValueType::Real
+                          ? " Вещественное переводит в строку FloatToStr."
+                          : ""));
+        }
+        e.type = number                     ? ValueType::String
+                 : b == Builtin::StrToInt   ? ValueType::Integer
+                 : b == Builtin::StrToFloat ? ValueType::Real
+                                            : ValueType::String;
+        e.wide = b == Builtin::StrToFloat; // extended, as there
     }
 
     // An array named by itself, or a row of a two-dimensional one (m[i]).

@@ -1,5 +1,6 @@
 #include "operations.h"
 
+#include "math_unit.h"
 #include "string_routines.h"
 
 #include <charconv>
@@ -284,7 +285,14 @@ ValueType BuiltinType(Builtin f, ValueType t) {
         return ValueType::Real;
     case Builtin::Ceil:
     case Builtin::Floor:
+    case Builtin::Sign:
         return ValueType::Integer;
+    case Builtin::Arcsin:
+    case Builtin::Arccos:
+    case Builtin::Cotan:
+    case Builtin::DegToRad:
+    case Builtin::RadToDeg:
+        return ValueType::Real;
     case Builtin::Eof:
     case Builtin::Eoln:
     case Builtin::SeekEof:
@@ -395,7 +403,12 @@ Value ApplyBuiltin(Builtin f, ValueType t, Value a) {
         }
         return Value::Integer(static_cast<std::int64_t>(x));
     }
+    case Builtin::Sign:
+        return Value::Integer(Sign(AsReal(t, a)));
     default: // random, the input's, two-argument and char and string functions are elsewhere
+        if (IsMoreMath(f)) {
+            return CheckedReal(static_cast<double>(ApplyMoreMath(f, AsReal(t, a), 0)));
+        }
         break;
     }
     return a;
@@ -405,7 +418,7 @@ ValueType BuiltinType2(Builtin f, ValueType l, ValueType r) {
     if (!Numeric(l) || !Numeric(r)) {
         return ValueType::String;
     }
-    if (f == Builtin::Power) {
+    if (f == Builtin::Power || IsMoreMath(f)) {
         return ValueType::Real;
     }
     return l == ValueType::Integer && r == ValueType::Integer ? ValueType::Integer
@@ -413,6 +426,9 @@ ValueType BuiltinType2(Builtin f, ValueType l, ValueType r) {
 }
 
 Value ApplyBuiltin2(Builtin f, ValueType l, Value a, ValueType r, Value b) {
+    if (IsMoreMath(f)) {
+        return CheckedReal(static_cast<double>(ApplyMoreMath(f, AsReal(l, a), AsReal(r, b))));
+    }
     if (f != Builtin::Power) {
         if (l == ValueType::Integer && r == ValueType::Integer) {
             const bool first =

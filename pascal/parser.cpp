@@ -128,6 +128,8 @@ private:
                     tree_->usesCrt = true;
                 } else if (unit.lower == "math") {
                     tree_->usesMath = true;
+                } else if (unit.lower == "sysutils") {
+                    tree_->usesSysutils = true;
                 } else {
                     FailUnsupported(uses);
                 }
@@ -1186,6 +1188,18 @@ private:
             Take();
             if (Cur().kind != Tok::RParen) {
                 do {
+                    // Format('%d', [x, y]): the list's values follow the format.
+                    if (e->args.size() == 1 && !e->list && Cur().kind == Tok::LBracket) {
+                        e->list = true;
+                        Take();
+                        if (Cur().kind != Tok::RBracket) {
+                            do {
+                                e->args.push_back(Expression());
+                            } while (Accept(Tok::Comma));
+                        }
+                        Expect(Tok::RBracket, "после списка значений");
+                        continue;
+                    }
                     e->args.push_back(Expression());
                 } while (Accept(Tok::Comma));
             }
@@ -1241,7 +1255,8 @@ std::string UnsupportedFeature(const std::string& w) {
     if (w == "goto" || w == "label")
         return "Переходы goto и метки (label) не поддерживаются.";
     if (w == "uses")
-        return "Модули (uses) не нужны и не поддерживаются, кроме crt и math: уберите эту строку.";
+        return "Модули (uses) не нужны и не поддерживаются, кроме crt, math и sysutils: уберите "
+               "эту строку.";
     if (w == "ansistring")
         return "Длинные строки (ansistring) не поддерживаются: используйте string (до 255 "
                "символов).";

@@ -2,10 +2,12 @@
 #include "crt_screen.h"
 #include "format.h"
 #include "large_stack.h"
+#include "math_unit.h"
 #include "operations.h"
 #include "recorder.h"
 #include "source.h"
 #include "string_routines.h"
+#include "sysutils_unit.h"
 #include "trace.h"
 
 #include <algorithm>
@@ -1151,6 +1153,33 @@ private:
                 return UpperCase(EvalString(*e.args[0]));
             case Builtin::Lowercase:
                 return LowerCase(EvalString(*e.args[0]));
+            case Builtin::IntToStr:
+                return std::to_string(Eval(*e.args[0], false).AsInteger());
+            case Builtin::FloatToStr:
+                return FloatText(AsReal(e.args[0]->type, Eval(*e.args[0], false)));
+            case Builtin::Trim:
+            case Builtin::TrimLeft:
+            case Builtin::TrimRight:
+                return Trimmed(EvalString(*e.args[0]), e.builtin != Builtin::TrimRight,
+                               e.builtin != Builtin::TrimLeft);
+            case Builtin::UpperCaseS:
+                return UpperCase(EvalString(*e.args[0]));
+            case Builtin::Format: {
+                const std::string format = EvalString(*e.args[0]);
+                std::vector<FormatItem> items;
+                for (std::size_t k = 1; k < e.args.size(); ++k) {
+                    const Expr& a = *e.args[k];
+                    FormatItem item;
+                    item.type = a.type;
+                    if (a.type == ValueType::String || a.type == ValueType::Char) {
+                        item.text = EvalString(a);
+                    } else {
+                        item.value = Eval(a, false);
+                    }
+                    items.push_back(std::move(item));
+                }
+                return Guard([&] { return Formatted(format, items); });
+            }
             default: { // concat
                 std::string out;
                 for (const auto& a : e.args) {
@@ -1281,6 +1310,14 @@ private:
                 if (e.builtin == Builtin::Length) {
                     return Value::Integer(static_cast<std::int64_t>(EvalString(*e.args[0]).size()));
                 }
+                if (e.builtin == Builtin::StrToInt) {
+                    const std::string text = EvalString(*e.args[0]);
+                    return Value::Integer(Guard([&] { return StrToIntOf(text); }));
+                }
+                if (e.builtin == Builtin::StrToFloat) {
+                    const std::string text = EvalString(*e.args[0]);
+                    return Value::Real(Guard([&] { return StrToFloatOf(text); }));
+                }
                 if (e.builtin == Builtin::Pos) {
                     const std::string sub = EvalString(*e.args[0]);
                     return Value::Integer(PosOf(sub, EvalString(*e.args[1])));
@@ -1340,6 +1377,11 @@ private:
         if (e.kind == Expr::Kind::Call && e.wide && e.args.empty()) { // random
             return random_.DrawReal();
         }
+        if (e.kind == Expr::Kind::Call && e.wide && e.builtin == Builtin::StrToFloat) {
+            const std::string text = EvalString(*e.args[0]);
+            Guard([&] { return StrToFloatOf(text); }); // the text checked as val takes it
+            return std::strtold(Trimmed(text, true, false).c_str(), nullptr);
+        }
         if (e.kind == Expr::Kind::Call && e.wide) {
             const long double a = EvalWide(*e.args[0], inIndex);
             const std::string shown =
@@ -1392,6 +1434,10 @@ private:
                 return e.builtin == Builtin::Max ? (a >= b ? a : b) : (a <= b ? a : b);
             }
             default:
+                if (IsMoreMath(e.builtin)) {
+                    const long double b = e.args.size() == 2 ? EvalWide(*e.args[1], inIndex) : 0.0L;
+                    return Guard([&] { return ApplyMoreMath(e.builtin, a, b); });
+                }
                 break;
             }
         }

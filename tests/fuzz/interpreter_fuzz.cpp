@@ -395,9 +395,25 @@ void CheckValue(const Program& p, std::span<const Frame> frames, const Access& a
         return;
     }
     switch (p.CellType(a.cell, frames)) {
-    case ValueType::Integer:
-        REQUIRE(a.value.AsInteger() >= INT32_MIN && a.value.AsInteger() <= INT32_MAX);
+    case ValueType::Integer: {
+        // int64, cardinal, qword hold their own ranges (in a record, a field of them may);
+        // every other integer 32 bits.
+        const auto wide = [](bool ranged, std::int64_t from, std::int64_t to) {
+            return ranged && (from < INT32_MIN || to > INT32_MAX);
+        };
+        bool wideField = false;
+        if (v.record >= 0) {
+            for (const Field& f : p.records[static_cast<std::size_t>(v.record)].fields) {
+                wideField = wideField || wide(f.ranged, f.from, f.to);
+            }
+        }
+        if (wide(v.ranged, v.from, v.to)) {
+            REQUIRE(a.value.AsInteger() >= v.from && a.value.AsInteger() <= v.to);
+        } else if (!wideField) {
+            REQUIRE(a.value.AsInteger() >= INT32_MIN && a.value.AsInteger() <= INT32_MAX);
+        }
         break;
+    }
     case ValueType::Boolean:
         REQUIRE(a.value.AsInteger() == 0 || a.value.AsInteger() == 1);
         break;
