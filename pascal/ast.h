@@ -157,6 +157,7 @@ struct Expr {
     int withLevel = -1;
     int recordType = -1; // Variable, Element: a whole record, of this type (Program::records)
     bool list = false;   // Call: its arguments after the first were written in brackets
+    int enumType = -1;   // a value of an enumeration (into Program::enums)
 };
 
 struct WriteArg {
@@ -261,6 +262,7 @@ struct TypeSpec {
     std::vector<std::pair<std::unique_ptr<Expr>, std::unique_ptr<Expr>>> bounds;
     std::unique_ptr<Expr> from, to; // a subrange, 1..10: its bounds (base empty)
     std::unique_ptr<Expr> length;   // string[N]: N
+    std::vector<Token> enumNames;   // an enumeration, (mon, tue, wed): its values (base empty)
 };
 
 struct VarDecl {

@@ -73,6 +73,7 @@ struct ConstantValue {
     long double wideValue = 0; // a real constant of the extended type
     bool wide = false;
     bool single = false; // a real constant a single holds exactly
+    int enumType = -1;   // a value of an enumeration
 };
 
 // The names declared in one place: the program, or a procedure or function.
@@ -355,6 +356,8 @@ private:
         Variable v;
         if (t.record) {
             v.record = RecordDeclaration(t);
+        } else if (!t.enumNames.empty()) {
+            v = EnumDeclaration(t);
         } else if (t.from) {
             v.ranged = true;
             v.from = ConstantInteger(*t.from, "Граница диапазона");
@@ -467,6 +470,64 @@ private:
         return v;
     }
 
+    // (mon, tue, wed): each name a constant, its number from 0; a variable of it ranged over
+    // them.
+    Variable EnumDeclaration(const TypeSpec& t) {
+        const int index = static_cast<int>(p_.enums.size());
+        p_.enums.push_back(EnumType{});
+        for (const Token& name : t.enumNames) {
+            Declare(name.text, name.line, name.column);
+            ConstantValue c{ValueType::Integer,
+                            Value::Integer(static_cast<std::int64_t>(p_.enums.back().names.size())),
+                            "", name.line};
+            c.enumType = index;
+            Current().constants[name.lower] = c;
+            p_.enums.back().names.push_back(name.text);
+        }
+        Variable v;
+        v.type = ValueType::Integer;
+        v.ranged = true;
+        v.from = 0;
+        v.to = static_cast<std::int64_t>(t.enumNames.size()) - 1;
+        v.enumType = index;
+        return v;
+    }
+
+    // The name of an enumeration for a message: TDay, or its values in brackets.
+    std::string EnumName(int index) const {
+        const EnumType& t = p_.enums[static_cast<std::size_t>(index)];
+        if (!t.name.empty()) {
+            return t.name;
+        }
+        std::string names;
+        for (const std::string& n : t.names) {
+            names += (names.empty() ? "" : ", ") + n;
+        }
+        return "(" + names + ")";
+    }
+
+    // A value where a value of enumeration `wanted` (or -1: not one) must stand.
+    void SameEnum(int wanted, const Expr& value, int line, int column, const std::string& what) {
+        if (wanted == value.enumType) {
+            return;
+        }
+        if (wanted >= 0) {
+            const EnumType& t = p_.enums[static_cast<std::size_t>(wanted)];
+            std::string names;
+            for (const std::string& n : t.names) {
+                names += (names.empty() ? "" : ", ") + n;
+            }
+            Fail(line, column,
+                 what + " — значение перечисления " + EnumName(wanted) + ": можно " + names +
+                     (value.enumType >= 0 ? ", а здесь значение типа " + EnumName(value.enumType)
+                                          : ", а не число") +
+                     ".");
+        }
+        Fail(line, column,
+             what + " — не перечисление, а здесь значение типа " + EnumName(value.enumType) +
+                 ": его номер даёт ord(...).");
+    }
+
     // record ... end: its fields laid out one after another, each resolved as a variable is.
     int RecordDeclaration(TypeSpec& t) {
         RecordType r;
@@ -499,6 +560,7 @@ private:
                 f.from = fv.from;
                 f.to = fv.to;
                 f.maxLength = fv.maxLength;
+                f.enumType = fv.enumType;
                 f.line = name.line;
                 if (static_cast<std::uint64_t>(r.size) + f.cellCount > kMaxCells) {
                     Fail(name.line, name.column,
@@ -632,6 +694,7 @@ private:
         e.field = index;
         e.recordType = -1;
         e.type = f.type;
+        e.enumType = f.enumType;
         if (f.ranged) {
             ranges_[&e] = {f.from, f.to};
         }
@@ -710,6 +773,9 @@ private:
         Declare(d.name.text, d.name.line, d.name.column);
         if (d.type->record) {
             p_.records[static_cast<std::size_t>(v.record)].name = d.name.text;
+        }
+        if (!d.type->enumNames.empty()) {
+            p_.enums[static_cast<std::size_t>(v.enumType)].name = d.name.text;
         }
         typeNames_.push_back(d.name.text);
         types_[d.name.lower] = v;
@@ -912,6 +978,7 @@ private:
         }
         r.parameterCount = static_cast<int>(r.variables.size());
         std::optional<std::pair<std::int64_t, std::int64_t>> resultRange;
+        int resultEnum = -1;
         if (d.function) {
             const Variable v = ResolveType(*d.result);
             if (v.dimensions > 0) {
@@ -928,6 +995,7 @@ private:
             if (v.ranged) {
                 resultRange = std::pair{v.from, v.to};
             }
+            resultEnum = v.enumType;
         }
         const std::string lower = d.name.lower;
         int index = -1;
@@ -985,6 +1053,7 @@ private:
                 result.from = resultRange->first;
                 result.to = resultRange->second;
             }
+            result.enumType = resultEnum;
             result.line = d.name.line;
             result.firstCell = static_cast<std::uint32_t>(frame_++);
             routine.resultVariable = static_cast<int>(routine.variables.size());
@@ -1343,6 +1412,7 @@ private:
             e.wide = m.constant->wide;
             e.single = m.constant->single;
             e.text = m.constant->text;
+            e.enumType = m.constant->enumType;
             return;
         }
         if (m.kind == Meaning::Kind::Variable) {
@@ -1360,6 +1430,7 @@ private:
             e.local = m.local;
             e.type = var.type;
             e.recordType = var.record;
+            e.enumType = var.enumType;
             return;
         }
         if (m.kind == Meaning::Kind::Routine) {
@@ -1455,6 +1526,7 @@ private:
         e.local = m.local;
         e.type = var.type;
         e.recordType = var.record;
+        e.enumType = var.enumType;
     }
 
     // s[i], or a[k][i] of an array of strings: a character of the string.
@@ -1756,6 +1828,7 @@ private:
                 value = high ? 1 : 0;
             } else {
                 value = high ? t->to : t->from;
+                e.enumType = t->enumType;
             }
         }
         e.kind = Expr::Kind::Literal;
@@ -1812,6 +1885,9 @@ private:
         e.kind = Expr::Kind::Call;
         e.routine = index;
         e.type = r.function ? r.result : ValueType::Integer;
+        if (r.HasResult()) {
+            e.enumType = r.variables[static_cast<std::size_t>(r.resultVariable)].enumType;
+        }
     }
 
     void Argument(Expr& a, const Variable& param, const Routine& r) {
@@ -1875,6 +1951,7 @@ private:
             }
             if (a.type == ValueType::Integer) {
                 WideVarArgument(a, param, who);
+                SameEnum(param.enumType, a, line, column, who);
             }
             const Variable& var = VariableOf(a);
             if (var.passing == Passing::Const) {
@@ -1907,6 +1984,7 @@ private:
                                                          : " — число, а передано логическое "
                                                            "значение."));
         }
+        SameEnum(param.enumType, a, line, column, who);
     }
 
     // A record parameter: a record variable or element of its type, passed whole.
@@ -2008,6 +2086,23 @@ private:
         }
     }
 
+    // Values of an enumeration are only compared, with values of the same one.
+    void EnumBinary(const Expr& e) {
+        const Expr& l = *e.args[0];
+        const Expr& r = *e.args[1];
+        const bool relation = e.op >= Op::Eq && e.op <= Op::Ge;
+        if (!relation) {
+            const Expr& x = l.enumType >= 0 ? l : r;
+            Fail(e.opLine, e.opColumn,
+                 "Значения перечисления " + EnumName(x.enumType) +
+                     " не складываются и не вычитаются: следующее даёт succ(...), предыдущее — "
+                     "pred(...), номер — ord(...).");
+        }
+        if (l.enumType != r.enumType) {
+            SameEnum(l.enumType, r, e.opLine, e.opColumn, "Слева от сравнения");
+        }
+    }
+
     // shl and shr are done in the width of the left side's type, as Free Pascal does them on
     // x86_64: a variable, element, field or function of integer, byte, word or a subrange in 32
     // bits with a sign, of cardinal in 32 without; a constant, any other expression, int64 in
@@ -2065,6 +2160,9 @@ private:
         Expression(r);
         if (IsText(l.type) || IsText(r.type)) {
             return TextBinary(e);
+        }
+        if (l.enumType >= 0 || r.enumType >= 0) {
+            EnumBinary(e);
         }
         e.type = BinaryType(e.op, l.type, r.type);
         if (e.type == ValueType::Integer && (e.op == Op::Shl || e.op == Op::Shr)) {
@@ -2149,6 +2247,7 @@ private:
         case Builtin::Pred:
             need(0, t0 == ValueType::Char || t0 == ValueType::Integer, " символ или целое");
             e.type = t0;
+            e.enumType = e.args[0]->enumType; // checked against its values when run
             return;
         case Builtin::Upcase:
         case Builtin::Lowercase:
@@ -2369,6 +2468,8 @@ private:
                                                   : "число логической") +
                          " переменной «" + s.target->name + "».");
             }
+            SameEnum(s.target->enumType, *s.value, s.assignLine, s.assignColumn,
+                     "«" + s.target->name + "»");
             AddSite(s, StepKind::Assign, loop);
             return;
         }
@@ -2426,6 +2527,11 @@ private:
                          "Логическое значение нельзя прочитать: read читает числа, символы и "
                          "строки.");
                 }
+                if (a->enumType >= 0) {
+                    Fail(a->range.line, a->range.column,
+                         "Значение перечисления нельзя прочитать: read читает числа, символы и "
+                         "строки; прочитайте номер и выберите значение через case.");
+                }
             }
             AddSite(s, StepKind::Read, loop);
             return;
@@ -2475,6 +2581,8 @@ private:
                          "Границы цикла for должны быть целыми, а здесь " +
                              std::string(TypeName(bound->type)) + ".");
                 }
+                SameEnum(v.enumType, *bound, bound->range.line, bound->range.column,
+                         "Граница цикла по «" + v.name + "»");
             }
             s.loop = AddLoop(Loop::Kind::For, s.range.line, s.lastLine, s.range.line, loop);
             if (VariableOf(v).reference) {
@@ -2630,6 +2738,8 @@ private:
                     continue;
                 }
                 Expression(*bound);
+                SameEnum(s.value->enumType, *bound, bound->range.line, bound->range.column,
+                         "Вариант case");
                 if (bound->type != t) {
                     Fail(bound->range.line, bound->range.column,
                          "Значение варианта case должно быть " +

@@ -415,6 +415,19 @@ private:
             RecordFields(*type);
             return type;
         }
+        // An enumeration: (mon, tue, wed).
+        if (Cur().kind == Tok::LParen && Ahead().kind == Tok::Identifier &&
+            (Ahead(2).kind == Tok::Comma ||
+             (Ahead(2).kind == Tok::RParen && Ahead(3).kind != Tok::DotDot))) {
+            type->baseLine = Cur().line;
+            type->baseColumn = Cur().column;
+            Take();
+            do {
+                type->enumNames.push_back(Expect(Tok::Identifier, "(имя значения перечисления)"));
+            } while (Accept(Tok::Comma));
+            Expect(Tok::RParen, "в конце перечисления");
+            return type;
+        }
         // A subrange: 1..10, -5..N, Low..High.
         if (Cur().kind == Tok::Integer || Cur().kind == Tok::Minus || Cur().kind == Tok::Plus ||
             Cur().kind == Tok::LParen ||

@@ -36,8 +36,16 @@ struct Field {
     bool ranged = false; // a subrange of integer: the values it may hold
     std::int64_t from = 0, to = 0;
     int maxLength = 255; // a string: the most bytes it holds (string[N])
+    int enumType = -1;   // an enumeration: into Program::enums
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
+};
+
+// An enumeration, type TDay = (mon, tue, wed): its values' names; a value is kept as its
+// number from 0 (ord), and its variables are ranged 0 … count - 1.
+struct EnumType {
+    std::string name; // as declared in the type section, or "" for one written in place
+    std::vector<std::string> names;
 };
 
 // A record type: its fields in the order declared, laid out one after another.
@@ -78,6 +86,7 @@ struct Variable {
     int record = -1;
     int maxLength = 255;                // a string: the most bytes it holds (string[N])
     bool charIndex[2] = {false, false}; // an array indexed by char: array['a'..'z']
+    int enumType = -1;                  // an enumeration (or an array of one): Program::enums
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };
@@ -179,6 +188,7 @@ public:
     std::vector<Variable> variables; // the global ones, in the order declared
     std::vector<Routine> routines;   // in the order declared
     std::vector<RecordType> records; // the record types, in the order declared
+    std::vector<EnumType> enums;     // the enumerations, in the order declared
     std::vector<StepSite> sites;
     std::vector<Loop> loops;
     std::uint32_t cellCount = 0;
@@ -198,6 +208,9 @@ public:
     // The type of a cell's value: its variable's, or in a record its field's.
     ValueType CellType(std::uint32_t cell) const;
     ValueType CellType(std::uint32_t cell, std::span<const Frame> frames) const;
+    // The enumeration a cell's value belongs to (into enums), or -1.
+    int CellEnum(std::uint32_t cell, std::span<const Frame> frames = {}) const;
+
     // The cells of one element of a variable: 1, or a record's size.
     std::uint32_t Stride(const Variable& v) const;
     // The index into `frames` of the call a cell belongs to, or -1 for a global cell.

@@ -1,5 +1,7 @@
 #include "records.h"
 
+#include "operations.h"
+
 #include <algorithm>
 
 namespace rowswap::pascal {
@@ -68,6 +70,30 @@ ValueType Program::CellType(std::uint32_t cell, std::span<const Frame> frames) c
     const RecordType& r = records[static_cast<std::size_t>(v.record)];
     const std::uint32_t offset = cell - frames[static_cast<std::size_t>(f)].base - v.firstCell;
     return r.FieldAt(offset % r.size).type;
+}
+
+int Program::CellEnum(std::uint32_t cell, std::span<const Frame> frames) const {
+    const int f = FrameOf(cell, frames);
+    const Variable& v = f < 0 ? VariableOf(cell) : VariableOf(cell, frames);
+    if (v.record < 0 || v.reference) {
+        return v.reference ? -1 : v.enumType;
+    }
+    const RecordType& r = records[static_cast<std::size_t>(v.record)];
+    const std::uint32_t base = f < 0 ? 0 : frames[static_cast<std::size_t>(f)].base;
+    return r.FieldAt((cell - base - v.firstCell) % r.size).enumType;
+}
+
+std::string CellValueText(const Program& program, std::uint32_t cell, Value value,
+                          std::span<const Frame> frames) {
+    const int e = program.CellEnum(cell, frames);
+    if (e >= 0) {
+        const std::vector<std::string>& names = program.enums[static_cast<std::size_t>(e)].names;
+        if (value.AsInteger() >= 0 && value.AsInteger() < static_cast<std::int64_t>(names.size())) {
+            return names[static_cast<std::size_t>(value.AsInteger())];
+        }
+    }
+    return ValueText(frames.empty() ? program.CellType(cell) : program.CellType(cell, frames),
+                     value);
 }
 
 std::uint32_t Program::Stride(const Variable& v) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "program.h"
+#include "trace.h"
 
 #include <cstdint>
 #include <span>
@@ -22,5 +23,9 @@ std::string ElementPrefix(const Variable& v, std::uint32_t element);
 // a record the whole record, "a[2]" (not its first field).
 std::string ReferredName(const Program& program, const Variable& parameter, std::uint32_t target,
                          std::span<const Frame> frames);
+
+// How a cell's value reads for the user: ValueText, a value of an enumeration by its name.
+std::string CellValueText(const Program& program, std::uint32_t cell, Value value,
+                          std::span<const Frame> frames = {});
 
 } // namespace rowswap::pascal

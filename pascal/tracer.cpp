@@ -633,6 +633,11 @@ private:
                 text = FormatExtended(w, width, decimals);
             } else if (e.type == ValueType::Real && e.single) { // in single's form
                 text = FormatSingle(Eval(e, false).AsReal(), width, decimals);
+            } else if (e.enumType >= 0) { // by its name, padded on the right as there
+                text = EnumText(e.enumType, Eval(e, false));
+                if (width && *width > static_cast<int>(text.size())) {
+                    text.resize(static_cast<std::size_t>(*width), ' ');
+                }
             } else {
                 const Value v = Eval(e, false);
                 switch (e.type) {
@@ -1029,6 +1034,13 @@ private:
 
     void CheckRange(bool ranged, std::int64_t low, std::int64_t high, Value v, std::uint32_t cell) {
         if (ranged && (v.AsInteger() < low || v.AsInteger() > high)) {
+            if (const int en = p_.CellEnum(cell, memory_.frames); en >= 0) {
+                const EnumType& t = p_.enums[static_cast<std::size_t>(en)];
+                Fail("Значение номер " + std::to_string(v.AsInteger()) +
+                     " не входит в перечисление «" + Name(cell) + "»: у него значения от " +
+                     t.names.front() + " до " + t.names.back() + " (номера от 0 до " +
+                     std::to_string(t.names.size() - 1) + ").");
+            }
             Fail("Значение " + std::to_string(v.AsInteger()) + " не входит в диапазон «" +
                  Name(cell) + "»: от " + std::to_string(low) + " до " + std::to_string(high) + ".");
         }
@@ -1048,6 +1060,29 @@ private:
             return Value::Real(static_cast<double>(v.AsInteger()));
         }
         return v;
+    }
+
+    // A value of an enumeration by its name.
+    std::string EnumText(int type, Value v) const {
+        const std::vector<std::string>& names = p_.enums[static_cast<std::size_t>(type)].names;
+        const std::int64_t k = v.AsInteger();
+        return k >= 0 && k < static_cast<std::int64_t>(names.size())
+                   ? names[static_cast<std::size_t>(k)]
+                   : std::to_string(k);
+    }
+
+    // succ of an enumeration's last value, pred of its first: there is none (Free Pascal's
+    // range check, run-time error 201).
+    void CheckEnumValue(const Expr& e, Value from, Value v) {
+        const EnumType& t = p_.enums[static_cast<std::size_t>(e.enumType)];
+        if (v.AsInteger() >= 0 && v.AsInteger() < static_cast<std::int64_t>(t.names.size())) {
+            return;
+        }
+        const bool succ = e.builtin == Builtin::Succ;
+        const std::string what = t.name.empty() ? "перечислении" : "перечислении " + t.name;
+        Fail(std::string(succ ? "succ(" : "pred(") + EnumText(e.enumType, from) +
+             "): " + (succ ? "после " : "перед ") + EnumText(e.enumType, from) + " в " + what +
+             " значений нет.");
     }
 
     // ranged: the value was checked against the variable's own range (byte, int64, …).
@@ -1323,7 +1358,12 @@ private:
                     return Value::Integer(PosOf(sub, EvalString(*e.args[1])));
                 }
                 const Value a = Eval(*e.args[0], inIndex);
-                return Guard([&] { return ApplyCharBuiltin(e.builtin, e.args[0]->type, a); });
+                const Value v =
+                    Guard([&] { return ApplyCharBuiltin(e.builtin, e.args[0]->type, a); });
+                if (e.enumType >= 0) {
+                    CheckEnumValue(e, a, v);
+                }
+                return v;
             }
             const Value a = Eval(*e.args[0], inIndex);
             if (e.args.size() == 2) { // max, min, power

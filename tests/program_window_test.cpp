@@ -187,9 +187,14 @@ class ProgramWindowTest : public QObject, public WindowFixture {
             case ValueType::Char:   // 'a', #13
                 values << QString::fromStdString(ValueText(program.CellType(c), v));
                 break;
-            case ValueType::Integer:
-                values << QString::number(v.AsInteger());
+            case ValueType::Integer: { // an enumeration's value by its name
+                const int e = program.CellEnum(c);
+                const auto* names = e >= 0 ? &program.enums[std::size_t(e)].names : nullptr;
+                values << (names && v.AsInteger() >= 0 && v.AsInteger() < qint64(names->size())
+                               ? QString::fromStdString((*names)[std::size_t(v.AsInteger())])
+                               : QString::number(v.AsInteger()));
                 break;
+            }
             case ValueType::Boolean:
                 values << (v.AsInteger() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
                 break;
@@ -1058,6 +1063,36 @@ private slots:
             click("bbNext");
         }
         QCOMPARE(marked, (QList<int>{3, 1, 2, 3, 4, 5}));
+    }
+
+    // An enumeration's value shows by its name, in a variable, an array and a record's field,
+    // and an int64 whole, at every step as the trace has it.
+    void enumerationsByNameAndWideIntegersWhole() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("days.pas"),
+                  "type TDay = (mon, tue, wednesday);\n"
+                  "var d: TDay; a: array[1..2] of TDay; big: int64;\n"
+                  "  r: record day: TDay end;\n"
+                  "begin\n  big := 1;\n  for d := mon to wednesday do\n"
+                  "    big := big * 2000000;\n  a[1] := tue; a[2] := pred(a[1]);\n"
+                  "  r.day := succ(a[1]);\nend.\n"),
+            false));
+        click("bbStart");
+        QStringList days; // what the view showed for d, step by step
+        while (true) {
+            compareWithTrace(std::size_t(player()->Step() - 1));
+            days << memory()->cellText(0);
+            if (player()->Step() >= player()->Steps()) {
+                break;
+            }
+            click("bbNext");
+        }
+        QVERIFY2(days.contains(QStringLiteral("wednesday")), qPrintable(days.join(u' ')));
+        QCOMPARE(memory()->cellText(1), QStringLiteral("tue"));
+        QCOMPARE(memory()->cellText(2), QStringLiteral("mon"));
+        QCOMPARE(memory()->cellText(3), QStringLiteral("8000000000000000000"));
+        QCOMPARE(memory()->cellText(4), QStringLiteral("wednesday"));
+        QVERIFY(memory()->allShownWhole());
     }
 
     // A Russian word in a Windows-1251 file, as classroom PCs save it: s[i] is one letter, so

@@ -17,7 +17,7 @@ QString CellText(const Program& program, std::uint32_t cell, CellState state, Va
     if (state == CellState::Unset) {
         return QString::fromLatin1(rowswap::Demonstration::kUndefined);
     }
-    return QString::fromStdString(ValueText(program.CellType(cell), value));
+    return QString::fromStdString(CellValueText(program, cell, value));
 }
 
 QString ShortReal(double x) {
@@ -91,7 +91,10 @@ QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
             }
             const Variable& var = program.VariableOf(w.cell);
             const auto v = static_cast<std::size_t>(&var - program.variables.data());
-            switch (program.CellType(w.cell)) {
+            // An enumeration's cells are as wide as the longest name they hold.
+            const ValueType type =
+                program.CellEnum(w.cell) >= 0 ? ValueType::String : program.CellType(w.cell);
+            switch (type) {
             case ValueType::Real: {
                 const QString s = ShortReal(w.value.AsReal());
                 QStringList& list = reals[static_cast<qsizetype>(v)];
@@ -108,8 +111,7 @@ QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
                 break;
             case ValueType::String:
             case ValueType::Char: { // the longest text seen
-                const QString s =
-                    QString::fromStdString(ValueText(program.CellType(w.cell), w.value));
+                const QString s = QString::fromStdString(CellValueText(program, w.cell, w.value));
                 QStringList& list = reals[static_cast<qsizetype>(v)];
                 if (list.isEmpty() || s.size() > list.first().size()) {
                     list = QStringList{s};
@@ -148,7 +150,7 @@ QString CellText(const Program& program, std::uint32_t cell, CellState state, Va
     if (state == CellState::Unset) {
         return QString::fromLatin1(rowswap::Demonstration::kUndefined);
     }
-    return QString::fromStdString(ValueText(program.CellType(cell, frames), value));
+    return QString::fromStdString(CellValueText(program, cell, value, frames));
 }
 
 QString SourceText(const Program& program, const SourceRange& range) {
