@@ -43,6 +43,7 @@ enum class Op : std::uint8_t {
     Shl32U,
     Shr32U,
     ShlQ, // of a qword: 64 bits without a sign, past int64's range an error
+    In,   // x in s with a set that is not written out: args x and the set (sets.cpp)
 };
 
 enum class Builtin : std::uint8_t {
@@ -124,6 +125,8 @@ struct Expr {
         // x in [a, b..c]: args are x, then the set's items: a value, or a range as a Binary
         // node of op Range holding its two ends.
         InSet,
+        // [a, b..c] where a set is wanted (s := ['a'..'z']): args the items as for InSet.
+        SetLiteral,
     };
     Kind kind = Kind::Literal;
     ValueType type = ValueType::Integer;
@@ -158,6 +161,10 @@ struct Expr {
     int recordType = -1; // Variable, Element: a whole record, of this type (Program::records)
     bool list = false;   // Call: its arguments after the first were written in brackets
     int enumType = -1;   // a value of an enumeration (into Program::enums)
+    // A set (type Set): the type of its members, or with anyMember the empty [] that fits
+    // every set; enumType then names their enumeration.
+    ValueType member = ValueType::Integer;
+    bool anyMember = false;
 };
 
 struct WriteArg {
@@ -260,9 +267,10 @@ struct TypeSpec {
     int baseLine = 0, baseColumn = 0;
     // An array's bounds; a bound given by a subrange type's name (array[TIdx]) has no second.
     std::vector<std::pair<std::unique_ptr<Expr>, std::unique_ptr<Expr>>> bounds;
-    std::unique_ptr<Expr> from, to; // a subrange, 1..10: its bounds (base empty)
-    std::unique_ptr<Expr> length;   // string[N]: N
-    std::vector<Token> enumNames;   // an enumeration, (mon, tue, wed): its values (base empty)
+    std::unique_ptr<Expr> from, to;  // a subrange, 1..10: its bounds (base empty)
+    std::unique_ptr<Expr> length;    // string[N]: N
+    std::vector<Token> enumNames;    // an enumeration, (mon, tue, wed): its values (base empty)
+    std::shared_ptr<TypeSpec> setOf; // set of …: the members' type (base empty)
 };
 
 struct VarDecl {

@@ -3,6 +3,7 @@
 #include "math_unit.h"
 #include "operations.h"
 #include "parser.h"
+#include "sets.h"
 #include "string_routines.h"
 #include "sysutils_unit.h"
 
@@ -34,6 +35,8 @@ const char* TypeName(ValueType t) {
         return "строка";
     case ValueType::Char:
         return "символ";
+    case ValueType::Set:
+        return "множество";
     }
     return "";
 }
@@ -61,6 +64,8 @@ const char* TypeAccusative(ValueType t) {
         return "строку";
     case ValueType::Char:
         return "символ";
+    case ValueType::Set:
+        return "множество";
     }
     return "";
 }
@@ -358,6 +363,9 @@ private:
             v.record = RecordDeclaration(t);
         } else if (!t.enumNames.empty()) {
             v = EnumDeclaration(t);
+        } else if (t.setOf) {
+            v.type = ValueType::Set;
+            v.members = SetDeclaration(*t.setOf);
         } else if (t.from) {
             v.ranged = true;
             v.from = ConstantInteger(*t.from, "Граница диапазона");
@@ -470,6 +478,219 @@ private:
         return v;
     }
 
+    // set of char, of byte, of 1..10, of TDay: members within 0 … 255, as in Free Pascal.
+    SetMembers SetDeclaration(TypeSpec& of) {
+        const Variable m = ResolveType(of);
+        SetMembers members;
+        members.type = m.type;
+        const bool ordinal = m.dimensions == 0 && m.record < 0 &&
+                             (m.type == ValueType::Integer || m.type == ValueType::Char ||
+                              m.type == ValueType::Boolean);
+        if (!ordinal) {
+            Fail(of.line, of.column,
+                 "Множество бывает только из порядковых значений: символов, чисел от 0 до 255 "
+                 "(byte, диапазон), логических значений или перечисления, а здесь " +
+                     std::string(TypeName(m.type)) + ".");
+        }
+        if (m.type == ValueType::Integer) {
+            if (!m.ranged || m.from < 0 || m.to > 255) {
+                Fail(of.line, of.column,
+                     "Множество может быть только из чисел от 0 до 255, как в Free Pascal: "
+                     "возьмите set of byte или диапазон, например set of 1..100.");
+            }
+            members.low = static_cast<int>(m.from);
+            members.high = static_cast<int>(m.to);
+        } else if (m.type == ValueType::Boolean) {
+            members.high = 1;
+        }
+        members.enumType = m.enumType;
+        return members;
+    }
+
+    // A set's members on its expression: their type and enumeration.
+    static void SetShape(Expr& e, const SetMembers& m) {
+        e.member = m.type;
+        e.enumType = m.enumType;
+        e.anyMember = false;
+    }
+
+    // Whether two sets (or a set and a member) are of members of one type.
+    static bool SameMembers(const Expr& a, const Expr& b) {
+        return a.anyMember || b.anyMember || (a.member == b.member && a.enumType == b.enumType);
+    }
+
+    // The members' type for a message: символы, целые числа, перечисление TDay.
+    std::string MembersName(const Expr& e) const {
+        if (e.enumType >= 0) {
+            return "значения перечисления " + EnumName(e.enumType);
+        }
+        return e.member == ValueType::Char      ? "символы"
+               : e.member == ValueType::Boolean ? "логические значения"
+                                                : "целые числа";
+    }
+
+    // [a, b..c]: items of one ordinal type.
+    void SetLiteral(Expr& e) {
+        e.type = ValueType::Set;
+        e.anyMember = e.args.empty();
+        for (std::size_t k = 0; k < e.args.size(); ++k) {
+            Expr& item = *e.args[k];
+            const bool range = item.kind == Expr::Kind::Binary && item.op == Op::Range;
+            for (std::size_t j = 0; j < (range ? 2u : 1u); ++j) {
+                Expr& v = range ? *item.args[j] : item;
+                Expression(v);
+                if (v.type != ValueType::Integer && v.type != ValueType::Char &&
+                    v.type != ValueType::Boolean) {
+                    Fail(v.range.line, v.range.column,
+                         "В множестве могут быть числа, символы, логические значения и значения "
+                         "перечисления, а здесь " +
+                             std::string(TypeName(v.type)) + ".");
+                }
+                if (k == 0 && j == 0) {
+                    e.member = v.type;
+                    e.enumType = v.enumType;
+                } else if (v.type != e.member || v.enumType != e.enumType) {
+                    Fail(v.range.line, v.range.column,
+                         "Все элементы множества должны быть одного типа: здесь " + MembersName(e) +
+                             ", а этот — " + TypeName(v.type) + ".");
+                }
+            }
+            if (range) {
+                item.type = e.member;
+            }
+        }
+    }
+
+    // s + t, s - t, s * t, s = t, s <> t, s <= t, s >= t of sets; x in s.
+    void SetBinary(Expr& e) {
+        Expr& l = *e.args[0];
+        Expr& r = *e.args[1];
+        if (e.op == Op::In) {
+            if (r.type != ValueType::Set) {
+                Fail(e.opLine, e.opColumn,
+                     "Справа от in должно быть множество, а здесь " +
+                         std::string(TypeName(r.type)) + ".");
+            }
+            Expr member;
+            member.member = l.type;
+            member.enumType = l.enumType;
+            if (!SameMembers(member, r)) {
+                Fail(l.range.line, l.range.column,
+                     "Проверять «in» можно значение того же типа, что элементы множества (" +
+                         MembersName(r) + "), а здесь " + TypeName(l.type) + ".");
+            }
+            e.type = ValueType::Boolean;
+            e.enumType = -1;
+            return;
+        }
+        if (l.type != ValueType::Set || r.type != ValueType::Set) {
+            Fail(e.opLine, e.opColumn,
+                 "Операция не подходит к значениям: " + std::string(TypeName(l.type)) + " и " +
+                     TypeName(r.type) +
+                     ". С множествами работают + - * и сравнения = <> <= >=, "
+                     "а элемент проверяют через in.");
+        }
+        if (!SameMembers(l, r)) {
+            Fail(e.opLine, e.opColumn,
+                 "Множества из разных элементов: слева " + MembersName(l) + ", справа " +
+                     MembersName(r) + ".");
+        }
+        const bool relation = e.op == Op::Eq || e.op == Op::Ne || e.op == Op::Le || e.op == Op::Ge;
+        if (relation) {
+            e.type = ValueType::Boolean;
+            e.enumType = -1;
+            return;
+        }
+        if (e.op != Op::Add && e.op != Op::Sub && e.op != Op::Mul) {
+            Fail(e.opLine, e.opColumn,
+                 "С множествами работают + (объединение), - (разность), * (пересечение) и "
+                 "сравнения = <> <= >=.");
+        }
+        e.type = ValueType::Set;
+        const Expr& shape = l.anyMember ? r : l;
+        e.member = shape.member;
+        e.enumType = shape.enumType;
+        e.anyMember = l.anyMember && r.anyMember;
+    }
+
+    // A set value where a set of `target`'s members must stand, or a set where none may.
+    void SetAssignable(const Expr& target, const Expr& value, int line, int column,
+                       const std::string& what) {
+        if ((target.type == ValueType::Set) == (value.type == ValueType::Set)) {
+            if (target.type == ValueType::Set && !SameMembers(target, value)) {
+                Fail(line, column,
+                     what + " — множество, его элементы — " + MembersName(target) +
+                         ", а здесь множество, где " + MembersName(value) + ".");
+            }
+            return;
+        }
+        Fail(line, column,
+             target.type == ValueType::Set
+                 ? what + " — множество: ему присваивают множество, например [" +
+                       (target.member == ValueType::Char ? "'a', 'b'" : "1, 2") +
+                       "], или добавляют элемент через include."
+                 : what + " — не множество, а здесь множество.");
+    }
+
+    // include(s, x), exclude(s, x): made s := s + [x], s := s - [x], a step of its own.
+    void IncludeStatement(Stmt& s, int loop, bool include) {
+        Expr& call = *s.target;
+        if (call.args.size() != 2) {
+            Fail(call.range.line, call.range.column,
+                 std::string(include ? "include" : "exclude") +
+                     " пишется с двумя аргументами: множество и элемент, например include(s, x).");
+        }
+        auto set = std::move(call.args[0]);
+        auto item = std::move(call.args[1]);
+        Target(*set, "изменять");
+        if (set->type != ValueType::Set) {
+            Fail(set->range.line, set->range.column,
+                 std::string(include ? "include" : "exclude") +
+                     " добавляет и убирает элементы множества, а «" + set->name +
+                     "» — не множество.");
+        }
+        auto copy = std::make_unique<Expr>();
+        copy->kind = Expr::Kind::Name;
+        copy->name = set->name;
+        copy->range = set->range;
+        // The set read again as the left side: the same variable, element or field.
+        copy->kind = set->kind;
+        copy->variable = set->variable;
+        copy->local = set->local;
+        copy->field = set->field;
+        copy->withLevel = set->withLevel;
+        copy->type = set->type;
+        copy->member = set->member;
+        copy->enumType = set->enumType;
+        if (set->kind != Expr::Kind::Variable) {
+            Fail(set->range.line, set->range.column,
+                 std::string(include ? "include" : "exclude") +
+                     " здесь работает с множеством-переменной: для элемента массива или поля "
+                     "пишите s := s + [x].");
+        }
+        auto literal = std::make_unique<Expr>();
+        literal->kind = Expr::Kind::SetLiteral;
+        literal->range = item->range;
+        literal->args.push_back(std::move(item));
+        SetLiteral(*literal);
+        auto sum = std::make_unique<Expr>();
+        sum->kind = Expr::Kind::Binary;
+        sum->op = include ? Op::Add : Op::Sub;
+        sum->range = call.range;
+        sum->opLine = call.range.line;
+        sum->opColumn = call.range.column;
+        sum->depth = 2;
+        sum->args.push_back(std::move(copy));
+        sum->args.push_back(std::move(literal));
+        SetBinary(*sum);
+        s.kind = Stmt::Kind::Assign;
+        s.assignLine = call.range.line;
+        s.assignColumn = call.range.column;
+        s.target = std::move(set);
+        s.value = std::move(sum);
+        AddSite(s, StepKind::Call, loop);
+    }
+
     // (mon, tue, wed): each name a constant, its number from 0; a variable of it ranged over
     // them.
     Variable EnumDeclaration(const TypeSpec& t) {
@@ -561,6 +782,7 @@ private:
                 f.to = fv.to;
                 f.maxLength = fv.maxLength;
                 f.enumType = fv.enumType;
+                f.members = fv.members;
                 f.line = name.line;
                 if (static_cast<std::uint64_t>(r.size) + f.cellCount > kMaxCells) {
                     Fail(name.line, name.column,
@@ -695,6 +917,9 @@ private:
         e.recordType = -1;
         e.type = f.type;
         e.enumType = f.enumType;
+        if (f.type == ValueType::Set) {
+            SetShape(e, f.members);
+        }
         if (f.ranged) {
             ranges_[&e] = {f.from, f.to};
         }
@@ -979,6 +1204,7 @@ private:
         r.parameterCount = static_cast<int>(r.variables.size());
         std::optional<std::pair<std::int64_t, std::int64_t>> resultRange;
         int resultEnum = -1;
+        SetMembers resultMembers;
         if (d.function) {
             const Variable v = ResolveType(*d.result);
             if (v.dimensions > 0) {
@@ -996,6 +1222,7 @@ private:
                 resultRange = std::pair{v.from, v.to};
             }
             resultEnum = v.enumType;
+            resultMembers = v.members;
         }
         const std::string lower = d.name.lower;
         int index = -1;
@@ -1054,6 +1281,7 @@ private:
                 result.to = resultRange->second;
             }
             result.enumType = resultEnum;
+            result.members = resultMembers;
             result.line = d.name.line;
             result.firstCell = static_cast<std::uint32_t>(frame_++);
             routine.resultVariable = static_cast<int>(routine.variables.size());
@@ -1352,6 +1580,8 @@ private:
             return Binary(e);
         case Expr::Kind::InSet:
             return InSet(e);
+        case Expr::Kind::SetLiteral:
+            return SetLiteral(e);
         default:
             return;
         }
@@ -1431,6 +1661,9 @@ private:
             e.type = var.type;
             e.recordType = var.record;
             e.enumType = var.enumType;
+            if (var.type == ValueType::Set) {
+                SetShape(e, var.members);
+            }
             return;
         }
         if (m.kind == Meaning::Kind::Routine) {
@@ -1527,6 +1760,9 @@ private:
         e.type = var.type;
         e.recordType = var.record;
         e.enumType = var.enumType;
+        if (var.type == ValueType::Set) {
+            SetShape(e, var.members);
+        }
     }
 
     // s[i], or a[k][i] of an array of strings: a character of the string.
@@ -1845,6 +2081,7 @@ private:
                : t == ValueType::Real   ? "real"
                : t == ValueType::String ? "string"
                : t == ValueType::Char   ? "char"
+               : t == ValueType::Set    ? "set"
                                         : "boolean";
     }
 
@@ -1886,7 +2123,11 @@ private:
         e.routine = index;
         e.type = r.function ? r.result : ValueType::Integer;
         if (r.HasResult()) {
-            e.enumType = r.variables[static_cast<std::size_t>(r.resultVariable)].enumType;
+            const Variable& result = r.variables[static_cast<std::size_t>(r.resultVariable)];
+            e.enumType = result.enumType;
+            if (result.type == ValueType::Set) {
+                SetShape(e, result.members);
+            }
         }
     }
 
@@ -1951,6 +2192,12 @@ private:
             }
             if (a.type == ValueType::Integer) {
                 WideVarArgument(a, param, who);
+                if (param.type == ValueType::Set || a.type == ValueType::Set) {
+                    Expr shape;
+                    shape.type = param.type;
+                    SetShape(shape, param.members);
+                    return SetAssignable(shape, a, line, column, who);
+                }
                 SameEnum(param.enumType, a, line, column, who);
             }
             const Variable& var = VariableOf(a);
@@ -2158,6 +2405,9 @@ private:
         Expr& r = *e.args[1];
         Expression(l);
         Expression(r);
+        if (l.type == ValueType::Set || r.type == ValueType::Set || e.op == Op::In) {
+            return SetBinary(e);
+        }
         if (IsText(l.type) || IsText(r.type)) {
             return TextBinary(e);
         }
@@ -2468,8 +2718,13 @@ private:
                                                   : "число логической") +
                          " переменной «" + s.target->name + "».");
             }
-            SameEnum(s.target->enumType, *s.value, s.assignLine, s.assignColumn,
-                     "«" + s.target->name + "»");
+            if (t == ValueType::Set || v == ValueType::Set) {
+                SetAssignable(*s.target, *s.value, s.assignLine, s.assignColumn,
+                              "«" + s.target->name + "»");
+            } else {
+                SameEnum(s.target->enumType, *s.value, s.assignLine, s.assignColumn,
+                         "«" + s.target->name + "»");
+            }
             AddSite(s, StepKind::Assign, loop);
             return;
         }
@@ -2497,6 +2752,12 @@ private:
         case Stmt::Kind::Write:
             for (WriteArg& a : s.writeArgs) {
                 Expression(*a.value);
+                if (a.value->type == ValueType::Set) {
+                    Fail(a.value->range.line, a.value->range.column,
+                         "Множество нельзя вывести через write, как и в Free Pascal: выведите "
+                         "его элементы в цикле, например for c := 'a' to 'z' do if c in s then "
+                         "write(c).");
+                }
                 if (a.width) {
                     Expression(*a.width);
                     if (a.width->type != ValueType::Integer) {
@@ -2526,6 +2787,11 @@ private:
                     Fail(a->range.line, a->range.column,
                          "Логическое значение нельзя прочитать: read читает числа, символы и "
                          "строки.");
+                }
+                if (a->type == ValueType::Set) {
+                    Fail(a->range.line, a->range.column,
+                         "Множество нельзя прочитать: читайте элементы по одному и добавляйте их "
+                         "через include(s, x).");
                 }
                 if (a->enumType >= 0) {
                     Fail(a->range.line, a->range.column,
@@ -2819,6 +3085,10 @@ private:
             s.kind = Stmt::Kind::Call;
             AddSite(s, StepKind::Call, loop);
             return;
+        }
+        if ((lower == "include" || lower == "exclude") && m.kind == Meaning::Kind::None &&
+            e.kind == Expr::Kind::Call) {
+            return IncludeStatement(s, loop, lower == "include");
         }
         if (lower == "exit" && m.kind == Meaning::Kind::None && routine_ >= 0) {
             const Routine& r = p_.routines[static_cast<std::size_t>(routine_)];

@@ -1,6 +1,7 @@
 #include "operations.h"
 
 #include "math_unit.h"
+#include "sets.h"
 #include "string_routines.h"
 
 #include <charconv>
@@ -482,6 +483,8 @@ std::string ValueText(ValueType t, Value v) {
         return StringText(StringOf(v));
     case ValueType::Char:
         return CharText(static_cast<std::uint8_t>(v.AsInteger()));
+    case ValueType::Set: // its members as numbers (CellValueText knows their type)
+        return SetText(StringOf(v), SetMembers{}, {});
     }
     return {};
 }

@@ -415,6 +415,15 @@ private:
             RecordFields(*type);
             return type;
         }
+        // set of char, set of 1..10, set of TDay.
+        if (Cur().kind == Tok::Unsupported && Cur().lower == "set" && Ahead().kind == Tok::Of) {
+            type->baseLine = Cur().line;
+            type->baseColumn = Cur().column;
+            Take();
+            Take();
+            type->setOf = Type();
+            return type;
+        }
         // An enumeration: (mon, tue, wed).
         if (Cur().kind == Tok::LParen && Ahead().kind == Tok::Identifier &&
             (Ahead(2).kind == Tok::Comma ||
@@ -934,6 +943,16 @@ private:
             Ahead().kind == Tok::LBracket) {
             return InSet(std::move(left));
         }
+        if (Cur().kind == Tok::Unsupported && Cur().lower == "in") { // x in s
+            const Token& in = Take();
+            auto e = MakeBinary(in, std::move(left), SimpleExpression());
+            e->op = Op::In;
+            if (IsRelation(Cur().kind)) {
+                Fail(Cur(), "Проверку «in» и сравнение надо разделить скобками и and/or: "
+                            "например, (c in s) and (n > 0).");
+            }
+            return e;
+        }
         if (!IsRelation(Cur().kind)) {
             return left;
         }
@@ -968,6 +987,32 @@ private:
         Take(); // [
         const SourceRange start = left->range;
         e->args.push_back(std::move(left));
+        SetItems(*e);
+        Expect(Tok::RBracket, "в конце множества после in");
+        e->range = {start.line, start.column, Prev().endLine, Prev().endColumn};
+        if (IsRelation(Cur().kind)) {
+            Fail(Cur(), "Проверку «in» и сравнение надо разделить скобками и and/or: например, "
+                        "(c in ['a'..'z']) and (n > 0).");
+        }
+        return e;
+    }
+
+    // [a, b..c] as a value: a set.
+    std::unique_ptr<Expr> SetLiteral() {
+        const Token& open = Take();
+        auto e = std::make_unique<Expr>();
+        e->kind = Expr::Kind::SetLiteral;
+        e->opLine = open.line;
+        e->opColumn = open.column;
+        SetItems(*e);
+        Expect(Tok::RBracket, "в конце множества");
+        e->range = {open.line, open.column, Prev().endLine, Prev().endColumn};
+        return e;
+    }
+
+    // The items of a set in brackets: values and ranges a..b.
+    void SetItems(Expr& set) {
+        auto* e = &set;
         if (Cur().kind != Tok::RBracket) {
             do {
                 auto item = SimpleExpression();
@@ -988,13 +1033,6 @@ private:
                 e->args.push_back(std::move(item));
             } while (Accept(Tok::Comma));
         }
-        Expect(Tok::RBracket, "в конце множества после in");
-        e->range = {start.line, start.column, Prev().endLine, Prev().endColumn};
-        if (IsRelation(Cur().kind)) {
-            Fail(Cur(), "Проверку «in» и сравнение надо разделить скобками и and/or: например, "
-                        "(c in ['a'..'z']) and (n > 0).");
-        }
-        return e;
     }
 
     static bool IsRelation(Tok k) {
@@ -1026,10 +1064,6 @@ private:
             if (shl || shr) {
                 left->op = shl ? Op::Shl : Op::Shr;
             }
-        }
-        if (Cur().kind == Tok::Unsupported && Cur().lower == "in" &&
-            Ahead().kind != Tok::LBracket) {
-            FailUnsupported(Cur());
         }
         return left;
     }
@@ -1170,7 +1204,7 @@ private:
             }
             FailUnsupported(first);
         case Tok::LBracket:
-            Fail(first, "Множества ([1, 2, 3]) не поддерживаются.");
+            return SetLiteral();
         default:
             break;
         }
@@ -1202,7 +1236,8 @@ private:
             if (Cur().kind != Tok::RParen) {
                 do {
                     // Format('%d', [x, y]): the list's values follow the format.
-                    if (e->args.size() == 1 && !e->list && Cur().kind == Tok::LBracket) {
+                    if (e->args.size() == 1 && !e->list && Cur().kind == Tok::LBracket &&
+                        name.lower == "format") {
                         e->list = true;
                         Take();
                         if (Cur().kind != Tok::RBracket) {

@@ -16,7 +16,16 @@ class StringStore;  // the texts of string values (trace.h)
 
 // The type of a variable or constant.
 // A char is kept as its code (0 … 255), a string as its text in the run's StringStore.
-enum class ValueType : std::uint8_t { Integer, Real, Boolean, String, Char };
+// A set is kept as the bits of its members (bit k of byte k / 8 ... see sets.h), as a string.
+enum class ValueType : std::uint8_t { Integer, Real, Boolean, String, Char, Set };
+
+// The members a set may hold: numbers low … high (within 0 … 255, as in Free Pascal) of
+// integers, chars or booleans, or an enumeration's values (enumType).
+struct SetMembers {
+    ValueType type = ValueType::Integer;
+    int low = 0, high = 255;
+    int enumType = -1;
+};
 
 // How a parameter receives its argument: a copy (value), the caller's variable itself (var), or
 // a value the routine may not change (const; arrays given as const are not copied).
@@ -37,6 +46,7 @@ struct Field {
     std::int64_t from = 0, to = 0;
     int maxLength = 255; // a string: the most bytes it holds (string[N])
     int enumType = -1;   // an enumeration: into Program::enums
+    SetMembers members;  // a set
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };
@@ -87,6 +97,7 @@ struct Variable {
     int maxLength = 255;                // a string: the most bytes it holds (string[N])
     bool charIndex[2] = {false, false}; // an array indexed by char: array['a'..'z']
     int enumType = -1;                  // an enumeration (or an array of one): Program::enums
+    SetMembers members;                 // a set (or an array of sets)
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };

@@ -1,6 +1,7 @@
 #include "records.h"
 
 #include "operations.h"
+#include "sets.h"
 
 #include <algorithm>
 
@@ -83,8 +84,25 @@ int Program::CellEnum(std::uint32_t cell, std::span<const Frame> frames) const {
     return r.FieldAt((cell - base - v.firstCell) % r.size).enumType;
 }
 
+// The members a set cell may hold.
+static SetMembers CellMembers(const Program& program, std::uint32_t cell,
+                              std::span<const Frame> frames) {
+    const int f = program.FrameOf(cell, frames);
+    const Variable& v = f < 0 ? program.VariableOf(cell) : program.VariableOf(cell, frames);
+    if (v.record < 0) {
+        return v.members;
+    }
+    const RecordType& r = program.records[static_cast<std::size_t>(v.record)];
+    const std::uint32_t base = f < 0 ? 0 : frames[static_cast<std::size_t>(f)].base;
+    return r.FieldAt((cell - base - v.firstCell) % r.size).members;
+}
+
 std::string CellValueText(const Program& program, std::uint32_t cell, Value value,
                           std::span<const Frame> frames) {
+    const ValueType type = frames.empty() ? program.CellType(cell) : program.CellType(cell, frames);
+    if (type == ValueType::Set) {
+        return SetText(StringOf(value), CellMembers(program, cell, frames), program.enums);
+    }
     const int e = program.CellEnum(cell, frames);
     if (e >= 0) {
         const std::vector<std::string>& names = program.enums[static_cast<std::size_t>(e)].names;

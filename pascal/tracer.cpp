@@ -5,6 +5,7 @@
 #include "math_unit.h"
 #include "operations.h"
 #include "recorder.h"
+#include "sets.h"
 #include "source.h"
 #include "string_routines.h"
 #include "sysutils_unit.h"
@@ -652,6 +653,7 @@ private:
                     break;
                 case ValueType::String:
                 case ValueType::Char:
+                case ValueType::Set: // refused when checked
                     break;
                 }
             }
@@ -1062,6 +1064,46 @@ private:
         return v;
     }
 
+    // [a, b..c]: the members' bits; a member outside 0 … 255 has no place in a set.
+    Value EvalSetLiteral(const Expr& e, bool inIndex) {
+        std::string bits;
+        const auto add = [&](std::int64_t k) {
+            if (k < 0 || k > 255) {
+                Fail("Число " + std::to_string(k) +
+                     " не может быть элементом множества: в множествах Free Pascal элементы от 0 "
+                     "до 255.");
+            }
+            AddMember(bits, static_cast<int>(k));
+        };
+        for (const auto& item : e.args) {
+            if (item->kind == Expr::Kind::Binary && item->op == Op::Range) {
+                const std::int64_t low = Eval(*item->args[0], inIndex).AsInteger();
+                const std::int64_t high = Eval(*item->args[1], inIndex).AsInteger();
+                for (std::int64_t k = low; k <= high; ++k) {
+                    add(k);
+                }
+            } else {
+                add(Eval(*item, inIndex).AsInteger());
+            }
+        }
+        TrimSet(bits);
+        return bits.empty() ? Value{} : Keep(bits);
+    }
+
+    // x in s; s + t, s - t, s * t; s = t, s <> t, s <= t, s >= t.
+    Value EvalSetBinary(const Expr& e, bool inIndex) {
+        const Value a = Eval(*e.args[0], inIndex);
+        const Value b = Eval(*e.args[1], inIndex);
+        if (e.op == Op::In) {
+            return Value::Integer(HasMember(StringOf(b), a.AsInteger()) ? 1 : 0);
+        }
+        if (e.type == ValueType::Boolean) {
+            return Value::Integer(SetRelation(e.op, StringOf(a), StringOf(b)) ? 1 : 0);
+        }
+        const std::string bits = SetOperation(e.op, StringOf(a), StringOf(b));
+        return bits.empty() ? Value{} : Keep(bits);
+    }
+
     // A value of an enumeration by its name.
     std::string EnumText(int type, Value v) const {
         const std::vector<std::string>& names = p_.enums[static_cast<std::size_t>(type)].names;
@@ -1265,6 +1307,8 @@ private:
             return Load(e, inIndex);
         case Expr::Kind::CharAt:
             return LoadChar(e);
+        case Expr::Kind::SetLiteral:
+            return EvalSetLiteral(e, inIndex);
         case Expr::Kind::InSet: { // the items in order, until one holds the value
             const std::int64_t v = Eval(*e.args[0], inIndex).AsInteger();
             for (std::size_t k = 1; k < e.args.size(); ++k) {
@@ -1298,6 +1342,9 @@ private:
             }
             const Expr& l = *e.args[0];
             const Expr& r = *e.args[1];
+            if (e.op == Op::In || l.type == ValueType::Set) {
+                return EvalSetBinary(e, inIndex);
+            }
             if (e.type == ValueType::String) {
                 return Keep(EvalString(e));
             }

@@ -10,6 +10,7 @@
 #include "program_listing.h"
 #include "program_page.h"
 #include "screen_text.h"
+#include "sets.h"
 #include "step_words.h"
 #include "timeline.h"
 #include "trace_table_page.h"
@@ -183,6 +184,10 @@ class ProgramWindowTest : public QObject, public WindowFixture {
                 continue;
             }
             switch (program.CellType(c)) {
+            case ValueType::Set: // its members: ['a', 'e'], [1, 3..5]
+                values << QString::fromStdString(
+                    SetText(StringOf(v), program.VariableOf(c).members, program.enums));
+                break;
             case ValueType::String: // in apostrophes, whole: 'abc', 'ab'#13
             case ValueType::Char:   // 'a', #13
                 values << QString::fromStdString(ValueText(program.CellType(c), v));
@@ -1066,16 +1071,18 @@ private slots:
     }
 
     // An enumeration's value shows by its name, in a variable, an array and a record's field,
-    // and an int64 whole, at every step as the trace has it.
-    void enumerationsByNameAndWideIntegersWhole() {
+    // a set by its members, and an int64 whole, at every step as the trace has it.
+    void enumerationsSetsAndWideIntegersAsALearnerReadsThem() {
         QVERIFY(form_->OpenProgram(
             write(QStringLiteral("days.pas"),
                   "type TDay = (mon, tue, wednesday);\n"
                   "var d: TDay; a: array[1..2] of TDay; big: int64;\n"
-                  "  r: record day: TDay end;\n"
+                  "  r: record day: TDay end; v: set of char; w: set of TDay;\n"
                   "begin\n  big := 1;\n  for d := mon to wednesday do\n"
                   "    big := big * 2000000;\n  a[1] := tue; a[2] := pred(a[1]);\n"
-                  "  r.day := succ(a[1]);\nend.\n"),
+                  "  r.day := succ(a[1]);\n  v := ['o', 'a'];\n  include(v, 'e');\n"
+                  "  v := v + ['p'..'t'] - ['s'];\n  w := [];\n  w := w + [mon, wednesday];\n"
+                  "end.\n"),
             false));
         click("bbStart");
         QStringList days; // what the view showed for d, step by step
@@ -1092,6 +1099,8 @@ private slots:
         QCOMPARE(memory()->cellText(2), QStringLiteral("mon"));
         QCOMPARE(memory()->cellText(3), QStringLiteral("8000000000000000000"));
         QCOMPARE(memory()->cellText(4), QStringLiteral("wednesday"));
+        QCOMPARE(memory()->cellText(5), QStringLiteral("['a', 'e', 'o'..'r', 't']"));
+        QCOMPARE(memory()->cellText(6), QStringLiteral("[mon, wednesday]"));
         QVERIFY(memory()->allShownWhole());
     }
 

@@ -426,6 +426,10 @@ void CheckValue(const Program& p, std::span<const Frame> frames, const Access& a
     case ValueType::Char:
         REQUIRE(a.value.AsInteger() >= 0 && a.value.AsInteger() <= 255);
         break;
+    case ValueType::Set: // the bits of members 0 … 255, without trailing zero bytes
+        REQUIRE(StringOf(a.value).size() <= 32);
+        REQUIRE(StringOf(a.value).empty() || StringOf(a.value).back() != '\0');
+        break;
     }
 }
 
@@ -715,8 +719,9 @@ void CheckSameRun(const Program& program, const Trace& a, const Trace& b) {
                     return false;
                 }
                 const Variable& v = program.VariableOf(p[i].cell, frames);
+                const ValueType type = program.CellType(p[i].cell, frames);
                 const bool text =
-                    program.CellType(p[i].cell, frames) == ValueType::String && !v.reference;
+                    (type == ValueType::String || type == ValueType::Set) && !v.reference;
                 if (text ? StringOf(p[i].value) != StringOf(q[i].value)
                          : p[i].value != q[i].value) {
                     return false;
