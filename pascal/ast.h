@@ -218,6 +218,7 @@ struct Stmt {
                                   // Inc, Dec: the amount (or none); Exit: the value (or none)
     std::unique_ptr<Expr> limit;  // For: the final value
     bool downto = false;
+    bool overSet = false; // for v in s do: value the set, no limit
     bool newline = false; // writeln, readln
     std::vector<WriteArg> writeArgs;
     std::vector<std::unique_ptr<Expr>> readArgs;

@@ -77,8 +77,10 @@ struct ConstantValue {
     int line;
     long double wideValue = 0; // a real constant of the extended type
     bool wide = false;
-    bool single = false; // a real constant a single holds exactly
-    int enumType = -1;   // a value of an enumeration
+    bool single = false;                   // a real constant a single holds exactly
+    int enumType = -1;                     // a value of an enumeration
+    ValueType member = ValueType::Integer; // a set: its members' type (text: its bits)
+    bool anyMember = false;
 };
 
 // The names declared in one place: the program, or a procedure or function.
@@ -228,6 +230,9 @@ private:
             return TypedConstant(c);
         }
         Expression(*c.value);
+        if (c.value->type == ValueType::Set) {
+            return SetConstant(c);
+        }
         std::optional<Value> v = Fold(*c.value);
         if (!v) {
             Fail(c.value->range.line, c.value->range.column,
@@ -243,6 +248,60 @@ private:
                                                      wide.value_or(0),
                                                      wide.has_value(),
                                                      c.value->single && !wide.has_value()};
+    }
+
+    // const Vowels = ['a', 'e', 'i', 'o', 'u']: the bits worked out now.
+    void SetConstant(ConstDecl& c) {
+        const std::optional<std::string> bits = FoldSet(*c.value);
+        if (!bits) {
+            Fail(c.value->range.line, c.value->range.column,
+                 "Значение константы должно вычисляться до запуска: в нём можно "
+                 "использовать только числа, символы и другие константы.");
+        }
+        Declare(c.name, c.line, c.column);
+        ConstantValue v{ValueType::Set, Value{}, *bits, c.line};
+        v.enumType = c.value->enumType;
+        v.member = c.value->member;
+        v.anyMember = c.value->anyMember;
+        Current().constants[c.lower] = v;
+    }
+
+    // A set of constants, or a constant set, with + - * of such: its bits.
+    std::optional<std::string> FoldSet(const Expr& e) {
+        if (e.kind == Expr::Kind::Literal && e.type == ValueType::Set) {
+            return e.text;
+        }
+        if (e.kind == Expr::Kind::Binary && e.type == ValueType::Set) {
+            const auto a = FoldSet(*e.args[0]);
+            const auto b = FoldSet(*e.args[1]);
+            if (!a || !b) {
+                return std::nullopt;
+            }
+            return SetOperation(e.op, *a, *b);
+        }
+        if (e.kind != Expr::Kind::SetLiteral) {
+            return std::nullopt;
+        }
+        std::string bits;
+        for (const auto& item : e.args) {
+            const bool range = item->kind == Expr::Kind::Binary && item->op == Op::Range;
+            const auto low = Fold(range ? *item->args[0] : *item);
+            const auto high = range ? Fold(*item->args[1]) : low;
+            if (!low || !high) {
+                return std::nullopt;
+            }
+            for (std::int64_t k = low->AsInteger(); k <= high->AsInteger(); ++k) {
+                if (k < 0 || k > 255) {
+                    Fail(item->range.line, item->range.column,
+                         "Число " + std::to_string(k) +
+                             " не может быть элементом множества: в множествах Free Pascal "
+                             "элементы от 0 до 255.");
+                }
+                AddMember(bits, static_cast<int>(k));
+            }
+        }
+        TrimSet(bits);
+        return bits;
     }
 
     // The value of a constant expression, or nothing when it uses a variable.
@@ -630,6 +689,42 @@ private:
                        (target.member == ValueType::Char ? "'a', 'b'" : "1, 2") +
                        "], или добавляют элемент через include."
                  : what + " — не множество, а здесь множество.");
+    }
+
+    // for c in s do: c takes the set's members in order.
+    void ForInSet(Stmt& s, int loop) {
+        Expr& v = *s.target;
+        Target(v, "изменять");
+        Expression(*s.value);
+        if (s.value->type != ValueType::Set) {
+            Fail(s.value->range.line, s.value->range.column,
+                 "for … in здесь перебирает только множества, а здесь " +
+                     std::string(TypeName(s.value->type)) +
+                     (IsText(s.value->type) ? ": символы строки перебирает for i := 1 to "
+                                              "length(s) do."
+                                            : "."));
+        }
+        Expr member;
+        member.member = v.type;
+        member.enumType = v.enumType;
+        if (v.kind != Expr::Kind::Variable || !SameMembers(member, *s.value)) {
+            Fail(v.range.line, v.range.column,
+                 "Переменная цикла for … in должна быть простой переменной того же типа, что "
+                 "элементы множества (" +
+                     MembersName(*s.value) + ").");
+        }
+        if (VariableOf(v).reference) {
+            Fail(v.range.line, v.range.column,
+                 "Переменной цикла for не может быть var-параметр «" + v.name +
+                     "»: возьмите локальную переменную.");
+        }
+        s.loop = AddLoop(Loop::Kind::For, s.range.line, s.lastLine, s.range.line, loop);
+        p_.loops[s.loop].variable = v.variable;
+        p_.loops[s.loop].variableIsLocal = v.local;
+        AddSite(s, StepKind::ForHeader, s.loop);
+        forVariables_.emplace_back(v.local, v.variable);
+        Statement(*s.body[0], s.loop);
+        forVariables_.pop_back();
     }
 
     // include(s, x), exclude(s, x): made s := s + [x], s := s - [x], a step of its own.
@@ -1643,6 +1738,8 @@ private:
             e.single = m.constant->single;
             e.text = m.constant->text;
             e.enumType = m.constant->enumType;
+            e.member = m.constant->member;
+            e.anyMember = m.constant->anyMember;
             return;
         }
         if (m.kind == Meaning::Kind::Variable) {
@@ -2825,6 +2922,9 @@ private:
             return;
         }
         case Stmt::Kind::For: {
+            if (s.overSet) {
+                return ForInSet(s, loop);
+            }
             Expr& v = *s.target;
             Target(v, "изменять");
             if (v.kind != Expr::Kind::Variable ||

@@ -715,6 +715,16 @@ private:
         if (Cur().kind == Tok::Equal) {
             Fail(Cur(), "В заголовке for пишется «:=», а не «=».");
         }
+        if (Cur().kind == Tok::Unsupported && Cur().lower == "in") { // for c in s do
+            Take();
+            s->overSet = true;
+            s->value = Expression();
+            Expect(Tok::Do, "в конце заголовка for");
+            s->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
+            s->body.push_back(Statement());
+            s->lastLine = Prev().endLine;
+            return s;
+        }
         Expect(Tok::Assign, "после переменной цикла");
         s->value = Expression();
         if (Cur().kind == Tok::Downto) {

@@ -553,6 +553,9 @@ private:
     // The header is a step on entry and after every pass: it writes the control variable and,
     // when the loop ends, leaves it one past the final value, shown but not to be used.
     void For(const Stmt& s) {
+        if (s.overSet) {
+            return ForInSet(s);
+        }
         const std::uint32_t cell = Cell(*s.target);
         Open(s.site);
         const std::int64_t start = Eval(*s.value, false).AsInteger();
@@ -1064,6 +1067,44 @@ private:
         return v;
     }
 
+    // for c in s do: the header takes the set once, on entry, and gives the variable each
+    // member in order; after the last the variable keeps it, shown as after a for loop.
+    void ForInSet(const Stmt& s) {
+        const std::uint32_t cell = Cell(*s.target);
+        Open(s.site);
+        const std::string bits(StringOf(Eval(*s.value, false)));
+        Resume();
+        std::vector<int> members;
+        for (int k = 0; k < 256; ++k) {
+            if (HasMember(bits, k)) {
+                members.push_back(k);
+            }
+        }
+        if (members.empty()) {
+            rec_.SetLoop(LoopEvent::Skip);
+            Close();
+            return;
+        }
+        WriteCell(cell, CellState::Set, Value::Integer(members[0]));
+        rec_.SetLoop(LoopEvent::Enter);
+        Close();
+        for (std::size_t k = 1;; ++k) {
+            Execute(*s.body[0]);
+            if (EndsLoop()) {
+                return;
+            }
+            Open(s.site);
+            const bool running = k < members.size();
+            WriteCell(cell, running ? CellState::Set : CellState::AfterLoop,
+                      Value::Integer(members[running ? k : k - 1]));
+            rec_.SetLoop(running ? LoopEvent::Again : LoopEvent::Leave);
+            Close();
+            if (!running) {
+                return;
+            }
+        }
+    }
+
     // [a, b..c]: the members' bits; a member outside 0 … 255 has no place in a set.
     Value EvalSetLiteral(const Expr& e, bool inIndex) {
         std::string bits;
@@ -1300,6 +1341,9 @@ private:
     Value Eval(const Expr& e, bool inIndex) {
         switch (e.kind) {
         case Expr::Kind::Literal:
+            if (e.type == ValueType::Set) { // a constant set: its bits
+                return e.text.empty() ? Value{} : Keep(e.text);
+            }
             return e.type == ValueType::String ? Keep(e.text) : e.value;
         case Expr::Kind::Variable:
         case Expr::Kind::Element:
