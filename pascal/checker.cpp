@@ -721,6 +721,7 @@ private:
         s.loop = AddLoop(Loop::Kind::For, s.range.line, s.lastLine, s.range.line, loop);
         p_.loops[s.loop].variable = v.variable;
         p_.loops[s.loop].variableIsLocal = v.local;
+        p_.loops[s.loop].overSet = true;
         AddSite(s, StepKind::ForHeader, s.loop);
         forVariables_.emplace_back(v.local, v.variable);
         Statement(*s.body[0], s.loop);

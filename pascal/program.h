@@ -155,6 +155,7 @@ struct Loop {
     int variable = -1;            // for: the control variable (a local one of the routine, when
     bool variableIsLocal = false; // variableIsLocal)
     int parent = -1;              // the loop around it, or -1
+    bool overSet = false;         // for c in s: the variable takes the set's members
     int routine = -1; // the procedure or function it belongs to, or -1 for the main program
 };
 

@@ -642,14 +642,19 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
                     ? memory.frames.back().base +
                           p.routines[loop.routine].variables[loop.variable].firstCell
                     : p.variables[loop.variable].firstCell;
-            REQUIRE(writes.size() == 1 && writes[0].cell == cell);
+            // Over a set's members: none written when it is empty, the members rising, the
+            // last one kept after the loop.
+            const bool empty = loop.overSet && s.loop == LoopEvent::Skip;
+            REQUIRE(writes.size() == (empty ? 0u : 1u));
+            REQUIRE(empty || writes[0].cell == cell);
             const bool running = s.loop == LoopEvent::Enter || s.loop == LoopEvent::Again;
-            REQUIRE(writes[0].state == (running ? CellState::Set : CellState::AfterLoop));
+            REQUIRE(empty || writes[0].state == (running ? CellState::Set : CellState::AfterLoop));
             if (s.loop == LoopEvent::Again || s.loop == LoopEvent::Leave) {
                 REQUIRE(memory.states[cell] == CellState::Set);
                 const std::int64_t delta =
                     writes[0].value.AsInteger() - memory.values[cell].AsInteger();
-                REQUIRE(delta == 1 || delta == -1);
+                REQUIRE(loop.overSet ? (s.loop == LoopEvent::Again ? delta > 0 : delta == 0)
+                                     : (delta == 1 || delta == -1));
             }
         }
 
