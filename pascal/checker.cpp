@@ -2290,13 +2290,13 @@ private:
             }
             if (a.type == ValueType::Integer) {
                 WideVarArgument(a, param, who);
-                if (param.type == ValueType::Set || a.type == ValueType::Set) {
-                    Expr shape;
-                    shape.type = param.type;
-                    SetShape(shape, param.members);
-                    return SetAssignable(shape, a, line, column, who);
-                }
                 SameEnum(param.enumType, a, line, column, who);
+            }
+            if (a.type == ValueType::Set) {
+                Expr shape;
+                shape.type = param.type;
+                SetShape(shape, param.members);
+                SetAssignable(shape, a, line, column, who);
             }
             const Variable& var = VariableOf(a);
             if (var.passing == Passing::Const) {
@@ -2328,6 +2328,12 @@ private:
                  who + (param.type == ValueType::Boolean ? " — логический, а передано число."
                                                          : " — число, а передано логическое "
                                                            "значение."));
+        }
+        if (param.type == ValueType::Set || a.type == ValueType::Set) {
+            Expr shape;
+            shape.type = param.type;
+            SetShape(shape, param.members);
+            return SetAssignable(shape, a, line, column, who);
         }
         SameEnum(param.enumType, a, line, column, who);
     }
