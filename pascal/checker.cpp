@@ -435,16 +435,14 @@ private:
                          std::to_string(v.to) + ".");
             }
         } else if (auto named = types_.find(t.base); named != types_.end()) {
-            if (named->second.dimensions > 0 && !t.bounds.empty()) {
-                Fail(t.baseLine, t.baseColumn,
-                     "Массив массивов не поддерживается: объявите двумерный массив, например "
-                     "array[1..3, 1..5] of integer.");
-            }
             v = named->second;
             if (t.bounds.empty()) {
                 return v;
             }
             v.namedType = -1;
+            if (v.dimensions > 0) { // array[1..3] of TRow: a row per index, as array[1..3, …]
+                return ArrayOfArrays(t, v);
+            }
         } else if (t.base == "integer" || t.base == "longint") {
             v.type = ValueType::Integer;
         } else if (t.base == "real") {
@@ -843,6 +841,34 @@ private:
         Fail(line, column,
              what + " — не перечисление, а здесь значение типа " + EnumName(value.enumType) +
                  ": его номер даёт ord(...).");
+    }
+
+    // An array whose elements are arrays of a declared type: the outer bounds first, then the
+    // row's, as one array of more dimensions.
+    Variable ArrayOfArrays(TypeSpec& t, const Variable& row) {
+        TypeSpec outer;
+        outer.line = t.line;
+        outer.column = t.column;
+        outer.base = "integer";
+        outer.bounds = std::move(t.bounds);
+        Variable v = ResolveType(outer);
+        t.bounds = std::move(outer.bounds);
+        if (v.dimensions + row.dimensions > 2) {
+            Fail(t.line, t.column, "Массивы больше чем с двумя измерениями не поддерживаются.");
+        }
+        Variable out = row;
+        out.namedType = -1;
+        out.dimensions = v.dimensions + row.dimensions;
+        out.low[1] = row.low[0];
+        out.high[1] = row.high[0];
+        out.charIndex[1] = row.charIndex[0];
+        out.low[0] = v.low[0];
+        out.high[0] = v.high[0];
+        out.charIndex[0] = v.charIndex[0];
+        const std::uint64_t count =
+            static_cast<std::uint64_t>(v.cellCount) * static_cast<std::uint64_t>(row.cellCount);
+        out.cellCount = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, kMaxCells + 1));
+        return out;
     }
 
     // record ... end: its fields laid out one after another, each resolved as a variable is.

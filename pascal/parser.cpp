@@ -406,8 +406,18 @@ private:
             Expect(Tok::RBracket, "после границ массива");
             Expect(Tok::Of, "после границ массива");
             if (Cur().kind == Tok::Array) {
-                Fail(Cur(), "Массив массивов не поддерживается: объявите двумерный массив, "
-                            "например array[1..3, 1..5] of integer.");
+                // array[1..3] of array[1..5] of integer: the same as array[1..3, 1..5].
+                auto inner = Type();
+                auto bounds = std::move(type->bounds);
+                for (auto& b : inner->bounds) {
+                    bounds.push_back(std::move(b));
+                }
+                const int line = type->line, column = type->column;
+                *type = std::move(*inner);
+                type->bounds = std::move(bounds);
+                type->line = line;
+                type->column = column;
+                return type;
             }
             SkipPacked();
         }
@@ -469,11 +479,8 @@ private:
 
     // The dimensions of a type as written: its bounds, or those of the array type it names.
     int Dimensions(const TypeSpec& t) const {
-        if (!t.bounds.empty()) {
-            return static_cast<int>(t.bounds.size());
-        }
         const auto named = arrayTypes_.find(t.base);
-        return named == arrayTypes_.end() ? 0 : named->second;
+        return static_cast<int>(t.bounds.size()) + (named == arrayTypes_.end() ? 0 : named->second);
     }
 
     // An initial value: an expression, or for each dimension a list in brackets: (1, 2, 3),
