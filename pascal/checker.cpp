@@ -879,10 +879,28 @@ private:
         std::map<std::string, int> seen; // lower case: the line
         for (FieldDecl& group : t.fields) {
             const Variable fv = ResolveType(*group.type);
-            if (fv.record >= 0) {
+            if (fv.record >= 0 && fv.dimensions > 0) {
                 Fail(group.type->line, group.type->column,
-                     "Запись внутри записи не поддерживается: перенесите её поля во внешнюю "
-                     "запись.");
+                     "Массив записей внутри записи не поддерживается: объявите его отдельной "
+                     "переменной.");
+            }
+            if (fv.record >= 0) { // a record in a record: its fields, named birth.day
+                for (const Token& name : group.names) {
+                    if (auto it = seen.find(name.lower); it != seen.end()) {
+                        Fail(name.line, name.column,
+                             "Поле «" + name.text + "» уже есть в этой записи на строке " +
+                                 std::to_string(it->second) + ": выберите другое имя.");
+                    }
+                    seen[name.lower] = name.line;
+                    const RecordType inner = p_.records[static_cast<std::size_t>(fv.record)];
+                    for (Field f : inner.fields) {
+                        f.name = name.text + "." + f.name;
+                        f.offset += r.size;
+                        r.fields.push_back(std::move(f));
+                    }
+                    r.size += inner.size;
+                }
+                continue;
             }
             for (const Token& name : group.names) {
                 if (auto it = seen.find(name.lower); it != seen.end()) {
@@ -951,6 +969,23 @@ private:
 
     // p.mark, a[i].marks[j]: the record before the dot, then the field.
     void FieldAccess(Expr& e) {
+        // p.birth.day: a field of a record inside a record, laid out as the field birth.day.
+        if (e.owner->kind == Expr::Kind::Field && e.owner->field < 0 && e.owner->args.empty() &&
+            e.owner->owner) {
+            e.name = e.owner->name + "." + e.name;
+            e.owner = std::move(e.owner->owner);
+            return FieldAccess(e);
+        }
+        // with p do birth.day := 1: the inner record's field of a with's record.
+        if (e.owner->kind == Expr::Kind::Name && !with_.empty()) {
+            const std::string alone = e.name;
+            e.name = e.owner->name + "." + alone;
+            if (WithField(e)) {
+                e.owner.reset();
+                return;
+            }
+            e.name = alone;
+        }
         Expr& owner = *e.owner;
         recordWanted_ = true;
         Expression(owner);
@@ -963,6 +998,16 @@ private:
         const int field = FindField(owner.recordType, LowerCase(e.name));
         if (field < 0) {
             const RecordType& r = p_.records[static_cast<std::size_t>(owner.recordType)];
+            const std::string inner = LowerCase(e.name) + ".";
+            for (const Field& f : r.fields) {
+                if (LowerCase(f.name).starts_with(inner)) {
+                    Fail(e.opLine, e.opColumn,
+                         "Поле «" + e.name +
+                             "» — запись внутри записи: её берут по полям, "
+                             "например " +
+                             owner.name + "." + f.name + ".");
+                }
+            }
             std::string names;
             for (const Field& f : r.fields) {
                 names += (names.empty() ? "" : ", ") + f.name;
