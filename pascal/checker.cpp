@@ -429,6 +429,10 @@ private:
             v.ranged = true;
             v.from = ConstantInteger(*t.from, "Граница диапазона");
             v.to = ConstantInteger(*t.to, "Граница диапазона");
+            // sat..sun: a subrange of an enumeration is of that enumeration.
+            if (t.from->enumType >= 0 && t.from->enumType == t.to->enumType) {
+                v.enumType = t.from->enumType;
+            }
             if (v.from > v.to) {
                 Fail(t.from->range.line, t.from->range.column,
                      "Нижняя граница диапазона " + std::to_string(v.from) + " больше верхней " +

@@ -1043,8 +1043,9 @@ private:
                 const EnumType& t = p_.enums[static_cast<std::size_t>(en)];
                 Fail("Значение номер " + std::to_string(v.AsInteger()) +
                      " не входит в перечисление «" + Name(cell) + "»: у него значения от " +
-                     t.names.front() + " до " + t.names.back() + " (номера от 0 до " +
-                     std::to_string(t.names.size() - 1) + ").");
+                     t.names[static_cast<std::size_t>(low)] + " до " +
+                     t.names[static_cast<std::size_t>(high)] + " (номера от " +
+                     std::to_string(low) + " до " + std::to_string(high) + ").");
             }
             Fail("Значение " + std::to_string(v.AsInteger()) + " не входит в диапазон «" +
                  Name(cell) + "»: от " + std::to_string(low) + " до " + std::to_string(high) + ".");
