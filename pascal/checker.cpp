@@ -1276,6 +1276,25 @@ private:
     // One initial value: a constant of the variable's type (an integer may start a real).
     Value InitialValue(const Variable& v, Expr& e) {
         Expression(e);
+        if (v.type == ValueType::Set || e.type == ValueType::Set) { // vowels: set of char = […]
+            Expr shape;
+            shape.type = v.type;
+            SetShape(shape, v.members);
+            SetAssignable(shape, e, e.range.line, e.range.column, "«" + v.name + "»");
+            const std::optional<std::string> bits = FoldSet(e);
+            if (!bits) {
+                Fail(e.range.line, e.range.column,
+                     "Начальное значение должно вычисляться до запуска: в нём можно "
+                     "использовать только числа, символы и константы из раздела const.");
+            }
+            if (bits->empty()) {
+                return Value{};
+            }
+            if (!p_.initialStrings) {
+                p_.initialStrings = std::make_shared<StringStore>();
+            }
+            return p_.initialStrings->Add(*bits);
+        }
         const std::optional<Value> value = Fold(e);
         if (!value) {
             Fail(e.range.line, e.range.column,

@@ -455,7 +455,7 @@ private:
             type->baseColumn = Cur().column;
             type->from = Expression();
             Expect(Tok::DotDot, "между границами диапазона");
-            type->to = Expression();
+            type->to = SimpleExpression(); // not a comparison: k: 1..10 = 5 starts k at 5
             return type;
         }
         if (Cur().kind == Tok::Unsupported && !IsTextType(Cur())) {
