@@ -1125,6 +1125,11 @@ private:
         if (!range || range->first < 0) {
             return;
         }
+        if (range->second > static_cast<std::int64_t>(UINT32_MAX)) { // a qword's not
+            Fail(e.opLine, e.opColumn,
+                 "not от qword здесь не вычислить: результат больше 9223372036854775807, а qword "
+                 "здесь хранит числа только до него.");
+        }
         const std::int64_t mask = range->second <= 0xFF     ? 0xFF
                                   : range->second <= 0xFFFF ? 0xFFFF
                                                             : 0xFFFFFFFF;
