@@ -97,7 +97,7 @@ std::string LowerCase(std::string_view s) {
     return out;
 }
 
-ValResult ValOf(std::string_view s, ValueType type) {
+ValResult ValOf(std::string_view s, ValueType type, bool wide) {
     ValResult r;
     r.value = type == ValueType::Real ? Value::Real(0) : Value::Integer(0);
     std::size_t start = 0;
@@ -132,10 +132,10 @@ ValResult ValOf(std::string_view s, ValueType type) {
             return r;
         }
         std::int64_t n = t.value;
-        if (t.base != 10 && n >= 0) {
+        if (t.base != 10 && n >= 0 && !wide) {
             n = static_cast<std::int32_t>(static_cast<std::uint32_t>(n));
         }
-        if (!FitsInteger(n)) {
+        if (!FitsInteger(n) && !wide) {
             r.overflow = true;
             return r;
         }

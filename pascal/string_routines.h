@@ -37,7 +37,8 @@ struct ValResult {
     std::int64_t code = 0;
     bool overflow = false;
 };
-ValResult ValOf(std::string_view s, ValueType type);
+// wide: into an int64 (or cardinal, qword): all 64 bits kept, none folded to 32.
+ValResult ValOf(std::string_view s, ValueType type, bool wide = false);
 
 // ord, chr, succ, pred, upcase and lowercase of a char or an integer (throws OperationError).
 Value ApplyCharBuiltin(Builtin f, ValueType t, Value a);

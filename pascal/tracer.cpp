@@ -806,13 +806,23 @@ private:
                 decimals = Narrow(Eval(*x.decimals, false).AsInteger(), "Число знаков");
             }
             const Value v = Eval(*x.value, false);
-            const std::string text = x.value->type == ValueType::Real
-                                         ? FormatReal(v.AsReal(), width, decimals)
-                                         : FormatInteger(v.AsInteger(), width);
+            std::string text = x.value->type == ValueType::Real
+                                   ? FormatReal(v.AsReal(), width, decimals)
+                                   : FormatInteger(v.AsInteger(), width);
+            if (x.value->enumType >= 0) { // str(d, s): the name, as write prints it
+                text = EnumText(x.value->enumType, v);
+                if (width && *width > static_cast<int>(text.size())) {
+                    text.resize(static_cast<std::size_t>(*width), ' ');
+                }
+            }
             Store(*s.target, ValueType::String, Keep(text));
         } else if (name == "val") {
             const std::string text = EvalString(*a[0]);
-            const ValResult r = ValOf(text, a[1]->type);
+            const Variable& into = VariableOf(*a[1]);
+            const bool wide =
+                a[1]->kind != Expr::Kind::Field && into.ranged &&
+                (!FitsInteger(into.from) || !FitsInteger(into.to)); // int64, cardinal, qword
+            const ValResult r = ValOf(text, a[1]->type, wide);
             if (r.overflow) {
                 Fail("Переполнение: число " + Quoted(LettersText(text)) + " не помещается в «" +
                      TargetName(*a[1]) + "» (integer: от -2147483648 до 2147483647).");
