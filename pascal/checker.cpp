@@ -2174,6 +2174,46 @@ private:
         return v;
     }
 
+    // The type low(x) or high(x) asks about: a variable's (integer ranged over its 32 bits), a
+    // type named, a string's; else the call is refused.
+    Variable BoundType(const Expr& a, const Meaning& m, bool high) {
+        const std::string lower = LowerCase(a.name);
+        std::optional<Variable> t;
+        if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::Variable) {
+            t = VariableAt(m.local, m.index);
+            if (!t->ranged && t->type == ValueType::Integer) {
+                t->ranged = true;
+                t->from = INT32_MIN;
+                t->to = INT32_MAX;
+            }
+        } else if (a.kind == Expr::Kind::Name &&
+                   (m.kind == Meaning::Kind::Type || m.kind == Meaning::Kind::None)) {
+            if (lower == "qword") {
+                Fail(a.range.line, a.range.column,
+                     std::string(high ? "high" : "low") +
+                         "(qword): qword здесь хранит числа от 0 до 9223372036854775807 (как "
+                         "int64 без отрицательных), а не до 18446744073709551615, как в Free "
+                         "Pascal.");
+            }
+            t = OrdinalType(lower);
+        }
+        if (t && (t->record >= 0 || t->type == ValueType::Real || t->type == ValueType::Set)) {
+            t.reset();
+        }
+        if (!t) {
+            if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::None &&
+                !IsStandardName(lower) && lower != "real") {
+                Undeclared(a);
+            }
+            Fail(a.range.line, a.range.column,
+                 std::string("«") + (high ? "high" : "low") +
+                     "» даёт границы массива или порядкового типа (integer, char, boolean, "
+                     "byte, диапазона), а «" +
+                     a.name + "» — не они.");
+        }
+        return *t;
+    }
+
     // low, high and length of an array (its first index, of a row m[i] its second), of an
     // ordinal variable's type or of a type named: worked out here, a constant of the index's
     // type.
@@ -2202,67 +2242,21 @@ private:
             }
         } else if (lower == "length") {
             return; // a string's: TextCall
-        } else {
-            std::optional<Variable> t;
-            std::string shown = a.name;
-            if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::Variable) {
-                t = VariableAt(m.local, m.index);
-                if (t->record >= 0 || t->type == ValueType::Real) {
-                    t.reset();
-                } else if (!t->ranged && t->type == ValueType::Integer) {
-                    t->ranged = true;
-                    t->from = INT32_MIN;
-                    t->to = INT32_MAX;
-                }
-            } else if (a.kind == Expr::Kind::Name &&
-                       (m.kind == Meaning::Kind::Type || m.kind == Meaning::Kind::None)) {
-                t = OrdinalType(argLower);
-                if (argLower == "qword") {
-                    Fail(a.range.line, a.range.column,
-                         std::string(high ? "high" : "low") +
-                             "(qword): qword здесь хранит числа от 0 до 9223372036854775807 "
-                             "(как int64 без отрицательных), а не до 18446744073709551615, как в "
-                             "Free Pascal.");
-                }
-                if (t && t->dimensions > 0) { // low(TRow): an array type's first index
-                    if (lower != "length") {
-                        value = high ? t->high[0] : t->low[0];
-                        type = t->charIndex[0] ? ValueType::Char : ValueType::Integer;
-                    }
-                    t.reset();
-                    shown.clear();
-                }
-            }
-            if (!t && shown.empty()) {
-                // the array type's bound above
-            } else if (!t) {
-                if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::None &&
-                    !IsStandardName(argLower) && argLower != "real") {
-                    Undeclared(a);
-                }
+        } else if (const Variable t = BoundType(a, m, high); t.dimensions > 0) {
+            value = high ? t.high[0] : t.low[0]; // low(TRow): an array type's first index
+            type = t.charIndex[0] ? ValueType::Char : ValueType::Integer;
+        } else if (t.type == ValueType::String) {
+            if (!high) {
                 Fail(a.range.line, a.range.column,
-                     "«" + e.name +
-                         "» даёт границы массива или порядкового типа (integer, char, boolean, "
-                         "byte, диапазона), а «" +
-                         shown + "» — не они.");
+                     "low строки не поддерживается: символы строки нумеруются с 1.");
             }
-            if (!t) {
-            } else if (t->type == ValueType::String) {
-                if (!high) {
-                    Fail(a.range.line, a.range.column,
-                         "low строки не поддерживается: символы строки нумеруются с 1.");
-                }
-                value = t->maxLength;
-            } else if (t->type == ValueType::Char) {
-                type = ValueType::Char;
-                value = high ? 255 : 0;
-            } else if (t->type == ValueType::Boolean) {
-                type = ValueType::Boolean;
-                value = high ? 1 : 0;
-            } else {
-                value = high ? t->to : t->from;
-                e.enumType = t->enumType;
-            }
+            value = t.maxLength;
+        } else if (t.type == ValueType::Char || t.type == ValueType::Boolean) {
+            type = t.type;
+            value = high ? (t.type == ValueType::Char ? 255 : 1) : 0;
+        } else {
+            value = high ? t.to : t.from;
+            e.enumType = t.enumType;
         }
         e.kind = Expr::Kind::Literal;
         e.type = type;
@@ -2462,10 +2456,11 @@ private:
     }
 
     // The name of an integer type by the values it holds: integer, byte, int64, 1..10.
-    static std::string IntegerTypeName(std::optional<std::pair<std::int64_t, std::int64_t>> r) {
-        if (!r) {
+    static std::string IntegerTypeName(bool ranged, std::int64_t from, std::int64_t to) {
+        if (!ranged) {
             return "integer";
         }
+        const std::pair r{from, to};
         static const std::pair<const char*, std::pair<std::int64_t, std::int64_t>> names[] = {
             {"int64", {INT64_MIN, INT64_MAX}},
             {"cardinal", {0, UINT32_MAX}},
@@ -2475,27 +2470,34 @@ private:
             {"shortint", {-128, 127}},
             {"smallint", {-32768, 32767}}};
         for (const auto& [name, range] : names) {
-            if (range == *r) {
+            if (range == r) {
                 return name;
             }
         }
-        return std::to_string(r->first) + ".." + std::to_string(r->second);
+        return std::to_string(from) + ".." + std::to_string(to);
     }
 
     // A var parameter of a type past 32 bits (int64, cardinal, qword), or such a variable
     // given for one of another type: the routine would store there what the variable cannot
     // hold, or take it as a type it is not. Free Pascal wants the same type.
     void WideVarArgument(const Expr& a, const Variable& param, const std::string& who) {
-        const auto wide = [](std::optional<std::pair<std::int64_t, std::int64_t>> r) {
-            return r && (!FitsInteger(r->first) || !FitsInteger(r->second));
-        };
-        const auto mine =
-            param.ranged ? std::optional(std::pair{param.from, param.to}) : std::nullopt;
         const auto theirs = DeclaredRange(a);
-        if ((wide(mine) || wide(theirs)) && mine != theirs) {
+        const bool theirsRanged = theirs.has_value();
+        const std::int64_t theirsFrom = theirsRanged ? theirs->first : INT32_MIN;
+        const std::int64_t theirsTo = theirsRanged ? theirs->second : INT32_MAX;
+        const auto wide = [](bool ranged, std::int64_t from, std::int64_t to) {
+            return ranged && (!FitsInteger(from) || !FitsInteger(to));
+        };
+        const bool same = param.ranged == theirsRanged &&
+                          (!param.ranged || (param.from == theirsFrom && param.to == theirsTo));
+        if ((wide(param.ranged, param.from, param.to) ||
+             wide(theirsRanged, theirsFrom, theirsTo)) &&
+            !same) {
             Fail(a.range.line, a.range.column,
-                 who + " — var-параметр типа " + IntegerTypeName(mine) + ", а «" + a.name + "» — " +
-                     IntegerTypeName(theirs) + ": у var-параметра тип должен совпадать.");
+                 who + " — var-параметр типа " +
+                     IntegerTypeName(param.ranged, param.from, param.to) + ", а «" + a.name +
+                     "» — " + IntegerTypeName(theirsRanged, theirsFrom, theirsTo) +
+                     ": у var-параметра тип должен совпадать.");
         }
     }
 
