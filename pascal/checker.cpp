@@ -993,6 +993,9 @@ private:
         Expr& owner = *e.owner;
         recordWanted_ = true;
         Expression(owner);
+        if (owner.kind == Expr::Kind::Call) { // f(…).x: the record has no place to be read from
+            RecordCallValue(owner);
+        }
         if (owner.recordType < 0 || owner.kind == Expr::Kind::Field) {
             Fail(e.opLine, e.opColumn,
                  "«" + owner.name +
@@ -1153,6 +1156,16 @@ private:
         e.kind = Expr::Kind::Binary;
         e.op = Op::And;
         ranges_[&e] = {0, mask};
+    }
+
+    // A function's record where only a record variable can stand.
+    [[noreturn]] void RecordCallValue(const Expr& call) {
+        const std::string& name = p_.routines[static_cast<std::size_t>(call.routine)].name;
+        Fail(call.range.line, call.range.column,
+             "Функция «" + name +
+                 "» возвращает запись: её значение присваивают записи того же типа, например "
+                 "p := " +
+                 name + "(…), а поля берут уже у неё.");
     }
 
     // A whole record where only its fields can go.
@@ -1399,6 +1412,7 @@ private:
         r.parameterCount = static_cast<int>(r.variables.size());
         std::optional<std::pair<std::int64_t, std::int64_t>> resultRange;
         int resultEnum = -1;
+        int resultRecord = -1;
         SetMembers resultMembers;
         if (d.function) {
             const Variable v = ResolveType(*d.result);
@@ -1407,12 +1421,8 @@ private:
                      "Функция не может возвращать массив: передайте массив var-параметром "
                      "процедуры.");
             }
-            if (v.record >= 0) {
-                Fail(d.result->line, d.result->column,
-                     "Функция не может возвращать запись: передайте запись var-параметром "
-                     "процедуры.");
-            }
             r.result = v.type;
+            resultRecord = v.record; // a record: its fields, laid out in the frame
             if (v.ranged) {
                 resultRange = std::pair{v.from, v.to};
             }
@@ -1478,7 +1488,11 @@ private:
             result.enumType = resultEnum;
             result.members = resultMembers;
             result.line = d.name.line;
-            result.firstCell = static_cast<std::uint32_t>(frame_++);
+            result.firstCell = static_cast<std::uint32_t>(frame_);
+            result.record = resultRecord;
+            result.cellCount =
+                resultRecord >= 0 ? p_.records[static_cast<std::size_t>(resultRecord)].size : 1;
+            frame_ += result.cellCount;
             routine.resultVariable = static_cast<int>(routine.variables.size());
             local_.variables[lower] = routine.resultVariable;
             local_.variables["result"] = routine.resultVariable;
@@ -1750,6 +1764,7 @@ private:
         case Expr::Kind::Field:
             return FieldAccess(e);
         case Expr::Kind::Call:
+            callWholeRecord_ = wholeRecord;
             return Call(e);
         case Expr::Kind::Unary: {
             Expr& a = *e.args[0];
@@ -1864,6 +1879,7 @@ private:
             return;
         }
         if (m.kind == Meaning::Kind::Routine) {
+            callWholeRecord_ = wholeRecord;
             return UserCall(e, m.index, true); // a function without parameters
         }
         if (m.kind == Meaning::Kind::Type) {
@@ -2290,7 +2306,17 @@ private:
 
     // A call of the program's own procedure or function: its arguments against its parameters.
     void UserCall(Expr& e, int index, bool asValue) {
+        const bool wholeRecord = std::exchange(callWholeRecord_, false);
         const Routine& r = p_.routines[static_cast<std::size_t>(index)];
+        // A function that returns a record: its value goes whole into a record, p := f(…).
+        if (asValue && r.HasResult() &&
+            r.variables[static_cast<std::size_t>(r.resultVariable)].record >= 0 && !wholeRecord) {
+            Fail(e.range.line, e.range.column,
+                 "Функция «" + r.name +
+                     "» возвращает запись: её значение присваивают записи того же типа, "
+                     "например p := " +
+                     r.name + "(…), а поля берут уже у неё.");
+        }
         const char* kind = r.function ? "функции" : "процедуры";
         if (asValue && !r.function) {
             Fail(e.range.line, e.range.column,
@@ -2315,6 +2341,7 @@ private:
         e.type = r.function ? r.result : ValueType::Integer;
         if (r.HasResult()) {
             const Variable& result = r.variables[static_cast<std::size_t>(r.resultVariable)];
+            e.recordType = asValue ? result.record : -1;
             e.enumType = result.enumType;
             if (result.type == ValueType::Set) {
                 SetShape(e, result.members);
@@ -2434,13 +2461,22 @@ private:
     // A record parameter: a record variable or element of its type, passed whole.
     void RecordArgument(Expr& a, const Variable& param, const std::string& who) {
         const std::string& type = p_.records[static_cast<std::size_t>(param.record)].name;
-        if (a.kind != Expr::Kind::Name && a.kind != Expr::Kind::Element) {
+        const auto notAVariable = [&] {
             Fail(a.range.line, a.range.column,
                  who + " — запись типа " + type +
-                     ": передайте переменную этого типа или элемент массива таких записей.");
+                     ": передайте переменную этого типа или элемент массива таких записей" +
+                     (a.kind == Expr::Kind::Call ? " (значение функции сохраните сначала в "
+                                                   "переменной: t := f(…))."
+                                                 : "."));
+        };
+        if (a.kind != Expr::Kind::Name && a.kind != Expr::Kind::Element) {
+            notAVariable();
         }
         recordWanted_ = true;
         Expression(a);
+        if (a.kind == Expr::Kind::Call) { // a function without parameters
+            notAVariable();
+        }
         if (a.recordType != param.record || a.kind == Expr::Kind::Field) {
             Fail(a.range.line, a.range.column,
                  who + " — запись типа " + type + ", а «" + a.name + "» — " +
@@ -3123,6 +3159,9 @@ private:
                 Fail(r->range.line, r->range.column,
                      "После with нужна запись, а «" + r->name + "» — не запись.");
             }
+            if (r->kind == Expr::Kind::Call) {
+                RecordCallValue(*r);
+            }
             with_.push_back(WithScope{r->recordType, r->variable, r->local});
         }
         AddSite(s, StepKind::With, loop);
@@ -3472,8 +3511,9 @@ private:
     // The values of record fields of a subrange type and of a not of a narrow unsigned value,
     // whose nodes say nothing of it themselves.
     std::map<const Expr*, std::pair<std::int64_t, std::int64_t>> ranges_;
-    std::uint64_t cells_ = 0; // the program's
-    std::uint64_t frame_ = 0; // the routine's being checked
+    bool callWholeRecord_ = false; // the call being checked may give a whole record
+    std::uint64_t cells_ = 0;      // the program's
+    std::uint64_t frame_ = 0;      // the routine's being checked
 };
 
 } // namespace

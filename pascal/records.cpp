@@ -97,6 +97,23 @@ static SetMembers CellMembers(const Program& program, std::uint32_t cell,
     return r.FieldAt((cell - base - v.firstCell) % r.size).members;
 }
 
+std::string ResultText(const Program& program, const Routine& routine, Value value) {
+    const Variable& v = routine.variables[static_cast<std::size_t>(routine.resultVariable)];
+    if (v.record >= 0) {
+        return "запись";
+    }
+    if (v.type == ValueType::Set) {
+        return SetText(StringOf(value), v.members, program.enums);
+    }
+    if (v.enumType >= 0) {
+        const auto& names = program.enums[static_cast<std::size_t>(v.enumType)].names;
+        if (value.AsInteger() >= 0 && value.AsInteger() < static_cast<std::int64_t>(names.size())) {
+            return names[static_cast<std::size_t>(value.AsInteger())];
+        }
+    }
+    return ValueText(v.type, value);
+}
+
 std::string CellValueText(const Program& program, std::uint32_t cell, Value value,
                           std::span<const Frame> frames) {
     const ValueType type = frames.empty() ? program.CellType(cell) : program.CellType(cell, frames);

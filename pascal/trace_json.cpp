@@ -235,7 +235,8 @@ std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
         const Routine& r = p.routines[static_cast<std::size_t>(s.routine)];
         out += ",\"return\":{\"routine\":";
         Quote(out, r.name);
-        if (r.HasResult()) {
+        // A record handed back is written by the fields its caller's step writes.
+        if (r.HasResult() && r.variables[static_cast<std::size_t>(r.resultVariable)].record < 0) {
             out += ",\"value\":";
             Value1(out, r.result, trace.ResultAt(k));
         }

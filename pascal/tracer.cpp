@@ -478,7 +478,17 @@ private:
         withBases_.resize(withFloor_);
         withFloor_ = withFloor;
         Value result;
-        if (r.HasResult()) {
+        const Variable* record =
+            r.HasResult() && r.variables[static_cast<std::size_t>(r.resultVariable)].record >= 0
+                ? &r.variables[static_cast<std::size_t>(r.resultVariable)]
+                : nullptr;
+        if (record != nullptr) { // a record: its fields, with or without a value, for p := f(…)
+            recordResult_.clear();
+            for (std::uint32_t c = 0; c < record->cellCount; ++c) {
+                recordResult_.emplace_back(memory_.values[base + record->firstCell + c],
+                                           memory_.states[base + record->firstCell + c]);
+            }
+        } else if (r.HasResult()) {
             const std::uint32_t cell =
                 base + r.variables[static_cast<std::size_t>(r.resultVariable)].firstCell;
             if (memory_.states[cell] != CellState::Set) {
@@ -487,7 +497,7 @@ private:
             }
             result = memory_.values[cell];
         }
-        rec_.Return(call.routine, r.HasResult(), result);
+        rec_.Return(call.routine, r.HasResult() && record == nullptr, result);
         memory_.frames.pop_back();
         memory_.values.resize(base);
         memory_.states.resize(base);
@@ -520,6 +530,21 @@ private:
 
     // p := q: every field copied; a field q has no value for leaves none in p.
     void CopyRecord(const Stmt& s) {
+        if (s.value->kind == Expr::Kind::Call) { // p := f(…): at the return, the fields
+            Open(s.site);
+            CallRoutine(*s.value);
+            const std::uint32_t to = Cell(*s.target);
+            for (std::uint32_t c = 0; c < recordResult_.size(); ++c) {
+                const auto [v, state] = recordResult_[c];
+                if (state == CellState::Set) {
+                    WriteCell(to + c, CellState::Set, v);
+                } else if (memory_.states[to + c] != CellState::Unset) {
+                    WriteCell(to + c, CellState::Unset, Value{});
+                }
+            }
+            Close();
+            return;
+        }
         Open(s.site);
         const std::uint32_t from = Cell(*s.value);
         const std::uint32_t to = Cell(*s.target);
@@ -1637,6 +1662,7 @@ private:
     int outputLines_ = 0;
     CrtScreen crt_; // where crt's cursor stands, for programs that use it
     std::deque<std::vector<std::pair<Value, CellState>>> arguments_;
+    std::vector<std::pair<Value, CellState>> recordResult_; // of the call that just returned
     int argumentDepth_ = 0;
     Jump jump_ = Jump::None;
     std::vector<ActiveLoop> activeLoops_;

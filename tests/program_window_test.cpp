@@ -1104,6 +1104,39 @@ private slots:
         QVERIFY(memory()->allShownWhole());
     }
 
+    // A function that returns a record: its frame holds the record's fields, and the return
+    // writes them into the caller's record, at every step as the trace has it.
+    void aFunctionReturnsARecord() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("point.pas"),
+                  "type TPoint = record x, y: integer end;\n"
+                  "var p: TPoint;\n"
+                  "function MakePoint(x, y: integer): TPoint;\n"
+                  "begin\n  MakePoint.x := x;\n  Result.y := y;\nend;\n"
+                  "begin\n  p := MakePoint(3, 4);\n  writeln(p.x + p.y);\nend.\n"),
+            false));
+        click("bbStart");
+        QStringList returns; // what the steps of returning say
+        while (true) {
+            const std::size_t k = std::size_t(player()->Step() - 1);
+            compareWithTrace(k);
+            const QString words = StepAnnouncement(page()->program(), *player()->CurrentTrace(), k);
+            if (words.contains(QStringLiteral("вернула"))) {
+                returns << words;
+            }
+            if (player()->Step() >= player()->Steps()) {
+                break;
+            }
+            click("bbNext");
+        }
+        QCOMPARE(returns.size(), 1);
+        QVERIFY2(returns[0].contains(QStringLiteral("MakePoint вернула запись")),
+                 qPrintable(returns[0]));
+        QCOMPARE(memory()->cellText(0), QStringLiteral("3"));
+        QCOMPARE(memory()->cellText(1), QStringLiteral("4"));
+        QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("7\n"));
+    }
+
     // A Russian word in a Windows-1251 file, as classroom PCs save it: s[i] is one letter, so
     // the memory marks a whole letter, the words say it, the screen shows the word reversed and
     // the trace table's CSV is UTF-8.

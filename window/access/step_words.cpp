@@ -360,7 +360,7 @@ QString CallNote(const Program& p, const Trace& trace, std::size_t k,
         const QString name = QString::fromStdString(r.name);
         if (r.HasResult()) {
             return QStringLiteral("%1 вернула %2")
-                .arg(name, QString::fromStdString(ValueText(r.result, trace.ResultAt(k))));
+                .arg(name, QString::fromStdString(ResultText(p, r, trace.ResultAt(k))));
         }
         return QStringLiteral("Процедура %1 закончилась").arg(name);
     }
