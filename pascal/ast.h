@@ -138,6 +138,7 @@ struct Expr {
     std::string name;             // Name, Variable, Element, Call: as written
     int variable = -1;            // Variable, Element: into the global variables, or when
     bool local = false;           // local, into the variables of the routine being run
+    int frameRoutine = -1;        // local to an enclosing routine (of a nested one): that one
     int routine = -1;             // Call of the program's own procedure or function
     Value value;                  // Literal
     std::string text;             // Literal strings

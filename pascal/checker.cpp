@@ -95,7 +95,8 @@ struct Scope {
 struct Meaning {
     enum class Kind : std::uint8_t { None, Constant, Variable, Routine, Type } kind = Kind::None;
     bool local = false;
-    int index = -1; // Variable, Routine
+    int index = -1;   // Variable, Routine
+    int routine = -1; // a local of an enclosing routine (nested ones see it): that routine
     const ConstantValue* constant = nullptr;
 };
 
@@ -134,12 +135,15 @@ public:
 private:
     Scope& Current() { return routine_ >= 0 ? local_ : global_; }
 
-    const Variable& VariableAt(bool local, int index) const {
-        return local ? p_.routines[static_cast<std::size_t>(routine_)]
+    // owner: the enclosing routine whose local it is, or -1 for the routine being checked.
+    const Variable& VariableAt(bool local, int index, int owner = -1) const {
+        return local ? p_.routines[static_cast<std::size_t>(owner >= 0 ? owner : routine_)]
                            .variables[static_cast<std::size_t>(index)]
                      : p_.variables[static_cast<std::size_t>(index)];
     }
-    const Variable& VariableOf(const Expr& e) const { return VariableAt(e.local, e.variable); }
+    const Variable& VariableOf(const Expr& e) const {
+        return VariableAt(e.local, e.variable, e.frameRoutine);
+    }
 
     // The innermost meaning of a name: the routine's own names hide the program's.
     Meaning Lookup(const std::string& lower) const {
@@ -156,6 +160,22 @@ private:
                 m.local = true;
                 m.index = v->second;
                 return m;
+            }
+            // The enclosing routines' names, the nearest first.
+            for (auto o = outer_.rbegin(); o != outer_.rend(); ++o) {
+                if (auto c = o->scope.constants.find(lower); c != o->scope.constants.end()) {
+                    m.kind = Meaning::Kind::Constant;
+                    m.constant = &c->second;
+                    m.local = true;
+                    return m;
+                }
+                if (auto v = o->scope.variables.find(lower); v != o->scope.variables.end()) {
+                    m.kind = Meaning::Kind::Variable;
+                    m.local = true;
+                    m.index = v->second;
+                    m.routine = o->routine;
+                    return m;
+                }
             }
         }
         if (auto c = global_.constants.find(lower); c != global_.constants.end()) {
@@ -693,6 +713,21 @@ private:
                  : what + " — не множество, а здесь множество.");
     }
 
+    // A for variable of an enclosing routine, used by one inside it: Free Pascal refuses it
+    // ("Illegal counter variable").
+    void OwnForVariable(const Expr& v) {
+        if (v.frameRoutine >= 0) {
+            Fail(v.range.line, v.range.column,
+                 std::string("Переменная цикла for должна быть своей переменной ") +
+                     (p_.routines[static_cast<std::size_t>(routine_)].function ? "функции «"
+                                                                               : "процедуры «") +
+                     p_.routines[static_cast<std::size_t>(routine_)].name + "», а «" + v.name +
+                     "» объявлена в «" +
+                     p_.routines[static_cast<std::size_t>(v.frameRoutine)].name +
+                     "»: объявите её в var этой процедуры или функции.");
+        }
+    }
+
     // for c in s do: c takes the set's members in order.
     void ForInSet(Stmt& s, int loop) {
         Expr& v = *s.target;
@@ -720,6 +755,7 @@ private:
                  "Переменной цикла for не может быть var-параметр «" + v.name +
                      "»: возьмите локальную переменную.");
         }
+        OwnForVariable(v);
         s.loop = AddLoop(Loop::Kind::For, s.range.line, s.lastLine, s.range.line, loop);
         p_.loops[s.loop].variable = v.variable;
         p_.loops[s.loop].variableIsLocal = v.local;
@@ -962,6 +998,7 @@ private:
                 e.withLevel = static_cast<int>(k);
                 e.variable = with_[k].variable;
                 e.local = with_[k].local;
+                e.frameRoutine = with_[k].frameRoutine;
                 e.opLine = e.range.line;
                 e.opColumn = e.range.column;
                 FieldShape(e, with_[k].record, field);
@@ -1025,6 +1062,7 @@ private:
         }
         e.variable = owner.variable;
         e.local = owner.local;
+        e.frameRoutine = owner.frameRoutine;
         FieldShape(e, owner.recordType, field);
     }
 
@@ -1047,6 +1085,7 @@ private:
             whole->args = std::move(e.args);
             whole->variable = e.variable;
             whole->local = e.local;
+            whole->frameRoutine = e.frameRoutine;
             whole->withLevel = e.withLevel;
             FieldShape(*whole, record, index);
             Expression(*where);
@@ -1058,6 +1097,7 @@ private:
             e.args.clear();
             e.variable = whole->variable;
             e.local = whole->local;
+            e.frameRoutine = whole->frameRoutine;
             e.args.push_back(std::move(whole));
             e.args.push_back(std::move(where));
             e.kind = Expr::Kind::CharAt;
@@ -1455,6 +1495,11 @@ private:
                 Fail(d.name.line, d.name.column, "Слишком много процедур и функций.");
             }
             index = static_cast<int>(p_.routines.size());
+            if (routine_ >= 0 && !innerNames_.empty()) { // known only inside the enclosing one
+                const auto known = routines_.find(lower);
+                innerNames_.back().emplace_back(lower,
+                                                known == routines_.end() ? -1 : known->second);
+            }
             routines_[lower] = index;
             p_.routines.push_back(r);
         }
@@ -1462,7 +1507,13 @@ private:
             forwards_[index] = d.name.line;
             return;
         }
-        // The body: the parameters, the result and the locals in a scope of their own.
+        // The body: the parameters, the result and the locals in a scope of their own. A routine
+        // inside another keeps the outer one's names in sight and its frame's layout for later.
+        const bool nested = routine_ >= 0;
+        if (nested) {
+            outer_.push_back(OuterRoutine{routine_, std::move(local_), frame_});
+        }
+        innerNames_.emplace_back(); // the routines declared inside this one
         p_.routines[static_cast<std::size_t>(index)].variables.clear();
         routine_ = index;
         local_ = Scope{};
@@ -1502,6 +1553,8 @@ private:
         for (const auto& [kind, k] : d.locals.order) {
             if (kind == DeclKind::Constant) {
                 Constant(d.locals.constants[k]);
+            } else if (kind == DeclKind::Routine) {
+                RoutineDeclaration(tree_.routines[k]);
             } else {
                 VariableDeclaration(d.locals.variables[k]);
             }
@@ -1518,6 +1571,20 @@ private:
         p_.routines[static_cast<std::size_t>(index)].frameSize = static_cast<std::uint32_t>(frame_);
         routine_ = -1;
         local_ = Scope{};
+        for (const auto& [name, before] : innerNames_.back()) { // out of sight again
+            if (before >= 0) {
+                routines_[name] = before;
+            } else {
+                routines_.erase(name);
+            }
+        }
+        innerNames_.pop_back();
+        if (nested) {
+            routine_ = outer_.back().routine;
+            local_ = std::move(outer_.back().scope);
+            frame_ = outer_.back().frame;
+            outer_.pop_back();
+        }
     }
 
     static const Token& ParameterToken(const RoutineDecl& d, int k) {
@@ -1858,7 +1925,7 @@ private:
             return;
         }
         if (m.kind == Meaning::Kind::Variable) {
-            const Variable& var = VariableAt(m.local, m.index);
+            const Variable& var = VariableAt(m.local, m.index, m.routine);
             if (var.dimensions > 0) {
                 Fail(e.range.line, e.range.column,
                      "Массив «" + var.name + "» используется целиком: укажите индекс, например " +
@@ -1870,6 +1937,7 @@ private:
             e.kind = Expr::Kind::Variable;
             e.variable = m.index;
             e.local = m.local;
+            e.frameRoutine = m.routine;
             e.type = var.type;
             e.recordType = var.record;
             e.enumType = var.enumType;
@@ -1939,7 +2007,7 @@ private:
             }
             Undeclared(e);
         }
-        const Variable& var = VariableAt(m.local, m.index);
+        const Variable& var = VariableAt(m.local, m.index, m.routine);
         if (var.type == ValueType::String &&
             e.args.size() == static_cast<std::size_t>(var.dimensions) + 1) {
             return StringIndex(e, m);
@@ -1970,6 +2038,7 @@ private:
         }
         e.variable = m.index;
         e.local = m.local;
+        e.frameRoutine = m.routine;
         e.type = var.type;
         e.recordType = var.record;
         e.enumType = var.enumType;
@@ -1980,7 +2049,7 @@ private:
 
     // s[i], or a[k][i] of an array of strings: a character of the string.
     void StringIndex(Expr& e, const Meaning& m) {
-        const Variable& var = VariableAt(m.local, m.index);
+        const Variable& var = VariableAt(m.local, m.index, m.routine);
         auto index = std::move(e.args.back());
         e.args.pop_back();
         auto whole = std::make_unique<Expr>();
@@ -1993,6 +2062,7 @@ private:
         } else {
             whole->variable = m.index;
             whole->local = m.local;
+            whole->frameRoutine = m.routine;
             whole->type = ValueType::String;
         }
         Expression(*index);
@@ -2007,6 +2077,7 @@ private:
         e.kind = Expr::Kind::CharAt;
         e.variable = m.index;
         e.local = m.local;
+        e.frameRoutine = m.routine;
         e.type = ValueType::Char;
     }
 
@@ -2016,8 +2087,9 @@ private:
         if (m.kind == Meaning::Kind::Routine) {
             return UserCall(e, m.index, true);
         }
-        if (m.kind == Meaning::Kind::Variable && VariableAt(m.local, m.index).result) {
-            return UserCall(e, routine_, true); // the function calls itself
+        if (m.kind == Meaning::Kind::Variable && VariableAt(m.local, m.index, m.routine).result) {
+            // the function calls itself (or a routine inside it calls it)
+            return UserCall(e, m.routine >= 0 ? m.routine : routine_, true);
         }
         if (e.list && (lower != "format" || m.kind != Meaning::Kind::None)) {
             const Expr& at = e.args.size() > 1 ? *e.args[1] : e;
@@ -2162,7 +2234,7 @@ private:
         if (m.kind != Meaning::Kind::Variable) {
             return nullptr;
         }
-        const Variable& v = VariableAt(m.local, m.index);
+        const Variable& v = VariableAt(m.local, m.index, m.routine);
         const std::size_t indices = a.kind == Expr::Kind::Element ? a.args.size() : 0;
         return v.dimensions > static_cast<int>(indices) && indices <= 1 ? &v : nullptr;
     }
@@ -2196,7 +2268,7 @@ private:
         const std::string lower = LowerCase(a.name);
         std::optional<Variable> t;
         if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::Variable) {
-            t = VariableAt(m.local, m.index);
+            t = VariableAt(m.local, m.index, m.routine);
             if (!t->ranged && t->type == ValueType::Integer) {
                 t->ranged = true;
                 t->from = INT32_MIN;
@@ -2358,14 +2430,15 @@ private:
         }
         if (param.dimensions > 0) {
             const Meaning m = a.kind == Expr::Kind::Name ? Lookup(LowerCase(a.name)) : Meaning{};
-            if (m.kind != Meaning::Kind::Variable || VariableAt(m.local, m.index).dimensions == 0) {
+            if (m.kind != Meaning::Kind::Variable ||
+                VariableAt(m.local, m.index, m.routine).dimensions == 0) {
                 if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::None) {
                     Undeclared(a);
                 }
                 Fail(line, column,
                      who + " — массив (" + Shape(param) + "): передайте массив целиком, по имени.");
             }
-            const Variable& var = VariableAt(m.local, m.index);
+            const Variable& var = VariableAt(m.local, m.index, m.routine);
             if (!SameShape(var, param)) {
                 Fail(line, column,
                      who + " — " + Shape(param) + ", а «" + var.name + "» — " + Shape(var) + ".");
@@ -2378,6 +2451,7 @@ private:
             a.kind = Expr::Kind::Variable;
             a.variable = m.index;
             a.local = m.local;
+            a.frameRoutine = m.routine;
             a.type = var.type;
             return;
         }
@@ -2538,6 +2612,9 @@ private:
     }
 
     bool IsForVariable(const Expr& e) const {
+        if (e.frameRoutine >= 0) {
+            return false;
+        }
         return std::find(forVariables_.begin(), forVariables_.end(),
                          std::make_pair(e.local, e.variable)) != forVariables_.end();
     }
@@ -3094,6 +3171,7 @@ private:
                 SameEnum(v.enumType, *bound, bound->range.line, bound->range.column,
                          "Граница цикла по «" + v.name + "»");
             }
+            OwnForVariable(v);
             s.loop = AddLoop(Loop::Kind::For, s.range.line, s.lastLine, s.range.line, loop);
             if (VariableOf(v).reference) {
                 Fail(v.range.line, v.range.column,
@@ -3162,7 +3240,7 @@ private:
             if (r->kind == Expr::Kind::Call) {
                 RecordCallValue(*r);
             }
-            with_.push_back(WithScope{r->recordType, r->variable, r->local});
+            with_.push_back(WithScope{r->recordType, r->variable, r->local, r->frameRoutine});
         }
         AddSite(s, StepKind::With, loop);
         Statement(*s.body[0], loop);
@@ -3327,8 +3405,12 @@ private:
         const Meaning m = Lookup(lower);
         if (m.kind == Meaning::Kind::Routine ||
             (m.kind == Meaning::Kind::Variable && e.kind == Expr::Kind::Call &&
-             VariableAt(m.local, m.index).result)) {
-            UserCall(e, m.kind == Meaning::Kind::Routine ? m.index : routine_, false);
+             VariableAt(m.local, m.index, m.routine).result)) {
+            UserCall(e,
+                     m.kind == Meaning::Kind::Routine ? m.index
+                     : m.routine >= 0                 ? m.routine
+                                                      : routine_,
+                     false);
             s.kind = Stmt::Kind::Call;
             AddSite(s, StepKind::Call, loop);
             return;
@@ -3505,7 +3587,18 @@ private:
         int record;
         int variable; // the variable that holds it
         bool local;
+        int frameRoutine; // an enclosing routine's local: that routine
     };
+    // The routines around the one being declared (nested ones), the outermost first: their
+    // names, which the inner one sees, and where their frames were being laid out.
+    struct OuterRoutine {
+        int routine;
+        Scope scope;
+        std::uint64_t frame;
+    };
+    std::vector<OuterRoutine> outer_;
+    // Per routine being declared, the routines inside it and what their names meant before.
+    std::vector<std::vector<std::pair<std::string, int>>> innerNames_;
     std::vector<WithScope> with_;
     bool recordWanted_ = false; // the next expression may be a whole record
     // The values of record fields of a subrange type and of a not of a narrow unsigned value,

@@ -147,8 +147,9 @@ private:
                 Take();
                 TypeSection();
             } else if (Cur().kind == Tok::Procedure || Cur().kind == Tok::Function) {
+                RoutineDecl d = Routine(); // its own nested routines come first in the list
                 tree_->globals.order.emplace_back(DeclKind::Routine, tree_->routines.size());
-                tree_->routines.push_back(Routine());
+                tree_->routines.push_back(std::move(d));
             } else if (Cur().kind == Tok::Unsupported) {
                 FailUnsupported(Cur());
             } else {
@@ -222,9 +223,9 @@ private:
                 Take();
                 VarSection(r.locals);
             } else if (Cur().kind == Tok::Procedure || Cur().kind == Tok::Function) {
-                Fail(Cur(), "Вложенные процедуры и функции не поддерживаются: объявите «" +
-                                (Ahead().kind == Tok::Identifier ? Ahead().text : Cur().lower) +
-                                "» перед «" + r.name.text + "», на уровне программы.");
+                RoutineDecl nested = Routine(); // a routine inside: it sees r's names
+                r.locals.order.emplace_back(DeclKind::Routine, tree_->routines.size());
+                tree_->routines.push_back(std::move(nested));
             } else if (Cur().kind == Tok::Type) {
                 Fail(Cur(), "Типы объявляются только на уровне программы, перед процедурами "
                             "и функциями.");

@@ -956,8 +956,20 @@ private:
         if (!e.local) {
             return p_.variables[static_cast<std::size_t>(e.variable)];
         }
-        return p_.routines[memory_.frames.back().routine]
-            .variables[static_cast<std::size_t>(e.variable)];
+        return p_.routines[FrameOf(e).routine].variables[static_cast<std::size_t>(e.variable)];
+    }
+
+    // The frame a local lies in: the call being run, or for a local of an enclosing routine
+    // (used by a routine declared inside it) that routine's newest call.
+    const Frame& FrameOf(const Expr& e) const {
+        if (e.frameRoutine >= 0) {
+            for (auto f = memory_.frames.rbegin(); f != memory_.frames.rend(); ++f) {
+                if (f->routine == static_cast<std::uint32_t>(e.frameRoutine)) {
+                    return *f;
+                }
+            }
+        }
+        return memory_.frames.back();
     }
 
     std::string Name(std::uint32_t cell) const { return p_.CellName(cell, memory_.frames); }
@@ -965,12 +977,12 @@ private:
     // The first cell of a variable: through a var parameter, the caller's cell it stands for.
     std::uint32_t First(const Expr& e) const {
         const Variable& v = VariableOf(e);
-        return e.local ? LocalFirst(v) : v.firstCell;
+        return e.local ? LocalFirst(v, FrameOf(e)) : v.firstCell;
     }
 
-    // The first cell of a routine's variable in the frame being run.
-    std::uint32_t LocalFirst(const Variable& v) const {
-        const std::uint32_t cell = memory_.frames.back().base + v.firstCell;
+    // The first cell of a routine's variable in its frame.
+    std::uint32_t LocalFirst(const Variable& v, const Frame& frame) const {
+        const std::uint32_t cell = frame.base + v.firstCell;
         return v.reference ? static_cast<std::uint32_t>(memory_.values[cell].AsInteger()) : cell;
     }
 
@@ -984,7 +996,7 @@ private:
             return Cell(*e.args[0]); // s[i]: the string's cell
         }
         const Variable& v = VariableOf(e);
-        const std::uint32_t first = e.local ? LocalFirst(v) : v.firstCell;
+        const std::uint32_t first = e.local ? LocalFirst(v, FrameOf(e)) : v.firstCell;
         if (e.kind == Expr::Kind::Variable) {
             return first;
         }

@@ -1137,6 +1137,32 @@ private slots:
         QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("7\n"));
     }
 
+    // A procedure inside another writes the outer one's local: the outer call's frame shows
+    // it, at every step as the trace has it.
+    void aNestedProcedureUsesTheOuterFrame() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("nested.pas"),
+                  "var total: integer;\n"
+                  "procedure Outer(n: integer);\nvar count: integer;\n"
+                  "  procedure Bump;\n  begin\n    count := count + n;\n  end;\n"
+                  "begin\n  count := 0;\n  Bump;\n  Bump;\n  total := count;\nend;\n"
+                  "begin\n  Outer(5);\n  writeln(total);\nend.\n"),
+            false));
+        click("bbStart");
+        int deepest = 0;
+        while (true) {
+            compareWithTrace(std::size_t(player()->Step() - 1));
+            deepest = std::max(deepest, int(page()->calls()->frames().size()));
+            if (player()->Step() >= player()->Steps()) {
+                break;
+            }
+            click("bbNext");
+        }
+        QCOMPARE(deepest, 2); // Outer, and Bump above it
+        QCOMPARE(memory()->cellText(0), QStringLiteral("10"));
+        QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("10\n"));
+    }
+
     // A Russian word in a Windows-1251 file, as classroom PCs save it: s[i] is one letter, so
     // the memory marks a whole letter, the words say it, the screen shows the word reversed and
     // the trace table's CSV is UTF-8.
