@@ -267,7 +267,8 @@ private:
                                                      c.line,
                                                      wide.value_or(0),
                                                      wide.has_value(),
-                                                     c.value->single && !wide.has_value()};
+                                                     c.value->single && !wide.has_value(),
+                                                     c.value->enumType};
     }
 
     // const Vowels = ['a', 'e', 'i', 'o', 'u']: the bits worked out now.
