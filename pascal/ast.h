@@ -273,6 +273,7 @@ struct TypeSpec {
     std::unique_ptr<Expr> length;    // string[N]: N
     std::vector<Token> enumNames;    // an enumeration, (mon, tue, wed): its values (base empty)
     std::shared_ptr<TypeSpec> setOf; // set of …: the members' type (base empty)
+    bool openArray = false; // a parameter's array of T: any array of T, its length at run time
 };
 
 struct VarDecl {

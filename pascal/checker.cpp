@@ -439,6 +439,23 @@ private:
     // A variable's type: a standard one, a declared one, or an array of either.
     Variable ResolveType(TypeSpec& t) {
         Variable v;
+        if (t.openArray) { // array of T: one dimension from 0, its length the argument's
+            t.openArray = false;
+            v = ResolveType(t);
+            t.openArray = true;
+            if (v.dimensions > 0) {
+                Fail(t.line, t.column,
+                     "Открытый массив массивов не поддерживается: объявите тип массива в "
+                     "разделе type и пишите «a: TArr».");
+            }
+            v.namedType = -1;
+            v.dimensions = 1;
+            v.low[0] = 0;
+            v.high[0] = 0;
+            v.open = true;
+            v.cellCount = 1;
+            return v;
+        }
         if (t.record) {
             v.record = RecordDeclaration(t);
         } else if (!t.enumNames.empty()) {
@@ -1418,7 +1435,7 @@ private:
     Variable Parameter(const ParameterDecl& group, const Token& name) {
         Variable v = ResolveType(*group.type);
         v.passing = group.passing;
-        v.reference = group.passing == Passing::Var ||
+        v.reference = group.passing == Passing::Var || v.open ||
                       (group.passing == Passing::Const && (v.dimensions > 0 || v.record >= 0));
         if (v.reference) {
             v.cellCount = 1;
@@ -1550,6 +1567,22 @@ private:
             local_.variables["result"] = routine.resultVariable;
             local_.declared["result"] = d.name.line;
             routine.variables.push_back(result);
+        }
+        // An open array's last index, high(a): a variable of the call, set by it.
+        for (int k = 0; k < r.parameterCount; ++k) {
+            Routine& self = p_.routines[static_cast<std::size_t>(index)];
+            if (!self.variables[static_cast<std::size_t>(k)].open) {
+                continue;
+            }
+            Token name = ParameterToken(d, k);
+            name.text = "high(" + name.text + ")";
+            name.lower = LowerCase(name.text);
+            Variable high;
+            high.type = ValueType::Integer;
+            const int at = Place(high, name);
+            p_.routines[static_cast<std::size_t>(index)]
+                .variables[static_cast<std::size_t>(k)]
+                .highVar = at;
         }
         for (const auto& [kind, k] : d.locals.order) {
             if (kind == DeclKind::Constant) {
@@ -2263,6 +2296,44 @@ private:
         return v;
     }
 
+    // low(a), high(a), length(a) of an open array: 0, its variable high(a), high(a) + 1.
+    void OpenBound(Expr& e, const Meaning& m, const std::string& lower) {
+        const Variable& v = VariableAt(m.local, m.index, m.routine);
+        const SourceRange range = e.range;
+        e.args.clear();
+        if (lower == "low") {
+            e.kind = Expr::Kind::Literal;
+            e.type = ValueType::Integer;
+            e.value = Value::Integer(0);
+            return;
+        }
+        auto high = std::make_unique<Expr>();
+        high->kind = Expr::Kind::Variable;
+        high->type = ValueType::Integer;
+        high->name = "high(" + v.name + ")";
+        high->range = range;
+        high->local = true;
+        high->variable = v.highVar;
+        high->frameRoutine = m.routine;
+        if (lower == "high") {
+            e = std::move(*high);
+            return;
+        }
+        auto one = std::make_unique<Expr>();
+        one->kind = Expr::Kind::Literal;
+        one->type = ValueType::Integer;
+        one->value = Value::Integer(1);
+        one->range = range;
+        e.kind = Expr::Kind::Binary;
+        e.op = Op::Add;
+        e.type = ValueType::Integer;
+        e.depth = 2;
+        e.opLine = range.line;
+        e.opColumn = range.column;
+        e.args.push_back(std::move(high));
+        e.args.push_back(std::move(one));
+    }
+
     // The type low(x) or high(x) asks about: a variable's (integer ranged over its 32 bits), a
     // type named, a string's; else the call is refused.
     Variable BoundType(const Expr& a, const Meaning& m, bool high) {
@@ -2318,6 +2389,10 @@ private:
         std::int64_t value = 0;
         const std::string argLower = LowerCase(a.name);
         const Meaning m = a.kind == Expr::Kind::Name ? Lookup(argLower) : Meaning{};
+        if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::Variable &&
+            VariableAt(m.local, m.index, m.routine).open) {
+            return OpenBound(e, m, lower);
+        }
         if (const Variable* v = ArrayArgument(a)) {
             const int d = a.kind == Expr::Kind::Element ? 1 : 0;
             if (d == 1) {
@@ -2366,6 +2441,11 @@ private:
     }
 
     std::string Shape(const Variable& v) const {
+        if (v.open) {
+            return "array of " + (v.record >= 0
+                                      ? p_.records[static_cast<std::size_t>(v.record)].name
+                                      : std::string(PascalType(v.type)));
+        }
         std::string out = "array[";
         for (int d = 0; d < v.dimensions; ++d) {
             out +=
@@ -2440,7 +2520,23 @@ private:
                      who + " — массив (" + Shape(param) + "): передайте массив целиком, по имени.");
             }
             const Variable& var = VariableAt(m.local, m.index, m.routine);
-            if (!SameShape(var, param)) {
+            if (param.open) { // any one-dimensional array of the element type
+                if (var.dimensions != 1 || var.type != param.type || var.record != param.record ||
+                    var.enumType != param.enumType) {
+                    Fail(line, column,
+                         who + " — открытый массив (array of " + PascalType(param.type) + "), а «" +
+                             var.name + "» — " + Shape(var) + ".");
+                }
+                if (param.passing == Passing::Var &&
+                    (var.passing == Passing::Const ||
+                     (var.open && var.passing == Passing::Value))) {
+                    Fail(line, column,
+                         "«" + var.name +
+                             "» здесь только читают, его нельзя передать как "
+                             "var-параметр «" +
+                             param.name + "»: там его могли бы изменить.");
+                }
+            } else if (!SameShape(var, param)) {
                 Fail(line, column,
                      who + " — " + Shape(param) + ", а «" + var.name + "» — " + Shape(var) + ".");
             }
@@ -2991,6 +3087,13 @@ private:
             Fail(e.range.line, e.range.column,
                  "Параметр «" + VariableOf(e).name + "»" + InRoutine() +
                      " объявлен как const: его нельзя " + verb + ".");
+        }
+        if (VariableOf(e).open && VariableOf(e).passing == Passing::Value) {
+            Fail(e.range.line, e.range.column,
+                 "Параметр «" + VariableOf(e).name + "»" + InRoutine() +
+                     " — открытый массив (array of), переданный по значению: здесь его элементы "
+                     "только читают. Если процедура их меняет, объявите его var: «var " +
+                     VariableOf(e).name + ": array of …».");
         }
         if (e.kind == Expr::Kind::Variable && IsForVariable(e)) {
             Fail(e.range.line, e.range.column,

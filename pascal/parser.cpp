@@ -280,10 +280,16 @@ private:
     // A type named by one word: a standard one or one from the type section.
     std::shared_ptr<TypeSpec> TypeName(const char* of) {
         if (Cur().kind == Tok::Array) {
-            if (Ahead().kind == Tok::Of) {
-                Fail(Cur(), "Открытые массивы («array of») не поддерживаются: объявите тип "
-                            "массива в разделе type, например type TArr = array[1..10] of "
-                            "integer, и пишите «a: TArr».");
+            if (Ahead().kind == Tok::Of) { // an open array: const a: array of integer
+                Take();
+                Take();
+                if (Cur().kind == Tok::Array) {
+                    Fail(Cur(), "Открытый массив массивов не поддерживается: объявите тип "
+                                "массива в разделе type и пишите «a: TArr».");
+                }
+                auto element = TypeName(of);
+                element->openArray = true;
+                return element;
             }
             Fail(Cur(), std::string("Тип ") + of +
                             " пишется одним именем: объявите массив в разделе type, например "

@@ -98,6 +98,10 @@ struct Variable {
     bool charIndex[2] = {false, false}; // an array indexed by char: array['a'..'z']
     int enumType = -1;                  // an enumeration (or an array of one): Program::enums
     SetMembers members;                 // a set (or an array of sets)
+    // An open array parameter (array of T): it stands for the caller's array, indexed from 0;
+    // the routine's variable highVar, high(a), holds its last index in each call.
+    bool open = false;
+    int highVar = -1;
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };

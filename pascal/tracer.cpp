@@ -409,6 +409,10 @@ private:
                 if (param.dimensions == 0 && a.kind != Expr::Kind::Variable) {
                     args[k].first = Value::Integer(Cell(a));
                 }
+                if (param.open) { // the array's last index, from 0: its own or its high(a)
+                    const Variable& given = VariableOf(a);
+                    openHighs_.push_back(given.open ? OpenHigh(a, given) : given.Extent(0) - 1);
+                }
             } else if (param.dimensions > 0 || param.record >= 0) {
                 args[k] = {Value::Integer(param.dimensions > 0 ? First(a) : Cell(a)),
                            CellState::Set}; // copied below
@@ -460,6 +464,14 @@ private:
                 }
             } else {
                 WriteCell(cell, args[k].second, args[k].first);
+            }
+        }
+        for (int k = r.parameterCount; k-- > 0;) { // each open array's high(a), last first
+            const Variable& param = r.variables[static_cast<std::size_t>(k)];
+            if (param.open) {
+                const Variable& high = r.variables[static_cast<std::size_t>(param.highVar)];
+                WriteCell(base + high.firstCell, CellState::Set, Value::Integer(openHighs_.back()));
+                openHighs_.pop_back();
             }
         }
         for (const InitialCell& c : r.initial) { // locals with initial values, at every call
@@ -995,11 +1007,17 @@ private:
         if (e.kind == Expr::Kind::CharAt) {
             return Cell(*e.args[0]); // s[i]: the string's cell
         }
-        const Variable& v = VariableOf(e);
-        const std::uint32_t first = e.local ? LocalFirst(v, FrameOf(e)) : v.firstCell;
+        const Variable& var = VariableOf(e);
+        const std::uint32_t first = e.local ? LocalFirst(var, FrameOf(e)) : var.firstCell;
         if (e.kind == Expr::Kind::Variable) {
             return first;
         }
+        Variable openShape; // an open array's bounds in this call: 0 … high(a)
+        if (var.open) {
+            openShape = var;
+            openShape.high[0] = static_cast<int>(OpenHigh(e, var));
+        }
+        const Variable& v = var.open ? openShape : var;
         std::int64_t index[2] = {0, 0};
         for (int d = 0; d < v.dimensions; ++d) {
             index[d] = Eval(*e.args[d], true).AsInteger();
@@ -1026,6 +1044,14 @@ private:
             offset = offset * v.Extent(d) + (index[d] - v.low[d]);
         }
         return first + static_cast<std::uint32_t>(offset) * p_.Stride(v);
+    }
+
+    // The last index of an open array parameter in the call that uses it: its high(a).
+    std::int64_t OpenHigh(const Expr& e, const Variable& v) const {
+        const Frame& frame = FrameOf(e);
+        const Variable& high =
+            p_.routines[frame.routine].variables[static_cast<std::size_t>(v.highVar)];
+        return memory_.values[frame.base + high.firstCell].AsInteger();
     }
 
     // A field's cell: the record's first cell (chosen by with on its entry), then the field's
@@ -1675,6 +1701,7 @@ private:
     CrtScreen crt_; // where crt's cursor stands, for programs that use it
     std::deque<std::vector<std::pair<Value, CellState>>> arguments_;
     std::vector<std::pair<Value, CellState>> recordResult_; // of the call that just returned
+    std::vector<std::int64_t> openHighs_; // the open arrays' high(a) of the calls being made
     int argumentDepth_ = 0;
     Jump jump_ = Jump::None;
     std::vector<ActiveLoop> activeLoops_;

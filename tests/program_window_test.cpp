@@ -1163,6 +1163,29 @@ private slots:
         QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("10\n"));
     }
 
+    // An open array parameter: the call's frame holds its high(a), and what the procedure writes
+    // through it lands in the caller's array, at every step as the trace has it.
+    void anOpenArrayParameterFillsTheCallersArray() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("open.pas"),
+                  "var a: array[1..3] of integer;\n"
+                  "procedure Fill(var x: array of integer);\nvar i: integer;\n"
+                  "begin\n  for i := 0 to high(x) do\n    x[i] := 10 * i;\nend;\n"
+                  "begin\n  Fill(a);\n  writeln(a[3]);\nend.\n"),
+            false));
+        click("bbStart");
+        while (true) {
+            compareWithTrace(std::size_t(player()->Step() - 1));
+            if (player()->Step() >= player()->Steps()) {
+                break;
+            }
+            click("bbNext");
+        }
+        QCOMPARE(memory()->cellText(0), QStringLiteral("0"));
+        QCOMPARE(memory()->cellText(2), QStringLiteral("20"));
+        QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("20\n"));
+    }
+
     // A Russian word in a Windows-1251 file, as classroom PCs save it: s[i] is one letter, so
     // the memory marks a whole letter, the words say it, the screen shows the word reversed and
     // the trace table's CSV is UTF-8.
