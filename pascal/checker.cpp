@@ -3382,8 +3382,9 @@ private:
                 label.toText = label.fromText;
             } else if (label.fromText > label.toText) {
                 Fail(label.low->range.line, label.low->range.column,
-                     "Диапазон варианта case '" + label.fromText + "'..'" + label.toText +
-                         "' пуст: первое значение больше второго.");
+                     "Диапазон варианта case " + StringText(label.fromText.substr(0, 40)) + ".." +
+                         StringText(label.toText.substr(0, 40)) +
+                         " пуст: первое значение больше второго.");
             }
             for (const CaseLabel& other : s.labels) {
                 if (&other == &label) {
@@ -3391,8 +3392,9 @@ private:
                 }
                 if (other.fromText <= label.toText && label.fromText <= other.toText) {
                     Fail(label.low->range.line, label.low->range.column,
-                         "Значение '" + std::max(label.fromText, other.fromText) +
-                             "' уже есть в другом варианте case на строке " +
+                         "Значение " +
+                             StringText(std::max(label.fromText, other.fromText).substr(0, 40)) +
+                             " уже есть в другом варианте case на строке " +
                              std::to_string(other.low->range.line) +
                              ": каждое значение — только в одном варианте.");
                 }

@@ -2,6 +2,7 @@
 
 #include "format.h"
 #include "operations.h"
+#include "source.h"
 #include "string_routines.h"
 
 #include <cmath>
@@ -22,8 +23,8 @@ bool Blank(char c) {
 }
 
 // A text for a message: in apostrophes, cut when long.
-std::string Quoted(std::string_view s) {
-    return "'" + std::string(s.substr(0, 40)) + (s.size() > 40 ? "…" : "") + "'";
+std::string InApostrophes(std::string_view s) {
+    return StringText(s.substr(0, 40)) + (s.size() > 40 ? "…" : "");
 }
 
 const char* TypeWord(ValueType t) {
@@ -109,7 +110,7 @@ std::int64_t StrToIntOf(std::string_view s) {
     }
     const IntegerText n = ParseInteger(s.substr(start));
     if (n.status != IntegerText::Status::Ok || start == s.size()) {
-        Fail("StrToInt: строка " + Quoted(s) +
+        Fail("StrToInt: строка " + InApostrophes(s) +
              " — не целое число. Проверьте строку перед переводом или переводите через val(s, "
              "x, code), который сообщает, где ошибка.");
     }
@@ -119,7 +120,7 @@ std::int64_t StrToIntOf(std::string_view s) {
         v = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
     }
     if (!FitsInteger(v)) {
-        Fail("StrToInt: число " + Quoted(s) +
+        Fail("StrToInt: число " + InApostrophes(s) +
              " не помещается в integer (от -2147483648 до 2147483647).");
     }
     return v;
@@ -128,7 +129,7 @@ std::int64_t StrToIntOf(std::string_view s) {
 double StrToFloatOf(std::string_view s) {
     const ValResult r = ValOf(s, ValueType::Real);
     if (r.code != 0) {
-        Fail("StrToFloat: строка " + Quoted(s) + " — не число.");
+        Fail("StrToFloat: строка " + InApostrophes(s) + " — не число.");
     }
     return r.value.AsReal();
 }
@@ -174,11 +175,11 @@ std::string Formatted(std::string_view format, std::span<const FormatItem> items
             number(precision);
         }
         if (i >= format.size()) {
-            Fail("Format: после «%» в строке формата " + Quoted(format) +
+            Fail("Format: после «%» в строке формата " + InApostrophes(format) +
                  " не хватает буквы: %d, %s, %f или %x.");
         }
         const char kind = static_cast<char>(format[i] | 0x20); // %D as %d
-        const std::string spec(format.substr(start, i - start + 1));
+        const std::string spec = LettersText(format.substr(start, i - start + 1));
         if (kind != 'd' && kind != 's' && kind != 'f' && kind != 'x') {
             Fail("Format: «" + spec +
                  "» здесь не поддерживается: можно %d, %s, %f, %.2f, %x и %% (с шириной, "
