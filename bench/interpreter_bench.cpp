@@ -4,13 +4,17 @@
 #include "fake_controls.h"
 #include "listing.h"
 #include "program.h"
+#include "text_files.h"
 #include "trace.h"
+#include "trace_json.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -587,6 +591,66 @@ static void BM_StringSteps(benchmark::State& state, std::string_view text) {
     ReportRecording(state, last);
     state.counters["per_step"] = PerStep(kMaxSteps);
 }
+// The same loop twice, to the step limit: each pass a while, an if and either an assignment or
+// a read of a number from a file (reset again at its end).
+constexpr std::string_view kEndlessAssign = R"(program a;
+var x, y: integer;
+begin
+  x := 0;
+  y := 0;
+  while true do
+  begin
+    if x >= 1000 then
+      x := 0;
+    x := x + 1;
+  end;
+end.
+)";
+constexpr std::string_view kEndlessFileRead = R"(program r;
+var f: text;
+    x: integer;
+begin
+  assign(f, 'numbers.txt');
+  reset(f);
+  while true do
+  begin
+    if seekeof(f) then
+      reset(f);
+    read(f, x);
+  end;
+end.
+)";
+
+// Goal: a step that reads a number from a file costs at most twice an assignment's step.
+static void BM_FileReadSteps(benchmark::State& state, std::string_view text) {
+    Program program;
+    if (!CompileOrSkip(state, text, program)) {
+        return;
+    }
+    MemoryFiles files;
+    std::string numbers;
+    for (int k = 1; k <= 1000; ++k) {
+        numbers += std::to_string(k * 37 % 1000);
+        numbers += k % 10 == 0 ? '\n' : ' ';
+    }
+    files.files["numbers.txt"] = numbers;
+    for (auto _ : state) {
+        FpcRandom random(1);
+        Trace t = Run(program, "", random, files);
+        if (!EndedAs(state, t, Outcome::StepLimit)) {
+            return;
+        }
+        benchmark::DoNotOptimize(t.StepCount());
+    }
+    state.counters["per_step"] = PerStep(kMaxSteps);
+}
+BENCHMARK_CAPTURE(BM_FileReadSteps, assignment, kEndlessAssign)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FileReadSteps, file_read, kEndlessFileRead)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 BENCHMARK_CAPTURE(BM_StringSteps, words_20, kEndlessWords)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -655,6 +719,49 @@ static void BM_CallAndReturn(benchmark::State& state) {
 }
 BENCHMARK(BM_CallAndReturn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Going on after a line typed at a read: the run is made again from its start with the longer
+// input and the same random numbers, up to the next read (it waits there again) or to its end,
+// 100,000 steps on. The program reads x, fills and sums an array of random numbers for about
+// 100,000 steps, then reads y. Goal: at most 50 ms from the Enter to the run recorded again.
+constexpr std::string_view kReadsAroundALongLoop = "var a: array[1..100] of integer;\n"
+                                                   "  i, k, s, x, y: integer;\n"
+                                                   "begin\n"
+                                                   "  readln(x);\n"
+                                                   "  s := 0;\n"
+                                                   "  for k := 1 to 495 do\n"
+                                                   "    for i := 1 to 100 do\n"
+                                                   "      a[i] := random(10) + x;\n"
+                                                   "  readln(y);\n"
+                                                   "  writeln(s + y);\n"
+                                                   "end.\n";
+
+static void BM_GoOnAfterTypedInput(benchmark::State& state, std::string_view input,
+                                   Outcome expected) {
+    Program program;
+    if (!CompileOrSkip(state, kReadsAroundALongLoop, program)) {
+        return;
+    }
+    std::size_t steps = 0;
+    for (auto _ : state) {
+        FpcRandom random(7);
+        Trace t = RunAsking(program, input, random);
+        if (!EndedAs(state, t, expected)) {
+            break;
+        }
+        steps = t.StepCount();
+        benchmark::DoNotOptimize(t.StepCount());
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+}
+// x typed: on to the wait at readln(y), 99,000 steps later.
+BENCHMARK_CAPTURE(BM_GoOnAfterTypedInput, to_the_next_read, "5\n", Outcome::WaitingInput)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// y typed too: on to the end.
+BENCHMARK_CAPTURE(BM_GoOnAfterTypedInput, to_the_end, "5\n9\n", Outcome::Finished)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // fib(18) by recursion: about 8,400 calls, run and recorded. Goal: at most 20 ms.
 constexpr std::string_view kFib = "function Fib(n: integer): integer;\n"
                                   "begin\n"
@@ -713,6 +820,131 @@ static void BM_Fib18MemoryAfterRandomStep(benchmark::State& state) {
     ReportRecording(state, trace);
 }
 BENCHMARK(BM_Fib18MemoryAfterRandomStep)->Unit(benchmark::kMicrosecond);
+
+// Calls that pass an exam-sized array by value: each call copies 10,000 cells into its frame,
+// and the recording keeps every one of them. 2,000 calls after the array is filled (20,000
+// steps); the time per call includes its share of the filling. Goal: at most 20 us per call.
+constexpr std::string_view kArrayByValue = "type TArr = array[1..10000] of integer;\n"
+                                           "var a: TArr;\n"
+                                           "  i, s: integer;\n"
+                                           "function Sum(x: TArr): integer;\n"
+                                           "begin\n"
+                                           "  Sum := x[1] + x[10000];\n"
+                                           "end;\n"
+                                           "begin\n"
+                                           "  for i := 1 to 10000 do\n"
+                                           "    a[i] := i;\n"
+                                           "  s := 0;\n"
+                                           "  for i := 1 to 2000 do\n"
+                                           "    s := (s + Sum(a)) mod 1000;\n"
+                                           "  writeln(s);\n"
+                                           "end.\n";
+
+static void BM_CallCopyingArray(benchmark::State& state) {
+    Program program;
+    if (!CompileOrSkip(state, kArrayByValue, program)) {
+        return;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        FpcRandom random(1);
+        Trace t = Run(program, "", random);
+        if (!EndedAs(state, t, Outcome::Finished)) {
+            return;
+        }
+        bytes = t.RecordedBytes();
+        benchmark::DoNotOptimize(t.StepCount());
+    }
+    state.counters["per_call"] = PerStep(2000);
+    state.counters["goal_per_call_us"] = 20;
+    state.counters["recorded_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_CallCopyingArray)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// A stream that drops what it is given, as a fast terminal would take it.
+class DroppingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// rowswap --run and --trace as the console does them: compile, run, then the printed output or
+// one JSON line per step.
+double ConsoleSeconds(std::string_view text, bool trace) {
+    DroppingBuffer dropped;
+    std::ostream out(&dropped);
+    const auto start = std::chrono::steady_clock::now();
+    CompileResult c = Compile(text);
+    FpcRandom random(1);
+    const Trace t = Run(c.program, "", random);
+    if (trace) {
+        WriteStepsJson(c.program, t, [&](std::string_view chunk) {
+            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            return static_cast<bool>(out);
+        });
+    } else {
+        out << PrintedOutput(c.program, t);
+    }
+    out.flush();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// An endless loop inside a function that writes nothing, stopped by the step limit.
+constexpr std::string_view kEndlessInFunction = "function Spin(n: integer): integer;\n"
+                                                "begin\n"
+                                                "  while n >= 0 do\n"
+                                                "    if n > 100 then\n"
+                                                "      n := 0;\n"
+                                                "  Spin := n;\n"
+                                                "end;\n"
+                                                "begin\n"
+                                                "  writeln(Spin(1));\n"
+                                                "end.\n";
+
+// Recursion 900 deep, 30 times over (about 100,000 steps).
+constexpr std::string_view kDeepRecursion = "var k, s: integer;\n"
+                                            "function Depth(n: integer): integer;\n"
+                                            "begin\n"
+                                            "  if n = 0 then\n"
+                                            "    Depth := 0\n"
+                                            "  else\n"
+                                            "    Depth := Depth(n - 1) + 1;\n"
+                                            "end;\n"
+                                            "begin\n"
+                                            "  s := 0;\n"
+                                            "  for k := 1 to 30 do\n"
+                                            "    s := s + Depth(900);\n"
+                                            "  writeln(s);\n"
+                                            "end.\n";
+
+} // namespace
+
+// --trace beside --run for the same program: the time shown is --trace's, trace_over_run the
+// ratio of the two. Goal: at most 2.5, whatever the depth of the calls.
+static void BM_TraceOverRun(benchmark::State& state, std::string_view text) {
+    Program program;
+    if (!CompileOrSkip(state, text, program)) {
+        return;
+    }
+    double traced = 0;
+    double ran = 0;
+    for (auto _ : state) {
+        const double t = ConsoleSeconds(text, true);
+        ran += ConsoleSeconds(text, false);
+        traced += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["trace_over_run"] = ran > 0 ? traced / ran : 0;
+    state.counters["goal_at_most"] = 2.5;
+}
+BENCHMARK_CAPTURE(BM_TraceOverRun, endless_loop_in_function, kEndlessInFunction)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_TraceOverRun, recursion_900_deep, kDeepRecursion)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // The built-in sample's whole run through the interpreter (compiled once, as when it is
 // opened), to set beside the same run through the step engine below.

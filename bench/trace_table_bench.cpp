@@ -7,6 +7,10 @@
 // - BM_ExportCsv, BM_ExportHtml: the whole table as the window saves it. Goal: at most 1 s.
 // - BM_ExportSize: the CSV's size counted, as the window does before every save to ask about a
 //   huge one. Goal: at most 20 ms, nothing beside the file dialog.
+// - BM_ExportPdf: the whole table printed to PDF (A4, laid out to the page width, every page
+//   drawn), as «PDF и HTML…» saves it and «Печать…» prints it. Goal: at most 2 s.
+// - BM_Folded: «По проходам» ticked at the run's last step: the rows of the passes made, the
+//   last pass's whole memory worked out and the window repainted. Goal: at most 100 ms.
 #include "appearance.h"
 #include "first_paint.h"
 #include "long_program.h"
@@ -19,6 +23,7 @@
 #include "trace_table_page.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -110,6 +115,41 @@ void BM_ExportSize(benchmark::State& state) {
     state.counters["MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
+void BM_ExportPdf(benchmark::State& state) {
+    Started s;
+    if (!s.Prepare(state)) {
+        return;
+    }
+    s.timeline->setValue(s.timeline->maximum());
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        bytes = s.form.traceTablePage()->ExportBytes(TraceTablePage::Export::Pdf).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+void BM_Folded(benchmark::State& state) {
+    Started s;
+    if (!s.Prepare(state)) {
+        return;
+    }
+    s.timeline->setValue(s.timeline->maximum());
+    s.form.repaint();
+    auto* fold = s.form.findChild<QCheckBox*>(QStringLiteral("traceTableFold"));
+    int rows = 0;
+    for (auto _ : state) {
+        fold->setChecked(true);
+        s.form.repaint();
+        state.PauseTiming();
+        rows = s.form.traceTablePage()->model()->rowCount();
+        fold->setChecked(false);
+        s.form.repaint();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+
 void BM_ExportCsv(benchmark::State& state) {
     Export(state, TraceTablePage::Export::Csv);
 }
@@ -123,6 +163,8 @@ BENCHMARK(BM_TableToTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportHtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Folded)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -10,6 +10,8 @@
 // 100,000-step limit), each with its goal beside it below:
 // - BM_StartToFirstFrame_Program: `window_probe program` against _Form, as `rowswap FILE.pas`;
 // - BM_StartToFirstFrame_FormOverBare: the program's window against a bare one, side by side;
+// - BM_StartToFirstFrame_ProgramOverForm: with the program opened against the sample, side by
+//   side;
 // - BM_OpenProgramToFrame_*: OpenProgram until the window has painted what it opened;
 // - BM_StartProgramToFrame: Start (the whole run is made then) until the window has painted;
 // - BM_ExamProgramOpenStartToFrame: an exam's 10,000-cell program with typed constants and
@@ -19,10 +21,18 @@
 // - BM_ProgramNext, BM_ProgramNextWithRepaint: Next alone, and with a repaint.
 // - BM_LongLineStepWithRepaint: Next and Back late in a run whose one line of output grows to
 //   1 MB, each with a repaint.
+// - BM_TypedInputToFrame: a line typed on the screen at a read and Enter, until the window has
+//   painted the read done: the run made again, 100,000 steps on to the next read.
+// - BM_ProgramStepFollowsWithRepaint: Next in a memory of 100,000 cells whose every step lands
+//   far from the last, with the scroll that brings its cells into view and a repaint;
+// - BM_MaximisedResizeWithRepaint: a program's window at a maximised size resized, laid out
+//   and repainted.
 #include "appearance.h"
 #include "first_paint.h"
 #include "long_program.h"
+#include "memory_view.h"
 #include "player.h"
+#include "program_page.h"
 #include "random.h"
 #include "tform1.h"
 
@@ -30,7 +40,10 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -563,6 +576,44 @@ void BM_StartToFirstFrame_FormOverBare(benchmark::State& state) {
     }
 }
 
+// Start-up with a teacher's program (long_program.h's 300 lines) opened, as `rowswap FILE.pas`,
+// against start-up with the sample, each iteration one of each as above; the time is the
+// program's. Goal: program_over_form at most 1.2.
+void BM_StartToFirstFrame_ProgramOverForm(benchmark::State& state) {
+    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/window_probe");
+    const QString path = LongProgramPath();
+    const auto startToFrame = [&](const QStringList& arguments) -> double {
+        QProcess p;
+        const auto began = Clock::now();
+        p.start(probe, arguments);
+        if (!p.waitForReadyRead(10000) || !p.readAll().startsWith("painted")) {
+            return -1;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+        p.waitForFinished(10000);
+        return seconds;
+    };
+    double form = 0;
+    double program = 0;
+    for (auto _ : state) {
+        const double f = startToFrame({QStringLiteral("form")});
+        const double p = startToFrame({QStringLiteral("program"), path});
+        if (f < 0 || p < 0) {
+            state.SkipWithError("window_probe did not paint");
+            break;
+        }
+        form += f;
+        program += p;
+        state.SetIterationTime(p);
+    }
+    if (form > 0) {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["form_ms"] = form * 1000 / n;
+        state.counters["program_ms"] = program * 1000 / n;
+        state.counters["program_over_form"] = program / form;
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_StartToFirstFrame_Bare)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -575,6 +626,7 @@ BENCHMARK(BM_StepWithRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JumpWithRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartToFirstFrame_Program)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartToFirstFrame_FormOverBare)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_StartToFirstFrame_ProgramOverForm)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_OpenProgramToFrame_FirstTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenProgramToFrame_Again)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartProgramToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -589,6 +641,152 @@ BENCHMARK_CAPTURE(BM_ProgramJumpWithRepaint, recursive, true)
     ->UseManualTime();
 BENCHMARK(BM_ProgramNext)->Arg(1)->Arg(90000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProgramNextWithRepaint)->Arg(1)->Arg(90000)->Unit(benchmark::kMicrosecond);
+
+// A program that reads x, runs for 99,000 steps and reads y: x typed on the screen at the first
+// read and Enter, until the window has painted that read done, the run made again from its start
+// with the input and the numbers as before, on to the wait at the next read. Goal: at most 50 ms.
+void BM_TypedInputToFrame(benchmark::State& state) {
+    const QString path = scratch->path() + QStringLiteral("/reads.pas");
+    {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("could not write the program's file");
+            return;
+        }
+        out.write("var a: array[1..100] of integer;\n  i, k, s, x, y: integer;\nbegin\n"
+                  "  readln(x);\n  s := 0;\n  for k := 1 to 495 do\n    for i := 1 to 100 do\n"
+                  "      a[i] := random(10) + x;\n  readln(y);\n  writeln(s + y);\nend.\n");
+    }
+    ShownForm shown;
+    if (!shown.Open(state, path)) {
+        return;
+    }
+    auto* prompt = shown.form.findChild<QLineEdit*>(QStringLiteral("InputPrompt"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.form.programPage()->SetInput(QString());
+        shown.form.bbStartClick(); // waits at readln(x), its first step
+        WaitForPaint(&shown.form);
+        Settle();
+        if (!prompt || !prompt->isVisible()) {
+            state.SkipWithError("the run does not wait at its first read");
+            break;
+        }
+        prompt->setText(QStringLiteral("5"));
+        state.ResumeTiming();
+        emit prompt->returnPressed();
+        if (!WaitForPaint(&shown.form)) {
+            state.SkipWithError("the window did not paint");
+            break;
+        }
+    }
+    const rowswap::pascal::Trace* t = shown.form.player()->CurrentTrace();
+    if (!t || t->outcome != rowswap::pascal::Outcome::WaitingInput) {
+        state.SkipWithError("the run did not go on to the next read");
+    }
+    state.counters["steps"] = shown.form.player()->Steps();
+}
+BENCHMARK(BM_TypedInputToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A program of 100,000 cells that writes them in a scattered order, each far from the last:
+// each step's cells are scrolled into view. Next with the scroll that follows it and a
+// synchronous repaint of the whole window. Goal: at most 16 ms (max_ms), one frame at 60 Hz.
+QString FarCellsProgramPath() {
+    static QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/far.pas");
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        if (!dir.isValid() || !f.open(QIODevice::WriteOnly)) {
+            return {};
+        }
+        f.write("program Far;\n"
+                "var a: array[1..99990] of integer; i, k: integer;\n"
+                "begin\n"
+                "  for i := 1 to 33000 do begin\n"
+                "    k := (i * 7919) mod 99990 + 1;\n"
+                "    a[k] := i;\n"
+                "  end;\n"
+                "end.\n");
+    }
+    return path;
+}
+
+void BM_ProgramStepFollowsWithRepaint(benchmark::State& state) {
+    ShownForm shown;
+    if (!shown.Open(state, FarCellsProgramPath())) {
+        return;
+    }
+    TForm1& form = shown.form;
+    form.bbStartClick();
+    rowswap::Player& player = *form.player();
+    MemoryView* memory = form.programPage()->memory();
+    if (!player.CurrentTrace() || !memory->needsScrolling()) {
+        state.SkipWithError("the run did not start, or its memory does not scroll");
+        return;
+    }
+    form.TimelineMoved(1000);
+    form.repaint();
+    Times times;
+    int moved = 0;
+    for (auto _ : state) {
+        if (player.Step() >= player.Steps()) {
+            state.PauseTiming();
+            form.TimelineMoved(1000);
+            form.repaint();
+            state.ResumeTiming();
+        }
+        const QPoint before(memory->horizontalScrollBar()->value(),
+                            memory->verticalScrollBar()->value());
+        const auto began = Clock::now();
+        form.bbNextClick();
+        form.repaint();
+        const auto took = Clock::now() - began;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        times.Add(took);
+        moved += QPoint(memory->horizontalScrollBar()->value(),
+                        memory->verticalScrollBar()->value()) != before;
+    }
+    times.Report(state);
+    state.counters["cells"] = memory->cellCount();
+    state.counters["scrolled"] = benchmark::Counter(moved, benchmark::Counter::kAvgIterations);
+}
+
+// The window of an opened program (a recursive run, its calls beside the memory) at
+// the size a maximised window has on a 1920 x 1080 screen, made a little smaller and larger by
+// turns, each time laid out and repainted whole, as dragging the window's edge or a bar does.
+// Goal: at most 30 ms (max_ms).
+void BM_MaximisedResizeWithRepaint(benchmark::State& state) {
+    ShownForm shown;
+    if (!shown.Open(state, RecursiveProgramPath()) || !shown.Start(state)) {
+        return;
+    }
+    TForm1& form = shown.form;
+    form.TimelineMoved(form.player()->Steps() / 2);
+    const QSize maximised(1920, 1050);
+    form.resize(maximised);
+    Settle();
+    form.repaint();
+    Times times;
+    bool smaller = true;
+    for (auto _ : state) {
+        const QSize size = smaller ? maximised - QSize(40, 30) : maximised;
+        smaller = !smaller;
+        const auto began = Clock::now();
+        form.resize(size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        form.repaint();
+        const auto took = Clock::now() - began;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        times.Add(took);
+        if (form.size() != size) {
+            state.SkipWithError("the window did not take the size");
+            break;
+        }
+    }
+    times.Report(state);
+}
+
+BENCHMARK(BM_ProgramStepFollowsWithRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_MaximisedResizeWithRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

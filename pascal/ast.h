@@ -166,7 +166,17 @@ struct Expr {
     // every set; enumType then names their enumeration.
     ValueType member = ValueType::Integer;
     bool anyMember = false;
+    // succ, pred of a byte, word, shortint, smallint or subrange: the values of its type, which
+    // the result must keep to (from > to: none such).
+    std::int64_t from = 0, to = -1;
+    // Binary on reals: the right operand is worked out first, as Free Pascal's code does when
+    // it needs more registers than the left (f(1) - f(2) * f(3) calls f(2), f(3), then f(1)).
+    bool rightFirst = false;
 };
+
+// input and output named as files: the values of their Literal.
+inline constexpr std::int64_t kStandardInput = -1;
+inline constexpr std::int64_t kStandardOutput = -2;
 
 struct WriteArg {
     std::unique_ptr<Expr> value;
@@ -208,6 +218,7 @@ struct Stmt {
         Crt,         // clrscr, delay, gotoxy, textcolor, textbackground: steps with no effect
         With,        // with r1, r2 do: readArgs the records, body the statement
         Strings,     // delete, insert, str, val (`unsupported` names it; readArgs the arguments)
+        Files,       // assign, reset, rewrite, append, close, flush (`unsupported`; file, readArgs)
         Unsupported, // a call of something the parser cannot tell; the checker settles it
     };
     Kind kind = Kind::Empty;
@@ -230,6 +241,10 @@ struct Stmt {
     std::string unsupported;              // Unsupported, Crt: the name called
     std::vector<CaseLabel> labels;        // Case: the branches' values (value: the selector)
     bool caseElse = false;                // Case: the last of body is the else part
+    std::uint8_t checks = kDefaultChecks; // the switches ({$R-}, {$B+}) where it begins
+    // Read, Write, Files: the text file named first (a Variable, or a Literal of kStandardInput
+    // or kStandardOutput), or none for the standard input and output.
+    std::unique_ptr<Expr> file;
 };
 
 // An initial value as written: one value, or for an array a list in brackets, a list of lists
@@ -250,6 +265,7 @@ struct ConstDecl {
     // A typed constant, const N: integer = 5: a variable with an initial value (init).
     std::shared_ptr<TypeSpec> type;
     std::unique_ptr<Initializer> init;
+    bool writable = true; // a typed constant declared under {$J+}
 };
 
 struct TypeSpec;
@@ -324,6 +340,7 @@ struct ProgramTree {
     bool usesCrt = false;  // uses crt
     bool usesMath = false; // uses math
     bool usesSysutils = false;
+    Mode mode = Mode::ObjFpc; // {$mode}
 };
 
 } // namespace rowswap::pascal

@@ -12,6 +12,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <set>
 #include <span>
 #include <utility>
 
@@ -130,6 +131,9 @@ public:
         }
         p_.cellCount = static_cast<std::uint32_t>(cells_);
         Statement(*tree_.body, -1);
+        if (inputFromFile_) { // its read takes the file: the input box is not needed
+            p_.readsInput = false;
+        }
     }
 
 private:
@@ -259,6 +263,13 @@ private:
                  "Значение константы должно вычисляться до запуска: в нём можно "
                  "использовать только числа, строки и другие константы.");
         }
+        if (c.value->type == ValueType::String && c.value->text.size() > kMaxStringBytes) {
+            Fail(c.value->range.line, c.value->range.column,
+                 "Строковая константа «" + c.name + "» длиннее 255 символов (" +
+                     std::to_string(c.value->text.size()) +
+                     "): в строке здесь, как в Free Pascal без {$H+}, не больше 255 символов. "
+                     "Разбейте её на несколько констант.");
+        }
         Declare(c.name, c.line, c.column);
         const std::optional<long double> wide = Wide(*c.value);
         Current().constants[c.lower] = ConstantValue{c.value->type,
@@ -314,9 +325,9 @@ private:
             for (std::int64_t k = low->AsInteger(); k <= high->AsInteger(); ++k) {
                 if (k < 0 || k > 255) {
                     Fail(item->range.line, item->range.column,
-                         "Число " + std::to_string(k) +
-                             " не может быть элементом множества: в множествах Free Pascal "
-                             "элементы от 0 до 255.");
+                         "Значение " + std::to_string(k) +
+                             " не может быть в множестве: в множестве Free Pascal только значения "
+                             "от 0 до 255.");
                 }
                 AddMember(bits, static_cast<int>(k));
             }
@@ -408,6 +419,9 @@ private:
         return static_cast<int>(v->AsInteger());
     }
 
+    // Free Pascal's integer in {$mode fpc} and {$mode tp} is 16-bit.
+    bool ShortInteger() const { return tree_.mode == Mode::Fpc || tree_.mode == Mode::Tp; }
+
     // The values of Free Pascal's integer types other than integer and longint. qword holds
     // here only what int64 holds: the interpreter's integers have a sign.
     static std::optional<std::pair<std::int64_t, std::int64_t>>
@@ -485,6 +499,14 @@ private:
             if (v.dimensions > 0) { // array[1..3] of TRow: a row per index, as array[1..3, …]
                 return ArrayOfArrays(t, v);
             }
+        } else if (t.base == "integer" && ShortInteger()) {
+            v.type = ValueType::Integer; // {$mode fpc}, {$mode tp}: integer is smallint
+            v.ranged = true;
+            v.from = -32768;
+            v.to = 32767;
+        } else if (t.base == "text" || t.base == "textfile") {
+            v.type = ValueType::String; // what the memory view shows of it
+            v.file = true;
         } else if (t.base == "integer" || t.base == "longint") {
             v.type = ValueType::Integer;
         } else if (t.base == "real") {
@@ -529,6 +551,11 @@ private:
                  "поддерживаются.");
         }
         v.dimensions = static_cast<int>(t.bounds.size());
+        if (v.file && v.dimensions > 0) {
+            Fail(t.line, t.column,
+                 "Массив файлов не поддерживается: объявите каждый файл отдельной переменной "
+                 "типа text.");
+        }
         std::uint64_t count = 1;
         for (int k = 0; k < v.dimensions; ++k) {
             Expr& low = *t.bounds[k].first;
@@ -937,6 +964,11 @@ private:
         std::map<std::string, int> seen; // lower case: the line
         for (FieldDecl& group : t.fields) {
             const Variable fv = ResolveType(*group.type);
+            if (fv.file) {
+                Fail(group.type->line, group.type->column,
+                     "Файл в поле записи не поддерживается: объявите его отдельной переменной "
+                     "типа text.");
+            }
             if (fv.record >= 0 && fv.dimensions > 0) {
                 Fail(group.type->line, group.type->column,
                      "Массив записей внутри записи не поддерживается: объявите его отдельной "
@@ -1237,7 +1269,23 @@ private:
                  shown + "." + r.fields.front().name + ".");
     }
 
+    // Free Pascal knows a declared name already inside its own declaration, so the name of a
+    // standard type there means the new variable or type itself: var word: array[1..2] of word
+    // and type WORD = word do not compile there.
+    void OwnNameAsType(const Token& name, const TypeSpec& t, bool isType) {
+        if (t.record || t.base != name.lower) {
+            return;
+        }
+        Fail(t.baseLine, t.baseColumn,
+             std::string(isType ? "Тип «" : "Переменная «") + name.text + "» объявлен" +
+                 (isType ? "" : "а") + " через тип «" + t.baseText +
+                 "» — то же имя (большие и малые буквы не различаются): в Free Pascal «" +
+                 t.baseText + "» здесь уже означает " +
+                 (isType ? "сам новый тип" : "саму эту переменную") + ". Выберите другое имя.");
+    }
+
     void TypeDeclaration(TypeDecl& d) {
+        OwnNameAsType(d.name, *d.type, true);
         Variable v = ResolveType(*d.type);
         if (v.namedType < 0) {
             v.namedType = static_cast<int>(typeNames_.size());
@@ -1279,7 +1327,15 @@ private:
     }
 
     void VariableDeclaration(VarDecl& d) {
+        for (const Token& name : d.names) {
+            OwnNameAsType(name, *d.type, false);
+        }
         const Variable v = ResolveType(*d.type);
+        if (v.file && d.init) {
+            Fail(d.init->line, d.init->column,
+                 "У файловой переменной не бывает начального значения: имя файлу даёт "
+                 "assign(f, 'имя').");
+        }
         for (const Token& name : d.names) {
             const int index = Place(v, name);
             if (d.init) {
@@ -1306,6 +1362,9 @@ private:
         name.line = c.line;
         name.column = c.column;
         const int index = Place(ResolveType(*c.type), name);
+        if (!c.writable) {
+            readOnly_.insert(index);
+        }
         InitialValues(index, *c.init);
     }
 
@@ -1434,12 +1493,20 @@ private:
     // A routine's parameter as its heading declares it.
     Variable Parameter(const ParameterDecl& group, const Token& name) {
         Variable v = ResolveType(*group.type);
+        if (v.file && group.passing != Passing::Var) {
+            Fail(name.line, name.column,
+                 "Файл «" + name.text + "» передаётся только по ссылке: пишите «var " + name.text +
+                     ": text».");
+        }
         v.passing = group.passing;
         v.reference = group.passing == Passing::Var || v.open ||
                       (group.passing == Passing::Const && (v.dimensions > 0 || v.record >= 0));
         if (v.reference) {
             v.cellCount = 1;
         }
+        v.openString = group.passing == Passing::Var && v.type == ValueType::String &&
+                       v.dimensions == 0 && (name.checks & kOpenStrings) != 0 &&
+                       (group.type->base == "string" || group.type->base == "shortstring");
         v.name = name.text;
         v.line = name.line;
         return v;
@@ -1455,6 +1522,44 @@ private:
             }
         }
         return true;
+    }
+
+    // The same values in two integers, strings or arrays of them: a byte is not an integer
+    // there, a string[10] not a string.
+    static bool SameValues(const Variable& a, const Variable& b) {
+        return a.ranged == b.ranged && (!a.ranged || (a.from == b.from && a.to == b.to)) &&
+               (a.type != ValueType::String || a.maxLength == b.maxLength);
+    }
+
+    // Free Pascal's integer type for the values low..high, the signed one where both fit
+    // (1..10 is a shortint's, 0..200 a byte's): 1 shortint, 2 byte, 3 smallint, 4 word,
+    // 5 longint.
+    static int IntegerKind(std::int64_t low, std::int64_t high) {
+        return low >= -128 && high <= 127       ? 1
+               : low >= 0 && high <= 255        ? 2
+               : low >= -32768 && high <= 32767 ? 3
+               : low >= 0 && high <= 65535      ? 4
+                                                : 5;
+    }
+
+    static std::string StringTypeText(int maxLength) {
+        return maxLength == 255 ? "string" : "string[" + std::to_string(maxLength) + "]";
+    }
+
+    // An integer type for a message: byte, word, 1..10, integer.
+    std::string IntegerTypeText(bool ranged, std::int64_t from, std::int64_t to) const {
+        if (!ranged) {
+            return ShortInteger() ? "longint" : "integer";
+        }
+        if (from == -32768 && to == 32767) {
+            return ShortInteger() ? "integer" : "smallint";
+        }
+        for (const char* name : {"byte", "shortint", "word", "int64", "cardinal", "qword"}) {
+            if (SmallIntegerRange(name) == std::pair{from, to}) {
+                return name;
+            }
+        }
+        return std::to_string(from) + ".." + std::to_string(to);
     }
 
     void RoutineDeclaration(RoutineDecl& d) {
@@ -1474,6 +1579,10 @@ private:
         SetMembers resultMembers;
         if (d.function) {
             const Variable v = ResolveType(*d.result);
+            if (v.file) {
+                Fail(d.result->line, d.result->column,
+                     "Функция не может возвращать файл: передайте его var-параметром.");
+            }
             if (v.dimensions > 0) {
                 Fail(d.result->line, d.result->column,
                      "Функция не может возвращать массив: передайте массив var-параметром "
@@ -1493,13 +1602,25 @@ private:
             f != forwards_.end()) {
             index = f->first;
             const Routine& declared = p_.routines[static_cast<std::size_t>(index)];
-            bool same = declared.function == r.function &&
-                        declared.parameterCount == r.parameterCount &&
-                        (!r.function || declared.result == r.result);
+            const auto declaredRange = forwardResults_.find(index);
+            bool same =
+                declared.function == r.function && declared.parameterCount == r.parameterCount &&
+                (!r.function ||
+                 (declared.result == r.result &&
+                  (declaredRange == forwardResults_.end() ? std::nullopt : declaredRange->second) ==
+                      resultRange));
             for (int k = 0; same && k < r.parameterCount; ++k) {
                 const Variable& a = declared.variables[static_cast<std::size_t>(k)];
                 const Variable& b = r.variables[static_cast<std::size_t>(k)];
-                same = a.passing == b.passing && SameShape(a, b);
+                same = a.passing == b.passing && SameShape(a, b) && SameValues(a, b);
+                if (same && LowerCase(a.name) != LowerCase(b.name)) {
+                    Fail(d.name.line, d.name.column,
+                         "Заголовок «" + r.name +
+                             "» не совпадает с объявлением forward на строке " +
+                             std::to_string(f->second) + ": параметр «" + a.name +
+                             "» назван здесь «" + b.name +
+                             "», а в Free Pascal имена параметров должны быть те же.");
+                }
             }
             if (!same) {
                 Fail(d.name.line, d.name.column,
@@ -1523,6 +1644,7 @@ private:
         }
         if (d.forward) {
             forwards_[index] = d.name.line;
+            forwardResults_[index] = resultRange;
             return;
         }
         // The body: the parameters, the result and the locals in a scope of their own. A routine
@@ -1691,6 +1813,7 @@ private:
         // Declared, but further down than where it is used?
         const std::string lower = LowerCase(e.name);
         RefuseUnsupportedCrt(e, lower);
+        RefuseFileRoutine(e, lower);
         int below = 0;
         for (const ConstDecl& c : tree_.globals.constants) {
             if (c.lower == lower) {
@@ -1789,16 +1912,19 @@ private:
                      "» — функция модуля crt: добавьте после заголовка программы строку "
                      "«uses crt;».");
         }
-        if (!e.args.empty()) {
+        const bool ofFile = !crt && e.args.size() == 1 && FileArgument(*e.args[0]);
+        if (!e.args.empty() && !ofFile) {
             Fail(e.range.line, e.range.column,
                  "«" + LowerCase(e.name) +
-                     "» пишется без скобок и аргументов: программа читает только свои входные "
-                     "данные.");
+                     (crt ? "» пишется без скобок и аргументов."
+                          : "» пишется без скобок (о входных данных) или с одной файловой "
+                            "переменной: " +
+                                LowerCase(e.name) + "(f)."));
         }
         e.kind = Expr::Kind::Call;
         e.builtin = b;
         e.type = b == Builtin::ReadKey ? ValueType::Char : ValueType::Boolean;
-        p_.readsInput = p_.readsInput || b != Builtin::KeyPressed;
+        p_.readsInput = p_.readsInput || (b != Builtin::KeyPressed && !ofFile);
     }
 
     // The functions of the math unit a school program uses.
@@ -1916,6 +2042,15 @@ private:
                      "В множестве после in значения должны быть того же типа, что и слева (" +
                          std::string(TypeName(x.type)) + "), а здесь " + TypeName(v.type) + ".");
             }
+            // A set of Free Pascal holds 0 … 255 only: a constant beyond is wrong already here.
+            if ((checks_ & kRangeChecks) != 0 && v.kind == Expr::Kind::Literal &&
+                v.type == ValueType::Integer &&
+                (v.value.AsInteger() < 0 || v.value.AsInteger() > 255)) {
+                Fail(v.range.line, v.range.column,
+                     "Число " + std::to_string(v.value.AsInteger()) +
+                         " не может быть в множестве: в множестве Free Pascal только значения от 0 "
+                         "до 255.");
+            }
         };
         for (std::size_t k = 1; k < e.args.size(); ++k) {
             Expr& a = *e.args[k];
@@ -1968,6 +2103,14 @@ private:
             if (var.record >= 0 && !wholeRecord) {
                 WholeRecord(e, var.name, var.record);
             }
+            if (var.file && !std::exchange(fileWanted_, false)) {
+                Fail(e.range.line, e.range.column,
+                     "«" + var.name +
+                         "» — файловая переменная (text): её называют только в assign, reset, "
+                         "rewrite, append, close, eof, eoln и первой в read и write, например "
+                         "readln(" +
+                         var.name + ", x).");
+            }
             e.kind = Expr::Kind::Variable;
             e.variable = m.index;
             e.local = m.local;
@@ -2012,7 +2155,8 @@ private:
         if (lower == "maxint" || lower == "pi") {
             e.kind = Expr::Kind::Literal;
             e.type = lower == "pi" ? ValueType::Real : ValueType::Integer;
-            e.value = lower == "pi" ? Value::Real(std::numbers::pi) : Value::Integer(INT32_MAX);
+            e.value = lower == "pi" ? Value::Real(std::numbers::pi)
+                                    : Value::Integer(ShortInteger() ? 32767 : INT32_MAX);
             e.wideValue = std::numbers::pi_v<long double>; // Free Pascal's pi is extended
             e.wide = lower == "pi";
             return;
@@ -2152,6 +2296,7 @@ private:
             }
             if (m.kind == Meaning::Kind::None) {
                 RefuseUnsupportedCrt(e, lower);
+                RefuseFileRoutine(e, lower);
                 const std::string near = Suggestion(e.name);
                 Fail(e.range.line, e.range.column,
                      "Неизвестная функция «" + e.name +
@@ -2454,7 +2599,10 @@ private:
         if (v.record >= 0) {
             return out + "] of " + p_.records[static_cast<std::size_t>(v.record)].name;
         }
-        return out + "] of " + PascalType(v.type);
+        return out + "] of " +
+               (v.type == ValueType::Integer  ? IntegerTypeText(v.ranged, v.from, v.to)
+                : v.type == ValueType::String ? StringTypeText(v.maxLength)
+                                              : std::string(PascalType(v.type)));
     }
 
     // A call of the program's own procedure or function: its arguments against its parameters.
@@ -2536,9 +2684,12 @@ private:
                              "var-параметр «" +
                              param.name + "»: там его могли бы изменить.");
                 }
-            } else if (!SameShape(var, param)) {
+            } else if (!SameShape(var, param) || !SameValues(var, param)) {
                 Fail(line, column,
                      who + " — " + Shape(param) + ", а «" + var.name + "» — " + Shape(var) + ".");
+            }
+            if (param.passing == Passing::Var && !m.local && readOnly_.count(m.index) != 0) {
+                Fail(line, column, ReadOnlyToVar(var.name, param.name));
             }
             if (param.passing == Passing::Var && var.passing == Passing::Const) {
                 Fail(line, column,
@@ -2568,11 +2719,18 @@ private:
                      who + " передаётся по ссылке (var): нужна переменная или элемент массива, "
                            "а не выражение.");
             }
+            fileWanted_ = param.file && a.kind == Expr::Kind::Name;
             Expression(a);
+            fileWanted_ = false;
             if (a.kind != Expr::Kind::Variable && a.kind != Expr::Kind::Element &&
                 a.kind != Expr::Kind::Field) {
                 Fail(line, column,
                      who + " передаётся по ссылке (var): нужна переменная или элемент массива.");
+            }
+            if (param.file != VariableOf(a).file) {
+                Fail(line, column,
+                     who + (param.file ? " — файл (text), а «" + a.name + "» — не файл."
+                                       : " — не файл, а «" + a.name + "» — файл (text)."));
             }
             if (a.type != param.type) {
                 Fail(line, column,
@@ -2590,6 +2748,50 @@ private:
                 SetAssignable(shape, a, line, column, who);
             }
             const Variable& var = VariableOf(a);
+            if (a.type == ValueType::String && (checks_ & kVarStrings) != 0 && !param.openString) {
+                const int length = a.kind == Expr::Kind::Field
+                                       ? p_.records[static_cast<std::size_t>(var.record)]
+                                             .fields[static_cast<std::size_t>(a.field)]
+                                             .maxLength
+                                       : var.maxLength;
+                if (length != param.maxLength) {
+                    Fail(line, column,
+                         who + " — var-параметр типа " + StringTypeText(param.maxLength) + ", а «" +
+                             a.name + "» — " + StringTypeText(length) +
+                             ": при {$V+} (так и в {$mode tp} и {$mode delphi}) строка по "
+                             "ссылке передаётся только той же длины, как в Free Pascal.");
+                }
+            }
+            if (a.type == ValueType::Integer) {
+                // Free Pascal passes by var only the same integer type: its size and sign, and
+                // the argument's values among the parameter's.
+                bool ranged = var.ranged;
+                std::int64_t from = var.from, to = var.to;
+                if (a.kind == Expr::Kind::Field) {
+                    const Field& f = p_.records[static_cast<std::size_t>(var.record)]
+                                         .fields[static_cast<std::size_t>(a.field)];
+                    ranged = f.ranged;
+                    from = f.from;
+                    to = f.to;
+                }
+                const std::int64_t low = ranged ? from : INT32_MIN, high = ranged ? to : INT32_MAX;
+                const std::int64_t pLow = param.ranged ? param.from : INT32_MIN;
+                const std::int64_t pHigh = param.ranged ? param.to : INT32_MAX;
+                if (IntegerKind(low, high) != IntegerKind(pLow, pHigh) || low < pLow ||
+                    high > pHigh) {
+                    Fail(line, column,
+                         who + " — var-параметр типа " +
+                             IntegerTypeText(param.ranged, param.from, param.to) + ", а «" +
+                             a.name + "» — " + IntegerTypeText(ranged, from, to) +
+                             ": у var-параметра тип должен совпадать, как в Free Pascal. "
+                             "Передайте переменную того же типа (или присвойте значение такой "
+                             "переменной и передайте её).");
+                }
+            }
+            if ((a.kind == Expr::Kind::Variable || a.kind == Expr::Kind::Element) && !a.local &&
+                readOnly_.count(a.variable) != 0) {
+                Fail(line, column, ReadOnlyToVar(var.name, param.name));
+            }
             if (var.passing == Passing::Const) {
                 Fail(line, column,
                      "«" + var.name + "» — const-параметр, его нельзя передать как var-параметр «" +
@@ -2654,6 +2856,11 @@ private:
                      (a.recordType >= 0 && a.kind != Expr::Kind::Field ? "запись другого типа."
                                                                        : "не запись."));
         }
+        if (param.passing == Passing::Var &&
+            (a.kind == Expr::Kind::Variable || a.kind == Expr::Kind::Element) && !a.local &&
+            readOnly_.count(a.variable) != 0) {
+            Fail(a.range.line, a.range.column, ReadOnlyToVar(VariableOf(a).name, param.name));
+        }
         if (param.passing == Passing::Var && VariableOf(a).passing == Passing::Const) {
             Fail(a.range.line, a.range.column,
                  "«" + VariableOf(a).name +
@@ -2706,6 +2913,13 @@ private:
                      "» — " + IntegerTypeName(theirsRanged, theirsFrom, theirsTo) +
                      ": у var-параметра тип должен совпадать.");
         }
+    }
+
+    static std::string ReadOnlyToVar(const std::string& name, const std::string& param) {
+        return "«" + name +
+               "» — типизированная константа, объявленная при {$J-}: её нельзя передать как "
+               "var-параметр «" +
+               param + "»: там её могли бы изменить.";
     }
 
     bool IsForVariable(const Expr& e) const {
@@ -2847,6 +3061,7 @@ private:
             };
             e.single = arithmetic && !e.wide && e.type == ValueType::Real &&
                        (l.single || r.single) && singleOrInteger(l) && singleOrInteger(r);
+            e.rightFirst = RealOperation(e) && Registers(r) > Registers(l) && HasEffect(r);
             return;
         }
         const bool relation = e.op >= Op::Eq && e.op <= Op::Ge;
@@ -2870,6 +3085,49 @@ private:
         Fail(e.opLine, e.opColumn,
              "Операция не подходит к значениям: " + std::string(TypeName(l.type)) + " и " +
                  TypeName(r.type) + ".");
+    }
+
+    // Arithmetic or a comparison worked out on reals.
+    static bool RealOperation(const Expr& e) {
+        if (e.kind != Expr::Kind::Binary || e.args.size() != 2) {
+            return false;
+        }
+        const bool arithmetic =
+            e.op == Op::Add || e.op == Op::Sub || e.op == Op::Mul || e.op == Op::RealDiv;
+        const bool relation = e.op >= Op::Eq && e.op <= Op::Ge;
+        return (arithmetic || relation) &&
+               (e.args[0]->type == ValueType::Real || e.args[1]->type == ValueType::Real ||
+                e.op == Op::RealDiv);
+    }
+    // How many registers Free Pascal's code for x86_64 takes for a real expression: a value
+    // (a variable, a constant, a call, an integer made real) one, an operation on reals one
+    // more than the larger of its operands', a standard function as many as its argument.
+    static int Registers(const Expr& e) {
+        if (RealOperation(e)) {
+            return std::max(Registers(*e.args[0]), Registers(*e.args[1])) + 1;
+        }
+        if ((e.kind == Expr::Kind::Unary || (e.kind == Expr::Kind::Call && e.routine < 0)) &&
+            !e.args.empty()) {
+            int most = 1; // a standard function, sin(x), works where its argument is
+            for (const auto& a : e.args) {
+                most = std::max(most, Registers(*a));
+            }
+            return most;
+        }
+        return 1;
+    }
+    // Whether working e out can change what the rest sees: a call of the program's own
+    // function, random, readkey.
+    static bool HasEffect(const Expr& e) {
+        if (e.kind == Expr::Kind::Call &&
+            (e.routine >= 0 || e.builtin == Builtin::Random || e.builtin == Builtin::ReadKey)) {
+            return true;
+        }
+        if (e.owner && HasEffect(*e.owner)) {
+            return true;
+        }
+        return std::any_of(e.args.begin(), e.args.end(),
+                           [](const auto& a) { return a && HasEffect(*a); });
     }
 
     // The functions on chars and strings: their arguments and the type of the value.
@@ -2913,6 +3171,11 @@ private:
             need(0, t0 == ValueType::Char || t0 == ValueType::Integer, " символ или целое");
             e.type = t0;
             e.enumType = e.args[0]->enumType; // checked against its values when run
+            if (const auto range = DeclaredRange(*e.args[0]); range && t0 == ValueType::Integer) {
+                e.from = range->first; // succ(b) of a byte is a byte: 255 has none
+                e.to = range->second;
+                ranges_[&e] = *range;
+            }
             return;
         case Builtin::Upcase:
         case Builtin::Lowercase:
@@ -3083,6 +3346,12 @@ private:
             e.kind != Expr::Kind::Field && e.kind != Expr::Kind::CharAt) {
             Fail(e.range.line, e.range.column, "Здесь нужна переменная или элемент массива.");
         }
+        if ((e.kind == Expr::Kind::Variable || e.kind == Expr::Kind::Element) && !e.local &&
+            readOnly_.count(e.variable) != 0) {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name + "» — типизированная константа, объявленная при {$J-}: её нельзя " +
+                     verb + ".");
+        }
         if (VariableOf(e).passing == Passing::Const) {
             Fail(e.range.line, e.range.column,
                  "Параметр «" + VariableOf(e).name + "»" + InRoutine() +
@@ -3102,7 +3371,15 @@ private:
         }
     }
 
+    // Each statement is checked under the switches written before it ({$R-}).
     void Statement(Stmt& s, int loop) {
+        const std::uint8_t outer = checks_;
+        checks_ = s.checks;
+        StatementOf(s, loop);
+        checks_ = outer;
+    }
+
+    void StatementOf(Stmt& s, int loop) {
         switch (s.kind) {
         case Stmt::Kind::Empty:
             return;
@@ -3172,6 +3449,15 @@ private:
             AddSite(s, StepKind::Call, loop);
             return;
         case Stmt::Kind::Write:
+            if (!s.writeArgs.empty() && FileArgument(*s.writeArgs.front().value)) {
+                if (s.writeArgs.front().width) {
+                    Fail(s.writeArgs.front().width->range.line,
+                         s.writeArgs.front().width->range.column,
+                         "У файла в write не бывает ширины: write(f, x:5).");
+                }
+                s.file = std::move(s.writeArgs.front().value);
+                s.writeArgs.erase(s.writeArgs.begin());
+            }
             for (WriteArg& a : s.writeArgs) {
                 Expression(*a.value);
                 if (a.value->type == ValueType::Set) {
@@ -3202,7 +3488,13 @@ private:
             AddSite(s, StepKind::Write, loop);
             return;
         case Stmt::Kind::Read:
-            p_.readsInput = true;
+            if (!s.readArgs.empty() && FileArgument(*s.readArgs.front())) {
+                s.file = std::move(s.readArgs.front());
+                s.readArgs.erase(s.readArgs.begin());
+            }
+            p_.readsInput = p_.readsInput || !s.file ||
+                            (s.file->kind == Expr::Kind::Literal &&
+                             s.file->value.AsInteger() == kStandardInput);
             for (auto& a : s.readArgs) {
                 Target(*a, "вводить через read");
                 if (a->type == ValueType::Boolean) {
@@ -3297,6 +3589,7 @@ private:
         case Stmt::Kind::Strings:
             return StringProcedure(s, loop);
         case Stmt::Kind::Crt:
+        case Stmt::Kind::Files:
         case Stmt::Kind::Call:
         case Stmt::Kind::Exit:
         case Stmt::Kind::Break:
@@ -3505,6 +3798,102 @@ private:
 
     // A statement that is only a name, with or without arguments: a call of a procedure, a
     // function whose value is not needed, or exit.
+    static bool IsFileProcedure(const std::string& lower) {
+        return lower == "assign" || lower == "assignfile" || lower == "reset" ||
+               lower == "rewrite" || lower == "append" || lower == "close" ||
+               lower == "closefile" || lower == "flush";
+    }
+
+    // The routines of files beyond text files read and written in order: said as such.
+    void RefuseFileRoutine(const Expr& e, const std::string& lower) {
+        if (lower == "ioresult") {
+            Fail(e.range.line, e.range.column,
+                 "IOResult (проверка ошибок ввода-вывода при {$I-}) не поддерживается: файл, "
+                 "которого нет, останавливает программу с сообщением об ошибке, как при {$I+}.");
+        }
+        if (lower == "erase" || lower == "rename" || lower == "truncate") {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name +
+                     "» не поддерживается: программа не удаляет и не переименовывает файлы "
+                     "(в окне она вообще не меняет диск).");
+        }
+        if (lower == "seek" || lower == "filesize" || lower == "filepos" || lower == "blockread" ||
+            lower == "blockwrite" || lower == "fileexists") {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name +
+                     "» не поддерживается: текстовый файл читается и пишется по порядку (reset, "
+                     "read, eof), а типизированные файлы (file of …) не поддерживаются.");
+        }
+    }
+
+    // A file named first in a file procedure, eof, eoln, read or write: a text variable, or
+    // input or output. Whether `e` names one (if not, it is left as it is).
+    bool FileArgument(Expr& e) {
+        if (e.kind != Expr::Kind::Name) {
+            return false;
+        }
+        const std::string lower = LowerCase(e.name);
+        const Meaning m = Lookup(lower);
+        if (m.kind == Meaning::Kind::Variable && VariableAt(m.local, m.index).file) {
+            fileWanted_ = true;
+            Expression(e);
+            fileWanted_ = false;
+            return e.kind == Expr::Kind::Variable;
+        }
+        if (m.kind == Meaning::Kind::None && (lower == "input" || lower == "output")) {
+            e.kind = Expr::Kind::Literal;
+            e.type = ValueType::String;
+            e.value = Value::Integer(lower == "input" ? kStandardInput : kStandardOutput);
+            return true;
+        }
+        return false;
+    }
+
+    // assign(f, name), reset(f), rewrite(f), append(f), close(f), flush(f).
+    void FileProcedure(Stmt& s, int loop, const std::string& lower) {
+        Expr& e = *s.target;
+        const std::string name = lower == "assignfile"  ? "assign"
+                                 : lower == "closefile" ? "close"
+                                                        : lower;
+        const std::size_t count = name == "assign" ? 2 : 1;
+        if (e.args.size() != count) {
+            Fail(e.range.line, e.range.column,
+                 name == "assign"
+                     ? std::string("assign связывает файловую переменную с именем файла: "
+                                   "assign(f, 'input.txt').")
+                     : "У «" + LowerCase(e.name) +
+                           "» один аргумент — файловая переменная: " + LowerCase(e.name) + "(f).");
+        }
+        if (!FileArgument(*e.args[0])) {
+            if (e.args[0]->kind == Expr::Kind::Name &&
+                Lookup(LowerCase(e.args[0]->name)).kind == Meaning::Kind::None) {
+                Undeclared(*e.args[0]);
+            }
+            Fail(e.args[0]->range.line, e.args[0]->range.column,
+                 "Первым в «" + LowerCase(e.name) +
+                     "» пишется файловая переменная: объявите её, var f: text;.");
+        }
+        if (name == "assign") {
+            Expression(*e.args[1]);
+            if (!IsText(e.args[1]->type)) {
+                Fail(e.args[1]->range.line, e.args[1]->range.column,
+                     "Имя файла в assign — строка, например 'input.txt', а здесь " +
+                         std::string(TypeName(e.args[1]->type)) + ".");
+            }
+            if (e.args[0]->kind == Expr::Kind::Literal &&
+                e.args[0]->value.AsInteger() == kStandardInput) {
+                inputFromFile_ = true;
+            }
+        }
+        s.kind = Stmt::Kind::Files;
+        s.unsupported = name;
+        s.file = std::move(e.args[0]);
+        if (count == 2) {
+            s.readArgs.push_back(std::move(e.args[1]));
+        }
+        AddSite(s, StepKind::Call, loop);
+    }
+
     void CallStatement(Stmt& s, int loop) {
         Expr& e = *s.target;
         const std::string lower = LowerCase(e.name);
@@ -3559,6 +3948,9 @@ private:
             s.kind = Stmt::Kind::Exit;
             AddSite(s, StepKind::Return, loop);
             return;
+        }
+        if (IsFileProcedure(lower) && m.kind == Meaning::Kind::None) {
+            return FileProcedure(s, loop, lower);
         }
         if ((lower == "delete" || lower == "insert" || lower == "val") &&
             m.kind == Meaning::Kind::None) {
@@ -3650,6 +4042,7 @@ private:
         }
         if (m.kind == Meaning::Kind::None) {
             RefuseUnsupportedCrt(e, lower);
+            RefuseFileRoutine(e, lower);
         }
         std::string message = "Неизвестная процедура «" + e.name + "».";
         std::string best;
@@ -3686,7 +4079,9 @@ private:
     std::map<std::string, Variable> types_; // declared types (lower case): their shapes
     std::vector<std::string> typeNames_;    // as written
     std::map<std::string, int> routines_;   // lower case: into the program's routines
-    std::map<int, int> forwards_;           // routines declared forward: the line
+    std::map<int, std::optional<std::pair<std::int64_t, std::int64_t>>>
+        forwardResults_;                             // their results' ranges
+    std::map<int, int> forwards_;                    // routines declared forward: the line
     std::vector<std::pair<bool, int>> forVariables_; // local or not, index
     // The records of the with statements around the statement being checked.
     struct WithScope {
@@ -3706,13 +4101,17 @@ private:
     // Per routine being declared, the routines inside it and what their names meant before.
     std::vector<std::vector<std::pair<std::string, int>>> innerNames_;
     std::vector<WithScope> with_;
-    bool recordWanted_ = false; // the next expression may be a whole record
+    bool recordWanted_ = false;  // the next expression may be a whole record
+    bool fileWanted_ = false;    // the next name may be a file variable
+    bool inputFromFile_ = false; // assign(input, …): read takes a file
     // The values of record fields of a subrange type and of a not of a narrow unsigned value,
     // whose nodes say nothing of it themselves.
     std::map<const Expr*, std::pair<std::int64_t, std::int64_t>> ranges_;
-    bool callWholeRecord_ = false; // the call being checked may give a whole record
-    std::uint64_t cells_ = 0;      // the program's
-    std::uint64_t frame_ = 0;      // the routine's being checked
+    bool callWholeRecord_ = false;         // the call being checked may give a whole record
+    std::uint8_t checks_ = kDefaultChecks; // of the statement being checked
+    std::set<int> readOnly_;  // the typed constants declared under {$J-}: global variables
+    std::uint64_t cells_ = 0; // the program's
+    std::uint64_t frame_ = 0; // the routine's being checked
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "file_read.h"
 #include "program.h"
 #include "source.h"
+#include "text_files.h"
 #include "trace.h"
 #include "trace_json.h"
 #include "trace_table.h"
@@ -129,7 +130,18 @@ int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& e
         return 0;
     }
     FpcRandom random(request.seed ? *request.seed : ClockSeed());
-    const Trace trace = Run(compiled.program, input, random);
+    // As a compiled program: the files it names are in the current folder.
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    FolderFiles files(here);
+    const Trace trace = Run(compiled.program, input, random, files);
+    if (request.mode == ConsoleRequest::Mode::Run && trace.files) {
+        const std::string failure = SaveFiles(FilesWritten(*trace.files), here);
+        if (!failure.empty()) {
+            err << "rowswap: " << failure << "\n";
+            return kConsoleBadFile;
+        }
+    }
     // Every write is checked: a full disk or /dev/full is said, never a cut file and status 0.
     int code = 0;
     bool written = true;
@@ -145,10 +157,11 @@ int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& e
         }
         written = Written(out, code, [&] { WriteTable(out, compiled.program, trace, table, {}); });
     } else {
-        for (std::size_t k = 0; k < trace.StepCount() && written; ++k) {
-            written =
-                Written(out, code, [&] { out << StepJson(compiled.program, trace, k) << "\n"; });
-        }
+        written = WriteStepsJson(compiled.program, trace, [&](std::string_view chunk) {
+            return Written(out, code, [&] {
+                out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            });
+        });
     }
     written = written && Written(out, code, [&] { out.flush(); });
     if (!written) {
@@ -159,7 +172,7 @@ int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& e
             << ": ошибка выполнения: " << trace.error.message << "\n";
         return written ? kConsoleProgramError : kConsoleBadFile;
     }
-    return written ? 0 : kConsoleBadFile;
+    return written ? trace.exitCode : kConsoleBadFile;
 }
 
 } // namespace rowswap::pascal

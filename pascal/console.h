@@ -22,7 +22,8 @@ inline constexpr int kConsoleProgramError = 1; // compile or run-time error
 // that cannot be written (a full disk).
 inline constexpr int kConsoleBadFile = 2;
 
-// Returns the process's exit status: 0, kConsoleProgramError or kConsoleBadFile. A failed write
+// Returns the process's exit status: 0, kConsoleProgramError or kConsoleBadFile, or the code of
+// the program's halt(code) when it ran to that halt. A failed write
 // to out is said on err, with kConsoleBadFile.
 int RunConsole(const ConsoleRequest& request, std::ostream& out, std::ostream& err);
 

@@ -20,8 +20,11 @@ void CrtScreen::Put(std::string_view text, std::string& out) {
     }
 }
 
-void CrtScreen::MoveTo(long long x, long long y) {
+void CrtScreen::MoveTo(long long x, long long y, std::string& out) {
     if (x >= 1 && x <= kColumns && y >= 1 && y <= kRows) {
+        if (y == y_ + 1) {
+            out += '\n';
+        }
         x_ = static_cast<int>(x);
         y_ = static_cast<int>(y);
     }

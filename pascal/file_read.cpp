@@ -2,6 +2,7 @@
 
 #include "source.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 
@@ -123,10 +124,20 @@ FileRead ReadBounded(const std::filesystem::path& path, std::size_t limit, Strea
         ::fcntl(d.fd, F_SETFL, ::fcntl(d.fd, F_GETFL) & ~O_NONBLOCK);
     }
     FileRead r;
-    r.bytes.resize(limit + 1);
+    // Room for what the file holds and a byte more, which tells a file that grew; a pipe or a
+    // device gets room as it delivers. Never more than a byte past the limit, and not the whole
+    // limit made ready (and its pages touched) for a small file.
+    const std::size_t most = limit + 1;
+    constexpr std::size_t kFirstRoom = 64 * 1024;
+    r.bytes.resize(std::min(
+        most, regular ? std::max<std::size_t>(static_cast<std::size_t>(st.st_size) + 1, 4096)
+                      : kFirstRoom));
     std::size_t got = 0;
-    while (got < limit + 1) {
-        const ssize_t n = ::read(d.fd, r.bytes.data() + got, limit + 1 - got);
+    while (got < most) {
+        if (got == r.bytes.size()) {
+            r.bytes.resize(std::min(most, 2 * r.bytes.size()));
+        }
+        const ssize_t n = ::read(d.fd, r.bytes.data() + got, r.bytes.size() - got);
         if (n < 0 && errno == EINTR) {
             continue;
         }

@@ -2,11 +2,15 @@
 
 #include "source.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace rowswap::pascal {
 
@@ -55,19 +59,48 @@ const std::unordered_map<std::string_view, Tok>& Keywords() {
 
 // Reserved words of Pascal outside the subset. The parser names the feature when it meets one.
 bool IsUnsupportedWord(std::string_view w) {
-    static const std::unordered_set<std::string_view> words = {
-        "record",     "set",         "goto",
-        "label",      "with",        "uses",
-        "string",     "file",        "packed",
-        "object",     "class",       "nil",
-        "in",         "shl",         "shr",
-        "unit",       "interface",   "implementation",
-        "library",    "asm",         "try",
-        "except",     "finally",     "raise",
-        "inherited",  "constructor", "destructor",
-        "forward",    "external",    "operator",
-        "property",   "threadvar",   "resourcestring",
-        "ansistring", "shortstring", "char"};
+    static const std::unordered_set<std::string_view> words = {"record",
+                                                               "set",
+                                                               "goto",
+                                                               "label",
+                                                               "with",
+                                                               "uses",
+                                                               "string",
+                                                               "file",
+                                                               "packed",
+                                                               "object",
+                                                               "class",
+                                                               "nil",
+                                                               "in",
+                                                               "shl",
+                                                               "shr",
+                                                               "unit",
+                                                               "interface",
+                                                               "implementation",
+                                                               "library",
+                                                               "asm",
+                                                               "try",
+                                                               "except",
+                                                               "finally",
+                                                               "raise",
+                                                               "inherited",
+                                                               "constructor",
+                                                               "destructor",
+                                                               "forward",
+                                                               "external",
+                                                               "operator",
+                                                               "property",
+                                                               "threadvar",
+                                                               "resourcestring",
+                                                               "ansistring",
+                                                               "shortstring",
+                                                               "char",
+                                                               "as",
+                                                               "is",
+                                                               "exports",
+                                                               "initialization",
+                                                               "finalization",
+                                                               "dispinterface"};
     return words.count(w) != 0;
 }
 
@@ -92,12 +125,18 @@ public:
             Token t;
             t.line = line_;
             t.column = column_;
+            t.checks = checks_;
             if (pos_ >= s_.size()) {
+                if (Unclosed(r)) {
+                    return r;
+                }
                 t.kind = Tok::End;
                 t.endLine = line_;
                 t.endColumn = column_;
                 r.tokens.push_back(std::move(t));
                 r.ok = true;
+                r.mode = mode_;
+                r.leftOut = std::move(leftOut_);
                 return r;
             }
             if (!Next(t)) {
@@ -108,8 +147,26 @@ public:
             t.endColumn = column_;
             const bool last =
                 t.kind == Tok::Dot && !r.tokens.empty() && r.tokens.back().kind == Tok::End_;
+            // {$mode} goes before everything but the program's heading.
+            // A unit or a library is refused at its first word: its {$mode} may stand anywhere.
+            if (r.tokens.empty() && t.kind == Tok::Unsupported &&
+                (t.lower == "unit" || t.lower == "library")) {
+                unitFile_ = true;
+            }
+            if (t.kind == Tok::Semicolon) {
+                headingDone_ = true;
+            } else if (!unitFile_ &&
+                       (headingDone_ || (r.tokens.empty() && t.kind != Tok::Program))) {
+                modeAllowed_ = false;
+            }
             r.tokens.push_back(std::move(t));
             if (last) {
+                // An {$ifdef} still open must close right after «end.», before anything else
+                // (as Free Pascal reads on to the next word and finds it still open there).
+                if (!conditions_.empty() && (!SkipBlanks() || Unclosed(r))) {
+                    r.error = r.error.message.empty() ? error_ : r.error;
+                    return r;
+                }
                 // Whatever follows «end.» is not part of the program: notes, old versions.
                 Token end;
                 end.kind = Tok::End;
@@ -117,12 +174,26 @@ public:
                 end.column = end.endColumn = column_;
                 r.tokens.push_back(std::move(end));
                 r.ok = true;
+                r.mode = mode_;
+                r.leftOut = std::move(leftOut_);
                 return r;
             }
         }
     }
 
 private:
+    // An {$ifdef} or its kin not closed where the text must have closed it: the error, in r.
+    bool Unclosed(LexResult& r) const {
+        if (conditions_.empty()) {
+            return false;
+        }
+        const Condition& c = conditions_.back();
+        r.error = Diagnostic{c.line, c.column,
+                             "Директива " + c.shown +
+                                 " не закрыта: не хватает {$endif} до конца текста."};
+        return true;
+    }
+
     char Peek(std::size_t ahead = 0) const {
         return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0';
     }
@@ -144,31 +215,19 @@ private:
         return false;
     }
 
-    // {$H+} or {$LONGSTRINGS ON}: string would become ansistring.
-    bool LongStrings() const {
-        std::string head;
-        for (std::size_t k = pos_; k < s_.size() && k < pos_ + 20 && s_[k] != '}'; ++k) {
-            if (s_[k] != ' ') {
-                head += static_cast<char>(std::tolower(static_cast<unsigned char>(s_[k])));
-            }
-        }
-        return head == "{$h+" || head == "{$longstringson";
-    }
-
     bool SkipBlanks() {
         while (pos_ < s_.size()) {
             const char c = Peek();
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
                 Advance();
+            } else if ((c == '{' && Peek(1) == '$') ||
+                       (c == '(' && Peek(1) == '*' && Peek(2) == '$')) {
+                if (!Directive()) {
+                    return false;
+                }
             } else if (c == '{') {
                 // Comments of one kind nest, as in Free Pascal: { a { b } c }.
                 const int l = line_, col = column_;
-                if (LongStrings()) {
-                    return Fail(l, col,
-                                "Длинные строки ({$H+}, ansistring) не поддерживаются: здесь "
-                                "string — короткая строка до 255 символов, как в Free Pascal без "
-                                "{$H+}. Уберите эту директиву.");
-                }
                 int depth = 0;
                 do {
                     if (pos_ >= s_.size()) {
@@ -195,6 +254,18 @@ private:
                 } while (depth > 0);
             } else if (c == '/' && Peek(1) == '/') {
                 while (pos_ < s_.size() && Peek() != '\n') {
+                    Advance();
+                }
+            } else if (LeavingOut()) {
+                // Text a condition leaves out: only its comments and directives count.
+                if (c == '\'') {
+                    do {
+                        Advance();
+                    } while (pos_ < s_.size() && Peek() != '\'' && Peek() != '\n');
+                    if (Peek() == '\'') {
+                        Advance();
+                    }
+                } else {
                     Advance();
                 }
             } else {
@@ -504,11 +575,565 @@ private:
         return Fail(line_, column_, "Недопустимый символ " + shown + " в тексте программы.");
     }
 
+    // An {$ifdef} and its kin not yet closed by {$endif}.
+    struct Condition {
+        bool outerActive = true; // the text around it is read
+        bool active = true;      // its branch being read is
+        bool taken = false;      // a branch has been read
+        bool elseSeen = false;
+        int line = 0, column = 0;
+        std::string shown; // as written, for messages
+    };
+
+    // What Free Pascal 3.2.2 defines for x86_64 Linux in objfpc mode.
+    static std::set<std::string> PredefinedSymbols() {
+        return {"FPC",
+                "VER3",
+                "VER3_2",
+                "VER3_2_2",
+                "CPUX86_64",
+                "CPUAMD64",
+                "CPU64",
+                "CPUX64",
+                "LINUX",
+                "UNIX",
+                "ENDIAN_LITTLE",
+                "FPC_LITTLE_ENDIAN",
+                "FPC_HAS_TYPE_EXTENDED",
+                "FPC_HAS_TYPE_DOUBLE",
+                "FPC_HAS_TYPE_SINGLE",
+                "FPC_OBJFPC",
+                "FPC_LINK_STATIC",
+                "FPC_HAS_FEATURE_ANSISTRINGS",
+                "FPC_HAS_UNICODESTRING",
+                "FPC_HAS_INTERNAL_ROX",
+                "FPC_STATICRIPFIXED",
+                "FPC_HAS_RESSTRINITS",
+                "FPC_ABI_DEFAULT",
+                "FPUSSE64",
+                "FPC_HAS_CONSTREF",
+                "INTERNAL_BACKTRACE"};
+    }
+
+    static std::string Upper(std::string_view w) {
+        std::string u(w);
+        for (char& ch : u) {
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        }
+        return u;
+    }
+    static std::string Lower(std::string_view w) {
+        std::string u(w);
+        for (char& ch : u) {
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        }
+        return u;
+    }
+    static std::string_view Trimmed(std::string_view w) {
+        while (!w.empty() && std::isspace(static_cast<unsigned char>(w.front()))) {
+            w.remove_prefix(1);
+        }
+        while (!w.empty() && std::isspace(static_cast<unsigned char>(w.back()))) {
+            w.remove_suffix(1);
+        }
+        return w;
+    }
+    static bool IsName(std::string_view w) {
+        if (w.empty() || !IsLetter(w.front())) {
+            return false;
+        }
+        for (const char ch : w) {
+            if (!IsLetter(ch) && !IsDigit(ch)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool LeavingOut() const { return !conditions_.empty() && !conditions_.back().active; }
+
+    // {$...} or (*$...*): read whole, then followed.
+    bool Directive() {
+        const int l = line_, col = column_;
+        const bool brace = Peek() == '{';
+        for (int k = brace ? 2 : 3; k > 0; --k) {
+            Advance();
+        }
+        const std::size_t start = pos_;
+        while (pos_ < s_.size() && !(brace ? Peek() == '}' : Peek() == '*' && Peek(1) == ')')) {
+            Advance();
+        }
+        if (pos_ >= s_.size()) {
+            return Fail(l, col,
+                        brace ? "Директива «{$» не закрыта: не хватает «}»."
+                              : "Директива «(*$» не закрыта: не хватает «*)».");
+        }
+        const std::string_view body = Trimmed(s_.substr(start, pos_ - start));
+        Advance();
+        if (!brace) {
+            Advance();
+        }
+        const bool wasLeavingOut = LeavingOut();
+        if (!Follow(body, l, col)) {
+            return false;
+        }
+        if (!wasLeavingOut && LeavingOut()) {
+            leftOutFrom_ = line_ + 1;
+        } else if (wasLeavingOut && !LeavingOut() && l - 1 >= leftOutFrom_) {
+            leftOut_.push_back(LineSpan{leftOutFrom_, l - 1});
+        }
+        return true;
+    }
+
+    bool Follow(std::string_view body, int l, int col) {
+        std::size_t n = 0;
+        while (n < body.size() && (IsLetter(body[n]) || IsDigit(body[n]))) {
+            ++n;
+        }
+        const std::string name = Lower(body.substr(0, n));
+        const std::string_view rest = Trimmed(body.substr(n));
+        // At most 60 bytes of it, cut before a letter rather than inside one.
+        std::size_t cut = std::min<std::size_t>(body.size(), 60);
+        while (cut < body.size() && cut > 0 &&
+               (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        std::string shown = "{$" + std::string(body.substr(0, cut));
+        shown += cut < body.size() ? "…}" : "}";
+        shown = "«" + shown + "»";
+        const auto fail = [&](const std::string& message) { return Fail(l, col, message); };
+
+        // Conditions: followed also where text is left out, to find their ends.
+        if (name == "ifdef" || name == "ifndef" || name == "if" || name == "ifopt") {
+            Condition c;
+            c.outerActive = !LeavingOut();
+            c.line = l;
+            c.column = col;
+            c.shown = shown;
+            bool holds = false;
+            if (c.outerActive) {
+                if (name == "if") {
+                    if (!Holds(rest, shown, l, col, holds)) {
+                        return false;
+                    }
+                } else if (name == "ifopt") {
+                    const std::string opt = Upper(rest);
+                    const std::uint8_t bit = opt.size() == 2 ? SwitchBit(opt[0]) : 0;
+                    if (bit == 0 || (opt[1] != '+' && opt[1] != '-')) {
+                        return fail("В " + shown +
+                                    " ожидается переключатель со знаком: {$ifopt R+}, {$ifopt Q-}, "
+                                    "{$ifopt B+}.");
+                    }
+                    holds = ((checks_ & bit) != 0) == (opt[1] == '+');
+                } else {
+                    if (!IsName(rest)) {
+                        return fail("После {$" + name + "} ожидается имя символа: {$" + name +
+                                    " DEBUG}.");
+                    }
+                    holds = (defined_.count(Upper(rest)) != 0) == (name == "ifdef");
+                }
+            }
+            c.active = c.outerActive && holds;
+            c.taken = holds;
+            conditions_.push_back(c);
+            return true;
+        }
+        if (name == "else" || name == "elseif") {
+            if (conditions_.empty()) {
+                return fail("Директива " + shown + " без {$ifdef} или {$if} перед ней.");
+            }
+            Condition& c = conditions_.back();
+            if (c.elseSeen) {
+                return fail("Директива " + shown + " после {$else} того же " + c.shown +
+                            " (строка " + std::to_string(c.line) + ").");
+            }
+            bool holds = true;
+            if (name == "elseif" && c.outerActive && !c.taken &&
+                !Holds(rest, shown, l, col, holds)) {
+                return false;
+            }
+            c.elseSeen = name == "else";
+            c.active = c.outerActive && !c.taken && holds;
+            c.taken = c.taken || holds;
+            return true;
+        }
+        if (name == "endif" || name == "ifend") {
+            if (conditions_.empty()) {
+                return fail("Директива " + shown + " без {$ifdef} или {$if} перед ней.");
+            }
+            conditions_.pop_back();
+            return true;
+        }
+        if (LeavingOut()) {
+            return true; // any other directive in text left out is not read
+        }
+
+        if (name == "define" || name == "undef") {
+            if (!IsName(rest)) {
+                return fail("После {$" + name + "} ожидается имя символа: {$" + name + " DEBUG}" +
+                            (rest.find(":=") != std::string_view::npos
+                                 ? "; макросы со значением ({$define X := 1}) не поддерживаются."
+                                 : "."));
+            }
+            if (name == "define") {
+                defined_.insert(Upper(rest));
+            } else {
+                defined_.erase(Upper(rest));
+            }
+            return true;
+        }
+        if (name == "mode") {
+            const std::string m = Lower(rest);
+            static const std::vector<std::pair<std::string, Mode>> modes = {
+                {"objfpc", Mode::ObjFpc},
+                {"fpc", Mode::Fpc},
+                {"tp", Mode::Tp},
+                {"delphi", Mode::Delphi}};
+            const auto found = std::find_if(modes.begin(), modes.end(),
+                                            [&](const auto& e) { return e.first == m; });
+            if (found == modes.end()) {
+                return fail("Режим " + shown +
+                            " не поддерживается: можно {$mode objfpc}, {$mode fpc}, {$mode tp} "
+                            "или {$mode delphi}.");
+            }
+            if (!modeAllowed_) {
+                return fail("Директива " + shown +
+                            " пишется в самом начале программы, до всего, кроме строки program "
+                            "(Free Pascal в другом месте её пропускает).");
+            }
+            for (const char* symbol : {"FPC_OBJFPC", "FPC_TP", "FPC_DELPHI"}) {
+                defined_.erase(symbol);
+            }
+            const char* symbol = found->second == Mode::ObjFpc   ? "FPC_OBJFPC"
+                                 : found->second == Mode::Tp     ? "FPC_TP"
+                                 : found->second == Mode::Delphi ? "FPC_DELPHI"
+                                                                 : nullptr;
+            if (symbol != nullptr) {
+                defined_.insert(symbol);
+            }
+            mode_ = found->second;
+            // Free Pascal's tp and delphi modes check var strings strictly, as {$V+}.
+            if (mode_ == Mode::Tp || mode_ == Mode::Delphi) {
+                checks_ |= kVarStrings;
+            } else {
+                checks_ &= static_cast<std::uint8_t>(~kVarStrings);
+            }
+            return true;
+        }
+        if (name == "push") {
+            pushed_.push_back(checks_);
+            return true;
+        }
+        if (name == "pop") {
+            if (pushed_.empty()) {
+                return fail("Директива " + shown + " без {$push} перед ней.");
+            }
+            checks_ = pushed_.back();
+            pushed_.pop_back();
+            return true;
+        }
+        if (name == "message" || name == "note" || name == "hint" || name == "warning" ||
+            name == "info") {
+            return true; // Free Pascal prints them while compiling; the run is the same
+        }
+        if (name == "fatal" || name == "error" || name == "stop") {
+            return fail("Программа сама останавливает компиляцию директивой " + shown + ".");
+        }
+        if (name == "i" || name == "include") {
+            if (rest != "+" && rest != "-") {
+                return fail("Вставка файла " + shown +
+                            " не поддерживается: перенесите текст файла в программу.");
+            }
+        }
+        // Switches: one letter and a sign, several joined by commas ({$R-,Q-}), or a long
+        // name and ON or OFF.
+        if (n == 1 && !rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+            std::string_view items = body;
+            while (true) {
+                const std::string_view item = Trimmed(items.substr(0, items.find(',')));
+                if (item.size() != 2 || !IsLetter(item[0]) || (item[1] != '+' && item[1] != '-')) {
+                    return fail("Не понимаю директиву " + shown +
+                                ": переключатели пишутся буквой и знаком, через запятую: "
+                                "{$R-,Q-}.");
+                }
+                if (!Switch(static_cast<char>(std::toupper(static_cast<unsigned char>(item[0]))),
+                            item[1] == '+', shown, l, col)) {
+                    return false;
+                }
+                if (items.find(',') == std::string_view::npos) {
+                    return true;
+                }
+                items = items.substr(items.find(',') + 1);
+            }
+        }
+        static const std::vector<std::pair<std::string, char>> longNames = {
+            {"rangechecks", 'R'},    {"overflowchecks", 'Q'},  {"booleval", 'B'},
+            {"longstrings", 'H'},    {"iochecks", 'I'},        {"writeableconst", 'J'},
+            {"extendedsyntax", 'X'}, {"assertions", 'C'},      {"debuginfo", 'D'},
+            {"localsymbols", 'L'},   {"referenceinfo", 'Y'},   {"stackframes", 'W'},
+            {"typedaddress", 'T'},   {"varstringchecks", 'V'}, {"openstrings", 'P'}};
+        const auto longName = std::find_if(longNames.begin(), longNames.end(),
+                                           [&](const auto& e) { return e.first == name; });
+        if (longName != longNames.end()) {
+            const std::string value = Lower(rest);
+            if (value != "on" && value != "off" && value != "+" && value != "-") {
+                return fail("После {$" + name + "} ожидается ON или OFF: {$" + name + " ON}.");
+            }
+            return Switch(longName->second, value == "on" || value == "+", shown, l, col);
+        }
+        // Directives that change nothing a program here can do.
+        static const std::set<std::string> harmless = {
+            "apptype",    "inline",       "goto",
+            "macro",      "smartlink",    "optimization",
+            "calling",    "coperators",   "implicitexceptions",
+            "hints",      "notes",        "warnings",
+            "m",          "minstacksize", "maxstacksize",
+            "fputype",    "packrecords",  "packenum",
+            "align",      "z1",           "z2",
+            "z4",         "bitpacking",   "packset",
+            "warn",       "pic",          "rtti",
+            "interfaces", "minenumsize",  "namespaces"};
+        // {$WARN ID ON|OFF|ERROR}: only quiets or raises Free Pascal's own warnings, but any
+        // other state is an error there.
+        if (name == "warn") {
+            std::string_view state = rest;
+            while (!state.empty() && state.back() == ' ') {
+                state.remove_suffix(1);
+            }
+            const std::size_t space = state.find_last_of(" \t");
+            const std::string word = Lower(
+                space == std::string_view::npos ? std::string_view{} : state.substr(space + 1));
+            if (word != "on" && word != "off" && word != "error") {
+                return fail("В " + shown +
+                            " после номера или имени предупреждения ожидается ON, OFF или "
+                            "ERROR: {$WARN 5023 OFF}.");
+            }
+            return true;
+        }
+        if (harmless.count(name) != 0) {
+            return true;
+        }
+        // A mode switch turns on a feature of Free Pascal: the subset takes a program that does
+        // not use it, and refuses the feature where it is used. The ISO ones change what mod,
+        // unary minus and input mean: refused.
+        if (name == "modeswitch") {
+            const std::string which = Lower(rest.substr(0, rest.find_first_of("+- ")));
+            if (which.rfind("iso", 0) != 0 && IsName(which)) {
+                return true;
+            }
+        }
+        if (name == "codepage" && (Lower(rest) == "utf8" || Lower(rest) == "utf-8")) {
+            return true; // the program's text is read as UTF-8 anyway
+        }
+        return fail("Директива " + shown + " здесь не поддерживается: уберите её.");
+    }
+
+    static std::uint8_t SwitchBit(char letter) {
+        return letter == 'R'   ? kRangeChecks
+               : letter == 'Q' ? kOverflowChecks
+               : letter == 'B' ? kCompleteBoolean
+               : letter == 'J' ? kWritableConsts
+               : letter == 'V' ? kVarStrings
+               : letter == 'P' ? kOpenStrings
+                               : 0;
+    }
+
+    // {$R+} and its kin: letter in upper case.
+    bool Switch(char letter, bool on, const std::string& shown, int l, int col) {
+        if (const std::uint8_t bit = SwitchBit(letter); bit != 0) {
+            checks_ = static_cast<std::uint8_t>(on ? checks_ | bit : checks_ & ~bit);
+            return true;
+        }
+        if (letter == 'H' && on) {
+            return Fail(l, col,
+                        "Длинные строки ({$H+}, ansistring) не поддерживаются: здесь "
+                        "string — короткая строка до 255 символов, как в Free Pascal без "
+                        "{$H+}. Уберите эту директиву.");
+        }
+        if (letter == 'I' && !on) {
+            return Fail(l, col,
+                        "Директива " + shown +
+                            " не поддерживается: здесь нет IOResult, и ошибка ввода всегда "
+                            "останавливает программу, как при {$I+}.");
+        }
+        // Switches that change nothing here: the default state of the rest.
+        static const std::string_view harmless = "CDEFGHILMNPSTVWXY";
+        if (harmless.find(letter) != std::string_view::npos && (on || letter != 'X')) {
+            return true;
+        }
+        return Fail(l, col, "Директива " + shown + " здесь не поддерживается: уберите её.");
+    }
+
+    // The condition of {$if} or {$elseif}: defined(NAME), numbers and FPC_FULLVERSION and its
+    // kin, compared with = <> < > <= >=, and joined with not, and, or, in brackets.
+    bool Holds(std::string_view text, const std::string& shown, int l, int col, bool& holds) {
+        ConditionReader reader{text, defined_};
+        std::int64_t value = 0;
+        if (!reader.Or(value) || !reader.AtEnd()) {
+            return Fail(l, col,
+                        "Не понимаю условие " + shown +
+                            ": можно defined(ИМЯ), not, and, or, скобки и сравнения чисел, "
+                            "например {$if defined(FPC) and (FPC_FULLVERSION >= 30000)}.");
+        }
+        holds = value != 0;
+        return true;
+    }
+
+    struct ConditionReader {
+        std::string_view s;
+        const std::set<std::string>& defined;
+        std::size_t at = 0;
+        int nesting = 0;
+
+        void Blanks() {
+            while (at < s.size() && std::isspace(static_cast<unsigned char>(s[at]))) {
+                ++at;
+            }
+        }
+        bool AtEnd() {
+            Blanks();
+            return at == s.size();
+        }
+        std::string Word() {
+            Blanks();
+            std::size_t b = at;
+            while (at < s.size() && (IsLetter(s[at]) || IsDigit(s[at]))) {
+                ++at;
+            }
+            return Upper(s.substr(b, at - b));
+        }
+        bool Take(std::string_view sign) {
+            Blanks();
+            if (s.substr(at, sign.size()) == sign) {
+                at += sign.size();
+                return true;
+            }
+            return false;
+        }
+        bool TakeWord(std::string_view w) {
+            Blanks();
+            const std::size_t b = at;
+            if (Word() == w) {
+                return true;
+            }
+            at = b;
+            return false;
+        }
+        bool Or(std::int64_t& v) {
+            if (!And(v)) {
+                return false;
+            }
+            while (TakeWord("OR")) {
+                std::int64_t r = 0;
+                if (!And(r)) {
+                    return false;
+                }
+                v = (v != 0 || r != 0) ? 1 : 0;
+            }
+            return true;
+        }
+        bool And(std::int64_t& v) {
+            if (!Compare(v)) {
+                return false;
+            }
+            while (TakeWord("AND")) {
+                std::int64_t r = 0;
+                if (!Compare(r)) {
+                    return false;
+                }
+                v = (v != 0 && r != 0) ? 1 : 0;
+            }
+            return true;
+        }
+        bool Compare(std::int64_t& v) {
+            if (!Unary(v)) {
+                return false;
+            }
+            for (const std::string_view op : {"<>", "<=", ">=", "=", "<", ">"}) {
+                if (Take(op)) {
+                    std::int64_t r = 0;
+                    if (!Unary(r)) {
+                        return false;
+                    }
+                    v = op == "<>"   ? v != r
+                        : op == "<=" ? v <= r
+                        : op == ">=" ? v >= r
+                        : op == "="  ? v == r
+                        : op == "<"  ? v < r
+                                     : v > r;
+                    return true;
+                }
+            }
+            return true;
+        }
+        bool Unary(std::int64_t& v) {
+            // Brackets and not nested deeper than any real condition: the stack stays small.
+            struct Depth {
+                int& d;
+                explicit Depth(int& depth) : d(++depth) {}
+                ~Depth() { --d; }
+            } depth{nesting};
+            if (nesting > 64) {
+                return false;
+            }
+            if (TakeWord("NOT")) {
+                if (!Unary(v)) {
+                    return false;
+                }
+                v = v == 0 ? 1 : 0;
+                return true;
+            }
+            if (Take("(")) {
+                return Or(v) && Take(")");
+            }
+            Blanks();
+            if (at < s.size() && IsDigit(s[at])) {
+                v = 0;
+                while (at < s.size() && IsDigit(s[at]) && v < 1000000000) {
+                    v = v * 10 + (s[at++] - '0');
+                }
+                return true;
+            }
+            const std::string w = Word();
+            if (w == "DEFINED" || w == "UNDEFINED") {
+                if (!Take("(")) {
+                    return false;
+                }
+                const std::string name = Word();
+                if (name.empty() || !Take(")")) {
+                    return false;
+                }
+                v = (defined.count(name) != 0) == (w == "DEFINED") ? 1 : 0;
+                return true;
+            }
+            static const std::vector<std::pair<std::string, std::int64_t>> values = {
+                {"FPC_FULLVERSION", 30202}, {"FPC_VERSION", 3}, {"FPC_RELEASE", 2},
+                {"FPC_PATCH", 2},           {"TRUE", 1},        {"FALSE", 0}};
+            for (const auto& [name, value] : values) {
+                if (w == name) {
+                    v = value;
+                    return true;
+                }
+            }
+            return false;
+        }
+    };
+
     std::string_view s_;
     std::size_t pos_ = 0;
     int line_ = 1;
     int column_ = 1;
     Diagnostic error_;
+    std::uint8_t checks_ = kDefaultChecks;
+    std::vector<std::uint8_t> pushed_; // by {$push}
+    Mode mode_ = Mode::ObjFpc;
+    bool modeAllowed_ = true;
+    bool headingDone_ = false;
+    bool unitFile_ = false;
+    std::vector<Condition> conditions_;
+    std::set<std::string> defined_ = PredefinedSymbols();
+    int leftOutFrom_ = 0;
+    std::vector<LineSpan> leftOut_;
 };
 
 } // namespace
@@ -641,6 +1266,20 @@ std::string Describe(const Token& t) {
     case Tok::String:
         return "строка";
     case Tok::Unsupported:
+        // Words of Free Pascal that look like names and are not: what each is for.
+        for (const auto& [word, meaning] :
+             std::initializer_list<std::pair<std::string_view, std::string_view>>{
+                 {"as", "классов"},
+                 {"is", "классов"},
+                 {"exports", "библиотек"},
+                 {"initialization", "модулей"},
+                 {"finalization", "модулей"},
+                 {"dispinterface", "интерфейсов COM"}}) {
+            if (t.lower == word) {
+                return "«" + t.text + "» — зарезервированное слово Free Pascal (для " +
+                       std::string(meaning) + "), именем оно быть не может";
+            }
+        }
         return "«" + t.text + "»";
     default:
         return "«" + Spell(t.kind) + "»";

@@ -68,6 +68,22 @@ enum class Tok : std::uint8_t {
     RBracket,
 };
 
+// The checks a program switches with directives ({$R-}, {$Q-}, {$B+}), as they stand at a
+// token: bits of Checks.
+enum Checks : std::uint8_t {
+    kRangeChecks = 1,     // {$R+}: on by default, as Free Pascal with -Cr
+    kOverflowChecks = 2,  // {$Q+}: on by default, as with -Co
+    kCompleteBoolean = 4, // {$B+}: and, or evaluate both sides; off by default
+    kWritableConsts = 8,  // {$J+}: typed constants may be changed; on by default
+    kVarStrings = 16,     // {$V+}: a var string parameter takes its own length only
+    kOpenStrings = 32     // {$P+}: a var string parameter declared as string takes any length
+};
+inline constexpr std::uint8_t kDefaultChecks = kRangeChecks | kOverflowChecks | kWritableConsts;
+
+// The dialect {$mode ...} chooses: objfpc, the default, and delphi have a 32-bit integer; fpc
+// and tp a 16-bit one (smallint).
+enum class Mode : std::uint8_t { ObjFpc, Fpc, Tp, Delphi };
+
 struct Token {
     Tok kind = Tok::End;
     int line = 0;
@@ -78,15 +94,25 @@ struct Token {
     std::string lower; // identifiers and words: in lower case
     std::int64_t integer = 0;
     double real = 0;
+    std::uint8_t checks = kDefaultChecks; // the switches in force where the token stands
+};
+
+// Lines that {$ifdef} and its kin leave out, first and last.
+struct LineSpan {
+    int first = 0;
+    int last = 0;
 };
 
 struct LexResult {
     bool ok = false;
     std::vector<Token> tokens; // ends with Tok::End
     Diagnostic error;
+    Mode mode = Mode::ObjFpc;
+    std::vector<LineSpan> leftOut; // by {$ifdef} and its kin, in order
 };
 
-// Splits program text into tokens, skipping blanks and the three kinds of comment.
+// Splits program text into tokens, skipping blanks and the three kinds of comment, and follows
+// the directives ({$R-}, {$ifdef X}, {$mode tp}): text a condition leaves out yields no tokens.
 LexResult Lex(std::string_view text);
 
 // What a token is called in a message: «;», «end», «имя x».

@@ -327,6 +327,7 @@ private:
             c.lower = name.lower;
             c.line = name.line;
             c.column = name.column;
+            c.writable = (name.checks & kWritableConsts) != 0;
             if (Accept(Tok::Colon)) { // a typed constant: a variable with an initial value
                 c.type = Type();
                 if (Cur().kind != Tok::Equal) {
@@ -653,6 +654,13 @@ private:
     };
 
     std::unique_ptr<Stmt> Statement() {
+        const std::uint8_t checks = Cur().checks;
+        std::unique_ptr<Stmt> s = StatementOf();
+        s->checks = checks;
+        return s;
+    }
+
+    std::unique_ptr<Stmt> StatementOf() {
         const Nested nested(*this, statementDepth_, kMaxNesting, "операторов");
         switch (Cur().kind) {
         case Tok::Begin:
@@ -1336,9 +1344,24 @@ std::string UnsupportedFeature(const std::string& w) {
         return "«" + w + "» — имя типа: оно пишется в объявлении переменной, например s: " + w +
                ".";
     if (w == "file")
-        return "Файлы (file) не поддерживаются.";
+        return "Типизированные и нетипизированные файлы (file, file of …) не поддерживаются: "
+               "пишите и читайте текстовый файл — var f: text; с assign, reset или rewrite, "
+               "read и write, close.";
     if (w == "nil")
         return "Указатели (nil) не поддерживаются.";
+    if (w == "as" || w == "is")
+        return "«" + w + "» — слово Free Pascal для проверки и приведения классов (объект " + w +
+               " TКласс); классы не поддерживаются, и именем оно быть не может.";
+    if (w == "exports")
+        return "«exports» — слово Free Pascal для библиотек (library); здесь его нет, и именем оно "
+               "быть не может.";
+    if (w == "initialization" || w == "finalization")
+        return "«" + w +
+               "» — слово Free Pascal для разделов модуля (unit); модули не поддерживаются, и "
+               "именем оно быть не может.";
+    if (w == "dispinterface")
+        return "«dispinterface» — слово Free Pascal для интерфейсов COM; здесь их нет, и именем "
+               "оно быть не может.";
     return "Слово «" + w + "» здесь не поддерживается.";
 }
 

@@ -136,6 +136,10 @@ CompileResult Compile(std::string_view text) {
         return r;
     }
     r.program.name = parsed.name;
+    parsed.tree->mode = lexed.mode;
+    for (const LineSpan& span : lexed.leftOut) {
+        r.program.leftOut.emplace_back(span.first, span.last);
+    }
     if (!Check(std::move(parsed.tree), r.program, r.error)) {
         return r;
     }

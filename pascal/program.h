@@ -102,6 +102,10 @@ struct Variable {
     // the routine's variable highVar, high(a), holds its last index in each call.
     bool open = false;
     int highVar = -1;
+    // A text file (text, TextFile): its cell holds, as a string, what the memory view shows of
+    // it («in.txt: чтение, строка 3»); the run keeps the file itself (text_files.h).
+    bool file = false;
+    bool openString = false; // a var string parameter declared under {$P+}: takes any length
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };
@@ -199,8 +203,10 @@ public:
     Program(Program&&) noexcept;
     Program& operator=(Program&&) noexcept;
 
-    std::string name;                // after `program`, or empty
-    std::vector<std::string> lines;  // the source text, one entry per line
+    std::string name;               // after `program`, or empty
+    std::vector<std::string> lines; // the source text, one entry per line
+    // The lines {$ifdef} and its kin leave out, first and last of each stretch, in order.
+    std::vector<std::pair<int, int>> leftOut;
     std::vector<Variable> variables; // the global ones, in the order declared
     std::vector<Routine> routines;   // in the order declared
     std::vector<RecordType> records; // the record types, in the order declared

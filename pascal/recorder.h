@@ -10,7 +10,8 @@ namespace rowswap::pascal {
 
 // Writes a run into a Trace as it happens: the tracer opens a step, reports what it reads,
 // writes and prints, and closes it. Keeps snapshots of the memory often enough that restoring
-// any step replays no more writes than the memory has cells.
+// any step replays no more steps and writes than the memory has cells (or 256), and marks the
+// calls every few steps so that a step's frames are found by replaying a few steps.
 class Recorder {
 public:
     Recorder(Trace& trace, const Program& program);
@@ -23,6 +24,10 @@ public:
     // `part`: of a string, the character used (from 1), or 0 for the whole value.
     void Read(std::uint32_t cell, Value v, std::uint16_t part = 0);
     void Write(std::uint32_t cell, CellState state, Value v, std::uint16_t part = 0);
+    // A copy into cells [to, to + n) of the n values and states given: a write of each Set one.
+    // For a call's new frame: the open step has written none of these cells and writes none of
+    // them again, so none is looked for among its writes.
+    void WriteCopy(std::uint32_t to, const Value* values, const CellState* states, std::uint32_t n);
     // The console holds what is shown: the program's bytes (one a letter) as UTF-8.
     void Print(std::string_view text) { AppendLetters(trace_.console_, text); }
     void SetLoop(LoopEvent e) { current_.loop = e; }
@@ -38,6 +43,8 @@ public:
     void Close(const Memory& memory, bool failed);
     // The run is over: gives back what the growing lists held in reserve.
     void Finish();
+    // The reads and writes recorded so far, the open step's too.
+    std::size_t AccessCount() const { return trace_.accesses_.size() + reads_.size(); }
 
     std::size_t StepCount() const { return trace_.steps_.size(); }
     std::uint32_t OpenSite() const { return current_.site; }
@@ -46,9 +53,32 @@ public:
 private:
     Trace& trace_;
     Step current_;
+    // The open step's writes go straight to the trace's list; its reads wait here, to follow
+    // them when it closes.
     std::vector<Access> reads_;
-    std::vector<Access> writes_;
-    std::size_t writesSinceSnapshot_ = 0;
+    // Where a cell's read and write of the open step are (their place from 1, 0 for none),
+    // valid while `step` is the open step's number: a cell is found at once however many the
+    // step touches (past the few that are looked through).
+    struct Slot {
+        std::uint32_t step = 0;
+        std::uint32_t read = 0;  // into reads_
+        std::uint32_t write = 0; // into the trace's accesses, from the step's first
+    };
+    Slot& SlotOf(std::uint32_t cell);
+    static constexpr std::size_t kScanned = 8;
+    std::vector<Slot> slots_;
+    std::uint32_t opened_ = 0; // steps opened so far
+    bool open_ = false;
+    std::uint32_t newest_ = Trace::kNoCall; // the newest call active
+    std::uint32_t newestAtOpen_ = Trace::kNoCall;
+    // The last step that wrote kSharedAtLeast cells or more, its writes kept in full.
+    static constexpr std::uint32_t kSharedAtLeast = 64;
+    struct Many {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    Many lastMany_;
+    std::size_t workSinceSnapshot_ = 0; // what restoring from the last snapshot would replay
     std::size_t snapshotEvery_;
 };
 

@@ -97,52 +97,252 @@ std::string LowerCase(std::string_view s) {
     return out;
 }
 
-ValResult ValOf(std::string_view s, ValueType type, bool wide) {
-    ValResult r;
-    r.value = type == ValueType::Real ? Value::Real(0) : Value::Integer(0);
-    std::size_t start = 0;
-    while (start < s.size() && (s[start] == ' ' || s[start] == '\t')) {
-        ++start;
-    }
-    if (start == s.size()) {
-        r.code = static_cast<std::int64_t>(s.size()) + (s.empty() ? 1 : 0);
+namespace {
+
+// The start of an integer as Free Pascal's InitVal finds it: blanks and tabs, a sign, a base
+// ($, x, X, %, &, 0x), and leading zeros but the last. Positions count from 1.
+struct ValStart {
+    std::size_t code = 1;
+    bool negative = false;
+    unsigned base = 10;
+};
+
+ValStart IntegerStart(std::string_view s) {
+    ValStart r;
+    const std::size_t n = s.size();
+    if (n == 0) {
         return r;
     }
-    const char* b = s.data() + start;
-    const char* e = s.data() + s.size();
-    if (*b == '+') {
-        ++b;
+    const auto at = [&](std::size_t i) { return s[i - 1]; };
+    while (r.code <= n && (at(r.code) == ' ' || at(r.code) == '\t')) {
+        ++r.code;
     }
-    const char* end = b;
-    if (type == ValueType::Real) {
-        double d = 0;
-        const auto res = std::from_chars(b, e, d);
-        end = res.ptr;
-        if (res.ec == std::errc() && end == e && std::isfinite(d)) {
-            r.value = Value::Real(d);
-            return r;
+    if (r.code <= n && (at(r.code) == '-' || at(r.code) == '+')) {
+        r.negative = at(r.code) == '-';
+        ++r.code;
+    }
+    if (r.code <= n) {
+        const char c = at(r.code);
+        if (c == '$' || c == 'x' || c == 'X') {
+            r.base = 16;
+            ++r.code;
+        } else if (c == '%') {
+            r.base = 2;
+            ++r.code;
+        } else if (c == '&') {
+            r.base = 8;
+            ++r.code;
+        } else if (c == '0' && r.code < n && (at(r.code + 1) == 'x' || at(r.code + 1) == 'X')) {
+            r.base = 16;
+            r.code += 2;
         }
-    } else {
-        // As Free Pascal's val into a longint: $FF, %101, &17, 0x1F too; a hex, binary or octal
-        // number is taken as the 32 bits it gives ($FFFFFFFF is -1); digits past 64 bits are a
-        // wrong character, not an overflow.
-        const IntegerText t = ParseInteger(s.substr(start));
-        if (t.status != IntegerText::Status::Ok) {
-            r.code = static_cast<std::int64_t>(start + t.at) + 1;
-            return r;
+    }
+    while (r.code < n && at(r.code) == '0') {
+        ++r.code;
+    }
+    return r;
+}
+
+unsigned DigitOf(char c) {
+    return c >= '0' && c <= '9'   ? static_cast<unsigned>(c - '0')
+           : c >= 'A' && c <= 'F' ? static_cast<unsigned>(c - 'A' + 10)
+           : c >= 'a' && c <= 'f' ? static_cast<unsigned>(c - 'a' + 10)
+                                  : 16;
+}
+
+// Free Pascal's fpc_val_sint_shortstr and fpc_val_uint_shortstr on a 64-bit system.
+void ValInteger(std::string_view s, int signedBytes, bool isUnsigned, ValResult& r) {
+    const ValStart start = IntegerStart(s);
+    const std::size_t n = s.size();
+    r.code = static_cast<std::int64_t>(start.code);
+    r.isUnsigned = isUnsigned;
+    if ((isUnsigned && start.negative) || start.code > n) {
+        return;
+    }
+    std::size_t code = start.code;
+    if (s[code - 1] == '\0') { // a #0 ends the text there, as the library reads it
+        if (code > 1 && s[code - 2] == '0') {
+            r.code = 0;
         }
-        std::int64_t n = t.value;
-        if (t.base != 10 && n >= 0 && !wide) {
-            n = static_cast<std::int32_t>(static_cast<std::uint32_t>(n));
+        return;
+    }
+    const std::uint64_t base = start.base;
+    const std::uint64_t maxPrev = UINT64_MAX / base;
+    const std::uint64_t maxNew =
+        isUnsigned || base != 10 ? UINT64_MAX : std::uint64_t{INT64_MAX} + (start.negative ? 1 : 0);
+    std::uint64_t value = 0;
+    for (; code <= n; ++code) {
+        const char c = s[code - 1];
+        if (c == '\0') {
+            break;
         }
-        if (!FitsInteger(n) && !wide) {
+        const std::uint64_t u = DigitOf(c);
+        if (isUnsigned) {
+            if (u >= base || (UINT64_MAX - u) / base < value) {
+                r.code = static_cast<std::int64_t>(code);
+                return;
+            }
+            value = value * base + u;
+            continue;
+        }
+        const std::uint64_t prev = value;
+        value *= base;
+        if (u >= base || maxNew - u < value || prev > maxPrev) {
+            r.code = static_cast<std::int64_t>(code);
+            return;
+        }
+        value += u;
+    }
+    r.code = 0;
+    if (isUnsigned) {
+        r.bits = value;
+        return;
+    }
+    std::uint64_t v = start.negative ? 0 - value : value;
+    if (!start.negative && base != 10) { // sign extended from the target's bytes
+        if (signedBytes == 1) {
+            v = static_cast<std::uint64_t>(static_cast<std::int8_t>(v));
+        } else if (signedBytes == 2) {
+            v = static_cast<std::uint64_t>(static_cast<std::int16_t>(v));
+        } else if (signedBytes == 4) {
+            v = static_cast<std::uint64_t>(static_cast<std::int32_t>(v));
+        }
+    }
+    r.bits = v;
+}
+
+// Free Pascal's val_real: blanks (not tabs) before a sign, Inf or NaN in any case, digits with
+// one point (none at all is 0), an exponent whose sign may stand without digits; the value
+// rounded as a double.
+void ValReal(std::string_view s, ValResult& r) {
+    const std::size_t n = s.size();
+    std::size_t pos = 1;
+    bool minus = false;
+    const auto at = [&](std::size_t i) { return s[i - 1]; };
+    while (pos <= n) {
+        const char c = at(pos);
+        if (c == '+' || c == '-') {
+            minus = c == '-';
+            ++pos;
+            break;
+        }
+        if (c != ' ') {
+            break;
+        }
+        ++pos;
+    }
+    r.code = static_cast<std::int64_t>(pos);
+    if (pos > n) {
+        return;
+    }
+    const char first = at(pos);
+    if (!((first >= '0' && first <= '9') || first == '.' || first == 'e' || first == 'E')) {
+        std::string tail(s.substr(pos - 1));
+        for (char& c : tail) {
+            c = LowerChar(c);
+        }
+        if (tail == "inf" || tail == "nan") {
+            r.special = true;
+            r.code = 0;
+        }
+        return;
+    }
+    std::string digits; // the mantissa's digits, leading zeros dropped
+    std::int64_t exp10 = 0;
+    while (pos <= n && at(pos) == '0') {
+        ++pos;
+    }
+    for (; pos <= n && at(pos) >= '0' && at(pos) <= '9'; ++pos) {
+        digits += at(pos);
+    }
+    if (pos <= n && at(pos) == '.') {
+        ++pos;
+        if (digits.empty()) {
+            for (; pos <= n && at(pos) == '0'; ++pos) {
+                --exp10;
+            }
+        }
+        for (; pos <= n && at(pos) >= '0' && at(pos) <= '9'; ++pos) {
+            digits += at(pos);
+            --exp10;
+        }
+    }
+    std::int64_t exponent = 0;
+    if (pos <= n) {
+        if (at(pos) != 'e' && at(pos) != 'E') {
+            r.code = static_cast<std::int64_t>(pos);
+            return;
+        }
+        ++pos;
+        if (pos > n) {
+            r.code = static_cast<std::int64_t>(pos);
+            return;
+        }
+        bool expMinus = false;
+        if (at(pos) == '+' || at(pos) == '-') {
+            expMinus = at(pos) == '-';
+            ++pos;
+        }
+        for (; pos <= n; ++pos) {
+            const char c = at(pos);
+            if (c < '0' || c > '9') {
+                r.code = static_cast<std::int64_t>(pos);
+                return;
+            }
+            if (exponent < 100000) {
+                exponent = exponent * 10 + (c - '0');
+            }
+        }
+        if (expMinus) {
+            exponent = -exponent;
+        }
+    }
+    r.code = 0;
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+        ++exp10;
+    }
+    if (digits.empty()) {
+        r.value = Value::Real(minus ? -0.0 : 0.0);
+        return;
+    }
+    // The number is 0.DIGITS times 10 to the power `magnitude`.
+    const std::int64_t magnitude = exponent + exp10 + static_cast<std::int64_t>(digits.size());
+    if (magnitude > 400) {
+        r.overflow = true;
+        return;
+    }
+    if (magnitude < -400) {
+        r.value = Value::Real(minus ? -0.0 : 0.0);
+        return;
+    }
+    const std::string text = (minus ? "-0." : "0.") + digits + "e" + std::to_string(magnitude);
+    double d = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (res.ec == std::errc::result_out_of_range) {
+        if (magnitude > 0) {
             r.overflow = true;
-            return r;
+            return;
         }
-        r.value = Value::Integer(n);
-        return r;
+        d = minus ? -0.0 : 0.0; // below the least double: 0, as the FPU gives
+    } else if (!std::isfinite(d)) {
+        r.overflow = true;
+        return;
     }
-    r.code = static_cast<std::int64_t>(end - s.data()) + 1;
+    r.value = Value::Real(d);
+}
+
+} // namespace
+
+ValResult ValOf(std::string_view s, ValueType type, int signedBytes, bool isUnsigned) {
+    ValResult r;
+    if (type == ValueType::Real) {
+        r.value = Value::Real(0);
+        ValReal(s, r);
+    } else {
+        ValInteger(s, signedBytes, isUnsigned, r);
+        r.value = Value::Integer(0);
+    }
     return r;
 }
 

@@ -30,15 +30,24 @@ std::string LowerCase(std::string_view s);
 char UpperChar(char c);
 char LowerChar(char c);
 
-// val(s, x, code): the number and 0, or the position of the first wrong character (1 for an
-// empty string) and 0. `overflow` is set when an integer does not fit in 32 bits.
+// val(s, x, code) as Free Pascal's run-time library reads the text. `code` is 0 or the position
+// of the first wrong character (1 for an empty string, one past the end when digits are missing).
+// An integer is read as the library reads it into the target's kind: into an unsigned one
+// (byte, word, a subrange from 0 up) no sign is taken and the number may take 64 bits; into a
+// signed one of `signedBytes` bytes (1, 2 or 4), a hex, binary or octal number without a sign
+// is taken as that many bytes' bits ($FF into a shortint is -1). The result is still to be
+// checked against the target's range (or cut to its bits under {$R-}), as Free Pascal does
+// after the call. A real's text past what a double holds sets `overflow`; `special` marks
+// Inf or NaN, which Free Pascal reads and a real here does not hold.
 struct ValResult {
-    Value value;
+    Value value;             // a real's value
+    std::uint64_t bits = 0;  // an integer's 64 bits
+    bool isUnsigned = false; // bits are an unsigned number (else a signed one)
     std::int64_t code = 0;
     bool overflow = false;
+    bool special = false;
 };
-// wide: into an int64 (or cardinal, qword): all 64 bits kept, none folded to 32.
-ValResult ValOf(std::string_view s, ValueType type, bool wide = false);
+ValResult ValOf(std::string_view s, ValueType type, int signedBytes = 4, bool isUnsigned = false);
 
 // ord, chr, succ, pred, upcase and lowercase of a char or an integer (throws OperationError).
 Value ApplyCharBuiltin(Builtin f, ValueType t, Value a);

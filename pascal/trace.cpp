@@ -3,17 +3,79 @@
 #include "recorder.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace rowswap::pascal {
 
+AccessList& AccessList::operator=(const AccessList& other) {
+    if (this != &other) {
+        size_ = 0;
+        Resize(other.size_);
+        if (other.size_ > 0) {
+            std::memcpy(data_, other.data_, other.size_ * sizeof(Access));
+        }
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+AccessList& AccessList::operator=(AccessList&& other) noexcept {
+    if (this != &other) {
+        std::free(data_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+void AccessList::append(std::span<const Access> list) {
+    if (list.empty()) {
+        return;
+    }
+    if (size_ + list.size() > capacity_) {
+        Reserve(size_ + list.size());
+    }
+    std::memcpy(data_ + size_, list.data(), list.size() * sizeof(Access));
+    size_ += list.size();
+}
+
+void AccessList::Resize(std::size_t capacity) {
+    if (capacity == capacity_) {
+        return;
+    }
+    if (capacity == 0) {
+        std::free(data_);
+        data_ = nullptr;
+    } else {
+        void* moved = std::realloc(data_, capacity * sizeof(Access));
+        if (moved == nullptr) {
+            throw std::bad_alloc();
+        }
+        data_ = static_cast<Access*>(moved);
+    }
+    capacity_ = capacity;
+    size_ = std::min(size_, capacity);
+}
+
 std::span<const Access> Trace::Reads(std::size_t k) const {
     const Step& s = steps_[k];
-    return {accesses_.data() + s.firstAccess, s.readCount};
+    const std::size_t end = k + 1 < steps_.size() ? steps_[k + 1].firstAccess : accessesEnd_;
+    const std::size_t first =
+        std::size_t{s.firstAccess} + ((s.writeCount & kSharedWrites) != 0 ? 0 : s.writeCount);
+    return {accesses_.data() + first, end - first};
 }
 
 std::span<const Access> Trace::Writes(std::size_t k) const {
     const Step& s = steps_[k];
-    return {accesses_.data() + s.firstAccess + s.readCount, s.writeCount};
+    if ((s.writeCount & kSharedWrites) == 0) {
+        return {accesses_.data() + s.firstAccess, s.writeCount};
+    }
+    const auto it = std::lower_bound(sharedWrites_.begin(), sharedWrites_.end(), k,
+                                     [](const std::pair<std::uint32_t, std::uint32_t>& w,
+                                        std::size_t step) { return w.first < step; });
+    return {accesses_.data() + it->second, s.writeCount & ~kSharedWrites};
 }
 
 std::string_view Trace::ConsoleAfter(std::size_t k) const {
@@ -38,9 +100,18 @@ void Trace::Replay(std::size_t from, std::size_t to, Memory& out) const {
             out.values.resize(top);
             out.states.resize(top);
         }
-        for (const Access& w : Writes(step)) {
-            out.values[w.cell] = w.value;
-            out.states[w.cell] = w.state;
+        const Access* w = accesses_.data() + s.firstAccess;
+        std::size_t n = s.writeCount;
+        if ((n & kSharedWrites) != 0) [[unlikely]] {
+            const std::span<const Access> shared = Writes(step);
+            w = shared.data();
+            n = shared.size();
+        }
+        Value* values = out.values.data();
+        CellState* states = out.states.data();
+        for (const Access* end = w + n; w != end; ++w) {
+            values[w->cell] = w->value;
+            states[w->cell] = w->state;
         }
         if (s.frame == FrameEvent::Return && !out.frames.empty()) {
             const std::uint32_t base = out.frames.back().base;
@@ -59,9 +130,16 @@ void Trace::MemoryAfter(std::size_t k, Memory& out) const {
     out.frames.clear();
     if (k != static_cast<std::size_t>(-1) && later != snapshots_.begin()) {
         const Snapshot& s = *(later - 1);
-        out.values = s.memory.values;
-        out.states = s.memory.states;
-        out.frames = s.memory.frames;
+        out.values.resize(s.cells);
+        out.states.resize(s.cells);
+        for (std::size_t i = 0; i < s.pieces.size(); ++i) {
+            const Piece& piece = *s.pieces[i];
+            std::memcpy(out.values.data() + i * kPieceCells, piece.values.data(),
+                        piece.values.size() * sizeof(Value));
+            std::memcpy(out.states.data() + i * kPieceCells, piece.states.data(),
+                        piece.states.size() * sizeof(CellState));
+        }
+        out.frames = s.frames;
         from = s.afterStep + 1;
     } else {
         out.values.assign(cellCount_, Value{});
@@ -75,6 +153,31 @@ void Trace::MemoryAfter(std::size_t k, Memory& out) const {
         }
     }
     Replay(from, k, out);
+}
+
+void Trace::AddSnapshot(std::size_t afterStep, const Memory& memory) {
+    const Snapshot* before = snapshots_.empty() ? nullptr : &snapshots_.back();
+    Snapshot s{afterStep, memory.values.size(), {}, memory.frames};
+    for (std::size_t first = 0; first < s.cells; first += kPieceCells) {
+        const std::size_t i = first / kPieceCells;
+        const std::size_t n = std::min(kPieceCells, s.cells - first);
+        const Value* values = memory.values.data() + first;
+        const CellState* states = memory.states.data() + first;
+        if (before != nullptr && i < before->pieces.size()) {
+            const std::shared_ptr<const Piece>& same = before->pieces[i];
+            if (same->values.size() == n &&
+                std::memcmp(same->values.data(), values, n * sizeof(Value)) == 0 &&
+                std::memcmp(same->states.data(), states, n * sizeof(CellState)) == 0) {
+                s.pieces.push_back(same);
+                continue;
+            }
+        }
+        auto piece = std::make_shared<Piece>();
+        piece->values.assign(values, values + n);
+        piece->states.assign(states, states + n);
+        s.pieces.push_back(std::move(piece));
+    }
+    snapshots_.push_back(std::move(s));
 }
 
 std::size_t Trace::ScreenStart(std::size_t k) const {
@@ -94,33 +197,46 @@ std::span<const InputCheck> Trace::InputChecks(std::size_t k) const {
             static_cast<std::size_t>(to - from)};
 }
 
-std::vector<Frame> Trace::FramesDuring(std::size_t k) const {
-    if (frameSizes_.empty()) {
-        return {}; // a program without routines: no calls, and nothing to replay
+std::uint64_t Trace::Packed(const CallLink& c) {
+    const std::uint64_t parent = c.parent == kNoCall ? (1u << 30) - 1 : c.parent;
+    return std::uint64_t{c.frame.base} | std::uint64_t{c.frame.routine} << 21 | parent << 34;
+}
+
+Trace::CallLink Trace::CallAt(std::uint32_t call) const {
+    const std::uint64_t bits = calls_[call];
+    const auto parent = static_cast<std::uint32_t>(bits >> 34);
+    return CallLink{Frame{static_cast<std::uint32_t>(bits >> 21) & ((1u << 13) - 1),
+                          static_cast<std::uint32_t>(bits) & ((1u << 21) - 1)},
+                    parent == (1u << 30) - 1 ? kNoCall : parent};
+}
+
+std::uint32_t Trace::NewestCallDuring(std::size_t k) const {
+    std::uint32_t newest = kNoCall;
+    std::uint32_t made = 0;
+    const std::size_t marks = std::min(k / kMarkEvery, marks_.size());
+    if (marks > 0) {
+        newest = marks_[marks - 1].newest;
+        made = marks_[marks - 1].made;
     }
-    // Only the frames are replayed: a call's frame starts where the memory ends.
-    std::vector<Frame> frames;
-    std::uint32_t top = cellCount_;
-    std::size_t from = 0;
-    const auto later =
-        std::upper_bound(snapshots_.begin(), snapshots_.end(), k,
-                         [](std::size_t step, const Snapshot& s) { return step <= s.afterStep; });
-    if (later != snapshots_.begin()) {
-        const Snapshot& s = *(later - 1);
-        frames = s.memory.frames;
-        top = static_cast<std::uint32_t>(s.memory.values.size());
-        from = s.afterStep + 1;
-    }
-    for (std::size_t step = from; step <= k && step < steps_.size(); ++step) {
+    for (std::size_t step = marks * kMarkEvery; step <= k && step < steps_.size(); ++step) {
         const Step& s = steps_[step];
         if (s.frame == FrameEvent::Call) {
-            frames.push_back(Frame{static_cast<std::uint32_t>(s.routine), top});
-            top += frameSizes_[static_cast<std::size_t>(s.routine)];
-        } else if (s.frame == FrameEvent::Return && step < k && !frames.empty()) {
-            top = frames.back().base;
-            frames.pop_back();
+            newest = made++;
+        } else if (s.frame == FrameEvent::Return && step < k && newest != kNoCall) {
+            newest = CallAt(newest).parent;
         }
     }
+    return newest;
+}
+
+std::vector<Frame> Trace::FramesDuring(std::size_t k) const {
+    std::vector<Frame> frames;
+    for (std::uint32_t c = NewestCallDuring(k); c != kNoCall;) {
+        const CallLink link = CallAt(c);
+        frames.push_back(link.frame);
+        c = link.parent;
+    }
+    std::reverse(frames.begin(), frames.end());
     return frames;
 }
 
@@ -129,9 +245,20 @@ std::size_t Trace::RecordedBytes() const {
         steps_.capacity() * sizeof(Step) + accesses_.capacity() * sizeof(Access) +
         results_.capacity() * sizeof(results_[0]) + console_.capacity() +
         initial_.capacity() * sizeof(InitialCell) + clears_.capacity() * sizeof(std::uint32_t) +
-        inputChecks_.capacity() * sizeof(InputCheck) + snapshots_.capacity() * sizeof(Snapshot);
+        inputChecks_.capacity() * sizeof(InputCheck) + snapshots_.capacity() * sizeof(Snapshot) +
+        calls_.capacity() * sizeof(std::uint64_t) + marks_.capacity() * sizeof(CallMark) +
+        sharedWrites_.capacity() * sizeof(sharedWrites_[0]);
+    const Snapshot* before = nullptr;
     for (const Snapshot& s : snapshots_) {
-        bytes += s.memory.values.capacity() * sizeof(Value) + s.memory.states.capacity();
+        bytes += s.pieces.capacity() * sizeof(s.pieces[0]) + s.frames.capacity() * sizeof(Frame);
+        for (std::size_t i = 0; i < s.pieces.size(); ++i) {
+            if (before == nullptr || i >= before->pieces.size() ||
+                before->pieces[i] != s.pieces[i]) { // (a shared piece is counted once)
+                bytes += sizeof(Piece) + s.pieces[i]->values.capacity() * sizeof(Value) +
+                         s.pieces[i]->states.capacity();
+            }
+        }
+        before = &s;
     }
     return bytes + strings->Bytes();
 }
@@ -149,7 +276,18 @@ Recorder::Recorder(Trace& trace, const Program& program)
 void Recorder::Call(int routine, std::uint32_t frameSize) {
     current_.frame = FrameEvent::Call;
     current_.routine = routine;
-    writesSinceSnapshot_ += frameSize; // restoring a call clears its frame's cells
+    // A frame starts where the caller's ends.
+    std::uint32_t base = trace_.cellCount_;
+    if (newest_ != Trace::kNoCall) {
+        const Frame caller = trace_.CallAt(newest_).frame;
+        base = caller.base + trace_.frameSizes_[caller.routine];
+    }
+    trace_.calls_.push_back(
+        Trace::Packed(Trace::CallLink{Frame{static_cast<std::uint32_t>(routine), base}, newest_}));
+    newest_ = static_cast<std::uint32_t>(trace_.calls_.size() - 1);
+    // Restoring a call clears its frame's cells: a fill, each cell far cheaper than a write
+    // replayed.
+    workSinceSnapshot_ += 1 + frameSize / 8;
 }
 
 void Recorder::Return(int routine, bool function, Value result) {
@@ -168,59 +306,174 @@ Value Trace::ResultAt(std::size_t k) const {
 }
 
 void Recorder::Open(std::uint32_t site) {
+    if (open_) { // a step left open is dropped, with its writes and the call it began
+        trace_.accesses_.truncate(trace_.accessesEnd_);
+        if (current_.frame == FrameEvent::Call) {
+            trace_.calls_.pop_back();
+        }
+        newest_ = newestAtOpen_;
+    }
+    open_ = true;
+    newestAtOpen_ = newest_;
     current_ = Step{};
     current_.site = site;
+    current_.firstAccess = static_cast<std::uint32_t>(trace_.accesses_.size());
     reads_.clear();
-    writes_.clear();
+    if (++opened_ == 0) { // the stamps wrapped: every slot is stale, so none may match
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+        opened_ = 1;
+    }
 }
 
+namespace {
+
+// A write with every byte of it set, its padding too, so that two steps' equal writes are equal
+// byte for byte.
+Access Whole(std::uint32_t cell, CellState state, std::uint16_t part, Value v) {
+    Access a;
+    std::memset(static_cast<void*>(&a), 0, sizeof a);
+    a.cell = cell;
+    a.state = state;
+    a.part = part;
+    a.value = v;
+    return a;
+}
+
+} // namespace
+
+Recorder::Slot& Recorder::SlotOf(std::uint32_t cell) {
+    if (cell >= slots_.size()) {
+        slots_.resize(std::max<std::size_t>(std::size_t{cell} + 1, slots_.size() * 2));
+    }
+    Slot& s = slots_[cell];
+    if (s.step != opened_) {
+        s = Slot{opened_, 0, 0};
+    }
+    return s;
+}
+
+// A step's few accesses are looked through; once it has more than kScanned of a kind, they are
+// found through the cells' slots, filled in for all of them at that point and for each one
+// after.
 void Recorder::Read(std::uint32_t cell, Value v, std::uint16_t part) {
-    for (Access& a : reads_) {
-        if (a.cell == cell) {
-            if (a.part != part) {
-                a.part = 0; // two characters of a string: the string is marked whole
+    Access* found = nullptr;
+    if (reads_.size() <= kScanned) {
+        for (Access& a : reads_) {
+            if (a.cell == cell) {
+                found = &a;
+                break;
             }
-            return;
         }
+    } else if (const Slot& slot = SlotOf(cell); slot.read != 0) {
+        found = &reads_[slot.read - 1];
+    }
+    if (found != nullptr) {
+        if (found->part != part) {
+            found->part = 0; // two characters of a string: the string is marked whole
+        }
+        return;
     }
     reads_.push_back(Access{cell, CellState::Set, part, v});
+    if (reads_.size() == kScanned + 1) {
+        for (std::size_t k = 0; k < reads_.size(); ++k) {
+            SlotOf(reads_[k].cell).read = static_cast<std::uint32_t>(k + 1);
+        }
+    } else if (reads_.size() > kScanned + 1) {
+        SlotOf(cell).read = static_cast<std::uint32_t>(reads_.size());
+    }
 }
 
 void Recorder::Write(std::uint32_t cell, CellState state, Value v, std::uint16_t part) {
-    for (Access& a : writes_) {
-        if (a.cell == cell) {
-            a.state = state;
-            a.value = v;
-            if (a.part != part) {
-                a.part = 0;
+    AccessList& list = trace_.accesses_;
+    const std::size_t first = current_.firstAccess;
+    const std::size_t count = list.size() - first;
+    Access* found = nullptr;
+    if (count <= kScanned) {
+        for (std::size_t k = first; k < list.size(); ++k) {
+            if (list[k].cell == cell) {
+                found = &list[k];
+                break;
             }
-            return;
         }
+    } else if (const Slot& slot = SlotOf(cell); slot.write != 0) {
+        found = &list[first + slot.write - 1];
     }
-    writes_.push_back(Access{cell, state, part, v});
+    if (found != nullptr) {
+        found->state = state;
+        found->value = v;
+        if (found->part != part) {
+            found->part = 0;
+        }
+        return;
+    }
+    list.push_back(Whole(cell, state, part, v));
+    if (count + 1 == kScanned + 1) {
+        for (std::size_t k = 0; k <= count; ++k) {
+            SlotOf(list[first + k].cell).write = static_cast<std::uint32_t>(k + 1);
+        }
+    } else if (count + 1 > kScanned + 1) {
+        SlotOf(cell).write = static_cast<std::uint32_t>(count + 1);
+    }
+}
+
+void Recorder::WriteCopy(std::uint32_t to, const Value* values, const CellState* states,
+                         std::uint32_t n) {
+    AccessList& list = trace_.accesses_;
+    const std::size_t size = list.size();
+    Access* out = list.extend(n);
+    std::size_t count = 0;
+    Access a = Whole(to, CellState::Set, 0, Value{});
+    for (std::uint32_t c = 0; c < n; ++c) {
+        a.cell = to + c;
+        a.value = values[c];
+        out[count] = a;
+        count += states[c] == CellState::Set ? 1 : 0;
+    }
+    list.truncate(size + count);
 }
 
 void Recorder::Close(const Memory& memory, bool failed) {
     if (failed) {
         current_.failed = 1;
     }
-    current_.firstAccess = static_cast<std::uint32_t>(trace_.accesses_.size());
-    current_.readCount = static_cast<std::uint16_t>(std::min<std::size_t>(reads_.size(), 65535));
-    current_.writeCount = static_cast<std::uint16_t>(std::min<std::size_t>(writes_.size(), 65535));
-    trace_.accesses_.insert(trace_.accesses_.end(), reads_.begin(),
-                            reads_.begin() + current_.readCount);
-    trace_.accesses_.insert(trace_.accesses_.end(), writes_.begin(),
-                            writes_.begin() + current_.writeCount);
+    AccessList& list = trace_.accesses_;
+    const auto writes = static_cast<std::uint32_t>(list.size() - current_.firstAccess);
+    current_.writeCount = writes;
+    // Many writes the same as the last such step's (the same array copied into the same place,
+    // as a call that takes it by value does again and again) are kept once.
+    if (writes >= kSharedAtLeast) {
+        if (writes == lastMany_.count &&
+            std::memcmp(list.data() + lastMany_.first, list.data() + current_.firstAccess,
+                        writes * sizeof(Access)) == 0) {
+            list.truncate(current_.firstAccess);
+            trace_.sharedWrites_.emplace_back(static_cast<std::uint32_t>(StepCount()),
+                                              lastMany_.first);
+            current_.writeCount |= kSharedWrites;
+        } else {
+            lastMany_ = {current_.firstAccess, writes};
+        }
+    }
+    list.append(reads_);
+    trace_.accessesEnd_ = list.size();
     current_.consoleEnd = static_cast<std::uint32_t>(trace_.console_.size());
     if (!memory.frames.empty()) { // (a program without routines keeps the default 0)
         current_.depth = static_cast<std::uint32_t>(memory.frames.size());
     }
     trace_.steps_.push_back(current_);
-    writesSinceSnapshot_ += current_.writeCount;
-    // Restoring replays no more writes than the memory has cells.
-    if (writesSinceSnapshot_ >= snapshotEvery_ && writesSinceSnapshot_ >= memory.values.size()) {
-        trace_.snapshots_.push_back(Trace::Snapshot{trace_.steps_.size() - 1, memory});
-        writesSinceSnapshot_ = 0;
+    open_ = false;
+    if (current_.frame == FrameEvent::Return && newest_ != Trace::kNoCall) {
+        newest_ = trace_.CallAt(newest_).parent;
+    }
+    if (trace_.steps_.size() % Trace::kMarkEvery == 0) {
+        trace_.marks_.push_back(
+            Trace::CallMark{newest_, static_cast<std::uint32_t>(trace_.calls_.size())});
+    }
+    // Restoring replays no more steps and writes than the memory has cells (or 256): a step
+    // that writes nothing counts too, so a loop that only reads still gets its snapshots.
+    workSinceSnapshot_ += std::max<std::uint32_t>(writes, 1);
+    if (workSinceSnapshot_ >= snapshotEvery_ && workSinceSnapshot_ >= memory.values.size()) {
+        trace_.AddSnapshot(trace_.steps_.size() - 1, memory);
+        workSinceSnapshot_ = 0;
     }
 }
 
@@ -239,6 +492,11 @@ std::size_t FirstBelow(const Trace& trace, std::size_t from, std::uint16_t depth
 } // namespace
 
 std::size_t StepOverFrom(const Trace& trace, std::size_t k) {
+    if (k < trace.StepCount() && trace.StepAt(k).frame == FrameEvent::Call) {
+        // On the call itself: the call run whole, on to the caller's step after its return.
+        const std::size_t back = FirstBelow(trace, k, trace.StepAt(k).depth);
+        return std::min(back + 1, trace.StepCount() - 1);
+    }
     const std::size_t next = k + 1; // npos + 1 is the first step
     if (next >= trace.StepCount()) {
         return trace.StepCount() - 1;
@@ -265,8 +523,12 @@ std::string PrintedOutput(const Program& program, const Trace& trace) {
 }
 
 void Recorder::Finish() {
+    trace_.accesses_.truncate(trace_.accessesEnd_); // (no step is left open)
     trace_.steps_.shrink_to_fit();
+    trace_.calls_.shrink_to_fit();
+    trace_.marks_.shrink_to_fit();
     trace_.accesses_.shrink_to_fit();
+    trace_.sharedWrites_.shrink_to_fit();
     trace_.results_.shrink_to_fit();
     trace_.console_.shrink_to_fit();
     trace_.snapshots_.shrink_to_fit();

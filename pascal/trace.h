@@ -3,16 +3,23 @@
 #include "diagnostic.h"
 #include "program.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace rowswap::pascal {
+
+struct FileRecords; // text_files.h
+class FileSource;
 
 // Whether a memory cell has a value: none yet ("?!"), a value, or the value a for loop's
 // variable shows after the loop ends (shown, but the program may not use it).
@@ -62,6 +69,50 @@ struct Access {
 };
 static_assert(sizeof(Access) == 16);
 
+// The reads and writes of a run, in one block. A long run may record hundreds of megabytes (a
+// call that copies an array adds a cell for each cell copied), so the block grows through
+// realloc, which lets the system move a large block's pages instead of copying them; and it
+// shrinks at the end the same way.
+class AccessList {
+public:
+    AccessList() = default;
+    AccessList(const AccessList& other) { *this = other; }
+    AccessList(AccessList&& other) noexcept { *this = std::move(other); }
+    AccessList& operator=(const AccessList& other);
+    AccessList& operator=(AccessList&& other) noexcept;
+    ~AccessList() { std::free(data_); }
+
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    const Access* data() const { return data_; }
+    Access& operator[](std::size_t k) { return data_[k]; }
+    void push_back(const Access& a) {
+        if (size_ == capacity_) {
+            Reserve(size_ + 1);
+        }
+        data_[size_++] = a;
+    }
+    void append(std::span<const Access> list);
+    void truncate(std::size_t n) { size_ = std::min(size_, n); }
+    // Room for n more at the end, counted in the size until truncated back.
+    Access* extend(std::size_t n) {
+        if (size_ + n > capacity_) {
+            Reserve(size_ + n);
+        }
+        size_ += n;
+        return data_ + size_ - n;
+    }
+    void shrink_to_fit() { Resize(size_); }
+
+private:
+    static_assert(std::is_trivially_copyable_v<Access>);
+    void Reserve(std::size_t least) { Resize(std::max({least, capacity_ * 2, std::size_t{64}})); }
+    void Resize(std::size_t capacity); // of the block, keeping what fits
+    Access* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 // What happened to a loop at a step of its header or condition.
 enum class LoopEvent : std::uint32_t {
     None,  // not a loop header or condition
@@ -88,10 +139,11 @@ struct InputCheck {
 // the small fields, all of one four-byte type so that every compiler packs them alike.
 struct Step {
     std::uint32_t site = 0;        // into Program::sites
-    std::uint32_t firstAccess = 0; // its reads, then its writes, in Trace's access list
+    std::uint32_t firstAccess = 0; // its writes, then its reads, in Trace's access list
     std::uint32_t consoleEnd = 0;  // the length of the console text after this step
-    std::uint16_t readCount = 0;
-    std::uint16_t writeCount = 0;
+    // Its reads run on to the next step's first access. With kSharedWrites, its writes are the
+    // same as an earlier step's and kept once, there (Trace::Writes finds them).
+    std::uint32_t writeCount = 0;
     LoopEvent loop : 3 = LoopEvent::None;
     std::uint32_t failed : 1 = 0; // the step that met a run-time error (the run's last step)
     // The value of the condition of if, while or until at this step: 1 true, 0 false, -1 none.
@@ -102,16 +154,24 @@ struct Step {
 };
 static_assert(sizeof(Step) == 20);
 
+inline constexpr std::uint32_t kSharedWrites = 1u << 31;
+
 // How a run ended.
-enum class Outcome : std::uint8_t { Finished, RuntimeError, StepLimit };
+// WaitingInput: a read met the end of the input, in a run that asks for more there (RunAsking);
+// the read is the last step, and the run goes on when it is run again with more input.
+enum class Outcome : std::uint8_t { Finished, RuntimeError, StepLimit, WaitingInput };
 
 inline constexpr int kMaxSteps = 100000;
 inline constexpr int kMaxOutputLines = 10000;
 inline constexpr std::uint32_t kMaxCells = 100000;
 inline constexpr int kMaxDepth = 1000;                   // calls active at once
 inline constexpr std::uint32_t kMaxStackCells = 1000000; // the cells of all frames together
-// Step::depth and Step::routine hold these.
+// The reads and writes a run may record in all (16 bytes each): reached only by copying large
+// arrays into calls or large records again and again.
+inline constexpr std::size_t kMaxAccesses = 25000000;
+// Step::depth and Step::routine hold these, and a trace's calls a frame's base and routine.
 static_assert(kMaxDepth < (1 << 10) && kMaxRoutines < (1 << 13));
+static_assert(kMaxCells + kMaxStackCells < (1u << 21) && kMaxSteps < (1 << 30) - 1);
 
 // The memory of the program at one step: each cell's value and state, the global cells first,
 // then one frame per active call, the newest last.
@@ -146,6 +206,12 @@ public:
 
     Outcome outcome = Outcome::Finished;
     Diagnostic error; // for RuntimeError and StepLimit: where and why
+    // A run-time error: the part of the statement that failed (`s div k`, `a[i + 1]`), or the
+    // statement (`error` stands at the statement's start).
+    SourceRange errorRange;
+    // The exit status halt(code) asked for, as Free Pascal hands it to the system on Linux: a
+    // code over 255 is 255, else its low byte (-1 is 255). 0 when the program ran to its end.
+    int exitCode = 0;
 
     // The memory as it is after step k (k < StepCount()), or before the first step when k is
     // npos: every cell Unset.
@@ -153,6 +219,16 @@ public:
     // The calls active while step k runs: those after the step before it, and the one it
     // begins. Every cell step k reads or writes belongs to one of them (or is global).
     std::vector<Frame> FramesDuring(std::size_t k) const;
+    // The same calls as a chain, for what needs only the newest few of a deep stack: the
+    // newest call active during step k (kNoCall: none), and for each call its frame and the
+    // call it was made from, found without walking the whole stack.
+    static constexpr std::uint32_t kNoCall = 0xffffffff;
+    struct CallLink {
+        Frame frame;
+        std::uint32_t parent = kNoCall;
+    };
+    std::uint32_t NewestCallDuring(std::size_t k) const;
+    CallLink CallAt(std::uint32_t call) const;
     // The value a function handed back at step k, a Return from a function.
     Value ResultAt(std::size_t k) const;
 
@@ -161,6 +237,9 @@ public:
 
     // The texts of the string values in the steps; shared by the copies of the trace.
     std::shared_ptr<StringStore> strings = std::make_shared<StringStore>();
+    // The text files the run opened, and each one's state at every step (text_files.h); none
+    // when it opened no file.
+    std::shared_ptr<const FileRecords> files;
 
 private:
     friend class Recorder;
@@ -168,22 +247,50 @@ private:
     std::uint32_t cellCount_ = 0;
     std::vector<std::uint32_t> frameSizes_; // by routine
     std::vector<Step> steps_;
-    std::vector<Access> accesses_;
+    AccessList accesses_;
     std::vector<std::pair<std::size_t, Value>> results_; // by step, of the functions' returns
+    // The steps whose writes are kept with an earlier step's (a call that copies the same array
+    // into the same place again): the step and where those writes begin, by step.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sharedWrites_;
     std::string console_;
     std::vector<InitialCell> initial_;                  // the cells that start with a value
     std::shared_ptr<const StringStore> initialStrings_; // and the texts of those that are strings
     std::vector<std::uint32_t> clears_;                 // the steps that cleared the screen
     std::vector<InputCheck> inputChecks_;               // by step
+    // A snapshot keeps the memory in pieces of kPieceCells cells (the last one shorter); a piece
+    // the same as the one in its place in the snapshot before is shared with it, so that a
+    // large memory that changes little between snapshots is kept about once.
+    static constexpr std::size_t kPieceCells = 1024;
+    struct Piece {
+        std::vector<Value> values;
+        std::vector<CellState> states;
+    };
     struct Snapshot {
         std::size_t afterStep; // the memory after this step
-        Memory memory;
+        std::size_t cells = 0;
+        std::vector<std::shared_ptr<const Piece>> pieces;
+        std::vector<Frame> frames;
     };
+    void AddSnapshot(std::size_t afterStep, const Memory& memory);
     std::vector<Snapshot> snapshots_;
+    // Every call made, in order; and after every kMarkEvery steps the newest call active and
+    // how many had been made, so that finding a step's calls replays fewer steps than that.
+    static constexpr std::size_t kMarkEvery = 32;
+    struct CallMark {
+        std::uint32_t newest;
+        std::uint32_t made;
+    };
+    // A call in eight bytes: its frame's base (21 bits), its routine (13) and the call it was
+    // made from (30).
+    static std::uint64_t Packed(const CallLink& c);
+    std::vector<std::uint64_t> calls_;
+    std::vector<CallMark> marks_;
+    std::size_t accessesEnd_ = 0; // where the accesses of the steps closed so far end
 };
 
-// Stepping over and out of calls, from the step shown (npos: before the first). Step over: the
-// next step, or when that one calls, the step where that call returns. Step out: the step
+// Stepping over and out of calls, from the step shown (npos: before the first). Step over: on
+// a step that calls, the caller's step after that call returns; else the next step, or when
+// that one calls, the step where that call returns. Step out: the step
 // where the call being run returns (in the main program, the next step). At the run's end,
 // its last step.
 std::size_t StepOverFrom(const Trace& trace, std::size_t k);
@@ -216,5 +323,14 @@ std::string PrintedOutput(const Program& program, const Trace& trace);
 // Runs a compiled program to its end, to a run-time error or to kMaxSteps steps, with the
 // given input text for read and readln.
 Trace Run(const Program& program, std::string_view input, RandomSource& random);
+// The same, with the files it reads taken from `files` (none are there for the one above). The
+// files it writes are kept in the trace, never written by the run.
+Trace Run(const Program& program, std::string_view input, RandomSource& random, FileSource& files);
+// The same, as a console runs it: a read (or readln) that meets the end of the input ends the
+// run there, waiting for more (Outcome::WaitingInput). Run again with the input made longer
+// and the same random numbers, it makes the same steps up to that read and goes on.
+Trace RunAsking(const Program& program, std::string_view input, RandomSource& random);
+Trace RunAsking(const Program& program, std::string_view input, RandomSource& random,
+                FileSource& files);
 
 } // namespace rowswap::pascal

@@ -5,33 +5,97 @@
 #include "source.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace rowswap::pascal {
 
 namespace {
 
+// The text being written: appends that cost a check and a copy, without std::string's calls.
+class Buffer {
+public:
+    [[gnu::always_inline]] void append(const char* p, std::size_t n) {
+        Reserve(n);
+        std::memcpy(data_.data() + size_, p, n);
+        size_ += n;
+    }
+    void append(std::string_view s) { append(s.data(), s.size()); }
+    Buffer& operator+=(std::string_view s) {
+        append(s);
+        return *this;
+    }
+    Buffer& operator+=(char c) {
+        Reserve(1);
+        data_[size_++] = c;
+        return *this;
+    }
+    std::string_view View() const { return {data_.data(), size_}; }
+    std::size_t size() const { return size_; }
+    void clear() { size_ = 0; }
+
+private:
+    [[gnu::always_inline]] void Reserve(std::size_t more) {
+        if (size_ + more > data_.size()) [[unlikely]] {
+            Grow(more);
+        }
+    }
+    [[gnu::noinline]] void Grow(std::size_t more) {
+        data_.resize(std::max(data_.size() * 2, size_ + more + 4096));
+    }
+    std::string data_;
+    std::size_t size_ = 0;
+};
+
+// A literal text, its length known.
+template <typename Out, std::size_t N>
+[[gnu::always_inline]] inline void Put(Out& out, const char (&text)[N]) {
+    out.append(text, N - 1);
+}
+
+// A field's name (with its comma and colon) and a whole number, without a string in between.
+template <typename Out, typename N> void Number(Out& out, std::string_view field, N n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out += field;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
 // A JSON string of UTF-8 text; a stray byte, should one come, is written as the code point of
 // the same number, so that the line stays UTF-8.
-void Quote(std::string& out, std::string_view s) {
+template <typename Out> void Quote(Out& out, std::string_view s) {
     out += '"';
     for (std::size_t k = 0; k < s.size(); ++k) {
+        // A run of plain ASCII goes in at once.
+        std::size_t plain = k;
+        while (plain < s.size() && static_cast<unsigned char>(s[plain]) >= 0x20 &&
+               static_cast<unsigned char>(s[plain]) < 0x80 && s[plain] != '"' && s[plain] != '\\') {
+            ++plain;
+        }
+        if (plain > k) {
+            out.append(s.substr(k, plain - k));
+            k = plain - 1;
+            continue;
+        }
         const char c = s[k];
         switch (c) {
         case '"':
-            out += "\\\"";
+            Put(out, "\\\"");
             break;
         case '\\':
-            out += "\\\\";
+            Put(out, "\\\\");
             break;
         case '\n':
-            out += "\\n";
+            Put(out, "\\n");
             break;
         case '\r':
-            out += "\\r";
+            Put(out, "\\r");
             break;
         case '\t':
-            out += "\\t";
+            Put(out, "\\t");
             break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
@@ -54,7 +118,7 @@ void Quote(std::string& out, std::string_view s) {
 }
 
 // A string or char value as a JSON string of its text, its letters in UTF-8.
-void Text1(std::string& out, ValueType t, Value v) {
+template <typename Out> void Text1(Out& out, ValueType t, Value v) {
     const char one = static_cast<char>(v.AsInteger());
     Quote(out, LettersText(t == ValueType::Char ? std::string_view(&one, 1) : StringOf(v)));
 }
@@ -109,47 +173,295 @@ const char* LoopName(LoopEvent e) {
     return nullptr;
 }
 
-// One access: its cell's name, for a cell of a call the frame (1 for the first call active),
-// and its value, or for a var parameter the cell it stands for.
-void Access1(std::string& out, const Program& p, std::span<const Frame> frames, const Access& a) {
-    out += "{\"name\":";
-    Quote(out, p.CellName(a.cell, frames));
-    const int frame = p.FrameOf(a.cell, frames);
-    if (frame >= 0) {
-        out += ",\"frame\":" + std::to_string(frame + 1);
+// The calls a step's cells belong to: the newest active during the step and as many older
+// ones as the cells (and the cells its var parameters stand for) reach, oldest first, with the
+// number of older calls left out. A step deep in recursion touches its own frame and seldom
+// more, so this costs no more than the step, however deep the stack.
+struct StepFrames {
+    // Most steps need one or two calls: those are kept here, more in `more`.
+    std::array<Frame, 4> few;
+    std::vector<Frame> more;
+    std::size_t count = 0;
+    std::size_t below = 0;
+
+    std::span<const Frame> frames() const {
+        return more.empty() ? std::span<const Frame>(few.data(), count) : more;
     }
-    const Variable& v = p.VariableOf(a.cell, frames);
-    const ValueType t = p.CellType(a.cell, frames);
-    if (v.reference && a.cell == frames[static_cast<std::size_t>(frame)].base + v.firstCell) {
-        out += ",\"refersTo\":";
-        Quote(out, ReferredName(p, v, static_cast<std::uint32_t>(a.value.AsInteger()), frames));
+    const Frame& Oldest() const { return more.empty() ? few[count - 1] : more.back(); }
+    void Add(Frame f) { // an older call
+        if (more.empty() && count < few.size()) {
+            few[count++] = f;
+            return;
+        }
+        if (more.empty()) {
+            more.assign(few.begin(), few.begin() + count);
+        }
+        more.push_back(f);
+        ++count;
+    }
+};
+
+} // namespace
+
+// What does not change from step to step is worked out once, when first needed: a site's fixed
+// fields, a cell's name (as JSON), type and whether it holds a reference, a routine's quoted
+// name. The calls active are followed from step to step when the steps come in order.
+class StepJsonWriter::Cache {
+public:
+    Cache(const Program& p, const Trace& trace) : p_(p), trace_(trace) {}
+
+    struct Cell {
+        std::string head; // {"name":"…"
+        const Variable* variable = nullptr;
+        ValueType type = ValueType::Integer;
+        bool reference = false; // the cell of a var parameter (or a const array)
+    };
+
+    // A global cell (frame < 0), or the cell `offset` cells into a frame of routine `routine`.
+    const Cell& GlobalCell(std::uint32_t cell) {
+        if (globals_.empty()) {
+            globals_.assign(p_.cellCount, 0);
+        }
+        std::uint32_t& slot = globals_[cell];
+        if (slot == 0) {
+            slot = Make(cell, {});
+        }
+        return cells_[slot - 1];
+    }
+    const Cell& FrameCell(std::uint32_t routine, std::uint32_t offset) {
+        if (routines_.empty()) {
+            routines_.resize(p_.routines.size());
+        }
+        std::vector<std::uint32_t>& list = routines_[routine];
+        if (list.empty()) {
+            list.assign(p_.routines[routine].frameSize, 0);
+        }
+        // Names and types within a frame depend only on the routine and the place.
+        const Frame alone{routine, p_.cellCount};
+        if (offset >= list.size()) { // (not met: a step's cells lie in its frames)
+            spare_ = MakeCell(p_.cellCount + offset, std::span<const Frame>(&alone, 1));
+            return spare_;
+        }
+        std::uint32_t& slot = list[offset];
+        if (slot == 0) {
+            slot = Make(p_.cellCount + offset, std::span<const Frame>(&alone, 1));
+        }
+        return cells_[slot - 1];
+    }
+
+    const std::string& Site(std::uint32_t k) {
+        if (sites_.empty()) {
+            sites_.resize(p_.sites.size());
+        }
+        std::string& s = sites_[k];
+        if (s.empty()) {
+            MakeSite(p_.sites[k], s);
+        }
+        return s;
+    }
+    std::size_t SiteSplit(std::uint32_t k) const { return siteSplits_[k]; }
+
+    const std::string& RoutineName(std::size_t r) {
+        if (routineNames_.empty()) {
+            routineNames_.resize(p_.routines.size());
+        }
+        std::string& s = routineNames_[r];
+        if (s.empty()) {
+            Quote(s, p_.routines[r].name);
+        }
+        return s;
+    }
+
+    // The newest call active during step k.
+    std::uint32_t NewestCallDuring(std::size_t k) {
+        if (k != next_) {
+            next_ = static_cast<std::size_t>(-1); // out of order: found afresh each time
+            return trace_.NewestCallDuring(k);
+        }
+        const Step& s = trace_.StepAt(k);
+        std::uint32_t during = after_;
+        if (s.frame == FrameEvent::Call) {
+            during = made_++;
+            after_ = during;
+        } else if (s.frame == FrameEvent::Return && after_ != Trace::kNoCall) {
+            after_ = trace_.CallAt(after_).parent;
+        }
+        ++next_;
+        return during;
+    }
+
+    std::vector<Access> arguments; // of a call's step, reused
+    Buffer buffer;                 // the lines written
+
+private:
+    std::uint32_t Make(std::uint32_t cell, std::span<const Frame> frames) {
+        cells_.push_back(MakeCell(cell, frames));
+        return static_cast<std::uint32_t>(cells_.size());
+    }
+    Cell MakeCell(std::uint32_t cell, std::span<const Frame> frames) const {
+        Cell c;
+        c.head = "{\"name\":";
+        Quote(c.head, p_.CellName(cell, frames));
+        c.variable = &p_.VariableOf(cell, frames);
+        c.type = p_.CellType(cell, frames);
+        const std::uint32_t base = frames.empty() ? 0 : frames[0].base;
+        c.reference = c.variable->reference && cell == base + c.variable->firstCell;
+        return c;
+    }
+
+    // A site's fields before its loop event (up to the split), and those after its condition.
+    void MakeSite(const StepSite& site, std::string& out) {
+        Number(out, ",\"line\":", site.range.line);
+        Number(out, ",\"column\":", site.range.column);
+        Number(out, ",\"endLine\":", site.range.endLine);
+        Number(out, ",\"endColumn\":", site.range.endColumn);
+        Put(out, ",\"kind\":\"");
+        out += KindName(site.kind);
+        out += '"';
+        if (siteSplits_.empty()) {
+            siteSplits_.resize(p_.sites.size());
+        }
+        siteSplits_[static_cast<std::size_t>(&site - p_.sites.data())] = out.size();
+        Put(out, ",\"loops\":[");
+        // The loops around the step, outermost first.
+        std::vector<int> nest;
+        for (int l = site.loop; l >= 0; l = p_.loops[static_cast<std::size_t>(l)].parent) {
+            nest.push_back(l);
+        }
+        for (std::size_t i = nest.size(); i-- > 0;) {
+            const Loop& l = p_.loops[static_cast<std::size_t>(nest[i])];
+            Number(out, "[", l.firstLine);
+            Number(out, ",", l.lastLine);
+            out += i > 0 ? "]," : "]";
+        }
+        out += ']';
+        if (!p_.routines.empty() && site.routine >= 0) {
+            Put(out, ",\"routine\":");
+            Quote(out, p_.routines[static_cast<std::size_t>(site.routine)].name);
+        }
+    }
+
+    const Program& p_;
+    const Trace& trace_;
+    std::vector<Cell> cells_;
+    Cell spare_;
+    std::vector<std::uint32_t> globals_;               // into cells_ from 1, 0 for none yet
+    std::vector<std::vector<std::uint32_t>> routines_; // the same, by routine and place
+    std::vector<std::string> sites_;
+    std::vector<std::size_t> siteSplits_;
+    std::vector<std::string> routineNames_;
+    std::size_t next_ = 0; // the step expected next
+    std::uint32_t after_ = Trace::kNoCall;
+    std::uint32_t made_ = 0;
+};
+
+namespace {
+
+using Cache = StepJsonWriter::Cache;
+
+// The cached facts of a cell, given the calls it may belong to (oldest first); `frame` is set
+// to the index of its call, or -1 for a global cell.
+const Cache::Cell& CellOf(const Program& p, Cache& cache, std::span<const Frame> frames,
+                          std::uint32_t cell, int& frame) {
+    frame = p.FrameOf(cell, frames);
+    if (frame < 0) {
+        return cache.GlobalCell(cell);
+    }
+    const Frame& f = frames[static_cast<std::size_t>(frame)];
+    return cache.FrameCell(f.routine, cell - f.base);
+}
+
+void FramesOfStep(const Program& p, const Trace& trace, Cache& cache, std::size_t k,
+                  StepFrames& out) {
+    std::uint32_t oldest = cache.NewestCallDuring(k);
+    if (oldest == Trace::kNoCall) {
+        return;
+    }
+    out.Add(trace.CallAt(oldest).frame); // newest first until the end
+    const auto reach = [&](std::uint32_t cell) {
+        while (cell >= p.cellCount && cell < out.Oldest().base &&
+               trace.CallAt(oldest).parent != Trace::kNoCall) {
+            oldest = trace.CallAt(oldest).parent;
+            out.Add(trace.CallAt(oldest).frame);
+        }
+    };
+    const auto reachAll = [&](std::span<const Access> list) {
+        for (const Access& a : list) {
+            reach(a.cell);
+        }
+    };
+    reachAll(trace.Reads(k));
+    reachAll(trace.Writes(k));
+    // A var parameter's cell stands for a cell of an older call, or global.
+    const auto referred = [&](std::span<const Access> list) {
+        for (const Access& a : list) {
+            if (a.cell < p.cellCount) {
+                continue;
+            }
+            const std::span<const Frame> chain = out.frames();
+            std::size_t own = 0;
+            while (chain[own].base > a.cell && own + 1 < chain.size()) {
+                ++own;
+            }
+            if (chain[own].base <= a.cell &&
+                cache.FrameCell(chain[own].routine, a.cell - chain[own].base).reference) {
+                reach(static_cast<std::uint32_t>(a.value.AsInteger()));
+            }
+        }
+    };
+    referred(trace.Reads(k));
+    referred(trace.Writes(k));
+    if (out.more.empty()) {
+        std::reverse(out.few.begin(), out.few.begin() + out.count);
+    } else {
+        std::reverse(out.more.begin(), out.more.end());
+    }
+    const Step& s = trace.StepAt(k);
+    const std::size_t active = s.depth + (s.frame == FrameEvent::Return ? 1u : 0u);
+    out.below = active > out.count ? active - out.count : 0;
+}
+
+// One access: its cell's name, for a cell of a call the frame (1 for the first call active;
+// `below` calls are left out of `frames`), and its value, or for a var parameter the cell it
+// stands for.
+void Access1(Buffer& out, const Program& p, Cache& cache, std::span<const Frame> frames,
+             std::size_t below, const Access& a) {
+    int frame = -1;
+    const Cache::Cell& c = CellOf(p, cache, frames, a.cell, frame);
+    out += c.head;
+    if (frame >= 0) {
+        Number(out, ",\"frame\":", static_cast<std::size_t>(frame) + below + 1);
+    }
+    if (c.reference) {
+        Put(out, ",\"refersTo\":");
+        Quote(out, ReferredName(p, *c.variable, static_cast<std::uint32_t>(a.value.AsInteger()),
+                                frames));
         out += '}';
         return;
     }
-    out += ",\"value\":";
-    {
-        if (a.state == CellState::Unset) {
-            out += "null"; // a record's copy left the field without a value
-        } else if (t == ValueType::Real) {
-            out += ValueText(t, a.value);
-        } else if (t == ValueType::String || t == ValueType::Char) {
-            Text1(out, t, a.value);
-            if (a.part > 0) {
-                out += ",\"char\":" + std::to_string(a.part);
-            }
-        } else if (t == ValueType::Boolean) {
-            out += a.value.AsInteger() != 0 ? "true" : "false";
-        } else {
-            out += std::to_string(a.value.AsInteger());
+    const ValueType t = c.type;
+    Put(out, ",\"value\":");
+    if (a.state == CellState::Unset) {
+        Put(out, "null"); // a record's copy left the field without a value
+    } else if (t == ValueType::Real) {
+        out += ValueText(t, a.value);
+    } else if (t == ValueType::String || t == ValueType::Char) {
+        Text1(out, t, a.value);
+        if (a.part > 0) {
+            Number(out, ",\"char\":", a.part);
         }
-        if (a.state == CellState::AfterLoop) {
-            out += ",\"afterLoop\":true";
-        }
-        out += '}';
+    } else if (t == ValueType::Boolean) {
+        a.value.AsInteger() != 0 ? Put(out, "true") : Put(out, "false");
+    } else {
+        Number(out, "", a.value.AsInteger());
     }
+    if (a.state == CellState::AfterLoop) {
+        Put(out, ",\"afterLoop\":true");
+    }
+    out += '}';
 }
 
-void Accesses(std::string& out, const Program& p, std::span<const Frame> frames,
+void Accesses(Buffer& out, const Program& p, Cache& cache, const StepFrames& frames,
               std::span<const Access> list) {
     out += '[';
     bool first = true;
@@ -158,12 +470,12 @@ void Accesses(std::string& out, const Program& p, std::span<const Frame> frames,
             out += ',';
         }
         first = false;
-        Access1(out, p, frames, a);
+        Access1(out, p, cache, frames.frames(), frames.below, a);
     }
     out += ']';
 }
 
-void Value1(std::string& out, ValueType t, Value v) {
+void Value1(Buffer& out, ValueType t, Value v) {
     if (t == ValueType::String || t == ValueType::Char) {
         Text1(out, t, v);
     } else if (t == ValueType::Boolean) {
@@ -175,89 +487,84 @@ void Value1(std::string& out, ValueType t, Value v) {
 
 } // namespace
 
-std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
+StepJsonWriter::StepJsonWriter(const Program& program, const Trace& trace)
+    : p_(program), trace_(trace), cache_(std::make_unique<Cache>(program, trace)) {}
+
+StepJsonWriter::~StepJsonWriter() = default;
+
+void StepJsonWriter::Append(std::string& out, std::size_t k) {
+    cache_->buffer.clear();
+    Write(k);
+    out += cache_->buffer.View();
+}
+
+void StepJsonWriter::Write(std::size_t k) {
+    const Program& p = p_;
+    const Trace& trace = trace_;
+    Cache& cache = *cache_;
+    Buffer& out = cache.buffer;
     const Step& s = trace.StepAt(k);
     const StepSite& site = p.sites[s.site];
-    std::string out = "{\"step\":" + std::to_string(k + 1);
-    out += ",\"line\":" + std::to_string(site.range.line);
-    out += ",\"column\":" + std::to_string(site.range.column);
-    out += ",\"endLine\":" + std::to_string(site.range.endLine);
-    out += ",\"endColumn\":" + std::to_string(site.range.endColumn);
-    out += ",\"kind\":\"";
-    out += KindName(site.kind);
-    out += '"';
+    const std::string& fixed = cache.Site(s.site);
+    const std::size_t split = cache.SiteSplit(s.site);
+    Number(out, "{\"step\":", k + 1);
+    out.append(fixed.data(), split);
     if (const char* loop = LoopName(s.loop)) {
-        out += ",\"loop\":\"";
+        Put(out, ",\"loop\":\"");
         out += loop;
         out += '"';
     }
     if (s.condition >= 0) {
-        out += s.condition != 0 ? ",\"condition\":true" : ",\"condition\":false";
+        s.condition != 0 ? Put(out, ",\"condition\":true") : Put(out, ",\"condition\":false");
     }
-    out += ",\"loops\":[";
-    // The loops around the step, outermost first.
-    std::vector<int> chain;
-    for (int l = site.loop; l >= 0; l = p.loops[l].parent) {
-        chain.push_back(l);
-    }
-    for (std::size_t i = chain.size(); i-- > 0;) {
-        const Loop& l = p.loops[chain[i]];
-        out += "[" + std::to_string(l.firstLine) + "," + std::to_string(l.lastLine) + "]";
-        if (i > 0) {
-            out += ',';
-        }
-    }
-    out += ']';
-    std::vector<Frame> frames;
+    out.append(fixed.data() + split, fixed.size() - split);
+    StepFrames frames;
     if (!p.routines.empty()) {
-        frames = trace.FramesDuring(k);
-        if (site.routine >= 0) {
-            out += ",\"routine\":";
-            Quote(out, p.routines[static_cast<std::size_t>(site.routine)].name);
-        }
-        out += ",\"depth\":" + std::to_string(s.depth);
+        FramesOfStep(p, trace, cache, k, frames);
+        Number(out, ",\"depth\":", static_cast<std::uint32_t>(s.depth));
     }
     if (s.frame == FrameEvent::Call) {
         // The arguments: what the step wrote into the new frame's parameters.
-        const Routine& r = p.routines[static_cast<std::size_t>(s.routine)];
-        out += ",\"call\":{\"routine\":";
-        Quote(out, r.name);
-        out += ",\"arguments\":";
-        std::vector<Access> arguments;
+        Put(out, ",\"call\":{\"routine\":");
+        out += cache.RoutineName(static_cast<std::size_t>(s.routine));
+        Put(out, ",\"arguments\":");
+        std::vector<Access>& arguments = cache.arguments;
+        arguments.clear();
         for (const Access& a : trace.Writes(k)) {
-            if (p.FrameOf(a.cell, frames) == static_cast<int>(frames.size()) - 1) {
+            if (p.FrameOf(a.cell, frames.frames()) == static_cast<int>(frames.count) - 1) {
                 arguments.push_back(a);
             }
         }
-        Accesses(out, p, frames, arguments);
+        Accesses(out, p, cache, frames, arguments);
         out += '}';
     } else if (s.frame == FrameEvent::Return) {
         const Routine& r = p.routines[static_cast<std::size_t>(s.routine)];
-        out += ",\"return\":{\"routine\":";
-        Quote(out, r.name);
+        Put(out, ",\"return\":{\"routine\":");
+        out += cache.RoutineName(static_cast<std::size_t>(s.routine));
         // A record handed back is written by the fields its caller's step writes.
         if (r.HasResult() && r.variables[static_cast<std::size_t>(r.resultVariable)].record < 0) {
-            out += ",\"value\":";
+            Put(out, ",\"value\":");
             Value1(out, r.result, trace.ResultAt(k));
         }
         out += '}';
     }
-    out += ",\"reads\":";
-    Accesses(out, p, frames, trace.Reads(k));
-    out += ",\"writes\":";
-    Accesses(out, p, frames, trace.Writes(k));
+    Put(out, ",\"reads\":");
+    Accesses(out, p, cache, frames, trace.Reads(k));
+    Put(out, ",\"writes\":");
+    Accesses(out, p, cache, frames, trace.Writes(k));
     const std::string_view added = trace.ConsoleAdded(k);
-    out += ",\"printed\":";
-    Quote(out, site.kind == StepKind::Read ? std::string_view() : added);
     if (site.kind == StepKind::Read) {
-        out += ",\"input\":";
+        Put(out, ",\"printed\":\"\",\"input\":");
+        Quote(out, added);
+    } else {
+        Put(out, ",\"printed\":");
         Quote(out, added);
     }
     // What the step asked of the input, and whether it cleared the screen.
     const std::span<const InputCheck> asked = trace.InputChecks(k);
     if (!asked.empty()) {
         static const char* const queries[] = {"eof", "eoln", "seekeof", "seekeoln"};
-        out += ",\"asked\":[";
+        Put(out, ",\"asked\":[");
         for (std::size_t i = 0; i < asked.size(); ++i) {
             out += i > 0 ? ",{\"query\":\"" : "{\"query\":\"";
             out += queries[static_cast<std::size_t>(asked[i].query)];
@@ -265,16 +572,40 @@ std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
         }
         out += ']';
     }
-    if (std::binary_search(trace.Clears().begin(), trace.Clears().end(),
-                           static_cast<std::uint32_t>(k))) {
-        out += ",\"clear\":true";
+    if (!trace.Clears().empty() && std::binary_search(trace.Clears().begin(), trace.Clears().end(),
+                                                      static_cast<std::uint32_t>(k))) {
+        Put(out, ",\"clear\":true");
     }
     if (s.failed) {
-        out += ",\"error\":";
+        Put(out, ",\"error\":");
         Quote(out, trace.error.message);
     }
     out += '}';
+}
+
+std::string StepJson(const Program& p, const Trace& trace, std::size_t k) {
+    std::string out;
+    out.reserve(320); // most steps' lines fit
+    StepJsonWriter(p, trace).Append(out, k);
     return out;
+}
+
+bool WriteStepsJson(const Program& p, const Trace& trace,
+                    const std::function<bool(std::string_view)>& sink) {
+    constexpr std::size_t kChunk = 1 << 16;
+    StepJsonWriter writer(p, trace);
+    Buffer& buffer = writer.cache_->buffer;
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        writer.Write(k);
+        buffer += '\n';
+        if (buffer.size() >= kChunk) {
+            if (!sink(buffer.View())) {
+                return false;
+            }
+            buffer.clear();
+        }
+    }
+    return buffer.size() == 0 || sink(buffer.View());
 }
 
 } // namespace rowswap::pascal

@@ -106,13 +106,40 @@ TraceTable::TraceTable(const Program& program, const Trace& trace) {
         firstRead_.push_back(static_cast<std::uint32_t>(readCells_.size()));
     }
     columnOf_.assign(total, -1);
-    // Cells are numbered in the order of the declarations, arrays in row order.
-    for (std::uint32_t cell = 0; cell < total; ++cell) {
-        if (written[cell]) {
-            columnOf_[cell] = static_cast<int>(cells_.size());
-            cells_.push_back(cell);
+    // Cells are numbered in the order of the declarations, arrays in row order. The scalars
+    // come first, then the routines' variables, then the arrays: a loop's i, j and imin stay
+    // in view beside the statement however many cells the array has.
+    const auto take = [&](std::uint32_t from, std::uint32_t to, int arrays) {
+        for (std::uint32_t cell = from; cell < to; ++cell) {
+            if (written[cell] &&
+                (arrays < 0 || (program.VariableOf(cell).dimensions > 0) == (arrays > 0))) {
+                columnOf_[cell] = static_cast<int>(cells_.size());
+                cells_.push_back(cell);
+            }
+        }
+    };
+    take(0, globalCells_, 0);
+    take(globalCells_, total, -1);
+    take(0, globalCells_, 1);
+    for (std::size_t k = 0; k < trace.StepCount() && !hasConditions_; ++k) {
+        hasConditions_ = trace.StepAt(k).condition >= 0;
+    }
+}
+
+void TraceTable::Hide(const std::vector<std::uint32_t>& cells) {
+    if (cells.empty()) {
+        return;
+    }
+    std::vector<std::uint32_t> kept;
+    for (const std::uint32_t cell : cells_) {
+        if (std::binary_search(cells.begin(), cells.end(), cell)) {
+            columnOf_[cell] = -1;
+        } else {
+            columnOf_[cell] = static_cast<int>(kept.size());
+            kept.push_back(cell);
         }
     }
+    cells_ = std::move(kept);
 }
 
 int TraceTable::ColumnOfWrite(const Trace& trace, std::size_t k, std::size_t i) const {
@@ -181,8 +208,124 @@ std::string TraceTable::ColumnName(const Program& program, std::size_t column) c
     return program.routines[static_cast<std::size_t>(r)].name + "." + LocalName(program, column);
 }
 
+LoopPasses::LoopPasses(const Program& program, const Trace& trace) {
+    level_.assign(program.loops.size(), 0);
+    for (std::size_t l = 0; l < program.loops.size(); ++l) {
+        for (int p = program.loops[l].parent; p >= 0;
+             p = program.loops[static_cast<std::size_t>(p)].parent) {
+            ++level_[l];
+        }
+        depth_ = std::max(depth_, static_cast<std::size_t>(level_[l]) + 1);
+    }
+    if (depth_ == 0) {
+        return;
+    }
+    std::vector<std::uint32_t> current(program.loops.size(), 0);
+    passes_.assign(trace.StepCount() * depth_, 0);
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        const Step& step = trace.StepAt(k);
+        const int loop = program.sites[step.site].loop;
+        if (loop < 0) {
+            continue;
+        }
+        const auto l = static_cast<std::size_t>(loop);
+        const bool repeat = program.loops[l].kind == Loop::Kind::Repeat;
+        std::uint32_t after = 0; // the count the loop keeps after this step, for a repeat
+        if (!repeat) {
+            switch (step.loop) {
+            case LoopEvent::Enter:
+                current[l] = 1;
+                break;
+            case LoopEvent::Again:
+                ++current[l];
+                break;
+            case LoopEvent::Leave:
+            case LoopEvent::Skip:
+                current[l] = 0;
+                break;
+            case LoopEvent::None:
+                break;
+            }
+        } else {
+            after = step.loop == LoopEvent::Again   ? std::max<std::uint32_t>(current[l], 1) + 1
+                    : step.loop == LoopEvent::Leave ? 0
+                                                    : ~0U;
+        }
+        for (int p = loop; p >= 0; p = program.loops[static_cast<std::size_t>(p)].parent) {
+            const auto at = static_cast<std::size_t>(p);
+            // A repeat loop's first step starts its first pass.
+            if (program.loops[at].kind == Loop::Kind::Repeat && current[at] == 0) {
+                current[at] = 1;
+            }
+            passes_[k * depth_ + static_cast<std::size_t>(level_[at])] = current[at];
+        }
+        if (repeat && after != ~0U) {
+            current[l] = after;
+        }
+    }
+}
+
+std::vector<std::uint32_t> LoopPasses::Passes(const Program& program, const Trace& trace,
+                                              std::size_t k) const {
+    std::vector<std::uint32_t> out;
+    if (depth_ == 0 || k >= trace.StepCount()) {
+        return out;
+    }
+    const int loop = program.sites[trace.StepAt(k).site].loop;
+    if (loop < 0) {
+        return out;
+    }
+    out.resize(static_cast<std::size_t>(level_[static_cast<std::size_t>(loop)]) + 1);
+    for (std::size_t l = 0; l < out.size(); ++l) {
+        out[l] = passes_[k * depth_ + l];
+    }
+    return out;
+}
+
+std::string LoopPasses::Text(const Program& program, const Trace& trace, std::size_t k,
+                             int levels) const {
+    const std::vector<std::uint32_t> passes = Passes(program, trace, k);
+    if (passes.empty()) {
+        return {};
+    }
+    // The loops around the step, outermost first.
+    std::vector<int> loops(passes.size());
+    int p = program.sites[trace.StepAt(k).site].loop;
+    for (std::size_t l = passes.size(); l-- > 0;) {
+        loops[l] = p;
+        p = program.loops[static_cast<std::size_t>(p)].parent;
+    }
+    std::string out;
+    for (std::size_t l = 0; l < passes.size() && static_cast<int>(l) < levels; ++l) {
+        if (passes[l] == 0) {
+            continue;
+        }
+        const Loop& loop = program.loops[static_cast<std::size_t>(loops[l])];
+        std::string name = loop.kind == Loop::Kind::While    ? "while"
+                           : loop.kind == Loop::Kind::Repeat ? "repeat"
+                                                             : "for";
+        if (loop.kind == Loop::Kind::For && loop.variable >= 0) {
+            const std::vector<Variable>& variables =
+                loop.variableIsLocal && loop.routine >= 0
+                    ? program.routines[static_cast<std::size_t>(loop.routine)].variables
+                    : program.variables;
+            if (static_cast<std::size_t>(loop.variable) < variables.size()) {
+                name = variables[static_cast<std::size_t>(loop.variable)].name;
+            }
+        }
+        if (!out.empty()) {
+            out += ", ";
+        }
+        out += name + ": " + std::to_string(passes[l]);
+    }
+    return out;
+}
+
 std::vector<std::string> TableHeader(const Program& program, const TraceTable& table) {
     std::vector<std::string> header = {"Шаг", "Строка", "Оператор"};
+    if (table.HasConditions()) {
+        header.push_back("Условие");
+    }
     for (std::size_t c = 0; c < table.ColumnCount(); ++c) {
         header.push_back(table.ColumnName(program, c));
     }
@@ -231,23 +374,23 @@ TableRow MakeTableRow(const Program& program, const Trace& trace, const TraceTab
     row.step = std::to_string(k + 1);
     row.line = std::to_string(range.line);
     row.statement = SourceLineText(program, range);
+    row.condition = ConditionText(trace, k);
     row.values.resize(table.ColumnCount());
-    const std::span<const Access> writes = trace.Writes(k);
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-        const int column = table.ColumnOfWrite(trace, k, i);
-        if (column >= 0) {
-            const auto c = static_cast<std::size_t>(column);
-            row.values[c] = TableValueText(table.TypeOf(program, c), writes[i]);
-        }
+    std::vector<std::pair<int, std::string>> values;
+    ValuesByColumn(program, trace, table, k, values);
+    for (auto& [column, value] : values) {
+        row.values[static_cast<std::size_t>(column)] = std::move(value);
     }
     row.printed = PrintedBy(program, trace, k);
     return row;
 }
 
 std::string DelimitedField(std::string_view text, char separator) {
-    const bool quote =
-        text.find_first_of(std::string{separator, '"', '\n', '\r'}) != std::string_view::npos ||
-        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    // Besides the separator, the ones a spreadsheet may split at: LibreOffice's import has tab,
+    // comma and semicolon ticked at once, and a real's decimal comma is one of them.
+    const bool quote = text.find_first_of(std::string{separator, ';', ',', '\t', '"', '\n',
+                                                      '\r'}) != std::string_view::npos ||
+                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quote) {
         return std::string(text);
     }
@@ -274,12 +417,8 @@ std::string DelimitedRecord(const std::vector<std::string>& fields, char separat
     return out;
 }
 
-namespace {
-
-// What one step wrote, by column, in the order of the columns: the few writes of a step, so
-// that a row of many columns is made in one pass over them.
-void WrittenByColumn(const Program& program, const Trace& trace, const TraceTable& table,
-                     std::size_t k, std::vector<std::pair<int, std::string>>& out) {
+void ValuesByColumn(const Program& program, const Trace& trace, const TraceTable& table,
+                    std::size_t k, std::vector<std::pair<int, std::string>>& out) {
     out.clear();
     const std::span<const Access> writes = trace.Writes(k);
     for (std::size_t i = 0; i < writes.size(); ++i) {
@@ -290,8 +429,46 @@ void WrittenByColumn(const Program& program, const Trace& trace, const TraceTabl
                 TableValueText(table.TypeOf(program, static_cast<std::size_t>(column)), writes[i]));
         }
     }
-    std::sort(out.begin(), out.end());
+    // The last write to a column is the one it keeps; the values read go where nothing was
+    // written, in brackets.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto last = std::unique(out.rbegin(), out.rend(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; });
+    out.erase(out.begin(), last.base());
+    const std::size_t written = out.size();
+    const std::span<const Access> reads = trace.Reads(k);
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        const int column = table.ColumnOfRead(trace, k, i);
+        if (column < 0) {
+            continue;
+        }
+        const auto end = out.begin() + static_cast<std::ptrdiff_t>(written);
+        const auto at = std::lower_bound(out.begin(), end, column,
+                                         [](const auto& a, int c) { return a.first < c; });
+        if (at != end && at->first == column) {
+            continue;
+        }
+        out.emplace_back(
+            column,
+            "[" +
+                TableValueText(table.TypeOf(program, static_cast<std::size_t>(column)), reads[i]) +
+                "]");
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A cell read twice in a step (i in m[i] + m[i + 1]) is shown once, with the last value.
+    const auto kept = std::unique(out.rbegin(), out.rend(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; });
+    out.erase(out.begin(), kept.base());
 }
+
+std::string ConditionText(const Trace& trace, std::size_t k) {
+    const int condition = trace.StepAt(k).condition;
+    return condition < 0 ? std::string() : condition != 0 ? "TRUE" : "FALSE";
+}
+
+namespace {
 
 // The statements of the program's step sites, made once for a whole table.
 std::vector<std::string> Statements(const Program& program) {
@@ -371,14 +548,18 @@ void PutTable(Sink& out, const Program& program, const Trace& trace, const Trace
     for (std::size_t k = 0; k < trace.StepCount(); ++k) {
         out.Put(std::to_string(k + 1));
         if (how.blank) {
-            out.Repeat(separator, table.ColumnCount() + 3);
+            out.Repeat(separator, table.ColumnCount() + 3 + (table.HasConditions() ? 1 : 0));
         } else {
             const Step& step = trace.StepAt(k);
             out.Put(how.separator);
             out.Put(std::to_string(program.sites[step.site].range.line));
             out.Put(how.separator);
             out.Put(DelimitedField(statements[step.site], how.separator));
-            WrittenByColumn(program, trace, table, k, written);
+            if (table.HasConditions()) {
+                out.Put(how.separator);
+                out.Put(ConditionText(trace, k));
+            }
+            ValuesByColumn(program, trace, table, k, written);
             std::size_t done = 0;
             for (const auto& [column, value] : written) {
                 const auto c = static_cast<std::size_t>(column);
@@ -449,7 +630,7 @@ constexpr const char* kPageStyle =
     "th,td{border:1px solid #555;padding:.15em .4em;text-align:center;vertical-align:middle}"
     "td.s{text-align:left;font-family:monospace;white-space:pre}"
     "td.o{text-align:left;font-family:monospace;white-space:pre-wrap}"
-    "table.blank td{height:1.6em}"
+    "table.blank td{height:8mm;min-width:12mm}"
     "thead{display:table-header-group}tr{page-break-inside:avoid}";
 
 } // namespace
@@ -485,6 +666,9 @@ void PutTableHtml(Sink& sink, const Program& program, const Trace& trace, const 
     }
     const char* span = arrays ? " rowspan=\"2\"" : "";
     out << "<th" << span << ">Шаг</th><th" << span << ">Строка</th><th" << span << ">Оператор</th>";
+    if (table.HasConditions()) {
+        out << "<th" << span << ">Условие</th>";
+    }
     std::string lower;
     for (std::size_t c = 0; c < table.ColumnCount();) {
         const Variable& v = table.VariableOf(program, c);
@@ -532,7 +716,7 @@ void PutTableHtml(Sink& sink, const Program& program, const Trace& trace, const 
         sink.Put("<tr><td>");
         sink.Put(std::to_string(k + 1));
         if (page.blank) {
-            sink.Repeat(kCell, table.ColumnCount() + 3);
+            sink.Repeat(kCell, table.ColumnCount() + 3 + (table.HasConditions() ? 1 : 0));
             sink.Put('\n');
             continue;
         }
@@ -541,7 +725,11 @@ void PutTableHtml(Sink& sink, const Program& program, const Trace& trace, const 
         sink.Put(std::to_string(program.sites[step.site].range.line));
         sink.Put("<td class=\"s\">");
         sink.Put(Html(statements[step.site]));
-        WrittenByColumn(program, trace, table, k, written);
+        if (table.HasConditions()) {
+            sink.Put(kCell);
+            sink.Put(ConditionText(trace, k));
+        }
+        ValuesByColumn(program, trace, table, k, written);
         std::size_t done = 0;
         for (const auto& [column, value] : written) {
             const auto c = static_cast<std::size_t>(column);

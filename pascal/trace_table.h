@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The trace table of a recorded run, as pupils fill it in on paper: a row per step (its number,
@@ -47,8 +48,16 @@ public:
     std::string ColumnName(const Program& program, std::size_t column) const;
     // The name within the routine ("x"), or the column's name for a global cell.
     std::string LocalName(const Program& program, std::size_t column) const;
+    // Leaves out the columns of these cells (CellOf's numbers, in increasing order): the
+    // variables and the cells of arrays the teacher has not chosen. Every writer and count
+    // of the table then goes without them.
+    void Hide(const std::vector<std::uint32_t>& cells);
+    // Whether some step works out a condition (of if, while or until): the table then has a
+    // column «Условие» for its answers after the statement.
+    bool HasConditions() const { return hasConditions_; }
 
 private:
+    bool hasConditions_ = false;
     std::vector<std::uint32_t> cells_;
     std::vector<int> columnOf_;
     std::uint32_t globalCells_ = 0;
@@ -60,20 +69,50 @@ private:
     std::vector<std::uint32_t> readCells_;
 };
 
+// The pass each loop around a step is on, counted from 1 at each entry into the loop: a for or
+// while loop's header starts a pass (the header that leaves the loop is on none), a repeat
+// loop's pass ends with its until.
+class LoopPasses {
+public:
+    LoopPasses() = default;
+    LoopPasses(const Program& program, const Trace& trace);
+    // "i: 2, j: 5": the loops around step k, outermost first, each named by its control variable
+    // (while and repeat by the word), with the pass it is on; `levels` of them at most.
+    std::string Text(const Program& program, const Trace& trace, std::size_t k,
+                     int levels = 1 << 20) const;
+    // The pass the loops around step k are on, outermost first (0 where a loop is on none).
+    std::vector<std::uint32_t> Passes(const Program& program, const Trace& trace,
+                                      std::size_t k) const;
+
+private:
+    std::size_t depth_ = 0;             // the deepest nesting of the program's loops
+    std::vector<int> level_;            // by loop: how many loops are around it
+    std::vector<std::uint32_t> passes_; // depth_ per step, by level
+};
+
 // One row of the table, as text.
 struct TableRow {
     std::string step;      // "1", "2", ...
     std::string line;      // the line the step's text begins on
     std::string statement; // the step's text on one line, runs of blanks made single spaces
-    std::vector<std::string> values; // one per value column, empty where nothing was written
-    std::string printed;             // what the step printed (not the input a read took)
+    std::string condition; // what the step's condition came to: TRUE, FALSE, or empty
+    // One per value column: the value written, or in brackets the value read ("[5]"), or empty.
+    std::vector<std::string> values;
+    std::string printed; // what the step printed (not the input a read took)
 };
 
-// The table's header: «Шаг», «Строка», «Оператор», the cells' names as the trace writes them
+// The table's header: «Шаг», «Строка», «Оператор», «Условие» when the table has it, the cells'
+// names as the trace writes them
 // ("i", "A[2, 3]"), «Вывод».
 std::vector<std::string> TableHeader(const Program& program, const TraceTable& table);
 TableRow MakeTableRow(const Program& program, const Trace& trace, const TraceTable& table,
                       std::size_t k);
+// The values step k shows, by column in the order of the columns: the last value it wrote to
+// each, and in brackets ("[5]") the value it read from a column it did not write.
+void ValuesByColumn(const Program& program, const Trace& trace, const TraceTable& table,
+                    std::size_t k, std::vector<std::pair<int, std::string>>& out);
+// «TRUE» or «FALSE» for a step that works out a condition, else empty.
+std::string ConditionText(const Trace& trace, std::size_t k);
 
 // A value as the table writes it: integers as digits, booleans TRUE and FALSE, reals in the
 // shortest form that reads back the same, with a decimal comma (4,25), as a Russian spreadsheet
@@ -89,7 +128,8 @@ std::string SourceLineText(const Program& program, const SourceRange& range);
 std::string_view PrintedBy(const Program& program, const Trace& trace, std::size_t k);
 
 // One field of a delimited text: as it is, or in double quotes (with each quote doubled) when
-// it holds the separator, a quote, a line end, or blanks at either end.
+// it holds the separator, a semicolon, a comma, a tab, a quote, a line end, or blanks at either
+// end.
 std::string DelimitedField(std::string_view text, char separator);
 // Fields joined by the separator, with a line feed after them.
 std::string DelimitedRecord(const std::vector<std::string>& fields, char separator);

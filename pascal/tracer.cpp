@@ -9,6 +9,7 @@
 #include "source.h"
 #include "string_routines.h"
 #include "sysutils_unit.h"
+#include "text_files.h"
 #include "trace.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <utility>
 
 // Runs the checked tree statement by statement and records every step: the statements, each
@@ -29,6 +31,9 @@ constexpr std::size_t kMaxConsoleBytes = 1 << 20;
 
 struct RunFailure {
     std::string message;
+    // The part of the statement that failed (a division, an element), once it is known.
+    SourceRange range{};
+    bool placed = false;
 };
 struct LimitReached {
     int site;
@@ -38,6 +43,8 @@ struct LimitReached {
 struct ExitCall {};
 // halt, or exit in the main program: the run ends after its step.
 struct HaltRun {};
+// A read met the end of the input of a run that asks for more there (RunAsking).
+struct InputWanted {};
 
 // break and continue leave the statements around them up to their loop.
 enum class Jump : std::uint8_t { None, Break, Continue };
@@ -61,8 +68,12 @@ std::string BadInputCharacter(std::string_view utf8, const Letters& letters) {
 
 class Tracer {
 public:
-    Tracer(const Program& program, std::string_view input, RandomSource& random, Trace& trace)
-        : p_(program), input_(input), random_(random), trace_(trace), rec_(trace, program) {
+    Tracer(const Program& program, std::string_view input, RandomSource& random, Trace& trace,
+           FileSource& files, bool asking = false)
+        : p_(program), input_(input), asking_(asking), random_(random), trace_(trace),
+          rec_(trace, program), source_(files) {
+        fileVars_[kInputKey].state = FileVar::State::Reading; // the console, until assign
+        fileVars_[kOutputKey].state = FileVar::State::Writing;
         // The input's letters one byte each, as the program's strings hold them.
         inputSize_ = input.size();
         Letters letters = ToLetters(input);
@@ -99,6 +110,19 @@ public:
             const SourceRange& r = p_.sites[current_].range;
             trace_.outcome = Outcome::RuntimeError;
             trace_.error = Diagnostic{r.line, r.column, f.message};
+            trace_.errorRange = f.placed ? f.range : r;
+        } catch (const InputWanted&) {
+            // The read is the run's last step, with what it took of the input so far.
+            if (open_ != current_) {
+                rec_.Close(memory_, false);
+                rec_.Open(static_cast<std::uint32_t>(current_));
+            }
+            rec_.Close(memory_, false);
+            const SourceRange& r = p_.sites[current_].range;
+            trace_.outcome = Outcome::WaitingInput;
+            trace_.error = Diagnostic{r.line, r.column,
+                                      "Программа ждёт ввода: наберите данные на экране и "
+                                      "нажмите Enter."};
         } catch (const LimitReached& l) {
             const StepSite& site = p_.sites[l.site];
             std::string message = "Программа сделала " + std::to_string(kMaxSteps) +
@@ -195,7 +219,30 @@ private:
         return loop;
     }
 
+    // Too many lines printed: the loop that has not ended named, as at the step limit.
+    std::string OutputLimitMessage() const {
+        std::string message =
+            "Программа вывела больше " + std::to_string(kMaxOutputLines) + " строк";
+        const int loop = EndlessLoop();
+        if (loop < 0) {
+            return message + ". Столько строк не показать: уменьшите число повторений.";
+        }
+        return message + ": возможно, цикл на строке " +
+               std::to_string(p_.loops[static_cast<std::size_t>(loop)].headerLine) +
+               " никогда не заканчивается: проверьте его условие и то, меняется ли в цикле то, "
+               "от чего условие зависит.";
+    }
+
     [[noreturn]] static void Fail(std::string message) { throw RunFailure{std::move(message)}; }
+
+    // The run stops before its recording outgrows the memory: `more` reads and writes are
+    // coming, and `why` tells what makes so many.
+    void CheckRecorded(std::size_t more, const std::string& why) const {
+        if (rec_.AccessCount() + more > kMaxAccesses) {
+            Fail("Выполнение слишком велико, чтобы его записать: больше " +
+                 std::to_string(kMaxAccesses) + " прочитанных и записанных значений. " + why);
+        }
+    }
 
     template <typename F> auto Guard(F&& f) -> decltype(f()) {
         try {
@@ -206,7 +253,19 @@ private:
     }
 
     // Statements.
+    // Each statement runs under the switches written before it ({$R-}, {$Q-}, {$B+}); those of
+    // the statement around it come back after it, also when exit or a failure leaves it.
     void Execute(const Stmt& s) {
+        struct Restore {
+            std::uint8_t& checks;
+            std::uint8_t outer;
+            ~Restore() { checks = outer; }
+        } restore{checks_, checks_};
+        checks_ = s.checks;
+        ExecuteStatement(s);
+    }
+
+    void ExecuteStatement(const Stmt& s) {
         switch (s.kind) {
         case Stmt::Kind::Empty:
         case Stmt::Kind::Unsupported:
@@ -228,7 +287,13 @@ private:
         case Stmt::Kind::Halt:
             Open(s.site);
             if (s.value) {
-                Eval(*s.value, false); // the exit code: read, then the run ends
+                const std::int64_t code = Eval(*s.value, false).AsInteger();
+                if (!FitsInteger(code)) { // halt's code is a longint
+                    Fail("Значение " + std::to_string(code) +
+                         " не входит в диапазон кода завершения halt: от -2147483648 до "
+                         "2147483647.");
+                }
+                trace_.exitCode = code > 255 ? 255 : static_cast<int>(code & 0xFF);
             }
             Close();
             throw HaltRun{};
@@ -328,6 +393,8 @@ private:
             return With(s);
         case Stmt::Kind::Strings:
             return StringProcedure(s);
+        case Stmt::Kind::Files:
+            return FileProcedure(s);
         case Stmt::Kind::Crt: { // nothing is printed, as by Free Pascal's crt into a file or
                                 // pipe: only crt's cursor moves
             Open(s.site);
@@ -348,7 +415,11 @@ private:
                              ") не подходит: можно от 1 до 255.");
                     }
                 }
-                crt_.MoveTo(args[0], args[1]);
+                std::string lineFeed; // to the next row: crt writes a line feed
+                crt_.MoveTo(args[0], args[1], lineFeed);
+                if (!lineFeed.empty()) {
+                    Print(lineFeed, false);
+                }
             }
             Close();
             return;
@@ -381,7 +452,7 @@ private:
             Open(s.site);
             if (s.value) {
                 const Routine& r = p_.routines[memory_.frames.back().routine];
-                const Value v = Eval(*s.value, false);
+                Value v = Eval(*s.value, false);
                 const Variable& result = r.variables[static_cast<std::size_t>(r.resultVariable)];
                 const std::uint32_t cell = memory_.frames.back().base + result.firstCell;
                 CheckRange(result.ranged, result.from, result.to, v, cell);
@@ -418,10 +489,16 @@ private:
                            CellState::Set}; // copied below
             } else {
                 Value v = Eval(a, false);
+                if (param.ranged && (checks_ & kRangeChecks) == 0) {
+                    v = Value::Integer(Wrapped(param.from, param.to, v.AsInteger()));
+                } else if (param.type == ValueType::Integer && !param.ranged &&
+                           (checks_ & kOverflowChecks) == 0) {
+                    v = Value::Integer(Longint(v.AsInteger()));
+                }
                 if (param.type == ValueType::String ||
                     (param.type == ValueType::Real && a.type == ValueType::Integer)) {
                     v = Converted(param.type, a.type, v, param.maxLength);
-                } else if (param.ranged &&
+                } else if (param.ranged && (checks_ & kRangeChecks) != 0 &&
                            (v.AsInteger() < param.from || v.AsInteger() > param.to)) {
                     Fail("Значение " + std::to_string(v.AsInteger()) +
                          " не входит в диапазон параметра «" + param.name + "»: от " +
@@ -448,6 +525,20 @@ private:
             Fail("Вызовам не хватает памяти: у активных вызовов больше " +
                  std::to_string(kMaxStackCells) + " ячеек («" + r.name + "»).");
         }
+        std::size_t copied = 0; // the cells of arrays and records passed by value
+        for (int k = 0; k < r.parameterCount; ++k) {
+            const Variable& param = r.variables[static_cast<std::size_t>(k)];
+            if ((param.dimensions > 0 || param.record >= 0) && !param.reference) {
+                copied += param.cellCount;
+            }
+        }
+        if (copied > 0) {
+            CheckRecorded(copied + r.parameterCount + r.initial.size(),
+                          "«" + r.name +
+                              "» получает массивы или записи по значению, и каждый вызов "
+                              "копирует их целиком: передавайте большие массивы как var или "
+                              "const — тогда они не копируются.");
+        }
         memory_.frames.push_back(Frame{static_cast<std::uint32_t>(call.routine), base});
         memory_.values.resize(base + r.frameSize);
         memory_.states.resize(base + r.frameSize);
@@ -457,11 +548,16 @@ private:
             const std::uint32_t cell = base + param.firstCell;
             if ((param.dimensions > 0 || param.record >= 0) && !param.reference) {
                 const auto from = static_cast<std::uint32_t>(args[k].first.AsInteger());
+                // The caller's cells lie below the new frame, whose cells have no value yet: the
+                // cells with a value are copied, the others stay without one.
+                Value* values = memory_.values.data();
+                CellState* states = memory_.states.data();
                 for (std::uint32_t c = 0; c < param.cellCount; ++c) {
-                    if (memory_.states[from + c] == CellState::Set) {
-                        WriteCell(cell + c, CellState::Set, memory_.values[from + c]);
-                    }
+                    const bool set = states[from + c] == CellState::Set;
+                    values[cell + c] = set ? values[from + c] : Value{};
+                    states[cell + c] = set ? CellState::Set : CellState::Unset;
                 }
+                rec_.WriteCopy(cell, values + cell, states + cell, param.cellCount);
             } else {
                 WriteCell(cell, args[k].second, args[k].first);
             }
@@ -561,6 +657,9 @@ private:
         const std::uint32_t from = Cell(*s.value);
         const std::uint32_t to = Cell(*s.target);
         const std::uint32_t size = p_.records[static_cast<std::size_t>(s.target->recordType)].size;
+        CheckRecorded(2 * std::size_t{size},
+                      "Каждое присваивание записи копирует её целиком, а записи здесь большие: "
+                      "копируйте их реже.");
         // The two records are the same or lie apart: each field is read, then written.
         for (std::uint32_t c = 0; c < size; ++c) {
             const Value v = memory_.values[from + c];
@@ -595,8 +694,8 @@ private:
         }
         const std::uint32_t cell = Cell(*s.target);
         Open(s.site);
-        const std::int64_t start = Eval(*s.value, false).AsInteger();
-        const std::int64_t limit = Eval(*s.limit, false).AsInteger();
+        std::int64_t start = Eval(*s.value, false).AsInteger();
+        std::int64_t limit = Eval(*s.limit, false).AsInteger();
         Resume();
         // An int64 (or cardinal) variable runs over its own range, any other over integer's.
         const Variable& control = VariableOf(*s.target);
@@ -605,6 +704,22 @@ private:
         if (!wide && (!FitsInteger(start) || !FitsInteger(limit))) {
             Fail("Граница цикла " + std::to_string(FitsInteger(start) ? limit : start) +
                  " не помещается в integer (от -2147483648 до 2147483647).");
+        }
+        // Both bounds become the control variable's type first, as Free Pascal converts them:
+        // checked, or under {$R-} cut to its bits.
+        if (const Variable& var = VariableOf(*s.target); var.ranged) {
+            for (std::int64_t* bound : {&start, &limit}) {
+                if (*bound >= var.from && *bound <= var.to) {
+                    continue;
+                }
+                if ((checks_ & kRangeChecks) == 0) {
+                    *bound = Wrapped(var.from, var.to, *bound);
+                    continue;
+                }
+                Fail("Граница цикла " + std::to_string(*bound) + " не входит в диапазон «" +
+                     Name(cell) + "»: от " + std::to_string(var.from) + " до " +
+                     std::to_string(var.to) + ".");
+            }
         }
         const std::int64_t step = s.downto ? -1 : 1;
         const auto runs = [&](std::int64_t v) { return s.downto ? v >= limit : v <= limit; };
@@ -628,10 +743,13 @@ private:
         }
     }
 
-    void Print(std::string_view text) {
+    void Print(std::string_view text, bool throughCrt = true) {
+        if (writingTo_) {
+            return PrintToFile(*writingTo_, text);
+        }
         // With crt, the text as crt writes it: lines broken at its screen's width.
         std::string crtText;
-        if (p_.tree->usesCrt) {
+        if (p_.tree->usesCrt && throughCrt) {
             crt_.Put(text, crtText);
             text = crtText;
         }
@@ -643,8 +761,7 @@ private:
         printed_ += text.size();
         for (char c : text) {
             if (c == '\n' && ++outputLines_ > kMaxOutputLines) {
-                Fail("Программа вывела больше " + std::to_string(kMaxOutputLines) +
-                     " строк: возможно, вывод стоит в бесконечном цикле.");
+                Fail(OutputLimitMessage());
             }
         }
         rec_.Print(text);
@@ -653,6 +770,8 @@ private:
     // write prints its arguments one by one, so what comes before a failing one stays.
     void Write(const Stmt& s) {
         Open(s.site);
+        // A function called among the arguments may write elsewhere: its write puts this back.
+        FileVar* const outer = std::exchange(writingTo_, OutputFor(s));
         for (const WriteArg& a : s.writeArgs) {
             std::optional<int> width, decimals;
             if (a.width) {
@@ -702,6 +821,7 @@ private:
         if (s.newline) {
             Print("\n");
         }
+        writingTo_ = outer;
         Close();
     }
 
@@ -717,7 +837,7 @@ private:
     // The console shows input as a person types it: a whole line, with its line end, as soon as
     // a read takes something from it.
     void Echo() {
-        if (inPos_ <= echoed_) {
+        if (fromFile_ || inPos_ <= echoed_) {
             return;
         }
         std::size_t end = inPos_; // a line end just taken ends the line shown
@@ -734,13 +854,39 @@ private:
 
     void Read(const Stmt& s) {
         Open(s.site);
+        if (FileVar* f = InputFor(s)) {
+            ReadFile(s, *f);
+            Close();
+            return;
+        }
         // Input data from a file is bounded when it is read; typed or pasted data is bounded here.
         if (inputSize_ > kMaxInputBytes) {
             Fail("Входных данных слишком много: " + SizeInRussian(inputSize_) +
                  ", можно не больше " + SizeInRussian(kMaxInputBytes) + ".");
         }
         CheckInputLetters();
+        const std::size_t before = inPos_;
         try {
+            ReadValues(s);
+        } catch (const RunFailure&) {
+            MarkInput(before);
+            Echo();
+            throw;
+        } catch (const InputWanted&) {
+            Echo();
+            throw;
+        }
+        MarkInput(before);
+        Echo();
+        Close();
+    }
+
+    // What read and readln take from the input (or from the file read in its stead).
+    void ReadValues(const Stmt& s) {
+        {
+            if (s.readArgs.empty() && s.newline && inPos_ >= input_.size()) {
+                WantInput(); // readln alone waits for Enter
+            }
             for (const auto& target : s.readArgs) {
                 if (target->type == ValueType::Char || target->type == ValueType::String) {
                     ReadText(*target);
@@ -750,6 +896,7 @@ private:
                     ++inPos_;
                 }
                 if (inPos_ >= input_.size()) {
+                    WantInput();
                     Fail("Входные данные закончились, а read ждёт ещё число для «" +
                          TargetName(*target) + "»." +
                          (onlyBlanksLeft_
@@ -799,12 +946,14 @@ private:
                     ++inPos_;
                 }
             }
-        } catch (const RunFailure&) {
-            Echo();
-            throw;
         }
-        Echo();
-        Close();
+    }
+
+    // The end of the input: a run that asks waits there for more.
+    void WantInput() const {
+        if (asking_ && !fromFile_) { // a file that ends has ended: nobody types more into it
+            throw InputWanted{};
+        }
     }
 
     // A char takes the next character of the input, a line end too; a string the rest of the
@@ -812,12 +961,16 @@ private:
     void ReadText(const Expr& target) {
         if (target.type == ValueType::Char) {
             if (inPos_ >= input_.size()) {
+                WantInput();
                 Fail("Входные данные закончились, а read ждёт ещё символ для «" +
                      TargetName(target) + "».");
             }
             Store(target, ValueType::Char,
                   Value::Integer(static_cast<unsigned char>(input_[inPos_++])));
             return;
+        }
+        if (inPos_ >= input_.size()) {
+            WantInput(); // a console waits for the line
         }
         std::size_t end = input_.find('\n', inPos_);
         if (end == std::string_view::npos) {
@@ -854,18 +1007,7 @@ private:
             }
             Store(*s.target, ValueType::String, Keep(text));
         } else if (name == "val") {
-            const std::string text = EvalString(*a[0]);
-            const Variable& into = VariableOf(*a[1]);
-            const bool wide =
-                a[1]->kind != Expr::Kind::Field && into.ranged &&
-                (!FitsInteger(into.from) || !FitsInteger(into.to)); // int64, cardinal, qword
-            const ValResult r = ValOf(text, a[1]->type, wide);
-            if (r.overflow) {
-                Fail("Переполнение: число " + Quoted(LettersText(text)) + " не помещается в «" +
-                     TargetName(*a[1]) + "» (integer: от -2147483648 до 2147483647).");
-            }
-            Store(*a[1], a[1]->type, r.value);
-            Store(*a[2], ValueType::Integer, Value::Integer(r.code));
+            Val(*a[0], *a[1], *a[2]);
         } else {
             const bool isDelete = name == "delete";
             const std::string source = isDelete ? std::string() : EvalString(*a[0]);
@@ -877,6 +1019,86 @@ private:
             Store(target, ValueType::String, Keep(now));
         }
         Close();
+    }
+
+    // val(s, x, code): the text read as Free Pascal's library reads it into x's type, then,
+    // as Free Pascal's code after the call, the number checked against x's range (or cut to
+    // its bits under {$R-}); code is stored first.
+    void Val(const Expr& textArg, const Expr& x, const Expr& codeArg) {
+        const std::string text = EvalString(textArg);
+        if (x.type == ValueType::Real) {
+            const ValResult r = ValOf(text, ValueType::Real);
+            if (r.special) {
+                Fail("val: " + Quoted(LettersText(text)) +
+                     " — бесконечность или «не число» (NaN): Free Pascal читает их, а real здесь "
+                     "хранит только числа.");
+            }
+            if (r.overflow) {
+                Fail("Переполнение: число " + Quoted(LettersText(text)) + " не помещается в «" +
+                     TargetName(x) + "» (real: до 1.7976931348623157E+308 по модулю).");
+            }
+            Store(codeArg, ValueType::Integer, Value::Integer(r.code));
+            Store(x, ValueType::Real, r.value);
+            return;
+        }
+        std::int64_t low = INT32_MIN, high = INT32_MAX;
+        const bool ranged = TargetRange(x, low, high);
+        // Free Pascal's type for the range, signed where both fit: 1..10 is a shortint's,
+        // byte and 0..200 a byte's; only the unsigned ones are read without a sign.
+        int bytes = 4;
+        bool isUnsigned = false;
+        if (low >= -128 && high <= 127) {
+            bytes = 1;
+        } else if (low >= 0 && high <= 255) {
+            bytes = 1;
+            isUnsigned = true;
+        } else if (low >= -32768 && high <= 32767) {
+            bytes = 2;
+        } else if (low >= 0 && high <= 65535) {
+            bytes = 2;
+            isUnsigned = true;
+        } else if (low < INT32_MIN || high > INT32_MAX) { // int64, cardinal, qword: 64 bits
+            bytes = 8;
+            isUnsigned = low >= 0;
+        }
+        const ValResult r = ValOf(text, ValueType::Integer, bytes, isUnsigned);
+        Store(codeArg, ValueType::Integer, Value::Integer(r.code));
+        const bool beyond64 = r.isUnsigned && r.bits > static_cast<std::uint64_t>(INT64_MAX);
+        const auto v = static_cast<std::int64_t>(r.bits);
+        if ((checks_ & kRangeChecks) == 0) {
+            Store(x, ValueType::Integer,
+                  Value::Integer(ranged ? Wrapped(low, high, v) : Longint(v)));
+        } else if (beyond64 || v < low || v > high) {
+            const std::string shown = r.isUnsigned ? std::to_string(r.bits) : std::to_string(v);
+            if (ranged) {
+                Fail("Значение " + shown + " не входит в диапазон «" + TargetName(x) + "»: от " +
+                     std::to_string(low) + " до " + std::to_string(high) + ".");
+            }
+            Fail("Переполнение: число " + Quoted(LettersText(text)) + " не помещается в «" +
+                 TargetName(x) + "» (integer: от -2147483648 до 2147483647).");
+        } else {
+            Store(x, ValueType::Integer, Value::Integer(v));
+        }
+    }
+
+    // The values an integer variable, element or field takes when it is a subrange (byte, word,
+    // 1..10, a 16-bit integer): false for a plain integer.
+    bool TargetRange(const Expr& target, std::int64_t& low, std::int64_t& high) const {
+        const Variable& var = VariableOf(target);
+        if (target.kind == Expr::Kind::Field) {
+            const Field& f = p_.records[static_cast<std::size_t>(var.record)]
+                                 .fields[static_cast<std::size_t>(target.field)];
+            if (f.ranged) {
+                low = f.from;
+                high = f.to;
+            }
+            return f.ranged;
+        }
+        if (var.ranged) {
+            low = var.from;
+            high = var.to;
+        }
+        return var.ranged;
     }
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -920,12 +1142,21 @@ private:
     }
 
     Value AskInput(Builtin f) {
+        const std::size_t before = inPos_;
+        const Value answer = AskInputAt(f);
+        MarkInput(before); // readkey takes a character, seekeof skips blanks
+        return answer;
+    }
+
+    Value AskInputAt(Builtin f) {
         // crt's keypressed: with the input given beforehand, a key is always there (as Free
         // Pascal answers when its input is a file or a pipe).
         if (f == Builtin::KeyPressed) {
             return Value::Integer(1);
         }
-        CheckInputLetters();
+        if (!fromFile_) {
+            CheckInputLetters();
+        }
         // readkey: the next character of the input (a line end is #10, past the end #0), not
         // shown on the screen, as a key read by readkey is not.
         if (f == Builtin::ReadKey) {
@@ -957,7 +1188,9 @@ private:
             }
             onlyBlanksLeft_ = rest == input_.size(); // eof says FALSE before a last line end
         }
-        rec_.AskInput(q, answer);
+        if (!fromFile_) { // a file's answer is said by the condition that asks
+            rec_.AskInput(q, answer);
+        }
         return Value::Integer(answer ? 1 : 0);
     }
 
@@ -1001,6 +1234,14 @@ private:
     // The memory cell an element or variable names, its indices checked against the bounds.
     // A global is looked up as in a program without routines, with no frame to consult.
     std::uint32_t Cell(const Expr& e) {
+        try {
+            return CellOf(e);
+        } catch (RunFailure& f) {
+            Place(f, e);
+            throw;
+        }
+    }
+    std::uint32_t CellOf(const Expr& e) {
         if (e.kind == Expr::Kind::Field) {
             return FieldCell(e);
         }
@@ -1110,7 +1351,12 @@ private:
         }
     }
 
-    void CheckRange(bool ranged, std::int64_t low, std::int64_t high, Value v, std::uint32_t cell) {
+    void CheckRange(bool ranged, std::int64_t low, std::int64_t high, Value& v,
+                    std::uint32_t cell) {
+        if (ranged && (checks_ & kRangeChecks) == 0) {
+            v = Value::Integer(Wrapped(low, high, v.AsInteger()));
+            return;
+        }
         if (ranged && (v.AsInteger() < low || v.AsInteger() > high)) {
             if (const int en = p_.CellEnum(cell, memory_.frames); en >= 0) {
                 const EnumType& t = p_.enums[static_cast<std::size_t>(en)];
@@ -1182,14 +1428,7 @@ private:
     // [a, b..c]: the members' bits; a member outside 0 … 255 has no place in a set.
     Value EvalSetLiteral(const Expr& e, bool inIndex) {
         std::string bits;
-        const auto add = [&](std::int64_t k) {
-            if (k < 0 || k > 255) {
-                Fail("Число " + std::to_string(k) +
-                     " не может быть элементом множества: в множествах Free Pascal элементы от 0 "
-                     "до 255.");
-            }
-            AddMember(bits, static_cast<int>(k));
-        };
+        const auto add = [&](std::int64_t k) { AddMember(bits, static_cast<int>(SetMember(k))); };
         for (const auto& item : e.args) {
             if (item->kind == Expr::Kind::Binary && item->op == Op::Range) {
                 const std::int64_t low = Eval(*item->args[0], inIndex).AsInteger();
@@ -1243,9 +1482,52 @@ private:
     }
 
     // ranged: the value was checked against the variable's own range (byte, int64, …).
+    // What a variable of the range low..high keeps of v under {$R-}: the bits of the type Free
+    // Pascal stores it in (byte, shortint, word, smallint or longint), so 300 in a byte is 44.
+    static int StorageBits(std::int64_t low, std::int64_t high) {
+        return low >= 0 ? (high <= 0xFF     ? 8
+                           : high <= 0xFFFF ? 16
+                                            : 32)
+                        : (low >= -128 && high <= 127       ? 8
+                           : low >= -32768 && high <= 32767 ? 16
+                                                            : 32);
+    }
+
+    static std::int64_t Wrapped(std::int64_t low, std::int64_t high, std::int64_t v) {
+        if (low < INT32_MIN || high > static_cast<std::int64_t>(UINT32_MAX)) {
+            return v; // int64, qword: all the bits the interpreter has
+        }
+        const int bits = StorageBits(low, high);
+        const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
+        std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
+        if (low < 0 && (u >> (bits - 1)) != 0) {
+            u |= ~mask; // the sign
+        }
+        return static_cast<std::int64_t>(u);
+    }
+
+    // A value put into a set: 0 … 255, or under {$R-} its low byte.
+    std::int64_t SetMember(std::int64_t v) const {
+        if (v >= 0 && v <= 255) {
+            return v;
+        }
+        if ((checks_ & kRangeChecks) == 0) {
+            return v & 0xFF;
+        }
+        Fail("Значение " + std::to_string(v) +
+             " не может быть в множестве: в множестве Free Pascal только значения от 0 до 255.");
+    }
+
+    static std::int64_t Longint(std::int64_t v) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    }
+
     void StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v,
                    int maxLength = static_cast<int>(kMaxStringBytes), bool ranged = false) {
         v = Converted(to, from, v, maxLength);
+        if (to == ValueType::Integer && !ranged && (checks_ & kOverflowChecks) == 0) {
+            v = Value::Integer(Longint(v.AsInteger())); // {$Q-}: longint's bits
+        }
         if (to == ValueType::Integer && !ranged && !FitsInteger(v.AsInteger())) {
             Fail("Переполнение: значение " + std::to_string(v.AsInteger()) + " не помещается в «" +
                  Name(cell) + "» (integer: от -2147483648 до 2147483647).");
@@ -1412,7 +1694,33 @@ private:
         }
     }
 
+    // A failure is marked at the innermost expression of the statement being run that met it.
+    void Place(RunFailure& f, const Expr& e) const {
+        if (f.placed || e.range.line == 0) {
+            return;
+        }
+        const SourceRange& s = p_.sites[static_cast<std::size_t>(current_)].range;
+        const auto before = [](int l1, int c1, int l2, int c2) {
+            return l1 < l2 || (l1 == l2 && c1 <= c2);
+        };
+        // Not an expression of a caller, when the failure is inside the routine it called.
+        if (before(s.line, s.column, e.range.line, e.range.column) &&
+            (s.endLine == 0 ||
+             before(e.range.endLine, e.range.endColumn, s.endLine, s.endColumn))) {
+            f.range = e.range;
+            f.placed = true;
+        }
+    }
+
     Value Eval(const Expr& e, bool inIndex) {
+        try {
+            return EvalOf(e, inIndex);
+        } catch (RunFailure& f) {
+            Place(f, e);
+            throw;
+        }
+    }
+    Value EvalOf(const Expr& e, bool inIndex) {
         switch (e.kind) {
         case Expr::Kind::Literal:
             if (e.type == ValueType::Set) { // a constant set: its bits
@@ -1427,20 +1735,26 @@ private:
             return LoadChar(e);
         case Expr::Kind::SetLiteral:
             return EvalSetLiteral(e, inIndex);
-        case Expr::Kind::InSet: { // the items in order, until one holds the value
+        case Expr::Kind::InSet: {
+            // The set is built whole first, its items from the last to the first as Free Pascal
+            // builds it (each function in it is called), each one checked to be 0 … 255.
             const std::int64_t v = Eval(*e.args[0], inIndex).AsInteger();
-            for (std::size_t k = 1; k < e.args.size(); ++k) {
+            bool holds = false;
+            for (std::size_t k = e.args.size() - 1; k >= 1; --k) {
                 const Expr& a = *e.args[k];
+                // Every item is built even once the value is found: no short cut past a call.
                 if (a.kind == Expr::Kind::Binary && a.op == Op::Range) {
-                    const std::int64_t low = Eval(*a.args[0], inIndex).AsInteger();
-                    if (v >= low && v <= Eval(*a.args[1], inIndex).AsInteger()) {
-                        return Value::Integer(1);
-                    }
-                } else if (Eval(a, inIndex).AsInteger() == v) {
-                    return Value::Integer(1);
+                    // A range's upper end first, as Free Pascal evaluates it.
+                    const std::int64_t high = SetMember(Eval(*a.args[1], inIndex).AsInteger());
+                    const std::int64_t low = SetMember(Eval(*a.args[0], inIndex).AsInteger());
+                    const bool inRange = v >= low && v <= high;
+                    holds = holds || inRange;
+                } else {
+                    const bool equal = SetMember(Eval(a, inIndex).AsInteger()) == v;
+                    holds = holds || equal;
                 }
             }
-            return Value::Integer(0);
+            return Value::Integer(holds ? 1 : 0);
         }
         case Expr::Kind::Unary: {
             const Value a = Eval(*e.args[0], inIndex);
@@ -1449,8 +1763,8 @@ private:
         case Expr::Kind::Binary: {
             if (e.wide) {
                 if (e.type == ValueType::Boolean) {
-                    const long double a = EvalWide(*e.args[0], inIndex);
-                    return CompareWide(e, a, EvalWide(*e.args[1], inIndex));
+                    const auto [a, b] = WideOperands(e, inIndex);
+                    return CompareWide(e, a, b);
                 }
                 const auto v = static_cast<double>(EvalWide(e, inIndex));
                 if (!std::isfinite(v)) {
@@ -1473,9 +1787,16 @@ private:
                                                   ValueType::Integer, Value::Integer(0))
                                           .AsInteger());
             }
+            if (e.rightFirst) {
+                const Value b = Eval(r, inIndex);
+                const Value a = Eval(l, inIndex);
+                return Guard([&] { return ApplyBinary(e.op, l.type, a, r.type, b); });
+            }
             const Value a = Eval(l, inIndex);
-            // and / or on conditions stop as soon as the answer is known, as in Free Pascal.
-            if (e.type == ValueType::Boolean && l.type == ValueType::Boolean) {
+            // and / or on conditions stop as soon as the answer is known, as in Free Pascal
+            // without {$B+}.
+            if (e.type == ValueType::Boolean && l.type == ValueType::Boolean &&
+                (checks_ & kCompleteBoolean) == 0) {
                 if (e.op == Op::And && a.AsInteger() == 0) {
                     return Value::Integer(0);
                 }
@@ -1496,6 +1817,10 @@ private:
                     Fail("Переполнение: вещественное число вышло за пределы типа real.");
                 }
                 return Value::Real(v);
+            }
+            if (e.builtin >= Builtin::Eof && e.builtin <= Builtin::SeekEoln &&
+                (!e.args.empty() || Redirected(kInputKey))) {
+                return AskFile(e);
             }
             if (e.args.empty()) {
                 if (e.builtin != Builtin::Random) {
@@ -1528,6 +1853,17 @@ private:
                 if (e.enumType >= 0) {
                     CheckEnumValue(e, a, v);
                 }
+                const std::int64_t n = v.AsInteger();
+                if (e.from <= e.to && (n < e.from || n > e.to)) {
+                    if ((checks_ & kRangeChecks) == 0) {
+                        return Value::Integer(Wrapped(e.from, e.to, n));
+                    }
+                    Fail(std::string("Результат ") +
+                         (e.builtin == Builtin::Succ ? "succ(" : "pred(") +
+                         std::to_string(a.AsInteger()) + ") = " + std::to_string(n) +
+                         " не входит в диапазон типа аргумента: от " + std::to_string(e.from) +
+                         " до " + std::to_string(e.to) + ".");
+                }
                 return v;
             }
             const Value a = Eval(*e.args[0], inIndex);
@@ -1554,6 +1890,16 @@ private:
     }
 
     // An expression with a real constant a double does not hold, in extended precision.
+    // The two operands of a binary operation in extended precision, in Free Pascal's order.
+    std::pair<long double, long double> WideOperands(const Expr& e, bool inIndex) {
+        if (e.rightFirst) {
+            const long double b = EvalWide(*e.args[1], inIndex);
+            return {EvalWide(*e.args[0], inIndex), b};
+        }
+        const long double a = EvalWide(*e.args[0], inIndex);
+        return {a, EvalWide(*e.args[1], inIndex)};
+    }
+
     long double EvalWide(const Expr& e, bool inIndex) {
         if (e.kind == Expr::Kind::Literal && e.wide) {
             return e.wideValue;
@@ -1563,8 +1909,7 @@ private:
             return e.op == Op::Neg ? -a : a;
         }
         if (e.kind == Expr::Kind::Binary && e.wide && e.type == ValueType::Real) {
-            const long double a = EvalWide(*e.args[0], inIndex);
-            const long double b = EvalWide(*e.args[1], inIndex);
+            const auto [a, b] = WideOperands(e, inIndex);
             switch (e.op) {
             case Op::Add:
                 return a + b;
@@ -1676,7 +2021,9 @@ private:
     }
 
     const Program& p_;
-    std::string_view input_; // the input's bytes, one a letter (inputLetters_)
+    std::uint8_t checks_ = kDefaultChecks; // of the statement being run
+    std::string_view input_;               // the input's bytes, one a letter (inputLetters_)
+    bool asking_ = false;                  // the end of the input waits for more instead of failing
     std::string inputLetters_;
     std::size_t inputSize_ = 0; // the input's size as given (UTF-8)
     std::string inputError_;    // a character of the input the program's strings cannot hold
@@ -1709,13 +2056,34 @@ private:
     // at withFloor_.
     std::vector<std::uint32_t> withBases_;
     std::size_t withFloor_ = 0;
+
+    // Text files: assign, reset, rewrite, append, close, and read, write, eof with a file.
+#include "tracer_files.inc"
 };
 
 } // namespace
 
 Trace Run(const Program& program, std::string_view input, RandomSource& random) {
+    MemoryFiles none;
+    return Run(program, input, random, none);
+}
+
+Trace Run(const Program& program, std::string_view input, RandomSource& random, FileSource& files) {
     Trace trace;
-    RunWithLargeStack(kRunStackBytes, [&] { Tracer(program, input, random, trace).Run(); });
+    RunWithLargeStack(kRunStackBytes, [&] { Tracer(program, input, random, trace, files).Run(); });
+    return trace;
+}
+
+Trace RunAsking(const Program& program, std::string_view input, RandomSource& random) {
+    MemoryFiles none;
+    return RunAsking(program, input, random, none);
+}
+
+Trace RunAsking(const Program& program, std::string_view input, RandomSource& random,
+                FileSource& files) {
+    Trace trace;
+    RunWithLargeStack(kRunStackBytes,
+                      [&] { Tracer(program, input, random, trace, files, true).Run(); });
     return trace;
 }
 

@@ -18,6 +18,18 @@ void Player::Begin() {
     trace_ = run_();
 }
 
+void Player::Rerun(int step) {
+    if (!run_ || (Step() == 0 && EndedAt() == 0)) {
+        return;
+    }
+    if (IsAuto()) {
+        control_.Pause(); // by hand from here
+    }
+    trace_ = run_();
+    view_.ShowRun(*trace_);
+    control_.JumpTo(step);
+}
+
 bool Player::HaltsAt(int step) const {
     return trace_ && step == Steps() && trace_->outcome != Outcome::Finished;
 }

@@ -52,6 +52,10 @@ public:
     void StepOver() { control_.StepOver(); }
     void StepOut() { control_.StepOut(); }
     void SetPace(int notch) { control_.SetPace(notch); }
+    // The program run again (the run function decides with what: the same random numbers and a
+    // longer input) in place of the run shown, shown at step `step` (the last one when it has
+    // fewer), stepped by hand: a run that waited for input goes on from the read.
+    void Rerun(int step);
 
     int Step() const { return control_.Step(); } // 0 while no run is going
     // The last step shown of a run that has ended and can still be looked back on; else 0.

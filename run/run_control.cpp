@@ -47,6 +47,7 @@ void RunControl::Advance() {
 }
 
 void RunControl::Show(int step) {
+    skippedTo_ = 0; // any other step shown: Back is one step back again
     position_.step = step;
     view_.ShowStep(step);
 }
@@ -108,6 +109,10 @@ void RunControl::Pause() {
 }
 
 void RunControl::Back() {
+    if (skippedTo_ > 0 && Step() == skippedTo_) {
+        JumpTo(skippedFrom_);
+        return;
+    }
     if (const int to = position_.BackTo(); to > 0) {
         JumpTo(to);
     }
@@ -148,7 +153,12 @@ void RunControl::Skip(int (IStepSource::*target)(int) const) {
         }
         return;
     }
-    JumpTo((source_.*target)(from));
+    const int to = (source_.*target)(from);
+    JumpTo(to);
+    if (Step() == to && to > from + 1) {
+        skippedFrom_ = from;
+        skippedTo_ = to;
+    }
 }
 
 } // namespace rowswap

@@ -105,7 +105,8 @@ public:
     void JumpTo(int step);
     // While stepping by hand (or looking back after the end): the next step, or when that one
     // is a call, the step where the call returns (step over); the step where the call being
-    // run returns (step out). From the last step, as Next.
+    // run returns (step out). From the last step, as Next. Back just after either undoes it,
+    // back to the step it was made from.
     void StepOver();
     void StepOut();
 
@@ -134,6 +135,9 @@ private:
     bool canRun_ = false;
     RunPosition position_;
     rowswap::Pace pace_;
+    // The last step over or out that went past the next step: from where, to where.
+    int skippedFrom_ = 0;
+    int skippedTo_ = 0;
 };
 
 } // namespace rowswap

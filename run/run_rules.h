@@ -47,8 +47,8 @@ struct RunPosition {
 class Pace {
 public:
     // The pauses an automatic run can take, fastest first; the one at start is the timer's own.
-    static constexpr std::array<int, 5> kIntervalsMs = {250, 500, 1000, 2000, 4000};
-    static constexpr int kAtStart = 2;
+    static constexpr std::array<int, 6> kIntervalsMs = {100, 250, 500, 1000, 2000, 4000};
+    static constexpr int kAtStart = 3;
 
     explicit Pace(IInterval& interval) : interval_(interval) {}
     // Tells the interval the pace as it is.

@@ -86,9 +86,9 @@ private slots:
                  QStringLiteral("Выполнять автоматически, по шагу в секунду (F9)"));
         pace->setCurrentIndex(0);
         QCOMPARE(get<QPushButton>("bbAuto")->toolTip(),
-                 QStringLiteral("Выполнять автоматически, по шагу каждые 0,25 с (F9)"));
+                 QStringLiteral("Выполнять автоматически, по шагу каждые 0,1 с (F9)"));
         QCOMPARE(DescriptionOf(get<QPushButton>("bbAuto")), get<QPushButton>("bbAuto")->toolTip());
-        pace->setCurrentIndex(4);
+        pace->setCurrentIndex(5);
         QVERIFY(get<QPushButton>("bbAuto")->toolTip().contains(QStringLiteral("каждые 4 с")));
         // The key to the marks says what each means; the ring round the focus is no control.
         QCOMPARE(NameOf(get<QWidget>("MarkLegend")), QStringLiteral("Обозначения"));

@@ -2,7 +2,7 @@
 # Runs the program with good and bad command lines and no display at all: --help and --version
 # print and succeed; mistakes print a message on standard error and exit with status 2.
 # The interpreter's --run, --check and --trace print what the program prints, or its error, and
-# exit with 0, 1 (an error in the program) or 2 (a file that cannot be read or is not a text, an
+# exit with 0, the program's halt code, 1 (an error in the program) or 2 (a file that cannot be read or is not a text, an
 # output that cannot be written, a wrong option).
 #   check_command_line.sh <program> <version> <examples folder>
 set -u
@@ -39,6 +39,9 @@ expect 2 err "«abc»" --scale abc
 expect 2 err "«10»" --scale 10
 expect 2 err "--scale" --scale
 expect 2 err "неизвестный параметр «--frobnicate»" --frobnicate
+# A byte that is no UTF-8 is named as a character that cannot be shown, not passed on raw.
+expect 2 err "неизвестный параметр «-�»" $'--\xff'
+expect 2 err "лишний аргумент «b�.pas»" a.pas $'b\xfe.pas'
 
 printf 'var a: integer;\nbegin\n  a := 1\n  writeln(a)\nend.\n' >"$work/broken.pas"
 printf 'var a: array[1..3] of integer;\nbegin\n  write(1);\n  a[4] := 1\nend.\n' >"$work/fails.pas"
@@ -51,13 +54,16 @@ expect 0 out '"depth":1,"call":{"routine":"Fact","arguments":[{"name":"n","frame
     --trace "$examples/factorial.pas"
 expect 0 out '"return":{"routine":"Fact","value":24}' --trace "$examples/factorial.pas"
 expect 0 out "" --check "$examples/bubble_sort.pas"
-expect 0 out "Шаг;Строка;Оператор;m[1];m[2];" --table "$examples/average_marks.pas" --input "$examples/average_marks.in"
+expect 0 out "Шаг;Строка;Оператор;Условие;n;i;s;fives;average;m[1];m[2];" --table "$examples/average_marks.pas" --input "$examples/average_marks.in"
 expect 0 out "36;20;average := s / n;" --table "$examples/average_marks.pas" --input "$examples/average_marks.in"
 expect 1 out "1;3;write(1);1" --table "$work/fails.pas"
 expect 1 err "fails.pas:4:3: ошибка выполнения: Индекс вне границ" --table "$work/fails.pas"
 expect 2 err "файл не найден" --table "$work/missing.pas"
 expect 1 err "broken.pas:3:9: ошибка: Пропущена «;»" --check "$work/broken.pas"
 expect 1 err "broken.pas:3:9: ошибка:" --run "$work/broken.pas"
+printf 'begin\n  writeln(7);\n  halt(3)\nend.\n' >"$work/halts.pas"
+expect 3 out "7" --run "$work/halts.pas"
+expect 3 out '"kind":"halt"' --trace "$work/halts.pas"
 expect 1 out "1" --run "$work/fails.pas"
 expect 1 err "fails.pas:4:3: ошибка выполнения: Индекс вне границ" --run "$work/fails.pas"
 expect 1 err "ошибка выполнения: Входные данные закончились" --run "$work/reads.pas"
@@ -143,6 +149,43 @@ if [ -w /dev/full ]; then
   full 2 "rowswap: вывод не записан: нет места на диске" --version
   full 0 "" --check "$work/one.pas"
 fi
+# Text files with --run: read from and written to the current folder, as a compiled program does;
+# a file too large to write stops the program (status 1), one that cannot be written is status 2.
+mkdir "$work/data"
+printf '3 4\n' >"$work/data/in.txt"
+printf "var f, g: text; a, b: integer;\nbegin\n  assign(f, 'in.txt'); reset(f); read(f, a, b);\n  assign(g, 'out.txt'); rewrite(g); writeln(g, a * b); close(g);\n  writeln('done')\nend.\n" >"$work/files.pas"
+printf "var g: text; i: integer;\nbegin\n  assign(g, 'big.txt'); rewrite(g);\n  for i := 1 to 40000 do writeln(g, 'строка номер ', i, ' и ещё немного текста')\nend.\n" >"$work/big.pas"
+printf "var g: text;\nbegin\n  assign(g, 'no/such/folder.txt'); rewrite(g); writeln(g, 1); close(g)\nend.\n" >"$work/nofolder.pas"
+cd "$work/data" || exit 1
+expect 0 out "done" --run "$work/files.pas"
+if [ "$(cat "$work/data/out.txt" 2>/dev/null)" = 12 ]; then passed=$((passed + 1)); else echo "FAILED: out.txt is not 12"; fail=$((fail + 1)); fi
+expect 1 err "ошибка выполнения: Программа записала в файл «big.txt» слишком много: больше 1 МиБ." --run "$work/big.pas"
+expect 2 err "rowswap: Файл «no/such/folder.txt» не записан" --run "$work/nofolder.pas"
+rm -f "$work/data/in.txt"
+expect 1 err "Файл «in.txt» не найден (ошибка выполнения 2 Free Pascal)" --run "$work/files.pas"
+cd - >/dev/null || exit 1
+# The console modes load none of the window's libraries: no Qt library is opened for them.
+printf 'begin\n  writeln(1)\nend.\n' >"$work/one.pas"
+for mode in --run --check --trace --table; do
+  loaded=$(LD_DEBUG=files "$program" "$mode" "$work/one.pas" 2>&1 >/dev/null | grep -o 'libQt6[A-Za-z]*' | sort -u | tr '\n' ' ')
+  if [ -n "$loaded" ]; then echo "FAILED: rowswap $mode loads $loaded"; fail=$((fail + 1)); else passed=$((passed + 1)); fi
+done
+# The window comes from its library: with a platform Qt does not have, it is Qt that says so.
+err=$(QT_QPA_PLATFORM=no-such-platform timeout 60 "$program" 2>&1 >/dev/null)
+got=$?
+if [ "$got" -eq 0 ] || [ "$got" -eq 124 ] || [[ "$err" != *'platform plugin "no-such-platform"'* ]]; then
+  echo "FAILED: rowswap with no platform -> status $got, err «$err»"; fail=$((fail + 1))
+else
+  passed=$((passed + 1))
+fi
+# Without its library the program says so instead of opening nothing, and the console modes still
+# work.
+mkdir -p "$work/alone"
+cp "$program" "$work/alone/rowswap"
+program=$work/alone/rowswap
+expect 1 err "rowswap: окно не открыть: не найдена библиотека librowswap-window.so"
+expect 1 err "ни рядом с программой, ни в $work/alone/../lib/" task.pas
+expect 0 out "1" --run "$work/one.pas"
 # The same runs print the same steps; the seed decides the numbers.
 a=$("$program" --run "$examples/rowswap_sample.pas" --seed 3)
 b=$("$program" --run "$examples/rowswap_sample.pas" --seed 3)

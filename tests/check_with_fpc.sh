@@ -8,6 +8,10 @@
 # must fail on the same line (Free Pascal's line of the innermost call, from its line info).
 # Free Pascal runs as on a Russian Windows: on a Windows-1251 copy of the program and of its input
 # (a file already in Windows-1251 is taken as it is), its output turned back into UTF-8.
+# The others must end with the same exit status (a halt(code)'s code).
+# A program's data files (the folder NAME.files) are beside it in the folder each one runs in,
+# Windows-1251 copies for Free Pascal; the files in NAME.written must come out of both runs byte
+# for byte (Free Pascal's turned back into UTF-8).
 #   check_with_fpc.sh <rowswap> <repo-root>
 set -u
 if [ $# -ne 2 ]; then
@@ -53,6 +57,13 @@ for src in "$root"/examples/*.pas "$root"/tests/pascal/run_*.pas "$root"/tests/p
     if [ -f "${src%.pas}.in" ]; then
         to_windows_1251 "${src%.pas}.in" >"$dir/prog.in"
     fi
+    mkdir "$dir/fpc_run" "$dir/our_run"
+    if [ -d "${src%.pas}.files" ]; then
+        for data in "${src%.pas}.files"/*; do
+            to_windows_1251 "$data" >"$dir/fpc_run/$(basename "$data")"
+            cp "$data" "$dir/our_run/"
+        done
+    fi
     echo "$dir" >>"$work/list"
 done
 if [ "$count" -eq 0 ]; then
@@ -73,16 +84,16 @@ run_both() {
     local args=(--run "$src") fpc_input=/dev/null
     if [ -f "$input" ]; then
         args+=(--input "$input")
-        fpc_input=prog.in
+        fpc_input=$dir/prog.in
     fi
     args+=(--seed 1)
-    timeout 10 ./prog <"$fpc_input" >fpc.1251 2>fpc.err
+    (cd fpc_run && timeout 10 ../prog <"$fpc_input" >../fpc.1251 2>../fpc.err)
     echo $? >fpc.status
     if ! iconv -f cp1251 -t utf-8 fpc.1251 >fpc.out 2>fpc.iconv; then
         echo iconv >fpc.status
     fi
-    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} \
-        timeout 10 "$ROWSWAP" "${args[@]}" </dev/null >our.out 2>our.err
+    (cd our_run && QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} \
+        timeout 10 "$ROWSWAP" "${args[@]}" </dev/null >../our.out 2>../our.err)
     echo $? >our.status
 }
 export -f run_both
@@ -131,10 +142,9 @@ while read -r dir; do
             fi
             ;;
         *)
-            if [ "$fpc_status" -ne 0 ]; then
-                problem="Free Pascal exits with $fpc_status: $(head -n 1 "$dir/fpc.err")"
-            elif [ "$our_status" -ne 0 ]; then
-                problem="the interpreter exits with $our_status: $(head -n 1 "$dir/our.err")"
+            if [ "$fpc_status" -ne "$our_status" ]; then
+                problem="Free Pascal exits with $fpc_status, the interpreter with $our_status:"
+                problem+=" $(head -n 1 "$dir/fpc.err")$(head -n 1 "$dir/our.err")"
             fi
             ;;
     esac
@@ -148,6 +158,17 @@ while read -r dir; do
         problem=stored
         echo "$name: ${name%.pas}.out is not what Free Pascal prints (< Free Pascal, > file)"
         short_diff "$dir/fpc.out" "${src%.pas}.out"
+    elif [ -d "${src%.pas}.written" ]; then
+        for want in "${src%.pas}.written"/*; do
+            file=$(basename "$want")
+            if ! iconv -f cp1251 -t utf-8 "$dir/fpc_run/$file" 2>/dev/null | cmp -s - "$want"; then
+                problem=written
+                echo "$name: Free Pascal does not write ${name%.pas}.written/$file so"
+            elif ! cmp -s "$dir/our_run/$file" "$want"; then
+                problem=written
+                echo "$name: the interpreter does not write ${name%.pas}.written/$file so"
+            fi
+        done
     fi
     if [ -n "$problem" ]; then
         failed=$((failed + 1))

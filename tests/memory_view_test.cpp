@@ -245,6 +245,8 @@ class MemoryViewTest : public QObject {
             const QFontMetrics fm(l.font);
             const QString what = QStringLiteral("«%1» at %2").arg(l.text, Describe(l.rect));
             QVERIFY2(room.contains(l.rect), qPrintable(what + " is out of view"));
+            // Read from the back of a room: no name or index below 14 pixels.
+            QVERIFY2(l.font.pixelSize() >= 14, qPrintable(what + " is too small"));
             QVERIFY2(fm.horizontalAdvance(l.text) <= l.rect.width() &&
                          fm.height() <= l.rect.height(),
                      qPrintable(what + " is cut"));
@@ -622,6 +624,47 @@ private slots:
                      qPrintable("no index " + rows[r] + " beside its row"));
         }
         QCOMPARE(view_->cellName(view_->cellCount() - 1), last);
+    }
+
+    // Each column of records as wide as its own widest value and name: a long surname widens
+    // its column only, every value whole, and a surname written later widens it again.
+    void recordColumnsTheirOwnWidths() {
+        const QStringList fields{"surname", "marks[1]", "marks[2]", "avg"};
+        open({Scalar("i"), Record("a", fields, {1, 6})});
+        const int first = vars_.last().firstCell;
+        const QString surname = QStringLiteral("'Konstantinopols'");
+        QList<QStringList> widest{{QStringLiteral("6")},
+                                  {surname, QStringLiteral("5"), QStringLiteral("4.667")}};
+        const QList<QList<QStringList>> byField{
+            {},
+            {{surname}, {QStringLiteral("5")}, {QStringLiteral("4")}, {QStringLiteral("4.667")}}};
+        view_->setWidest(widest, byField);
+        QStringList values(view_->cellCount(), QStringLiteral("?!"));
+        for (int r = 0; r < 6; ++r) {
+            values[first + r * 4] = surname;
+            values[first + r * 4 + 1] = QStringLiteral("5");
+            values[first + r * 4 + 3] = QStringLiteral("4.667");
+        }
+        view_->setCells(values, QList<Mark>(values.size(), Mark::Idle));
+        QVERIFY(view_->allShownWhole());
+        if (!view_->needsScrolling()) {
+            checkTidy();
+        }
+        const auto width = [&](int c) { return view_->cellRect(first + c).width(); };
+        QVERIFY2(width(0) > 2 * width(1),
+                 qPrintable(QStringLiteral("%1 %2").arg(width(0)).arg(width(1))));
+        QCOMPARE(width(1), width(2));
+        QVERIFY(width(3) > width(1) && width(3) < width(0));
+        // Columns next to each other share their border, row after row alike.
+        for (int c = 0; c + 1 < 4; ++c) {
+            QCOMPARE(view_->cellRect(first + c).right(), view_->cellRect(first + c + 1).left());
+            QCOMPARE(view_->cellRect(first + 20 + c).left(), view_->cellRect(first + c).left());
+        }
+        const int marks = width(1);
+        view_->setCell(first + 5, QStringLiteral("12345678"), Mark::Written);
+        QVERIFY(view_->allShownWhole());
+        QVERIFY(width(1) > marks);
+        QCOMPARE(width(2), marks);
     }
 
     void bigGridScrollsUnderItsHeaders() {

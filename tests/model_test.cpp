@@ -542,7 +542,7 @@ bool Drive(std::uint64_t seed, std::uint64_t actions, Reach& reach) {
             rig.control.JumpTo(target);
             model.Jump(target);
         } else if (action == 8) {
-            rig.control.SetPace(std::uniform_int_distribution<int>(0, 4)(choose));
+            rig.control.SetPace(std::uniform_int_distribution<int>(0, 5)(choose));
         } else {
             FakeSwitch* buttons[] = {&rig.form.bbStart, &rig.form.bbNext, &rig.form.bbStop,
                                      &rig.form.bbAuto, &rig.form.bbPauseAuto};

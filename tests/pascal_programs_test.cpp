@@ -4,10 +4,15 @@
 //   error_NAME.pas does not compile: "// expect error LINE:COL text" names where and what;
 //   fail_NAME.pas  stops with "// expect runtime error LINE:COL text" after printing NAME.out.
 // A program or its input may be saved in UTF-8 or in Windows-1251 (NAME_1251.pas): the same
-// output either way.
+// output either way. The files a program reads lie in the folder NAME.files beside it, and the
+// files it must leave written, byte for byte, in NAME.written (a file it writes and that folder
+// has not is a fault too; without the folder the files written are not compared).
+// A run_ program that ends with halt(code) says "// expect exit code N": the status --run and
+// Free Pascal's program end with (0 when not said).
 #include "listing.h"
 #include "program.h"
 #include "source.h"
+#include "text_files.h"
 #include "trace.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -113,8 +119,32 @@ void CheckProgram(const fs::path& path) {
     // The input is read as the window and the command line read it: in either encoding.
     const SourceText input = DecodeInput(Sibling(path, ".in"));
     ASSERT_TRUE(input.ok) << input.error;
-    const Trace trace = Run(compiled.program, input.text, random);
+    fs::path folder = path;
+    folder.replace_extension(".files");
+    MemoryFiles files;
+    if (fs::is_directory(folder)) {
+        for (const auto& e : fs::directory_iterator(folder)) {
+            files.files[e.path().filename().string()] = Slurp(e.path());
+        }
+    }
+    const Trace trace = Run(compiled.program, input.text, random, files);
     EXPECT_EQ(PrintedOutput(compiled.program, trace), Sibling(path, ".out"));
+    fs::path written = path;
+    written.replace_extension(".written");
+    std::map<std::string, std::string> expected, left;
+    if (fs::is_directory(written)) {
+        for (const auto& e : fs::directory_iterator(written)) {
+            expected[e.path().filename().string()] = Slurp(e.path());
+        }
+    }
+    if (trace.files) {
+        for (const WrittenFile& f : FilesWritten(*trace.files)) {
+            left[f.name] = f.bytes;
+        }
+    }
+    if (fs::is_directory(written)) {
+        EXPECT_EQ(left, expected) << "the files written";
+    }
     if (stem.rfind("fail_", 0) == 0) {
         const Expectation e = Expected(source.text, "runtime error");
         ASSERT_TRUE(e.present) << "no «// expect runtime error LINE:COL» in " << path;
@@ -127,6 +157,9 @@ void CheckProgram(const fs::path& path) {
     } else {
         EXPECT_EQ(trace.outcome, Outcome::Finished)
             << trace.error.line << ":" << trace.error.column << ": " << trace.error.message;
+        std::smatch m;
+        const std::regex code("//[ \\t]*expect exit code (\\d+)");
+        EXPECT_EQ(trace.exitCode, std::regex_search(source.text, m, code) ? std::stoi(m[1]) : 0);
     }
 }
 

@@ -2,9 +2,11 @@
 // restoring any step, the limits, and the events of loops.
 #include "program.h"
 #include "trace.h"
+#include "trace_json.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -467,6 +469,186 @@ TEST(Steps, RestoringAnyStepOfARecursiveRunRestoresItsFramesToo) {
     EXPECT_EQ(deepest, 41u);
 }
 
+// A call that passes two arrays of 33,000 cells by value writes 66,000 cells at one step:
+// every one is kept, restored and shown, and the call reads them back.
+TEST(Steps, AStepKeepsEveryCellItWritesHoweverMany) {
+    const Ran r = RunText("type T = array[1..33000] of integer;\n"
+                          "var a, b: T; i: integer;\n"
+                          "procedure Show(x, y: T);\n"
+                          "begin\n"
+                          "  writeln(x[1], ' ', x[33000], ' ', y[1], ' ', y[33000]);\n"
+                          "end;\n"
+                          "begin\n"
+                          "  for i := 1 to 33000 do begin a[i] := i; b[i] := -i end;\n"
+                          "  Show(a, b);\n"
+                          "end.\n");
+    ASSERT_EQ(r.trace.outcome, Outcome::Finished);
+    EXPECT_EQ(PrintedOutput(r.program, r.trace), "1 33000 -1 -33000\n");
+    std::size_t call = 0;
+    while (r.trace.StepAt(call).frame != FrameEvent::Call) {
+        ++call;
+    }
+    ASSERT_EQ(r.trace.Writes(call).size(), 66000u);
+    EXPECT_TRUE(r.trace.Reads(call).empty());
+    Memory m;
+    r.trace.MemoryAfter(call, m);
+    ASSERT_EQ(m.frames.size(), 1u);
+    const std::uint32_t base = m.frames[0].base;
+    for (std::uint32_t c = 0; c < 33000; ++c) {
+        ASSERT_EQ(m.states[base + c], CellState::Set) << c;
+        ASSERT_EQ(m.values[base + c].AsInteger(), c + 1) << c;
+        ASSERT_EQ(m.values[base + 33000 + c].AsInteger(), -static_cast<int>(c) - 1) << c;
+    }
+    // A copy of the recording (as the window keeps one) holds them all too.
+    Trace copy;
+    copy = r.trace;
+    ASSERT_EQ(copy.Writes(call).size(), 66000u);
+    EXPECT_EQ(copy.Writes(call).back().value.AsInteger(), -33000);
+    EXPECT_EQ(copy.Reads(call + 1).size(), 4u);
+    // The body's step reads what the call wrote, and the trace lists every argument.
+    EXPECT_EQ(r.trace.Reads(call + 1).size(), 4u);
+    const std::string json = StepJson(r.program, r.trace, call);
+    std::size_t shown = 0;
+    for (std::size_t at = json.find("\"name\":\"y[33000]\""); at != std::string::npos;
+         at = json.find("\"name\":\"y[33000]\"", at + 1)) {
+        ++shown;
+    }
+    EXPECT_EQ(shown, 2u); // among the arguments and the writes
+    EXPECT_NE(json.find("{\"name\":\"y[33000]\",\"frame\":1,\"value\":-33000}"), std::string::npos);
+}
+
+// A step that touches a cell again lists it once, with the last value written, whether the
+// step touches a few cells or many.
+TEST(Steps, AStepListsACellOnceHoweverManyItTouches) {
+    const Ran r = RunText("var a, b, c, d, e, f, g, h, i, j: integer;\n"
+                          "begin\n"
+                          "  read(a, b, a);\n"
+                          "  read(a, b, c, d, e, f, g, h, i, j, a, j);\n"
+                          "  writeln(a + b + c + d + e + f + g + h + i + j + a + b);\n"
+                          "end.\n",
+                          "1 2 3\n1 2 3 4 5 6 7 8 9 10 11 12\n");
+    ASSERT_EQ(r.trace.outcome, Outcome::Finished) << r.trace.error.message;
+    EXPECT_EQ(Names(r.program, r.trace.Writes(0), true), "a=3 b=2");
+    EXPECT_EQ(Names(r.program, r.trace.Writes(1), true),
+              "a=11 b=2 c=3 d=4 e=5 f=6 g=7 h=8 i=9 j=12");
+    EXPECT_EQ(Names(r.program, r.trace.Reads(2), false), "a b c d e f g h i j");
+    EXPECT_EQ(PrintedOutput(r.program, r.trace), "80\n");
+}
+
+// Restoring any step, its frames and a step's frames in --trace agree with the run replayed
+// step by step: deep recursion with a var parameter that reaches the outermost call, arrays
+// passed by value and changed in the copy, and an endless loop in a function that writes
+// nothing (the recording then marks its calls by steps alone).
+TEST(Steps, RestoredMemoryAndFramesEqualTheRunReplayedStepByStep) {
+    const char* const programs[] = {
+        "type T = array[1..2000] of integer;\n"
+        "var a: T; i, s: integer;\n"
+        "function Sum(x: T; n: integer): integer;\n"
+        "var k: integer;\n"
+        "begin\n"
+        "  x[n] := x[n] * 2;\n"
+        "  Sum := 0;\n"
+        "  for k := n - 2 to n do Sum := Sum + x[k];\n"
+        "end;\n"
+        "begin\n"
+        "  for i := 1 to 2000 do a[i] := i;\n"
+        "  s := 0;\n"
+        "  for i := 1 to 40 do s := s + Sum(a, 2000 - i);\n"
+        "  writeln(s, ' ', a[1999]);\n"
+        "end.\n",
+        "var total: integer;\n"
+        "procedure Down(var acc: integer; n: integer);\n"
+        "var local: array[1..3] of integer;\n"
+        "begin\n"
+        "  local[1] := n;\n"
+        "  acc := acc + local[1];\n"
+        "  if n > 0 then Down(acc, n - 1);\n"
+        "end;\n"
+        "procedure Start(n: integer);\n"
+        "var mine: integer;\n"
+        "begin\n"
+        "  mine := 0;\n"
+        "  Down(mine, n);\n"
+        "  total := total + mine;\n"
+        "end;\n"
+        "begin\n"
+        "  total := 0;\n"
+        "  Start(300);\n"
+        "  Start(250);\n"
+        "  writeln(total);\n"
+        "end.\n",
+        "function Spin(n: integer): integer;\n"
+        "begin\n"
+        "  while n >= 0 do\n"
+        "    if n > 100 then n := 0;\n"
+        "  Spin := n;\n"
+        "end;\n"
+        "begin\n"
+        "  writeln(Spin(1));\n"
+        "end.\n",
+    };
+    const std::regex frameNumber("\"frame\":(\\d+)");
+    for (const char* text : programs) {
+        SCOPED_TRACE(text);
+        const Ran r = RunText(text);
+        ASSERT_NE(r.trace.outcome, Outcome::RuntimeError) << r.trace.error.message;
+        Memory live;
+        r.trace.MemoryAfter(static_cast<std::size_t>(-1), live);
+        Memory restored;
+        for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
+            const Step& s = r.trace.StepAt(k);
+            if (s.frame == FrameEvent::Call) {
+                const auto base = static_cast<std::uint32_t>(live.values.size());
+                live.frames.push_back(Frame{static_cast<std::uint32_t>(s.routine), base});
+                live.values.resize(base + r.program.routines[s.routine].frameSize);
+                live.states.resize(live.values.size());
+            }
+            const std::vector<Frame> during = r.trace.FramesDuring(k);
+            ASSERT_EQ(during.size(), live.frames.size()) << "step " << k;
+            for (std::size_t f = 0; f < during.size(); ++f) {
+                ASSERT_EQ(during[f].routine, live.frames[f].routine) << "step " << k;
+                ASSERT_EQ(during[f].base, live.frames[f].base) << "step " << k;
+            }
+            // The frames the step's JSON names its cells by (a long run: every 97th step).
+            if (r.trace.StepCount() < 20000 || k % 97 == 0) {
+                std::string expected;
+                for (const auto list : {r.trace.Reads(k), r.trace.Writes(k)}) {
+                    for (const Access& a : list) {
+                        const int f = r.program.FrameOf(a.cell, during);
+                        expected += f >= 0 ? std::to_string(f + 1) + " " : "";
+                    }
+                }
+                const std::string json = StepJson(r.program, r.trace, k);
+                const std::string accesses = json.substr(json.find(",\"reads\":"));
+                std::string shown;
+                for (auto m = std::sregex_iterator(accesses.begin(), accesses.end(), frameNumber);
+                     m != std::sregex_iterator(); ++m) {
+                    shown += (*m)[1].str() + " ";
+                }
+                ASSERT_EQ(shown, expected) << "step " << k << ": " << json;
+            }
+            for (const Access& w : r.trace.Writes(k)) {
+                live.values[w.cell] = w.value;
+                live.states[w.cell] = w.state;
+            }
+            if (s.frame == FrameEvent::Return) {
+                const std::uint32_t base = live.frames.back().base;
+                live.frames.pop_back();
+                live.values.resize(base);
+                live.states.resize(base);
+            }
+            r.trace.MemoryAfter(k, restored);
+            ASSERT_EQ(restored.values, live.values) << "step " << k;
+            ASSERT_EQ(restored.states, live.states) << "step " << k;
+            ASSERT_EQ(restored.frames.size(), live.frames.size()) << "step " << k;
+            for (std::size_t f = 0; f < live.frames.size(); ++f) {
+                ASSERT_EQ(restored.frames[f].routine, live.frames[f].routine) << "step " << k;
+                ASSERT_EQ(restored.frames[f].base, live.frames[f].base) << "step " << k;
+            }
+        }
+    }
+}
+
 // eof and eoln are asked at the step of the condition that uses them, each with its answer,
 // and move nothing; seekeof skips the blanks it looks past.
 TEST(Steps, TheInputIsAskedAtTheConditionsStep) {
@@ -546,4 +728,194 @@ TEST(Steps, ClrscrStepsMarkWhereTheScreenStarts) {
     }
     EXPECT_EQ(starts, (std::vector<std::size_t>{0, 0, 2, 2, 3, 3}));
     EXPECT_EQ(PrintedOutput(r.program, r.trace), "a\nbc\n"); // nothing printed for clrscr
+}
+
+// A call that copies an array or a record by value lists every cell that has a value, with the
+// value the caller's cell held at that moment, also when the recording keeps the writes of a
+// call once for several calls alike: the same array into the same place again, then changed,
+// then into another place (a deeper call), a half-filled array, a record.
+TEST(Steps, ACopyIntoACallListsTheCallersValuesAtThatCall) {
+    struct Case {
+        const char* text;
+        const char* source; // the variable copied (global)
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"type T = array[1..300] of integer;\n"
+         "var a: T; i, s: integer;\n"
+         "function Sum(x: T): integer;\n"
+         "begin Sum := x[1] + x[300]; end;\n"
+         "function Twice(x: T): integer;\n"
+         "begin Twice := Sum(x) * 2; end;\n"
+         "begin\n"
+         "  for i := 1 to 300 do a[i] := i;\n"
+         "  s := 0;\n"
+         "  for i := 1 to 5 do s := s + Sum(a);\n"
+         "  a[7] := 70;\n"
+         "  for i := 1 to 3 do s := s + Sum(a) + Twice(a);\n"
+         "  a[300] := 0;\n"
+         "  s := s + Sum(a) + Sum(a);\n"
+         "  writeln(s);\n"
+         "end.\n",
+         "a", "4216\n"},
+        {"type T = array[1..200] of integer;\n"
+         "var a: T; i, s: integer;\n"
+         "function Count(x: T): integer;\n"
+         "begin Count := x[1]; end;\n"
+         "begin\n"
+         "  for i := 1 to 100 do a[2 * i - 1] := i;\n"
+         "  s := 0;\n"
+         "  for i := 1 to 4 do begin s := s + Count(a); a[2] := i end;\n"
+         "  writeln(s);\n"
+         "end.\n",
+         "a", "4\n"},
+        {"type TPupil = record name: string; marks: array[1..80] of integer; end;\n"
+         "var p: TPupil; i, s: integer;\n"
+         "function Total(q: TPupil): integer;\n"
+         "var k: integer;\n"
+         "begin Total := 0; for k := 1 to 80 do Total := Total + q.marks[k]; end;\n"
+         "begin\n"
+         "  p.name := 'Ann';\n"
+         "  for i := 1 to 80 do p.marks[i] := i mod 5;\n"
+         "  s := 0;\n"
+         "  for i := 1 to 3 do s := s + Total(p);\n"
+         "  p.name := 'Bo';\n"
+         "  s := s + Total(p);\n"
+         "  writeln(s);\n"
+         "end.\n",
+         "p", "640\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Ran r = RunText(c.text);
+        ASSERT_EQ(r.trace.outcome, Outcome::Finished) << r.trace.error.message;
+        EXPECT_EQ(PrintedOutput(r.program, r.trace), c.printed);
+        const Variable& source = r.program.variables[r.program.FindVariable(c.source)];
+        Memory before;
+        std::size_t calls = 0;
+        for (std::size_t k = 1; k < r.trace.StepCount(); ++k) {
+            const Step& s = r.trace.StepAt(k);
+            if (s.frame != FrameEvent::Call) {
+                continue;
+            }
+            ++calls;
+            r.trace.MemoryAfter(k - 1, before);
+            // The caller's cells as they were, copied to where the new frame's parameter lies
+            // (the first of its frame); a deeper call copies its caller's own parameter.
+            const std::vector<Frame> during = r.trace.FramesDuring(k);
+            const std::uint32_t base = during.back().base;
+            const std::uint32_t from =
+                during.size() >= 2 ? during[during.size() - 2].base : source.firstCell;
+            std::vector<std::pair<std::uint32_t, std::uint64_t>> expected;
+            for (std::uint32_t cell = 0; cell < source.cellCount; ++cell) {
+                if (before.states[from + cell] == CellState::Set) {
+                    expected.emplace_back(base + cell, before.values[from + cell].bits);
+                }
+            }
+            std::vector<std::pair<std::uint32_t, std::uint64_t>> written;
+            for (const Access& w : r.trace.Writes(k)) {
+                EXPECT_EQ(w.state, CellState::Set);
+                written.emplace_back(w.cell, w.value.bits);
+            }
+            ASSERT_EQ(written, expected) << "step " << k;
+            // The step's reads are its own, whoever keeps its writes.
+            for (const Access& a : r.trace.Reads(k)) {
+                EXPECT_LT(a.cell, base) << "step " << k;
+            }
+        }
+        EXPECT_GT(calls, 3u);
+    }
+}
+
+// Calls that copy the same array again and again keep its cells about once, and the memory at
+// every step is still restored exactly (the window's memory view and the JSON rely on it).
+TEST(Steps, CallsCopyingTheSameArrayKeepItsCellsOnce) {
+    const Ran r = RunText("type T = array[1..5000] of integer;\n"
+                          "var a: T; i, s: integer;\n"
+                          "function Sum(x: T): integer;\n"
+                          "begin Sum := x[1] + x[5000]; end;\n"
+                          "begin\n"
+                          "  for i := 1 to 5000 do a[i] := i;\n"
+                          "  s := 0;\n"
+                          "  for i := 1 to 300 do s := (s + Sum(a)) mod 1000;\n"
+                          "  writeln(s);\n"
+                          "end.\n");
+    ASSERT_EQ(r.trace.outcome, Outcome::Finished) << r.trace.error.message;
+    EXPECT_EQ(PrintedOutput(r.program, r.trace), "300\n");
+    // 300 copies of 5000 cells, 16 bytes each, would be 24 MB.
+    EXPECT_LT(r.trace.RecordedBytes(), 4'000'000u);
+    Memory m;
+    for (std::size_t k = 0; k < r.trace.StepCount(); k += 7) {
+        r.trace.MemoryAfter(k, m);
+        if (!m.frames.empty()) {
+            const std::uint32_t base = m.frames.back().base;
+            ASSERT_EQ(m.values[base + 4999].AsInteger(), 5000) << "step " << k;
+            ASSERT_EQ(m.states[base + 2500], CellState::Set) << "step " << k;
+        }
+        if (m.states[4999] == CellState::Set) { // a[5000], once filled
+            ASSERT_EQ(m.values[4999].AsInteger(), 5000) << "step " << k;
+        }
+    }
+}
+
+// --trace writes its lines in order with what it keeps from step to step (the calls active, the
+// names of cells): each line is the one the step gives alone, in deep recursion, var
+// parameters reaching an outer call, records and strings, a run stopped by an error.
+TEST(Steps, TraceLinesWrittenInOrderEqualEachStepsLineAlone) {
+    const char* const programs[] = {
+        "var total: integer;\n"
+        "procedure Down(var acc: integer; n: integer);\n"
+        "var local: array[1..3] of integer;\n"
+        "begin\n"
+        "  local[1] := n;\n"
+        "  acc := acc + local[1];\n"
+        "  if n > 0 then Down(acc, n - 1);\n"
+        "end;\n"
+        "function Fib(n: integer): integer;\n"
+        "begin if n < 2 then Fib := n else Fib := Fib(n - 1) + Fib(n - 2); end;\n"
+        "begin\n"
+        "  total := 0;\n"
+        "  Down(total, 40);\n"
+        "  writeln(total, ' ', Fib(8));\n"
+        "end.\n",
+        "type TPupil = record name: string; marks: array[1..3] of real; end;\n"
+        "var p, q: TPupil; s: string; i: integer;\n"
+        "procedure Rename(var r: TPupil; const t: string);\n"
+        "begin r.name := t + '!'; end;\n"
+        "begin\n"
+        "  p.name := 'Ann'; p.marks[1] := 3; p.marks[2] := 4.5; p.marks[3] := 5;\n"
+        "  q := p;\n"
+        "  Rename(q, 'Bo');\n"
+        "  s := q.name; s[1] := 'b';\n"
+        "  for i := 1 to 3 do writeln(s, ' ', p.marks[i]:0:1);\n"
+        "  i := i div (i - i);\n"
+        "end.\n",
+    };
+    for (const char* text : programs) {
+        SCOPED_TRACE(text);
+        const Ran r = RunText(text);
+        ASSERT_GT(r.trace.StepCount(), 15u);
+        std::string alone;
+        for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
+            alone += StepJson(r.program, r.trace, k) + "\n";
+        }
+        std::string written;
+        std::size_t chunks = 0;
+        EXPECT_TRUE(WriteStepsJson(r.program, r.trace, [&](std::string_view chunk) {
+            written += chunk;
+            ++chunks;
+            return true;
+        }));
+        EXPECT_EQ(written, alone);
+        // In large chunks: a write to the terminal or file for some 64 KB.
+        EXPECT_GE(chunks, 1u);
+        EXPECT_LE(chunks, alone.size() / 65536 + 1) << alone.size();
+        // A sink that takes nothing stops the writing at once.
+        chunks = 0;
+        EXPECT_FALSE(WriteStepsJson(r.program, r.trace, [&](std::string_view) {
+            ++chunks;
+            return false;
+        }));
+        EXPECT_EQ(chunks, 1u);
+    }
 }

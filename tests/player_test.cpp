@@ -156,7 +156,7 @@ TEST(Player, NothingToRunLeavesStartAndAutoOff) {
 TEST(Player, PaceAppliesToTheTimer) {
     Bench b(kThreeSteps);
     b.player.SetPace(0);
-    EXPECT_EQ(b.interval.intervalMs, 250);
+    EXPECT_EQ(b.interval.intervalMs, 100);
     b.player.SetPace(9);
     EXPECT_EQ(b.interval.intervalMs, 4000);
 }
@@ -170,9 +170,19 @@ TEST(Player, StepOverRunsACallWholeAndStepOutRunsToItsReturn) {
             "end;\n"
             "begin x := F(2); writeln(x) end.\n");
     b.player.Start();    // step 1: the call of F(2)
-    b.player.StepOver(); // step 2 is no call: the next one
+    b.player.StepOver(); // on the call itself: F(2) run whole, on to the caller's writeln
+    EXPECT_EQ(b.player.Step(), 8);
+    b.player.Back(); // Back undoes it: on the call again
+    EXPECT_EQ(b.player.Step(), 1);
+    b.player.Next(); // then one step at a time, into the call
     EXPECT_EQ(b.player.Step(), 2);
-    b.player.StepOver(); // step 3 calls F(1): on to its return
+    b.player.Back();
+    EXPECT_EQ(b.player.Step(), 1);
+    b.player.JumpTo(2);
+    b.player.StepOver(); // step 2 is no call, but step 3 calls F(1): on to its return
+    EXPECT_EQ(b.player.Step(), 6);
+    b.player.JumpTo(2);
+    b.player.StepOver();
     EXPECT_EQ(b.player.Step(), 6);
     b.player.StepOut(); // from F(2) to its return
     EXPECT_EQ(b.player.Step(), 7);

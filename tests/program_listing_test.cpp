@@ -2,6 +2,7 @@
 // its highlight, loop colours, underline and error mark where the columns say, its scrolling, and
 // what assistive technology learns from it.
 #include "appearance.h"
+#include "program.h"
 #include "program_listing.h"
 #include "window_fixture.h"
 
@@ -130,6 +131,28 @@ private slots:
             ++compared;
         }
         QVERIFY(compared >= 3);
+    }
+
+    // Lines a {$ifdef} leaves out are drawn in the numbers' grey, the others stay black; the
+    // lines come from the compiled program.
+    void linesLeftOutByDirectivesAreGrey() {
+        const char* source = "begin\n{$ifdef NEVER}\n  writeln(1);\n  writeln(2);\n{$else}\n"
+                             "  writeln(3)\n{$endif}\nend.\n";
+        const rowswap::pascal::CompileResult compiled = rowswap::pascal::Compile(source);
+        QVERIFY(compiled.ok);
+        QCOMPARE(compiled.program.leftOut, (std::vector<std::pair<int, int>>{{3, 4}}));
+        auto listing = MakeListing(QString::fromLatin1(source).split(QLatin1Char('\n')));
+        listing->setLeftOut(compiled.program.leftOut);
+        const QImage shot = Shot(*listing);
+        for (int line = 1; line <= 8; ++line) {
+            const bool out = line == 3 || line == 4;
+            QCOMPARE(listing->isLeftOut(line), out);
+            const QSet<QRgb> colours = ColoursIn(shot, listing->lineRect(line));
+            QCOMPARE(colours.contains(kBlack.rgb()), !out);
+            if (out) {
+                QVERIFY(colours.contains(ProgramListing::kNumberText.rgb()));
+            }
+        }
     }
 
     void currentLineIsYellowOthersWhite() {

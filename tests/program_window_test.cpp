@@ -11,6 +11,7 @@
 #include "program_page.h"
 #include "screen_text.h"
 #include "sets.h"
+#include "split_handle.h"
 #include "step_words.h"
 #include "timeline.h"
 #include "trace_table_page.h"
@@ -29,12 +30,14 @@
 #include <QFileSystemModel>
 #include <QFocusFrame>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
@@ -44,6 +47,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <random>
 
@@ -688,8 +692,8 @@ private slots:
         QVERIFY(get<QPushButton>("bbNext")->isEnabled());
     }
 
-    // A saved change is shown without asking, the run going on ends, and what was typed as input
-    // stays.
+    // A saved change is shown without asking, the run going on stays at its step (it comes
+    // there along the same lines, with the same input), and what was typed as input stays.
     void reloadAfterAChange() {
         const QString path =
             write(QStringLiteral("reads.pas"), "program p;\nvar n: integer;\nbegin\n  readln(n);\n"
@@ -703,11 +707,11 @@ private slots:
                                            "  writeln(n * 3);\nend.\n");
         QTRY_COMPARE_WITH_TIMEOUT(page()->listing()->lineText(5),
                                   QStringLiteral("  writeln(n * 3);"), 2000);
-        QCOMPARE(player()->Step(), 0);
-        compareIdle(true);
+        QCOMPARE(player()->Step(), 1);
+        QCOMPARE(page()->Message(),
+                 QStringLiteral("Файл изменён и загружен заново; выполнение на том же шаге 1"));
         QCOMPARE(page()->inputBox()->toPlainText(), QStringLiteral("21"));
         QVERIFY(get<QPlainTextEdit>("Memo1")->toPlainText().contains(QStringLiteral("n * 3")));
-        click("bbStart");
         click("bbNext");
         QVERIFY2(page()->screen()->toPlainText().endsWith(QStringLiteral("63\n")),
                  qPrintable(page()->screen()->toPlainText()));
@@ -731,7 +735,7 @@ private slots:
         QVERIFY(!page()->Compiled());
         QCOMPARE(QApplication::focusWidget(), form_.get());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
-        QCOMPARE(pace->currentIndex(), 2);
+        QCOMPARE(pace->currentIndex(), rowswap::Pace::kAtStart);
         // ...until the file is mended and saved, and reloads.
         write(QStringLiteral("broken.pas"), kFourSteps);
         QTRY_VERIFY_WITH_TIMEOUT(page()->Compiled(), 2000);
@@ -750,7 +754,7 @@ private slots:
         emit menu->aboutToShow();
         form_->findChild<QToolButton*>(QStringLiteral("Examples"))->setFocus();
         for (QAction* a : menu->actions()) {
-            if (a->toolTip() == QStringLiteral("bubble_sort.pas")) {
+            if (a->data().toString() == QStringLiteral("bubble_sort.pas")) {
                 a->trigger();
             }
         }
@@ -808,6 +812,49 @@ private slots:
         QCOMPARE(counter->font(), sampleCounter);
         QCOMPARE(counter->geometry(), sampleCounterBox);
         QCOMPARE(task->font(), sampleTask);
+    }
+
+    // A task too long for one line takes two, in letters of 14 pixels, the listing below them;
+    // longer still it ends in «…» with the whole in the tooltip; the sample's strip comes back.
+    void taskLineOnTwoLines() {
+        const QRect sampleStrip = get<QWidget>("Panel7")->geometry();
+        const QString longTask = QStringLiteral("найти среднее ").repeated(60).trimmed();
+        struct Case {
+            QString task;
+            bool cut;
+        };
+        for (const Case& c : {Case{QStringLiteral("у каждого ученика три оценки; найти его средний "
+                                                  "балл, лучшего ученика, средний балл класса и "
+                                                  "упорядочить учеников по среднему баллу, меняя "
+                                                  "местами записи."),
+                                   false},
+                              Case{longTask, true}}) {
+            QVERIFY(form_->OpenProgram(
+                write(QStringLiteral("task.pas"),
+                      QStringLiteral("{ Задание: %1 }\nprogram p;\nbegin\nend.\n")
+                          .arg(c.task)
+                          .toUtf8()),
+                false));
+            auto* line = form_->findChild<QLabel*>(QStringLiteral("ProgramTask"));
+            QVERIFY(line && line->isVisible());
+            QCOMPARE(QFontInfo(line->font()).pixelSize(), 14);
+            const QFontMetrics fm(line->font());
+            const QString whole = QStringLiteral("Задание: ") + c.task;
+            QVERIFY2(fm.horizontalAdvance(whole) > line->width(), "the case needs two lines");
+            QVERIFY(line->height() >= 2 * fm.lineSpacing());
+            const QRect used =
+                fm.boundingRect(line->contentsRect(), Qt::TextWordWrap, line->text());
+            QVERIFY2(used.height() <= line->height(), qPrintable(line->text()));
+            QCOMPARE(line->text().endsWith(u'…'), c.cut);
+            QCOMPARE(line->toolTip(), c.cut ? whole : QString());
+            QCOMPARE(line->accessibleName(), whole);
+            QVERIFY(page()->listing()->geometry().top() >
+                    get<QWidget>("Panel7")->geometry().bottom());
+        }
+        form_->OpenBuiltInSample();
+        QCOMPARE(get<QWidget>("Panel7")->geometry(), sampleStrip);
+        QVERIFY(get<TextLabel>("Label4")->isVisible());
+        QVERIFY(!form_->findChild<QLabel*>(QStringLiteral("ProgramTask"))->isVisible());
     }
 
     // A click on a line's number goes on by hand to the next step on that line, F4 to the next
@@ -1029,6 +1076,46 @@ private slots:
             click("bbNext");
         }
         QVERIFY(changed > 0);
+    }
+
+    // A frame's title too long for its frame ends in «…», whole in bold letters, and the whole
+    // title is its tooltip.
+    void longFrameTitlesEndInAnEllipsis() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("hanoi.pas"),
+                  "program p;\nvar moves: integer;\n"
+                  "procedure Hanoi(n, otkuda, kuda, cherez: integer);\nbegin\n"
+                  "  if n > 0 then begin\n    Hanoi(n - 1, otkuda, cherez, kuda);\n"
+                  "    moves := moves + 1;\n    Hanoi(n - 1, cherez, kuda, otkuda);\n  end;\n"
+                  "end;\nbegin\n  moves := 0;\n  Hanoi(3, 1, 3, 2);\nend.\n"),
+            false));
+        click("bbStart");
+        click("bbNext");
+        click("bbNext");
+        CallStackView* calls = page()->calls();
+        QCOMPARE(calls->frames().size(), 1);
+        calls->repaint();
+        const QString title = calls->frames().first().title;
+        QCOMPARE(title, QStringLiteral("Hanoi(n = 3, otkuda = 1, kuda = 3, cherez = 2)"));
+        const QString shown = calls->shownTitle(0);
+        QVERIFY2(shown.endsWith(u'…'), qPrintable(shown));
+        QFont bold = calls->font();
+        bold.setBold(true);
+        QVERIFY(QFontMetrics(bold).horizontalAdvance(shown) <= calls->titleRect(0).width());
+        QHelpEvent help(QEvent::ToolTip, calls->titleRect(0).center(),
+                        calls->mapToGlobal(calls->titleRect(0).center()));
+        QApplication::sendEvent(calls, &help);
+        QTRY_COMPARE(QToolTip::text(), title);
+
+        // With room, larger letters, as large as the listing's at most, and the title whole.
+        QCOMPARE(calls->font().pixelSize(), 15);
+        form_->resize(1920, 1050);
+        QTRY_COMPARE(form_->size(), QSize(1920, 1050));
+        calls->repaint();
+        QVERIFY2(calls->font().pixelSize() > 15,
+                 qPrintable(QString::number(calls->font().pixelSize())));
+        QVERIFY(calls->font().pixelSize() <= page()->listing()->font().pixelSize());
+        QCOMPARE(calls->shownTitle(0), title);
     }
 
     // A step that writes or reads one character of a string marks that character alone, names
@@ -1558,6 +1645,230 @@ private slots:
         }
     }
 
+    // The memory follows the step: after each step, Back and jump, the cells the step wrote
+    // and read are in view, whatever the scale, without anyone scrolling.
+    void memoryFollowsTheStep_data() {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<bool>("scrolls"); // in the sample's window already
+        QTest::addColumn<QSize>("window");
+        // A hundred sorted numbers searched by halves, three times.
+        const QByteArray search(
+            "program p;\nconst N = 100;\nvar\n  a: array[1..N] of integer;\n"
+            "  i, r, x, lo, hi, m, found: integer;\nbegin\n"
+            "  for i := 1 to N do\n    a[i] := i * 37 mod 1000 + i * 1000;\n"
+            "  for r := 1 to 3 do\n  begin\n    x := a[(r * 61) mod N + 1];\n"
+            "    lo := 1;\n    hi := N;\n    found := 0;\n"
+            "    while (lo <= hi) and (found = 0) do\n    begin\n"
+            "      m := (lo + hi) div 2;\n"
+            "      if a[m] = x then\n        found := m\n"
+            "      else if a[m] < x then\n        lo := m + 1\n      else\n"
+            "        hi := m - 1;\n    end;\n    writeln(found);\n  end;\nend.\n");
+        // Pupils' records with a surname of 15 letters, sorted by swapping whole records.
+        const QByteArray records(
+            "program p;\nconst N = 12;\ntype\n  TPupil = record\n"
+            "    surname: string[15];\n    marks: array[1..3] of integer;\n"
+            "    avg: real;\n  end;\n"
+            "var\n  a: array[1..N] of TPupil;\n  t: TPupil;\n"
+            "  i, j: integer;\nbegin\n"
+            "  for i := 1 to N do\n  begin\n"
+            "    a[i].surname := 'Konstantinopols';\n"
+            "    a[i].marks[1] := i mod 5 + 1;\n    a[i].marks[2] := i mod 3 + 3;\n"
+            "    a[i].marks[3] := 5;\n"
+            "    a[i].avg := (a[i].marks[1] + a[i].marks[2] + a[i].marks[3]) / 3;\n"
+            "  end;\n"
+            "  for i := 1 to N - 1 do\n    for j := 1 to N - i do\n"
+            "      if a[j].avg < a[j + 1].avg then\n      begin\n"
+            "        t := a[j];\n        a[j] := a[j + 1];\n        a[j + 1] := t;\n"
+            "      end;\nend.\n");
+        for (const QSize window : {QSize(987, 672), QSize(1600, 1000)}) {
+            const QByteArray size = QByteArray::number(window.width());
+            QTest::newRow("binary search over 100, " + size) << search << true << window;
+            QTest::newRow("records sort, " + size) << records << false << window;
+        }
+    }
+    void memoryFollowsTheStep() {
+        QFETCH(QByteArray, source);
+        QFETCH(bool, scrolls);
+        QFETCH(QSize, window);
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("follow.pas"), source), false));
+        form_->resize(window);
+        QTRY_COMPARE(form_->size(), window);
+        QVERIFY2(page()->Compiled(), qPrintable(page()->Message()));
+        click("bbStart");
+        const Trace& trace = *player()->CurrentTrace();
+        QCOMPARE(trace.outcome, Outcome::Finished);
+        const std::uint32_t globals = page()->program().cellCount;
+        if (scrolls && window == QSize(987, 672)) {
+            // Otherwise there is nothing to follow.
+            QVERIFY(memory()->needsScrolling());
+        }
+        int scrolled = 0; // steps after which the view had moved
+        QPoint before;
+        // The cells written first, then those read: all of them in view when they fit in half
+        // the view together, else at least the first written.
+        const auto check = [&](const char* how) {
+            const std::size_t k = std::size_t(player()->Step() - 1);
+            QList<int> cells;
+            QRect together;
+            for (const auto& list : {trace.Writes(k), trace.Reads(k)}) {
+                for (const auto& a : list) {
+                    if (a.cell < globals) {
+                        cells << int(a.cell);
+                        together = together.united(memory()->cellRect(int(a.cell)));
+                    }
+                }
+            }
+            const QSize room = memory()->viewport()->size();
+            const bool fit =
+                2 * together.width() <= room.width() && 2 * together.height() <= room.height();
+            for (qsizetype i = 0; i < (fit ? cells.size() : qMin<qsizetype>(1, cells.size()));
+                 ++i) {
+                if (!memory()->cellShown(cells[i])) {
+                    qWarning("%s, step %d: %s out of view at %d, %d", how, int(k) + 1,
+                             qPrintable(memory()->cellName(cells[i])),
+                             memory()->horizontalScrollBar()->value(),
+                             memory()->verticalScrollBar()->value());
+                    return false;
+                }
+            }
+            const QPoint now(memory()->horizontalScrollBar()->value(),
+                             memory()->verticalScrollBar()->value());
+            scrolled += now != before;
+            before = now;
+            return true;
+        };
+        while (true) {
+            QVERIFY(check("step"));
+            if (player()->Step() == player()->Steps()) {
+                break;
+            }
+            click("bbNext");
+        }
+        QVERIFY(!memory()->needsScrolling() || scrolled > 0);
+        // Back, and jumps along the timeline in either direction.
+        for (int k = 0; k < 20; ++k) {
+            click("bbBack");
+            QVERIFY(check("back"));
+        }
+        std::mt19937 pick(7);
+        for (int k = 0; k < 40; ++k) {
+            timeline()->setValue(1 + int(pick() % unsigned(player()->Steps())));
+            QVERIFY(check("jump"));
+        }
+    }
+
+    // A program's window grows: resized as a maximised window on 1920 x 1080 is, the screen
+    // shows 80 columns beside the input box and the listing whole lines of 70 characters; a
+    // condition's answer never lies over its text; the bars between the parts move and are
+    // remembered, as the window's size is; the sample's window comes back as it was.
+    void theWindowGrowsForAProgram() {
+        const QRect sampleGeometry = form_->geometry();
+        QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
+        const QString print = QStringLiteral("  writeln('Наибольший элемент a[', k, '] = ', a[k], "
+                                             "', № ', k, '...');");
+        const QString test = QStringLiteral("    if (a[i] > a[k]) and (a[i] <> 0) and (i > 1) "
+                                            "and (k <= 10000) then");
+        QCOMPARE(print.size(), 70);
+        QCOMPARE(test.size(), 70);
+        const QString source =
+            QStringLiteral("program p;\nvar a: array[1..5] of integer; i, k: integer;\nbegin\n"
+                           "  for i := 1 to 5 do\n    read(a[i]);\n  k := 1;\n"
+                           "  for i := 1 to 5 do\n%1\n      k := i;\n%2\nend.\n")
+                .arg(test, print);
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("long.pas"), source.toUtf8()), false));
+        QVERIFY2(page()->Compiled(), qPrintable(page()->Message()));
+        QVERIFY(form_->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(form_->minimumSize(), QSize(987, 672));
+        QVERIFY(form_->maximumWidth() > 1920);
+        form_->resize(1920, 1050);
+        QTRY_COMPARE(form_->size(), QSize(1920, 1050));
+        page()->SetInput(QStringLiteral("3 9 4 1 7"));
+
+        ProgramListing* listing = page()->listing();
+        const QFontMetrics code(listing->font());
+        const auto textEnd = [&](int line) {
+            return listing->lineRect(line).left() - listing->horizontalScrollBar()->value() +
+                   code.horizontalAdvance(listing->lineText(line));
+        };
+        for (int line : {8, 10}) {
+            QVERIFY2(textEnd(line) <= listing->viewport()->width(),
+                     qPrintable(QStringLiteral("line %1 ends at %2 of %3")
+                                    .arg(line)
+                                    .arg(textEnd(line))
+                                    .arg(listing->viewport()->width())));
+        }
+        QVERIFY(page()->inputBox()->isVisible());
+        const QFontMetrics screen(page()->screen()->font());
+        const int columns =
+            page()->screen()->viewport()->width() / screen.horizontalAdvance(QLatin1Char('0'));
+        QVERIFY2(columns >= 80, qPrintable(QString::number(columns)));
+
+        // Every condition's answer after its text, at the sample's size too.
+        for (const QSize size : {QSize(1920, 1050), QSize(987, 672)}) {
+            form_->resize(size);
+            QTRY_COMPARE(form_->size(), size);
+            click("bbStart");
+            int answers = 0;
+            while (player()->Step() > 0 && player()->Step() < player()->Steps()) {
+                if (listing->answerLine() > 0) {
+                    ++answers;
+                    const int line = listing->answerLine();
+                    QVERIFY2(listing->answerRect().left() >= textEnd(line),
+                             qPrintable(QStringLiteral("step %1: %2 before %3, scrolled %4 of %5")
+                                            .arg(player()->Step())
+                                            .arg(listing->answerRect().left())
+                                            .arg(textEnd(line))
+                                            .arg(listing->horizontalScrollBar()->value())
+                                            .arg(listing->horizontalScrollBar()->maximum())));
+                    QVERIFY(listing->viewport()->rect().contains(listing->answerRect()));
+                }
+                click("bbNext");
+            }
+            QVERIFY(answers > 5);
+            click("bbStop");
+        }
+
+        // The bar between the listing and the memory, dragged 120 pixels to the left.
+        form_->resize(1600, 900);
+        QTRY_COMPARE(form_->size(), QSize(1600, 900));
+        SplitHandle* bar = page()->listingSplit();
+        QVERIFY(bar->isVisible());
+        const int before = listing->width();
+        const QPoint grip = bar->rect().center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(bar, grip - QPoint(120, 0));
+        // Where the mouse now is over the bar, which followed it.
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, grip);
+        QCOMPARE(listing->width(), before - 120);
+        QVERIFY(bar->geometry().contains(listing->geometry().topRight() + QPoint(1, 10)));
+        // The screen's bar, up by 50.
+        SplitHandle* screenBar = page()->screenSplit();
+        const int screenHeight = page()->screen()->height();
+        QTest::mousePress(screenBar, Qt::LeftButton, {}, screenBar->rect().center());
+        QTest::mouseMove(screenBar, screenBar->rect().center() - QPoint(0, 50));
+        QTest::mouseRelease(screenBar, Qt::LeftButton, {}, screenBar->rect().center());
+        // (within a pixel: where the mouse falls in the bar)
+        QVERIFY2(qAbs(page()->screen()->height() - screenHeight - 50) <= 1,
+                 qPrintable(QString::number(page()->screen()->height() - screenHeight)));
+        const int screenNow = page()->screen()->height();
+
+        // Back to the sample: its window as it was, at its place; the sample's bars are none.
+        form_->OpenBuiltInSample();
+        QCOMPARE(form_->geometry(), sampleGeometry);
+        QCOMPARE(form_->minimumSize(), form_->maximumSize());
+        QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(get<QWidget>("ScrollBox1")->width(), 463);
+
+        // A new window opens the program as the teacher left it.
+        form_.reset();
+        OpenWindow(4242);
+        QVERIFY(form_->OpenProgram(files_->filePath(QStringLiteral("long.pas")), false));
+        QTRY_COMPARE(form_->size(), QSize(1600, 900));
+        QCOMPARE(page()->listing()->width(), before - 120);
+        QCOMPARE(page()->screen()->height(), screenNow);
+    }
+
     // Opening programs and going back to the sample moves nothing of the sample's.
     void sampleControlsStayInPlace() {
         struct Where {
@@ -1570,6 +1881,11 @@ private slots:
                 before.insert(w, {w->geometry(), w->isVisibleTo(form_.get())});
             }
         }
+        const auto bar = [&] {
+            const QScrollBar* b = get<QScrollArea>("ScrollBox1")->verticalScrollBar();
+            return QList<int>{b->value(), b->maximum(), b->pageStep(), b->height()};
+        };
+        const QList<int> barBefore = bar();
         QVERIFY(form_->OpenProgram(TForm1::ExamplesFolder() + QStringLiteral("/average_marks.pas"),
                                    false));
         // The key to the marks stays for a program, clear of its memory.
@@ -1578,6 +1894,9 @@ private slots:
         QVERIFY(!legend->geometry().intersects(memory()->geometry()));
         click("bbStart");
         click("bbNext");
+        // A program's window made larger: the sample's comes back at its one size all the same.
+        form_->resize(1500, 950);
+        QTRY_COMPARE(form_->size(), QSize(1500, 950));
         QVERIFY(form_->OpenProgram(write(QStringLiteral("bad.pas"), "program p;\nbegin\n  x\n"),
                                    false));
         QVERIFY(messageLine()->isVisible());
@@ -1587,8 +1906,11 @@ private slots:
             QVERIFY2(it.key()->geometry() == it->rect, qPrintable(name));
             QVERIFY2(it.key()->isVisibleTo(form_.get()) == it->visible, qPrintable(name));
         }
+        QCOMPARE(bar(), barBefore);
     }
 
+    // The examples by topic, each under a short name whole in the menu, its task in the
+    // tooltip; the built-in sample first.
     void examplesMenu() {
         QMenu* menu = form_->examplesMenu();
         emit menu->aboutToShow();
@@ -1596,31 +1918,52 @@ private slots:
         QVERIFY(actions.size() > 2);
         QVERIFY(actions[0]->text().contains(QStringLiteral("встроенный пример")));
         QVERIFY(actions[0]->isChecked());
-        QVERIFY(actions[1]->isSeparator());
-        QStringList listed;
-        for (int k = 2; k < actions.size(); ++k) {
-            QVERIFY(!actions[k]->isSeparator()); // no recent files yet
-            QVERIFY(!actions[k]->text().isEmpty());
-            listed << actions[k]->toolTip();
+        QStringList listed, topics;
+        QHash<QString, QString> topicOf;
+        for (int k = 1; k < actions.size(); ++k) {
+            QAction* a = actions[k];
+            if (a->isSeparator()) {
+                topics << a->text();
+                continue;
+            }
+            const QString file = a->data().toString();
+            listed << file;
+            topicOf.insert(file, topics.last());
+            QVERIFY2(!a->text().isEmpty() && a->text().size() <= 32 && !a->text().endsWith(u'…'),
+                     qPrintable(a->text()));
+            // The task its comment states, not the file's name, in the tooltip.
+            QVERIFY2(a->toolTip().size() > a->text().size() && !a->toolTip().contains(".pas"),
+                     qPrintable(a->toolTip()));
         }
+        QCOMPARE(topics, (QStringList{"Массивы", "Процедуры и функции", "Строки", "Записи",
+                                      "Файлы и входные данные"}));
         QStringList shipped = QDir(TForm1::ExamplesFolder())
                                   .entryList({QStringLiteral("*.pas")}, QDir::Files, QDir::Name);
         shipped.removeAll(QStringLiteral("rowswap_sample.pas"));
+        listed.sort();
         QCOMPARE(listed, shipped);
-        // The task its comment states, not the file's name.
-        const int max = int(shipped.indexOf(QStringLiteral("max_index.pas")));
-        QVERIFY(max >= 0);
-        QVERIFY(!actions[2 + max]->text().contains(QStringLiteral(".pas")));
+        QCOMPARE(topicOf.value("bubble_sort.pas"), QStringLiteral("Массивы"));
+        QCOMPARE(topicOf.value("factorial.pas"), QStringLiteral("Процедуры и функции"));
+        QCOMPARE(topicOf.value("palindrome.pas"), QStringLiteral("Строки"));
+        QCOMPARE(topicOf.value("pupils_records.pas"), QStringLiteral("Записи"));
+        QCOMPARE(topicOf.value("eof_sum.pas"), QStringLiteral("Файлы и входные данные"));
 
-        actions[2 + max]->trigger();
+        const auto entry = [&](const char* file) {
+            for (QAction* a : menu->actions()) {
+                if (a->data().toString() == QLatin1String(file)) {
+                    return a;
+                }
+            }
+            return static_cast<QAction*>(nullptr);
+        };
+        entry("max_index.pas")->trigger();
         QCOMPARE(form_->ProgramPath(),
                  QFileInfo(TForm1::ExamplesFolder() + QStringLiteral("/max_index.pas"))
                      .absoluteFilePath());
         emit menu->aboutToShow();
-        actions = menu->actions();
-        QVERIFY(!actions[0]->isChecked());
-        QVERIFY(actions[2 + max]->isChecked());
-        actions[0]->trigger();
+        QVERIFY(!menu->actions()[0]->isChecked());
+        QVERIFY(entry("max_index.pas")->isChecked());
+        menu->actions()[0]->trigger();
         QVERIFY(!form_->ProgramOpen());
         QCOMPARE(form_->windowTitle(), kSampleTitle);
     }

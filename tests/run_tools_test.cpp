@@ -400,8 +400,9 @@ private slots:
         auto* pace = get<QComboBox>("Pace");
         QCOMPARE(pace->currentText(), QStringLiteral("1 с"));
         QCOMPARE(timer->interval(), 1000);
-        QCOMPARE(pace->count(), 5);
-        QCOMPARE(pace->itemText(0), QStringLiteral("0,25 с"));
+        QCOMPARE(pace->count(), 6);
+        QCOMPARE(pace->itemText(0), QStringLiteral("0,1 с"));
+        QCOMPARE(pace->itemText(1), QStringLiteral("0,25 с"));
         // + and - move one notch, the keypad's too; idle, the timer takes it at once.
         QWidget* start = get<QPushButton>("bbStart");
         key(start, Qt::Key_Plus);
@@ -417,7 +418,7 @@ private slots:
         QCOMPARE(timer->interval(), 2000);
         timer->setInterval(10); // let this countdown end soon
         QTRY_COMPARE(step(), 2);
-        QCOMPARE(timer->interval(), 250);
+        QCOMPARE(timer->interval(), 100);
         QVERIFY(timer->isActive());
         click("bbStop");
     }

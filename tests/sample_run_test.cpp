@@ -261,20 +261,22 @@ TEST(SampleRun, BackAndJumpsOnlyWhileSteppingByHand) {
     EXPECT_EQ(f.Snap().lines, running.lines);
 }
 
-TEST(SampleRun, PaceMovesOneNotchAtATimeBetweenAQuarterSecondAndFourSeconds) {
+TEST(SampleRun, PaceMovesOneNotchAtATimeBetweenATenthOfASecondAndFourSeconds) {
     MersenneRandom random(1);
     FakeSampleForm f(random);
     EXPECT_EQ(f.interval.intervalMs, Demonstration::kTimerIntervalMs); // as the form makes it
     f.control.SetPace(f.control.Pace() - 1);
     EXPECT_EQ(f.interval.intervalMs, 500);
     f.control.SetPace(f.control.Pace() - 1);
-    f.control.SetPace(f.control.Pace() - 1);
     EXPECT_EQ(f.interval.intervalMs, 250);
-    for (int k = 0; k < 6; ++k) {
+    f.control.SetPace(f.control.Pace() - 1);
+    f.control.SetPace(f.control.Pace() - 1);
+    EXPECT_EQ(f.interval.intervalMs, 100);
+    for (int k = 0; k < 7; ++k) {
         f.control.SetPace(f.control.Pace() + 1);
     }
     EXPECT_EQ(f.interval.intervalMs, 4000);
-    EXPECT_EQ(f.control.Pace(), 4);
+    EXPECT_EQ(f.control.Pace(), 5);
     // The pace changes nothing on the screen and leaves a countdown alone.
     f.control.Auto();
     const Snapshot shown = f.Snap();

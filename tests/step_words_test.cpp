@@ -2,6 +2,7 @@
 // loops and conditions, reads, writes, what was printed or typed, and the error.
 #include "player.h"
 #include "step_words.h"
+#include "text_files.h"
 
 #include <QtTest>
 
@@ -38,6 +39,42 @@ private slots:
             "Строка 5: textcolor(red). Цвет не меняется: экран показывает текст одним цветом",
             "Строка 6: if eoln then. Строка ввода закончилась. Условие eoln истинно",
             "Строка 6: writeln(x). Прочитано: x = 5. Экран: 5",
+        };
+        QCOMPARE(said, expected);
+    }
+
+    // What a step took from a file and what it wrote to one; eof of a file is said by the
+    // condition, not as the input's answer.
+    void files() {
+        const CompileResult c =
+            Compile("var f, g: text; x: integer;\n"
+                    "begin\n"
+                    "  assign(f, 'in.txt'); reset(f);\n"
+                    "  assign(g, 'out.txt'); rewrite(g);\n"
+                    "  while not eof(f) do begin readln(f, x); write(g, x * 2, ' ') end;\n"
+                    "  writeln(g);\n"
+                    "end.\n");
+        QVERIFY2(c.ok, c.error.message.c_str());
+        FpcRandom random(1);
+        MemoryFiles files;
+        files.files["in.txt"] = "3\n";
+        const Trace t = Run(c.program, "", random, files);
+        QStringList said;
+        for (std::size_t k = 0; k < t.StepCount(); ++k) {
+            said << StepAnnouncement(c.program, t, k);
+        }
+        const QStringList expected = {
+            "Строка 3: assign(f, 'in.txt'). Изменено: f = 'in.txt: закрыт'",
+            "Строка 3: reset(f). Изменено: f = 'in.txt: чтение, строка 1'",
+            "Строка 4: assign(g, 'out.txt'). Изменено: g = 'out.txt: закрыт'",
+            "Строка 4: rewrite(g). Изменено: g = 'out.txt: запись'",
+            "Строка 5: while not eof(f) do. Условие not eof(f) истинно: начало цикла",
+            "Строка 5: readln(f, x). Изменено: x = 3, f = 'in.txt: чтение, строка 2'. Из файла "
+            "in.txt "
+            "прочитано: 3",
+            "Строка 5: write(g, x * 2, ' '). Прочитано: x = 3. В файл out.txt записано: 6",
+            "Строка 5: while not eof(f) do. Условие not eof(f) ложно: выход из цикла",
+            "Строка 6: writeln(g). В файл out.txt записано: перевод строки",
         };
         QCOMPARE(said, expected);
     }

@@ -107,10 +107,10 @@ TEST(TraceTable, SmallProgramsGiveTheirTables) {
          "",
          "Шаг;Строка;Оператор;i;b;x;Вывод\n"
          "1;3;i := 2;2;;;\n"
-         "2;3;b := i > 1;;TRUE;;\n"
-         "3;3;x := i / 4;;;0,5;\n"
+         "2;3;b := i > 1;[2];TRUE;;\n"
+         "3;3;x := i / 4;[2];;\"0,5\";\n"
          "4;4;x := x * 1e30;;;5e+29;\n"
-         "5;4;writeln(b, ' ', i);;;;\"TRUE 2\n\"\n"
+         "5;4;\"writeln(b, ' ', i)\";[2];[TRUE];;\"TRUE 2\n\"\n"
          "6;4;x := -x;;;-5e+29;\n"},
         {"quotes, semicolons and blanks at the ends in statements and printed text",
          "begin\n"
@@ -125,7 +125,8 @@ TEST(TraceTable, SmallProgramsGiveTheirTables) {
          "2;3;\"write('say \"\"hi\"\"')\";\"say \"\"hi\"\"\"\n"
          "3;4;write(' x ');\" x \"\n"
          "4;5;writeln;\"\n\"\n"},
-        {"only the cells written, in row order; a statement over two lines with a tab",
+        {"only the cells written, in row order, after the scalars; a statement over two lines "
+         "with a tab; the values read in brackets",
          "var A: array[1..2, 1..3] of integer; k: integer;\n"
          "begin\n"
          "  A[2, 1] := 5;\n"
@@ -134,10 +135,10 @@ TEST(TraceTable, SmallProgramsGiveTheirTables) {
          "  k := A[1, 3]\n"
          "end.\n",
          "",
-         "Шаг;Строка;Оператор;A[1, 3];A[2, 1];k;Вывод\n"
-         "1;3;A[2, 1] := 5;;5;;\n"
-         "2;4;A[1, 3] := A[2, 1] + 1;6;;;\n"
-         "3;6;k := A[1, 3];;;6;\n"},
+         "Шаг;Строка;Оператор;k;\"A[1, 3]\";\"A[2, 1]\";Вывод\n"
+         "1;3;\"A[2, 1] := 5\";;;5;\n"
+         "2;4;\"A[1, 3] := A[2, 1] + 1\";;6;[5];\n"
+         "3;6;\"k := A[1, 3]\";6;[6];;\n"},
         {"the input a read takes is not printed text; columns count characters",
          "var n: integer;\n"
          "begin\n"
@@ -146,7 +147,7 @@ TEST(TraceTable, SmallProgramsGiveTheirTables) {
          "7\n",
          "Шаг;Строка;Оператор;n;Вывод\n"
          "1;3;readln(n);7;\n"
-         "2;3;writeln('n = ', n);;\"n = 7\n\"\n"},
+         "2;3;\"writeln('n = ', n)\";[7];\"n = 7\n\"\n"},
         {"a for variable is written on every header step, after the loop one past its end",
          "var i, s: integer;\n"
          "begin\n"
@@ -157,12 +158,12 @@ TEST(TraceTable, SmallProgramsGiveTheirTables) {
          "Шаг;Строка;Оператор;i;s;Вывод\n"
          "1;3;s := 0;;0;\n"
          "2;4;for i := 1 to 2 do;1;;\n"
-         "3;4;s := s + i;;1;\n"
+         "3;4;s := s + i;[1];1;\n"
          "4;4;for i := 1 to 2 do;2;;\n"
-         "5;4;s := s + i;;3;\n"
+         "5;4;s := s + i;[2];3;\n"
          "6;4;for i := 1 to 2 do;3;;\n"},
         {"a routine's variables after the globals, named after it, whichever call writes them; "
-         "a var parameter's write in its argument's column",
+         "a var parameter's write in its argument's column; the conditions' answers",
          "var n, s: integer;\n"
          "function Fact(k: integer): integer;\n"
          "begin\n"
@@ -177,19 +178,19 @@ TEST(TraceTable, SmallProgramsGiveTheirTables) {
          "  n := Fact(2); s := 1; AddTo(s, n)\n"
          "end.\n",
          "",
-         "Шаг;Строка;Оператор;n;s;Fact.k;Fact.Fact;AddTo.d;AddTo.t;Вывод\n"
-         "1;12;n := Fact(2);;;2;;;;\n"
-         "2;4;if k <= 1 then;;;;;;;\n"
-         "3;4;Fact := k * Fact(k - 1);;;1;;;;\n"
-         "4;4;if k <= 1 then;;;;;;;\n"
-         "5;4;Fact := 1;;;;1;;;\n"
-         "6;5;end;;;;2;;;\n"
-         "7;5;end;2;;;;;;\n"
-         "8;12;s := 1;;1;;;;;\n"
-         "9;12;AddTo(s, n);;;;;2;;\n"
-         "10;9;t := acc + d;;;;;;3;\n"
-         "11;9;acc := t;;3;;;;;\n"
-         "12;10;end;;;;;;;\n"},
+         "Шаг;Строка;Оператор;Условие;n;s;Fact.k;Fact.Fact;AddTo.d;AddTo.t;Вывод\n"
+         "1;12;n := Fact(2);;;;2;;;;\n"
+         "2;4;if k <= 1 then;FALSE;;;[2];;;;\n"
+         "3;4;Fact := k * Fact(k - 1);;;;1;;;;\n"
+         "4;4;if k <= 1 then;TRUE;;;[1];;;;\n"
+         "5;4;Fact := 1;;;;;1;;;\n"
+         "6;5;end;;;;;2;;;\n"
+         "7;5;end;;2;;;;;;\n"
+         "8;12;s := 1;;;1;;;;;\n"
+         "9;12;\"AddTo(s, n)\";;[2];;;;2;;\n"
+         "10;9;t := acc + d;;;[1];;;[2];3;\n"
+         "11;9;acc := t;;;3;;;;[3];\n"
+         "12;10;end;;;;;;;;\n"},
         {"Russian letters whole in every value, a string[15] cut after its 15th letter",
          "var s: string[15]; c: char;\n"
          "begin\n"
@@ -201,9 +202,10 @@ TEST(TraceTable, SmallProgramsGiveTheirTables) {
          "",
          "Шаг;Строка;Оператор;s;c;Вывод\n"
          "1;3;s := 'Кузнецова-Старостина';'Кузнецова-Старо';;\n"
-         "2;4;c := s[3];;'з';\n"
+         "2;4;c := s[3];['Кузнецова-Старо'];'з';\n"
          "3;5;s[3] := 'Я';'КуЯнецова-Старо';;\n"
-         "4;6;writeln(s, ' ', c, ' ', length(s));;;\"КуЯнецова-Старо з 15\n\"\n"},
+         "4;6;\"writeln(s, ' ', c, ' ', length(s))\";['КуЯнецова-Старо'];['з'];"
+         "\"КуЯнецова-Старо з 15\n\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,9 +221,12 @@ TEST(TraceTable, FieldsAreQuotedOnlyWhereASpreadsheetNeedsIt) {
     };
     const Case cases[] = {
         {"", ';', ""},
-        {"A[2, 3]", ';', "A[2, 3]"},
+        {"A[2, 3]", ';', "\"A[2, 3]\""},
+        {"4,25", ';', "\"4,25\""},
         {"a;b", ';', "\"a;b\""},
-        {"a;b", '\t', "a;b"},
+        {"a;b", '\t', "\"a;b\""},
+        {"a\tb", ';', "\"a\tb\""},
+        {"a,b", '\t', "\"a,b\""},
         {"a\tb", '\t', "\"a\tb\""},
         {"x\"y", ';', "\"x\"\"y\""},
         {"\"", '\t', "\"\"\"\""},
@@ -280,9 +285,14 @@ TEST(TraceTable, ExamplesReadBackAgreeWithTheirJsonSteps) {
 
         const std::regex line("\"line\":(\\d+),");
         const std::regex writes("\"writes\":\\[(.*)\\],\"printed\"");
+        const std::regex reads("\"reads\":\\[(.*)\\],\"writes\"");
+        const std::regex condition("\"condition\":(true|false)");
         // A write into a call's frame is named in the table after the frame's routine.
-        const std::regex write("\\{\"name\":\"([^\"]*)\"(?:,\"frame\":(\\d+))?,\"value\":"
-                               "(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}]*)");
+        const std::regex access("\\{\"name\":\"([^\"]*)\"(?:,\"frame\":(\\d+))?,\"value\":"
+                                "(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}]*)");
+        // The values column: after «Условие» when some step works out a condition.
+        const bool conditions = header[3] == "Условие";
+        const std::size_t first = conditions ? 4 : 3;
         std::set<std::string> everWritten;
         std::string printed;
         for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
@@ -293,39 +303,58 @@ TEST(TraceTable, ExamplesReadBackAgreeWithTheirJsonSteps) {
             std::smatch m;
             ASSERT_TRUE(std::regex_search(json, m, line));
             EXPECT_EQ(row[1], m[1].str());
-            // The values the JSON says were written, as the table writes them.
+            if (conditions) {
+                const bool has = std::regex_search(json, m, condition);
+                EXPECT_EQ(row[3], !has ? "" : m[1] == "true" ? "TRUE" : "FALSE") << json;
+            } else {
+                EXPECT_EQ(json.find("\"condition\""), std::string::npos);
+            }
+            // The values the JSON says were written, as the table writes them, and the values
+            // read in brackets where nothing was written.
+            const std::vector<Frame> frames = r.trace.FramesDuring(k);
+            const auto accesses = [&](const std::string& list, auto&& put) {
+                for (auto w = std::sregex_iterator(list.begin(), list.end(), access);
+                     w != std::sregex_iterator(); ++w) {
+                    std::string name = (*w)[1];
+                    if ((*w)[2].matched) {
+                        const auto f = std::stoul((*w)[2].str()) - 1;
+                        ASSERT_LT(f, frames.size()) << json;
+                        name = r.program.routines[frames[f].routine].name + "." + name;
+                    }
+                    std::string value = (*w)[3];
+                    if (value.starts_with('"')) { // a string or char: in apostrophes
+                        value = StringText(JsonText(value));
+                    } else {
+                        std::replace(value.begin(), value.end(), '.', ',');
+                    }
+                    if (value == "true" || value == "false") {
+                        value = value == "true" ? "TRUE" : "FALSE";
+                    }
+                    put(name, value);
+                }
+            };
             std::map<std::string, std::string> expected;
             ASSERT_TRUE(std::regex_search(json, m, writes));
-            const std::string list = m[1];
-            const std::vector<Frame> frames = r.trace.FramesDuring(k);
-            for (auto w = std::sregex_iterator(list.begin(), list.end(), write);
-                 w != std::sregex_iterator(); ++w) {
-                std::string name = (*w)[1];
-                if ((*w)[2].matched) {
-                    const auto f = std::stoul((*w)[2].str()) - 1;
-                    ASSERT_LT(f, frames.size()) << json;
-                    name = r.program.routines[frames[f].routine].name + "." + name;
-                }
-                std::string value = (*w)[3];
-                if (value.starts_with('"')) { // a string or char: in apostrophes in the table
-                    value = StringText(JsonText(value));
-                } else {
-                    std::replace(value.begin(), value.end(), '.', ',');
-                }
-                if (value == "true" || value == "false") {
-                    value = value == "true" ? "TRUE" : "FALSE";
-                }
+            accesses(m[1].str(), [&](const std::string& name, const std::string& value) {
                 expected[name] = value;
                 everWritten.insert(name);
-            }
-            for (std::size_t c = 3; c + 1 < header.size(); ++c) {
+            });
+            std::map<std::string, std::string> read;
+            ASSERT_TRUE(std::regex_search(json, m, reads));
+            accesses(m[1].str(), [&](const std::string& name, const std::string& value) {
+                read[name] = "[" + value + "]";
+            });
+            expected.merge(read);
+            for (std::size_t c = first; c + 1 < header.size(); ++c) {
                 const auto e = expected.find(header[c]);
                 EXPECT_EQ(row[c], e == expected.end() ? "" : e->second)
                     << "step " << k + 1 << ", " << header[c];
             }
             printed += row.back();
         }
-        EXPECT_EQ(std::set<std::string>(header.begin() + 3, header.end() - 1), everWritten);
+        EXPECT_EQ(std::set<std::string>(header.begin() + static_cast<std::ptrdiff_t>(first),
+                                        header.end() - 1),
+                  everWritten);
         EXPECT_EQ(printed, PrintedOutput(r.program, r.trace));
         ++checked;
     }
@@ -359,14 +388,15 @@ TEST(TraceTable, CommandLineStopsAtARunTimeErrorAndAtTheStepLimit) {
     };
     const Case cases[] = {
         {"finished", "var a: array[1..3] of integer;\nbegin\n  a[3] := 1;\n  write(a[3])\nend.\n",
-         0, 3, "2;4;write(a[3]);;1\n", ""},
+         0, 3, "2;4;write(a[3]);[1];1\n", ""},
         {"a run-time error keeps what the failing step printed",
          "var a: array[1..3] of integer; i: integer;\nbegin\n  i := 4;\n  write('ab', a[i])\n"
          "end.\n",
-         kConsoleProgramError, 3, "2;4;write('ab', a[i]);;ab\n",
+         kConsoleProgramError, 3, "2;4;\"write('ab', a[i])\";;ab\n",
          ":4:3: ошибка выполнения: Индекс вне границ массива: a[4]"},
         {"the step limit", "var i: integer;\nbegin\n  i := 0;\n  while true do\n    inc(i)\nend.\n",
-         kConsoleProgramError, kMaxSteps + 1, "100000;4;while true do;;\n", "ошибка выполнения:"},
+         kConsoleProgramError, kMaxSteps + 1, "100000;4;while true do;TRUE;;\n",
+         "ошибка выполнения:"},
     };
     const fs::path file = fs::temp_directory_path() / "rowswap_trace_table_test.pas";
     for (const Case& c : cases) {
@@ -436,4 +466,52 @@ TEST(TraceTable, CommandLineRefusesAHugeTable) {
     EXPECT_NE(err.str().find("40009 шагов, 5002 столбца значений), а можно не больше 100 МиБ"),
               std::string::npos)
         << err.str();
+}
+
+// The pass each loop around a step is on: from 1 at every entry into the loop (the inner loop
+// starts again in each pass of the outer), none on the header that leaves it; a repeat's pass
+// ends with its until.
+TEST(TraceTable, LoopPassesCountEachEntryAfresh) {
+    const Ran r = RunText("var i, j, k, s: integer;\n"
+                          "begin\n"
+                          "  s := 0;\n"
+                          "  for i := 1 to 2 do\n"
+                          "    for j := 1 to i do s := s + j;\n"
+                          "  k := 0;\n"
+                          "  while k < 2 do k := k + 1;\n"
+                          "  repeat k := k - 1 until k = 0\n"
+                          "end.\n");
+    const LoopPasses passes(r.program, r.trace);
+    std::vector<std::string> shown;
+    for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
+        shown.push_back(SourceLineText(r.program, r.program.sites[r.trace.StepAt(k).site].range) +
+                        " | " + passes.Text(r.program, r.trace, k));
+    }
+    const std::vector<std::string> expected = {
+        "s := 0 | ",
+        "for i := 1 to 2 do | i: 1",
+        "for j := 1 to i do | i: 1, j: 1",
+        "s := s + j | i: 1, j: 1",
+        "for j := 1 to i do | i: 1",
+        "for i := 1 to 2 do | i: 2",
+        "for j := 1 to i do | i: 2, j: 1",
+        "s := s + j | i: 2, j: 1",
+        "for j := 1 to i do | i: 2, j: 2",
+        "s := s + j | i: 2, j: 2",
+        "for j := 1 to i do | i: 2",
+        "for i := 1 to 2 do | ",
+        "k := 0 | ",
+        "while k < 2 do | while: 1",
+        "k := k + 1 | while: 1",
+        "while k < 2 do | while: 2",
+        "k := k + 1 | while: 2",
+        "while k < 2 do | ",
+        "k := k - 1 | repeat: 1",
+        "until k = 0 | repeat: 1",
+        "k := k - 1 | repeat: 2",
+        "until k = 0 | repeat: 2",
+    };
+    EXPECT_EQ(shown, expected);
+    // Folded, a row names its outermost loop only.
+    EXPECT_EQ(passes.Text(r.program, r.trace, 8, 1), "i: 2");
 }

@@ -13,17 +13,29 @@
 #include "player.h"
 #include "program_page.h"
 #include "source.h"
+#include "table_print.h"
 #include "trace_table.h"
 #include "trace_table_model.h"
 #include "trace_table_page.h"
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
 #include <QStandardPaths>
@@ -32,6 +44,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -59,8 +73,16 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
         const Trace& trace = *form_->player()->CurrentTrace();
         const Program& program = *model()->program();
         const TraceTable columns(program, trace);
-        QCOMPARE(model()->columnCount(), int(columns.ColumnCount()) + 4);
-        const std::vector<std::string> header = TableHeader(program, columns);
+        QCOMPARE(model()->columnCount(), int(columns.ColumnCount()) + 5);
+        std::vector<std::string> header = TableHeader(program, columns);
+        // The view shows a condition's answer after the statement, the CSV in a column; the
+        // view has the loops' passes there.
+        if (columns.HasConditions()) {
+            QCOMPARE(header[3], std::string("Условие"));
+            header.erase(header.begin() + 3);
+        }
+        header.insert(header.begin() + 3, "Проход");
+        const LoopPasses passes(program, trace);
         for (int c = 0; c < model()->columnCount(); ++c) {
             QCOMPARE(model()->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
                      QString::fromStdString(header[static_cast<std::size_t>(c)]));
@@ -68,7 +90,8 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
         for (int r = 0; r < model()->rowCount(); ++r) {
             const TableRow row = MakeTableRow(program, trace, columns, std::size_t(r));
             QStringList expected{QString::fromStdString(row.step), QString::fromStdString(row.line),
-                                 QString::fromStdString(row.statement)};
+                                 QString::fromStdString(row.statement),
+                                 QString::fromStdString(passes.Text(program, trace, r))};
             for (const std::string& v : row.values) {
                 expected << QString::fromStdString(v);
             }
@@ -78,6 +101,7 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
                 shown << model()->CellText(r, c);
             }
             QCOMPARE(shown, expected);
+            QCOMPARE(model()->ConditionText(r), QString::fromStdString(row.condition));
             // The view also shows the values a step reads, in their colour (of the globals).
             for (const Access& a : trace.Reads(std::size_t(r))) {
                 if (columns.ColumnOf(a.cell) < 0) {
@@ -124,7 +148,9 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
         QCOMPARE(int(*model()->Current()) + 1, step);
         const QRect row = table()->view()->visualRect(
             model()->index(model()->RowOfStep(std::size_t(step - 1)), 0));
-        QVERIFY(table()->view()->viewport()->rect().contains(row));
+        // In view up and down; sideways the step's column stays in view whatever the scroll.
+        const QRect shown = table()->view()->viewport()->rect();
+        QVERIFY(shown.top() <= row.top() && row.bottom() <= shown.bottom());
     }
     void clickRow(int step) {
         QTableView* view = table()->view();
@@ -230,9 +256,10 @@ private slots:
                 model()->headerData(first, Qt::Horizontal, TraceTableModel::kGroupLastRole).toInt(),
                 last);
             QVERIFY(shown >= 0);
-            QStringList values;
+            QStringList values; // written, not read (in brackets)
             for (int r = 0; r < model()->rowCount(); ++r) {
-                if (!model()->CellText(r, shown).isEmpty()) {
+                if (!model()->CellText(r, shown).isEmpty() &&
+                    !model()->CellText(r, shown).startsWith(QLatin1Char('['))) {
                     values << model()->CellText(r, shown);
                 }
             }
@@ -272,19 +299,21 @@ private slots:
         click("bbStart");
         timeline()->setValue(form_->player()->Steps());
         get<PageControl>("PageControl1")->setCurrentIndex(2);
+        // The record t, a scalar, before the array a.
         QStringList labels, groups;
+        int ofA = 0;
         for (int k = TraceTableModel::kFirstValueColumn; k + 1 < model()->columnCount(); ++k) {
             const QString group =
                 model()->headerData(k, Qt::Horizontal, TraceTableModel::kGroupRole).toString();
-            if (group == QLatin1String("t") || (group == QLatin1String("a") && labels.size() < 6)) {
+            if (group == QLatin1String("t") || (group == QLatin1String("a") && ofA++ < 6)) {
                 labels << model()->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString();
                 groups << group;
             }
         }
-        QCOMPARE(labels,
-                 QStringList({"[1].num", "[1].marks[1]", "[1].marks[2]", "[1].marks[3]", "[1].avg",
-                              "[2].num", "num", "marks[1]", "marks[2]", "marks[3]", "avg"}));
-        QCOMPARE(groups, QStringList({"a", "a", "a", "a", "a", "a", "t", "t", "t", "t", "t"}));
+        QCOMPARE(labels, QStringList({"num", "marks[1]", "marks[2]", "marks[3]", "avg", "[1].num",
+                                      "[1].marks[1]", "[1].marks[2]", "[1].marks[3]", "[1].avg",
+                                      "[2].num"}));
+        QCOMPARE(groups, QStringList({"t", "t", "t", "t", "t", "a", "a", "a", "a", "a", "a"}));
     }
 
     // A row clicked goes where the timeline goes, Back goes on from there, and the arrows in the
@@ -327,13 +356,63 @@ private slots:
         QVERIFY(QApplication::focusWidget() == get<QPushButton>("bbNext"));
     }
 
+    // Scrolled sideways, the step, the line and the statement stay where they were, over the
+    // values passing under them; the steps that follow keep the sideways position; a click on
+    // the part that stays is a jump as anywhere else.
+    void frozenColumnsStayInView() {
+        open("pupils_records.pas");
+        click("bbStart");
+        for (int k = 0; k < 40; ++k) {
+            form_->bbNextClick();
+        }
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        auto* view = qobject_cast<QTableView*>(table()->view());
+        auto* frozen = view->findChild<QTableView*>(QStringLiteral("traceTableFrozen"));
+        QVERIFY(frozen);
+        QTRY_VERIFY(frozen->isVisible());
+        int fixed = 0;
+        for (int c = 0; c < TraceTableModel::kFirstValueColumn; ++c) {
+            QVERIFY(!frozen->isColumnHidden(c));
+            QCOMPARE(frozen->columnWidth(c), view->columnWidth(c));
+            fixed += view->columnWidth(c);
+        }
+        QVERIFY(frozen->isColumnHidden(TraceTableModel::kFirstValueColumn));
+        QVERIFY(frozen->width() >= fixed && frozen->width() <= fixed + 4);
+        QScrollBar* sideways = view->horizontalScrollBar();
+        QTRY_VERIFY(sideways->maximum() > 0);
+        sideways->setValue(sideways->maximum());
+        // The first value column has gone under the part that stays; the statement has not.
+        QVERIFY(view->columnViewportPosition(TraceTableModel::kFirstValueColumn) < fixed);
+        const QPoint passes(fixed - 5, frozen->horizontalHeader()->height() + 5);
+        QCOMPARE(frozen->indexAt(frozen->viewport()->mapFrom(frozen, passes)).column(),
+                 TraceTableModel::kPassColumn);
+        const int at = sideways->value();
+        QVERIFY(at > 0);
+        for (int k = 0; k < 5; ++k) {
+            form_->bbNextClick();
+        }
+        QCOMPARE(sideways->value(), at);
+        QCOMPARE(frozen->verticalScrollBar()->value(), view->verticalScrollBar()->value());
+        // A row clicked on the part that stays.
+        const QModelIndex line = model()->index(30, TraceTableModel::kLineColumn);
+        view->scrollTo(line);
+        QCOMPARE(frozen->verticalScrollBar()->value(), view->verticalScrollBar()->value());
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {},
+                          frozen->visualRect(line).center());
+        compareStep(31);
+        QCOMPARE(sideways->value(), at);
+        // A column widened by hand is as wide in both.
+        frozen->setColumnWidth(TraceTableModel::kStatementColumn, 300);
+        QCOMPARE(view->columnWidth(TraceTableModel::kStatementColumn), 300);
+    }
+
     void exports() {
         open("bubble_sort.pas");
         TraceTablePage* t = table();
         // Before any run, an export makes a run of its own.
         const QByteArray before = t->ExportBytes(TraceTablePage::Export::Csv);
         QVERIFY(before.startsWith("\xEF\xBB\xBF"));
-        QVERIFY(before.contains("Шаг;Строка;Оператор;a[1];"));
+        QVERIFY(before.contains("Шаг;Строка;Оператор;Условие;i;j;t;a[1];"));
         click("bbStart");
         for (int k = 0; k < 5; ++k) {
             form_->bbNextClick();
@@ -362,8 +441,9 @@ private slots:
         s->select(model()->index(1, TraceTableModel::kLineColumn), QItemSelectionModel::Select);
         s->select(model()->index(2, TraceTableModel::kStatementColumn),
                   QItemSelectionModel::Select);
+        // The statement's column brings the condition's after it, as in the CSV.
         QCOMPARE(t->SelectionText(),
-                 QStringLiteral("10\t\n\t") + model()->CellText(2, 2) + QStringLiteral("\n"));
+                 QStringLiteral("10\t\t\n\t") + model()->CellText(2, 2) + QStringLiteral("\t\n"));
         get<PageControl>("PageControl1")->setCurrentIndex(2);
         t->view()->setFocus();
         QTest::keySequence(t->view(), QKeySequence::Copy);
@@ -467,6 +547,16 @@ private slots:
                 .arg(QString::fromStdString(SizeInRussian(bytes)));
         QVERIFY2(asked[0].startsWith(saveQuestion), qPrintable(asked[0]));
         QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.csv")}).isEmpty());
+        // Printed, it would take thousands of pages: asked, and no preview when the answer is no.
+        bool previewed = false;
+        t->onPreview = [&](QPrintPreviewDialog&) { previewed = true; };
+        t->PrintPreview(false);
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked[1].startsWith(QStringLiteral("Таблица займёт около ")) &&
+                     asked[1].contains(QStringLiteral("(40009 строк, столбцы в ")),
+                 qPrintable(asked[1]));
+        QVERIFY(!previewed);
+        asked.removeLast();
 
         get<PageControl>("PageControl1")->setCurrentIndex(2);
         click("bbStart");
@@ -476,8 +566,8 @@ private slots:
         QTest::mouseClick(get<QPushButton>("traceTableCopy"), Qt::LeftButton);
         QCOMPARE(asked.size(), 2);
         QVERIFY2(asked[1].startsWith(QStringLiteral("Скопировать в буфер обмена %1 клетки "
-                                                    "(40009 строк по 5006 столбцов)?")
-                                         .arg(40009 * 5006)),
+                                                    "(40009 строк по 5007 столбцов)?")
+                                         .arg(40009 * 5007)),
                  qPrintable(asked[1]));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("прежнее"));
         t->view()->selectionModel()->select(model()->index(5, TraceTableModel::kLineColumn),
@@ -599,15 +689,13 @@ private slots:
         }
         QVERIFY(model()->GuessQuestion().startsWith(QStringLiteral("Угадайте значение")) ||
                 model()->GuessQuestion().contains(QStringLiteral("истинно или ложно")));
-        // Back out of the middle of a guess: no row to guess, no «?» anywhere.
+        // Back out of the middle of a guess: the step gone back to asks again, and the row seen
+        // after it stays hidden.
         form_->bbBackClick();
         QCOMPARE(model()->rowCount(), 12);
-        QVERIFY(!model()->GuessRow());
-        for (int r = 0; r < model()->rowCount(); ++r) {
+        QCOMPARE(model()->GuessRow(), std::optional<int>(11));
+        for (int r = 0; r < 11; ++r) {
             QCOMPARE(asked(r), QStringList());
-        }
-        for (int c = 0; c < form_->programPage()->memory()->cellCount(); ++c) {
-            QVERIFY(form_->programPage()->memory()->cellText(c) != QStringLiteral("?"));
         }
         form_->bbNextClick();
         QCOMPARE(model()->GuessRow(), std::optional<int>(12));
@@ -720,6 +808,7 @@ private slots:
         Memory after;
         std::size_t next = 0;
         QString printed;
+        std::set<int> everWritten;
         for (int r = 0; r < rows; ++r) {
             const std::size_t first = next, last = model()->StepOfRow(r);
             QCOMPARE(model()->RowOfStep(first), r);
@@ -733,14 +822,22 @@ private slots:
             for (std::size_t k = first; k <= last; ++k) {
                 for (const Access& w : trace.Writes(k)) {
                     written.insert(columns.ColumnOf(w.cell));
+                    everWritten.insert(columns.ColumnOf(w.cell));
                 }
             }
+            // A pass shows the whole memory after it, marked where the pass wrote; a step
+            // outside the loops what it wrote.
             for (std::size_t c = 0; c < columns.ColumnCount(); ++c) {
                 const std::uint32_t cell = columns.CellOf(c);
-                QCOMPARE(model()->CellText(r, TraceTableModel::kFirstValueColumn + int(c)),
-                         written.count(int(c)) ? QString::fromStdString(TableValueText(
-                                                     program.CellType(cell), after.values[cell]))
-                                               : QString());
+                const int column = TraceTableModel::kFirstValueColumn + int(c);
+                const bool shown =
+                    first == last ? written.count(int(c)) > 0 : everWritten.count(int(c)) > 0;
+                QCOMPARE(model()->CellText(r, column),
+                         shown ? QString::fromStdString(
+                                     TableValueText(program.CellType(cell), after.values[cell]))
+                               : QString());
+                QCOMPARE(model()->index(r, column).data(TraceTableModel::kMarkRole).toInt(),
+                         int(written.count(int(c)) ? ValueMark::Written : ValueMark::Idle));
             }
             printed += model()->CellText(r, model()->columnCount() - 1);
         }
@@ -754,6 +851,190 @@ private slots:
         // Unfolded again: a row per step, the rows reached kept.
         get<QCheckBox>("traceTableFold")->setChecked(false);
         QCOMPARE(model()->rowCount(), steps);
+    }
+
+    // The printed table fits the width of an A4 page, turned when that fits better, for 10,
+    // 30 and 100 cells; the blank worksheet's cells are wide and high enough to write in. The
+    // PDF's first page, drawn by poppler, has nothing past the page's right margin.
+    void printedFitsThePage_data() {
+        QTest::addColumn<int>("cells");
+        QTest::newRow("10 cells") << 10;
+        QTest::newRow("30 cells") << 30;
+        QTest::newRow("100 cells") << 100;
+    }
+    void printedFitsThePage() {
+        QFETCH(int, cells);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cells.pas"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("{ Задание: заполнить массив из %1 элементов. }\n"
+                                  "var a: array[1..%1] of integer; i: integer;\n"
+                                  "begin\n  for i := 1 to %1 do a[i] := i * 37 mod 100;\n"
+                                  "  writeln('Массив заполнен, первый элемент: ', a[1])\nend.\n")
+                       .arg(cells)
+                       .toUtf8());
+        file.close();
+        QVERIFY(form_->OpenProgram(path, false));
+        TraceTablePage* t = table();
+        for (const bool blank : {false, true}) {
+            const TablePrint job = t->PrintJob(blank);
+            QVERIFY(job.model);
+            QCOMPARE(job.model->rowCount(), 2 * cells + 2);
+            QBuffer sink;
+            sink.open(QIODevice::WriteOnly);
+            QPdfWriter pdf(&sink);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            const PrintLayout layout = LayOut(pdf, job);
+            QVERIFY2(layout.tableWidthMm <= layout.pageWidthMm + 0.01,
+                     qPrintable(QStringLiteral("%1 mm on %2 mm")
+                                    .arg(layout.tableWidthMm)
+                                    .arg(layout.pageWidthMm)));
+            if (blank) {
+                QVERIFY(layout.cellWidthMm >= 12);
+                QVERIFY(layout.rowHeightMm >= 8);
+                QCOMPARE(layout.scale, 1.0);
+            } else {
+                // Not shrunk to nothing: still read at a desk.
+                QVERIFY(layout.scale >= 0.7);
+            }
+            // Ten cells fit at full size on one page's width; a hundred need the page turned
+            // and bands of columns.
+            if (cells == 10 && !blank) {
+                QCOMPARE(layout.scale, 1.0);
+                QCOMPARE(layout.bands, 1);
+            }
+            if (cells == 100) {
+                QCOMPARE(layout.orientation, QPageLayout::Landscape);
+                QVERIFY(layout.bands > 1);
+            }
+        }
+        // «Печать…»: the preview draws the pages on the printer's paper, turned as laid out.
+        int previewPages = 0;
+        QPageLayout::Orientation turned = QPageLayout::Portrait;
+        t->onPreview = [&](QPrintPreviewDialog& dialog) {
+            auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+            QVERIFY(preview);
+            preview->updatePreview();
+            previewPages = preview->pageCount();
+            turned = dialog.printer()->pageLayout().orientation();
+        };
+        t->PrintPreview(false);
+        QVERIFY(previewPages >= 1);
+        {
+            QBuffer sink;
+            sink.open(QIODevice::WriteOnly);
+            QPdfWriter pdf(&sink);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            QCOMPARE(turned, LayOut(pdf, t->PrintJob(false)).orientation);
+        }
+        // Saved, and the next save dialog opens in the same folder.
+        const QString pdfPath = dir.filePath(QStringLiteral("cells.pdf"));
+        QCOMPARE(t->SaveTo(TraceTablePage::Export::Pdf, pdfPath), QString());
+        QCOMPARE(t->SaveFolder(), QFileInfo(pdfPath).absolutePath());
+        QFile saved(pdfPath);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.read(5) == "%PDF-");
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+            QSKIP("pdftoppm (poppler-utils) is not installed: the pages are not drawn");
+        }
+        // Every page drawn at 30 dots per inch: nothing but white past the right margin.
+        QProcess draw;
+        draw.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), pdfPath,
+                    dir.filePath(QStringLiteral("page"))});
+        QVERIFY(draw.waitForFinished(60000));
+        QCOMPARE(draw.exitCode(), 0);
+        const QStringList pages =
+            QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+        QVERIFY(!pages.isEmpty());
+        for (const QString& name : pages) {
+            const QImage page(dir.filePath(name));
+            QVERIFY(!page.isNull());
+            const bool landscape = page.width() > page.height();
+            // A4 at 30 dpi: 248 by 351 dots; the margin is 10 mm, 12 dots.
+            QVERIFY(qAbs((landscape ? page.height() : page.width()) - 248) <= 1);
+            int rightmost = 0;
+            for (int y = 0; y < page.height(); ++y) {
+                for (int x = page.width() - 1; x > rightmost; --x) {
+                    if (qGray(page.pixel(x, y)) < 200) {
+                        rightmost = x;
+                        break;
+                    }
+                }
+            }
+            QVERIFY2(rightmost <= page.width() - 11,
+                     qPrintable(QStringLiteral("%1: ink at %2 of %3")
+                                    .arg(name)
+                                    .arg(rightmost)
+                                    .arg(page.width())));
+        }
+    }
+
+    // «Столбцы…»: the variables and array cells left out are out of the view, the copy, the
+    // CSV (its counted size too), the HTML page and the print; the chooser shows them unticked
+    // the next time; another program has every column again.
+    void chosenColumns() {
+        open("bubble_sort.pas");
+        get<PageControl>("PageControl1")->setCurrentIndex(2);
+        click("bbStart");
+        for (int k = 0; k < 30; ++k) {
+            form_->bbNextClick();
+        }
+        TraceTablePage* t = table();
+        const auto header = [&] {
+            QStringList names;
+            for (int c = TraceTableModel::kFirstValueColumn; c + 1 < model()->columnCount(); ++c) {
+                names << model()->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString();
+            }
+            return names;
+        };
+        QCOMPARE(header(), QStringList({"i", "j", "t", "a[1]", "a[2]", "a[3]", "a[4]", "a[5]",
+                                        "a[6]", "a[7]", "a[8]"}));
+        // t and the last four cells of a unticked.
+        t->onChoose = [](QDialog& dialog, QTreeWidget& tree) {
+            for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+                const QString name = (*it)->text(0);
+                if (name == "t" || name == "a[5]" || name == "a[6]" || name == "a[7]" ||
+                    name == "a[8]") {
+                    (*it)->setCheckState(0, Qt::Unchecked);
+                }
+            }
+            dialog.accept();
+        };
+        t->ChooseColumns();
+        const QStringList chosen({"i", "j", "a[1]", "a[2]", "a[3]", "a[4]"});
+        QCOMPARE(header(), chosen);
+        compareStep(31);
+        const QByteArray csv = t->ExportBytes(TraceTablePage::Export::Csv);
+        QVERIFY(csv.startsWith("\xEF\xBB\xBFШаг;Строка;Оператор;Условие;i;j;a[1];a[2];a[3];a[4];"
+                               "Вывод\n"));
+        QCOMPARE(t->ExportSize(TraceTablePage::Export::Csv), std::uint64_t(csv.size()));
+        const QString page = QString::fromUtf8(t->ExportBytes(TraceTablePage::Export::Html));
+        QVERIFY(page.contains(QStringLiteral("<th colspan=\"4\">a</th>")));
+        QCOMPARE(t->PrintModel()->columnCount(), model()->columnCount());
+        t->view()->selectionModel()->clearSelection();
+        QVERIFY(!t->SelectionText().section(QLatin1Char('\n'), 0, 0).contains(QLatin1Char('t')));
+        // The chooser knows what was left out; ticked again, all is back.
+        t->onChoose = [](QDialog& dialog, QTreeWidget& tree) {
+            QStringList unticked;
+            for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+                if ((*it)->checkState(0) == Qt::Unchecked) {
+                    unticked << (*it)->text(0);
+                }
+            }
+            for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+                (*it)->setCheckState(0, Qt::Checked);
+            }
+            dialog.accept();
+            QCOMPARE(unticked, QStringList({"t", "a[5]", "a[6]", "a[7]", "a[8]"}));
+        };
+        t->ChooseColumns();
+        QCOMPARE(header().size(), 11);
+        t->SetHiddenCells({model()->table().CellOf(0)});
+        QCOMPARE(header().size(), 10);
+        open("average_marks.pas");
+        QVERIFY(t->HiddenCells().empty());
     }
 
     // The sample's window has its two tabs only, drawn as before, also after a program.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs a build into a scratch prefix and checks what lands there: the program, the desktop
-# entry, the icons in the hicolor sizes and the AppStream metadata, with their validators.
+# Installs a build into a scratch prefix and checks what lands there: the program and its window's
+# library, the desktop entry, the icons in the hicolor sizes and the AppStream metadata, with
+# their validators.
 #   tools/check_install.sh <build folder>
 set -euo pipefail
 build=$1
@@ -28,6 +29,13 @@ man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/m
 out=$(env -u DISPLAY "$prefix/bin/rowswap" --run "$prefix/share/rowswap/examples/count_even.pas") ||
   { echo "the installed example does not run"; fail=1; }
 [[ $out == *"Чётных элементов"* ]] || { echo "the installed example printed «$out»"; fail=1; }
+# The window is a library of the program's own; the installed program finds it (with a platform Qt
+# does not have, it is Qt that answers, so the window's library and Qt were loaded).
+window=$(find "$prefix/lib" -path '*/rowswap/librowswap-window.so' 2>/dev/null | head -n 1)
+[ -n "$window" ] || { echo "missing: lib/.../rowswap/librowswap-window.so"; fail=1; }
+qt_says=$(QT_QPA_PLATFORM=no-such-platform "$prefix/bin/rowswap" 2>&1 >/dev/null) || true
+[[ $qt_says == *'platform plugin "no-such-platform"'* ]] ||
+  { echo "the installed program does not load its window: «$qt_says»"; fail=1; }
 [ "$(ls "$prefix"/share/rowswap/examples/*.pas | wc -l)" -ge 10 ] || { echo "examples missing"; fail=1; }
 [ "$fail" -eq 0 ] && echo "installed files: 1 passed, 0 failed"
 exit "$fail"

@@ -98,6 +98,8 @@ case "$what" in
     ./build-release/bench/interpreter_bench "${reps[@]}"
     ./build-release/bench/window_bench "${reps[@]}"
     ./build-release/bench/trace_table_bench "${reps[@]}"
+    ./build-release/bench/run_over_fpc_bench
+    [ -z "${DISPLAY:-}" ] || ./build-release/bench/first_frame_bench
     ./build-release/bench/window_probe bare --run
     ./build-release/bench/window_probe text --run
     ./build-release/bench/window_probe form --run

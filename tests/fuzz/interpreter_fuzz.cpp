@@ -1,10 +1,13 @@
 // Arbitrary bytes as a program file, optionally followed by "\n%%\n" and the input that read and
-// readln take. Whatever compiles is run, and the recorded run is checked against what every
-// consumer of a trace relies on: valid indices, memory that replays to the same state, a console
-// that only grows, an error only at the end, loop events in a sensible order, and JSON lines that
-// parse. Any violation aborts, so libFuzzer (or the replay program) reports it.
+// readln take, and then by files the program may read, each after "\n%%file NAME\n" (held in
+// memory: the run never touches the disk). Whatever compiles is run, and the recorded run is
+// checked against what every consumer of a trace relies on: valid indices, memory that replays to
+// the same state, a console that only grows, an error only at the end, loop events in a sensible
+// order, and JSON lines that parse. Any violation aborts, so libFuzzer (or the replay program)
+// reports it.
 #include "program.h"
 #include "source.h"
+#include "text_files.h"
 #include "trace.h"
 #include "trace_json.h"
 
@@ -546,7 +549,11 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
                     (depthBefore == 0 ? -1 : static_cast<int>(memory.frames.back().routine)));
         }
         const std::vector<Frame> during = memory.frames;
-        REQUIRE(t.FramesDuring(k).size() == during.size());
+        const std::vector<Frame> found = t.FramesDuring(k);
+        REQUIRE(found.size() == during.size());
+        for (std::size_t f = 0; f < found.size(); ++f) {
+            REQUIRE(found[f].routine == during[f].routine && found[f].base == during[f].base);
+        }
 
         // The console only grows, and what a step added is the difference.
         REQUIRE(s.consoleEnd >= console);
@@ -739,6 +746,35 @@ void CheckSameRun(const Program& program, const Trace& a, const Trace& b) {
     }
 }
 
+// What a run recorded of its files: each opening within the run's steps, its places in order
+// and inside its text, and the files shown after any step among those opened by then.
+void CheckFiles(const Trace& trace) {
+    if (!trace.files) {
+        return;
+    }
+    const auto& openings = trace.files->openings;
+    REQUIRE(openings.size() <= kMaxFileOpenings);
+    for (const FileOpening& o : openings) {
+        REQUIRE(o.openStep < trace.StepCount());
+        REQUIRE(o.closeStep == kNoStep ||
+                (o.closeStep >= o.openStep && o.closeStep < trace.StepCount()));
+        REQUIRE(o.start <= o.text.size());
+        REQUIRE(o.text.size() - o.start <= kMaxFileBytes);
+        std::uint32_t previous = o.openStep;
+        for (const auto& [step, end] : o.ends) {
+            REQUIRE(step >= previous && step < trace.StepCount());
+            REQUIRE(end <= o.text.size());
+            previous = step;
+        }
+        REQUIRE(o.EndAfter(kNone) == o.start);
+    }
+    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+        for (std::size_t i : trace.files->ShownAfter(k)) {
+            REQUIRE(i < openings.size() && openings[i].openStep <= k);
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -747,6 +783,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const std::size_t marker = bytes.find(kInputMarker); marker != std::string_view::npos) {
         input = bytes.substr(marker + kInputMarker.size());
         bytes = bytes.substr(0, marker + 1); // the program keeps its last line end
+    }
+    MemoryFiles files;
+    constexpr std::string_view kFileMarker = "\n%%file ";
+    if (std::size_t at = input.find(kFileMarker); at != std::string_view::npos) {
+        std::string_view rest = input.substr(at);
+        input = input.substr(0, at + 1);
+        while (rest.starts_with(kFileMarker)) {
+            rest.remove_prefix(kFileMarker.size());
+            const std::size_t nameEnd = rest.find('\n');
+            const std::string name(rest.substr(0, nameEnd));
+            rest =
+                nameEnd == std::string_view::npos ? std::string_view() : rest.substr(nameEnd + 1);
+            const std::size_t next = rest.find(kFileMarker);
+            files.files[name] = std::string(
+                rest.substr(0, next == std::string_view::npos ? rest.size() : next + 1));
+            rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
+        }
     }
 
     const SourceText source = DecodeSource(bytes);
@@ -769,13 +822,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     input = decodedInput.text;
     FpcRandom random(1);
-    const Trace trace = Run(program, input, random);
+    const Trace trace = Run(program, input, random, files);
     CheckTrace(program, input, trace);
+    CheckFiles(trace);
 
     // Short runs again: anything left uninitialised or kept between runs shows as a difference.
     if (trace.StepCount() <= 2000) {
         FpcRandom again(1);
-        CheckSameRun(program, trace, Run(program, input, again));
+        const Trace second = Run(program, input, again, files);
+        CheckSameRun(program, trace, second);
+        REQUIRE((trace.files == nullptr) == (second.files == nullptr));
+        if (trace.files) {
+            const auto& a = trace.files->openings;
+            const auto& b = second.files->openings;
+            REQUIRE(a.size() == b.size());
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                REQUIRE(a[i].text == b[i].text && a[i].ends == b[i].ends &&
+                        a[i].closeStep == b[i].closeStep);
+            }
+        }
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds rowswap for 64-bit Windows on Debian, against Qt cross-built once (build_qt.sh), and packs
-# build-windows/rowswap-<version>-win64.zip: one folder with the program, the Qt libraries and
-# plugins it loads, the compiler's run-time libraries, a short README in Russian and the licences.
+# build-windows/rowswap-<version>-win64.zip: one folder with the program, its window's library, the
+# Qt libraries and plugins that loads, the compiler's run-time libraries, a short README in Russian
+# and the licences.
 # Prints the zip's path.
 set -euo pipefail
 
@@ -24,7 +25,8 @@ stage=$build/package/$name
 rm -rf "$build/package"
 mkdir -p "$stage/platforms" "$stage/styles" "$stage/licenses"
 
-cp "$build/rowswap.exe" "$stage/"
+# The program, without Qt, and its window, which loads Qt.
+cp "$build/rowswap.exe" "$build/rowswap-window.dll" "$stage/"
 for lib in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do cp "$qt/bin/$lib.dll" "$stage/"; done
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
@@ -52,7 +54,7 @@ while read -r dll; do
   lower=${dll,,}
   if find "$stage" -maxdepth 1 -iname "$dll" | grep -q .; then continue; fi
   case "$lower" in api-ms-win-*|ext-ms-win-*) continue ;; esac
-  [ -f "/usr/$triple/lib/lib${lower%.dll}.a" ] && continue
+  [ -f "/usr/$triple/lib/lib${lower%.*}.a" ] && continue # (a .dll, or the spooler's .drv)
   echo "not in the package and not part of Windows: $dll" >&2
   missing=1
 done < <(find "$stage" -name '*.exe' -o -name '*.dll' | xargs $triple-objdump -p \
@@ -73,7 +75,7 @@ done
 windows_text /usr/share/doc/gcc-mingw-w64-base/copyright >"$stage/licenses/gcc-runtime.txt"
 windows_text /usr/share/doc/mingw-w64-common/copyright >"$stage/licenses/mingw-w64.txt"
 {
-  echo "rowswap.exe: MIT licence (rowswap.txt)."
+  echo "rowswap.exe, rowswap-window.dll: MIT licence (rowswap.txt)."
   echo "Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, Qt6PrintSupport.dll, platforms/qwindows.dll, styles/qwindowsvistastyle.dll:"
   echo "  Qt ${qt_version%%+*}, under the GNU LGPL version 3"
   echo "  (Qt-LGPL-3.0-only.txt); the bundled third-party code under the licences beside it."

@@ -38,7 +38,10 @@ options=(
   -DFEATURE_system_png=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
   -DFEATURE_system_jpeg=OFF -DFEATURE_zstd=OFF
   # The DirectWrite 3 font database needs Direct2D, which is off; Debian's source has no wintab.
+  # Without Direct2D the DirectWrite font engine is not built into Gui at all, so DirectWrite is
+  # off too: print support would otherwise call that engine and fail to link.
   -DFEATURE_directwrite3=OFF -DFEATURE_direct2d=OFF -DFEATURE_tabletevent=OFF
+  -DFEATURE_directwrite=OFF
 )
 compiler=$(x86_64-w64-mingw32-g++-posix --version | head -1)
 key=$( { echo "$version"; echo "$compiler"; printf '%s\n' "${options[@]}"; cat "$here/mingw-w64.cmake"; } \

@@ -165,13 +165,14 @@ if ! wait_until 20 copied_is 400 300 "$expected"; then
 fi
 pass "the copy tab's text, copied, equals the listing ($(printf '%s\n' "$copied" | wc -l) lines)"
 
-# An example from the «Примеры» menu: the built-in sample, then the examples by file name; the
-# fourth of them is count_even.pas (after array_procedures, average_marks, bubble_sort).
+# An example from the «Примеры» menu: the built-in sample, then the examples by topic, each
+# topic's by file name (the arrows pass over the topics' headings); the second of «Массивы» is
+# count_even.pas (after bubble_sort).
 xdotool key ctrl+Tab
 settle
 xdotool key ctrl+e
 settle
-press Down 5
+press Down 3
 xdotool key Return
 example=""
 found_example() {

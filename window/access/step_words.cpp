@@ -4,7 +4,9 @@
 #include "demonstration.h"
 #include "operations.h"
 #include "records.h"
+#include "source.h"
 #include "string_routines.h"
+#include "text_files.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -16,6 +18,9 @@ using namespace rowswap::pascal;
 QString CellText(const Program& program, std::uint32_t cell, CellState state, Value value) {
     if (state == CellState::Unset) {
         return QString::fromLatin1(rowswap::Demonstration::kUndefined);
+    }
+    if (cell < program.cellCount && program.VariableOf(cell).file) { // its name and state
+        return QString::fromStdString(LettersText(StringOf(value)));
     }
     return QString::fromStdString(CellValueText(program, cell, value));
 }
@@ -73,8 +78,12 @@ bool CharPlaceInText(std::string_view bytes, int number, int& from, int& length)
     return true;
 }
 
-QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
-    const std::size_t n = program.variables.size();
+namespace {
+
+// The widest texts of each of n groups of cells, a cell's group given by `groupOf`.
+template <typename F>
+QList<QStringList> WidestOf(const Program& program, const Trace& trace, std::size_t n,
+                            F&& groupOf) {
     std::vector<std::int64_t> least(n, 0), most(n, 0);
     std::vector<bool> seen(n, false), yes(n, false), no(n, false);
     QList<QStringList> reals(static_cast<qsizetype>(n));
@@ -89,8 +98,7 @@ QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
             if (w.state == CellState::Unset || w.cell >= program.cellCount) {
                 continue;
             }
-            const Variable& var = program.VariableOf(w.cell);
-            const auto v = static_cast<std::size_t>(&var - program.variables.data());
+            const std::size_t v = groupOf(w.cell);
             // An enumeration's cells are as wide as the longest name they hold.
             const ValueType type =
                 program.CellEnum(w.cell) >= 0 ? ValueType::String : program.CellType(w.cell);
@@ -145,10 +153,45 @@ QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
     return out;
 }
 
+} // namespace
+
+QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
+    return WidestOf(program, trace, program.variables.size(), [&](std::uint32_t cell) {
+        return static_cast<std::size_t>(&program.VariableOf(cell) - program.variables.data());
+    });
+}
+
+QList<QList<QStringList>> WidestFieldTexts(const Program& program, const Trace& trace) {
+    // A group per cell of a record, over every element of an array of records.
+    std::vector<std::size_t> first(program.variables.size() + 1, 0);
+    for (std::size_t v = 0; v < program.variables.size(); ++v) {
+        const Variable& var = program.variables[v];
+        first[v + 1] = first[v] + (var.record >= 0 ? program.Stride(var) : 0);
+    }
+    // One more group for the cells of other variables.
+    const QList<QStringList> groups =
+        WidestOf(program, trace, first.back() + 1, [&](std::uint32_t cell) {
+            const Variable& var = program.VariableOf(cell);
+            const auto v = static_cast<std::size_t>(&var - program.variables.data());
+            return var.record >= 0 ? first[v] + (cell - var.firstCell) % program.Stride(var)
+                                   : first.back();
+        });
+    QList<QList<QStringList>> out(static_cast<qsizetype>(program.variables.size()));
+    for (std::size_t v = 0; v < program.variables.size(); ++v) {
+        for (std::size_t g = first[v]; g < first[v + 1]; ++g) {
+            out[static_cast<qsizetype>(v)] << groups[static_cast<qsizetype>(g)];
+        }
+    }
+    return out;
+}
+
 QString CellText(const Program& program, std::uint32_t cell, CellState state, Value value,
                  std::span<const Frame> frames) {
     if (state == CellState::Unset) {
         return QString::fromLatin1(rowswap::Demonstration::kUndefined);
+    }
+    if (program.VariableOf(cell, frames).file) {
+        return QString::fromStdString(LettersText(StringOf(value)));
     }
     return QString::fromStdString(CellValueText(program, cell, value, frames));
 }
@@ -220,7 +263,7 @@ QString ConditionNote(const Program& p, const StepSite& site, bool answer) {
     static const QRegularExpression kWords(
         QStringLiteral("^(?:if|while|until)\\s+(.*?)(?:\\s+(?:then|do))?$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QString text = SourceText(p, site.range);
+    const QString text = ::SourceText(p, site.range);
     const QRegularExpressionMatch m = kWords.match(text);
     return QStringLiteral("Условие %1 %2")
         .arg(m.hasMatch() ? m.captured(1) : text,
@@ -293,7 +336,7 @@ QString CrtNote(const Program& p, const Trace& trace, std::size_t k, const StepS
                            static_cast<std::uint32_t>(k))) {
         return QStringLiteral("Экран очищен");
     }
-    const QString word = SourceText(p, site.range).section(QLatin1Char('('), 0, 0).trimmed();
+    const QString word = ::SourceText(p, site.range).section(QLatin1Char('('), 0, 0).trimmed();
     if (word.compare(QStringLiteral("gotoxy"), Qt::CaseInsensitive) == 0) {
         return QStringLiteral("gotoxy не действует: экран показывает текст по порядку");
     }
@@ -375,11 +418,38 @@ QString CallNote(const Program& p, const Trace& trace, std::size_t k,
     return {};
 }
 
+// What step k took from each file it read and put into each file it wrote.
+QString FileNote(const Trace& trace, std::size_t k) {
+    if (!trace.files) {
+        return {};
+    }
+    QStringList notes;
+    for (const FileOpening& o : trace.files->openings) {
+        if (o.openStep > k) {
+            break;
+        }
+        const std::size_t before = k == 0 ? o.start : o.EndAfter(k - 1);
+        const std::size_t after = o.EndAfter(k);
+        if (after <= before) {
+            continue;
+        }
+        const QString text =
+            QString::fromStdString(
+                LettersText(std::string_view(o.text).substr(before, after - before)))
+                .simplified();
+        const QString name = QString::fromStdString(o.name);
+        notes << (o.Writing() ? QStringLiteral("В файл %1 записано: %2")
+                              : QStringLiteral("Из файла %1 прочитано: %2"))
+                     .arg(name, text.isEmpty() ? QStringLiteral("перевод строки") : text);
+    }
+    return notes.join(QStringLiteral(". "));
+}
+
 QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
     const Step& step = trace.StepAt(k);
     const StepSite& site = p.sites[step.site];
     QStringList parts;
-    parts << QStringLiteral("Строка %1: %2").arg(site.range.line).arg(SourceText(p, site.range));
+    parts << QStringLiteral("Строка %1: %2").arg(site.range.line).arg(::SourceText(p, site.range));
     std::vector<Frame> frames;
     if (!p.routines.empty()) {
         frames = trace.FramesDuring(k);
@@ -402,6 +472,7 @@ QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
                                               : QStringLiteral("Экран: ")) +
                      added;
     }
+    parts << FileNote(trace, k);
     parts << CrtNote(p, trace, k, site);
     if (step.failed) {
         parts << QStringLiteral("Ошибка выполнения: ") +

@@ -42,6 +42,10 @@ QString ShortReal(double x);
 // of its integers (the least and the greatest), TRUE and FALSE, the longest of its reals.
 QList<QStringList> WidestTexts(const rowswap::pascal::Program& program,
                                const rowswap::pascal::Trace& trace);
+// The same for each cell of a record (a field, or a cell of an array field) over all the
+// elements of an array of records: one list per cell of the record, none for other variables.
+QList<QList<QStringList>> WidestFieldTexts(const rowswap::pascal::Program& program,
+                                           const rowswap::pascal::Trace& trace);
 
 // The text of a source range: the statement, header or condition a step stands for.
 QString SourceText(const rowswap::pascal::Program& program,

@@ -5,12 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "arguments.h"
 #include "console.h"
 
-// The program's command line: --help, --version and --scale, beside Qt's own options (-style,
-// -platform, ...), which are let through to Qt; and --run, --check, --trace and --table, which use
-// the interpreter without any window. Read before the application object exists, so that --scale
-// can still set the scale factor and --help works without a display.
+// The program's command line as the window sees it: --help, --version and --scale, beside Qt's own
+// options (-style, -platform, ...), which are let through to Qt; and --run, --check, --trace and
+// --table, which use the interpreter without any window. Read by arguments.h without Qt (the
+// program's entry answers all but the window's own without loading the window), before the
+// application object exists, so that --scale can still set the scale factor.
 struct CommandLine {
     enum class Action { Run, Print, Fail, Interpret };
     Action action = Action::Run;
@@ -25,7 +27,7 @@ struct CommandLine {
     // The scales --scale takes, and the smallest one it ever chooses. Not below 1: Qt 6.4 on X11
     // draws a window scaled below 1 only in part (at 0.8 and 0.95 most of it stays blank), so on
     // a screen too small for scale 1 the window opens at 1 with a word about it.
-    static constexpr double kLargestScale = 3.0;
+    static constexpr double kLargestScale = rowswap::Arguments::kLargestScale;
     static constexpr double kSmallestFitScale = 1.0;
     static constexpr double kScaleStep = 0.05; // "fit" chooses a whole number of these
 

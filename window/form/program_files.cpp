@@ -24,6 +24,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#include <iterator>
 
 #include <filesystem>
 
@@ -68,6 +69,42 @@ ProgramFiles::ProgramFiles(QWidget* window, PageControl* pages, Window& shown)
     : QObject(window), window_(window), shown_(shown) {
     CreateTools(pages);
 }
+
+namespace {
+
+// The examples that come with the program, by topic, each with a short name for the menu.
+const char* const kTopics[] = {"Массивы", "Процедуры и функции", "Строки", "Записи",
+                               "Файлы и входные данные"};
+struct Example {
+    const char* file;
+    int topic;
+    const char* name;
+};
+const Example kExamples[] = {
+    {"max_index.pas", 0, "Наибольший элемент и его номер"},
+    {"count_even.pas", 0, "Чётные элементы"},
+    {"linear_search.pas", 0, "Линейный поиск"},
+    {"bubble_sort.pas", 0, "Сортировка пузырьком"},
+    {"reverse_array.pas", 0, "Перестановка в обратном порядке"},
+    {"temperatures.pas", 0, "Температуры за неделю"},
+    {"digit_count.pas", 0, "Цифры числа"},
+    {"function_table.pas", 0, "Таблица значений функции"},
+    {"row_sums.pas", 0, "Суммы строк матрицы"},
+    {"transpose.pas", 0, "Транспонирование матрицы"},
+    {"factorial.pas", 1, "Факториал рекурсией"},
+    {"gcd.pas", 1, "НОД и сокращение дроби"},
+    {"prime_test.pas", 1, "Простые числа"},
+    {"swap_procedure.pas", 1, "Обмен через var-параметры"},
+    {"array_procedures.pas", 1, "Массив в процедурах"},
+    {"palindrome.pas", 2, "Палиндром"},
+    {"letter_count.pas", 2, "Буквы в строке"},
+    {"pupils_records.pas", 3, "Оценки учеников"},
+    {"average_marks.pas", 4, "Средний балл из данных"},
+    {"eof_sum.pas", 4, "Сумма до конца данных"},
+    {"menu_clrscr.pas", 4, "Меню с очисткой экрана"},
+};
+
+} // namespace
 
 QString ProgramFiles::ExamplesFolder() {
     QStringList candidates;
@@ -156,7 +193,9 @@ void ProgramFiles::FillExamplesMenu() {
 
     const QString folder = ExamplesFolder();
     if (!folder.isEmpty()) {
-        examplesMenu_->addSection(QStringLiteral("Задачи"));
+        // By topic, each under a short name, its task in the tooltip; examples of no known
+        // topic after them under their task.
+        QList<QList<QAction*>> byTopic(qsizetype(std::size(kTopics)) + 1);
         const QStringList files =
             QDir(folder).entryList({QStringLiteral("*.pas")}, QDir::Files, QDir::Name);
         for (const QString& name : files) {
@@ -177,13 +216,31 @@ void ProgramFiles::FillExamplesMenu() {
                     }
                 }
             }
-            QAction* a = examplesMenu_->addAction(
-                examplesMenu_->fontMetrics().elidedText(task, Qt::ElideRight, 520));
-            a->setToolTip(name);
+            const Example* known = nullptr;
+            for (const Example& e : kExamples) {
+                if (name == QLatin1String(e.file)) {
+                    known = &e;
+                }
+            }
+            auto* a = new QAction(
+                known ? QString::fromUtf8(known->name)
+                      : examplesMenu_->fontMetrics().elidedText(task, Qt::ElideRight, 520),
+                examplesMenu_);
+            a->setData(name);
+            a->setToolTip(task);
             a->setStatusTip(task);
             a->setCheckable(true);
             a->setChecked(shown_.ProgramShown() && QFileInfo(path_) == QFileInfo(path));
             connect(a, &QAction::triggered, this, [this, path] { Open(path); });
+            byTopic[known ? known->topic : qsizetype(std::size(kTopics))].append(a);
+        }
+        for (qsizetype t = 0; t < byTopic.size(); ++t) {
+            if (!byTopic[t].isEmpty()) {
+                examplesMenu_->addSection(t < qsizetype(std::size(kTopics))
+                                              ? QString::fromUtf8(kTopics[t])
+                                              : QStringLiteral("Другие задачи"));
+                examplesMenu_->addActions(byTopic[t]);
+            }
         }
     }
     const QStringList recent = RecentFiles();

@@ -4,12 +4,16 @@
 #include "announcer.h"
 #include "call_stack_view.h"
 #include "demonstration.h"
+#include "dock_layout.h"
+#include "file_panes.h"
+#include "input_prompt.h"
 #include "mark_legend.h"
 #include "memory_view.h"
 #include "plain_memo.h"
 #include "program_listing.h"
 #include "records.h"
 #include "screen_text.h"
+#include "split_handle.h"
 #include "step_words.h"
 
 #include <QEvent>
@@ -17,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTextCursor>
 
 #include <QTimer>
@@ -80,10 +85,29 @@ QString NoteStyle() {
 
 // The part of the screen's width the input box takes when a program reads.
 constexpr double kInputShare = 0.38;
+// Of the screen's width left, the files' panes when the run opened any.
+constexpr double kFilesShare = 0.5;
 // Lines kept in view on each side of the current line when the listing follows it.
 constexpr int kFollowContext = 3;
 // The part of the memory panel the calls take, for a program with procedures or functions.
 constexpr double kCallsShare = 0.45;
+
+// A window larger than the sample's gives this part of its extra width to the listing, and
+// this part of its extra height to the screen, until the teacher moves the bars.
+constexpr double kListingGrows = 0.44;
+constexpr double kScreenGrows = 0.35;
+// The least any part keeps when a bar is moved, in pixels.
+constexpr int kLeast = 120;
+// The screen's columns kept clear of the input box while there is room for them.
+constexpr int kScreenColumns = 80;
+
+QSettings Settings() {
+    return QSettings(QStringLiteral("rowswap"), QStringLiteral("rowswap"));
+}
+
+DockLayout* DockOf(QWidget* w) {
+    return w->parentWidget() ? qobject_cast<DockLayout*>(w->parentWidget()->layout()) : nullptr;
+}
 
 QString Where(int line, int column) {
     return QStringLiteral("Строка %1, столбец %2: ").arg(line).arg(column);
@@ -156,9 +180,10 @@ int FirstStepAfterLoop(const Program& program, const Trace& trace, int from) {
 }
 
 ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget* memoryCaption,
-                         QPlainTextEdit* screenArea, Announcer* announcer)
+                         QPlainTextEdit* screenArea, Announcer* announcer, QSize sampleSize)
     : listingArea_(listingArea), memoryArea_(memoryArea), memoryCaption_(memoryCaption),
-      screenArea_(screenArea), announcer_(announcer) {
+      screenArea_(screenArea), announcer_(announcer), sampleSize_(sampleSize),
+      callsShare_(kCallsShare) {
     QWidget* tab = listingArea_->parentWidget();
     listing_ = new ProgramListing(tab, QStringLiteral("ProgramListing"));
 
@@ -193,6 +218,12 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     screen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     screen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     screenText_ = std::make_unique<ScreenText>(screen_);
+    prompt_ = new InputPrompt(screen_);
+    prompt_->onLine = [this](const QString& line) {
+        if (onTyped) {
+            onTyped(line);
+        }
+    };
     screen_->setAccessibleName(QStringLiteral("Экран"));
     screen_->setAccessibleDescription(QStringLiteral("То, что напечатала программа, и введённые "
                                                      "данные"));
@@ -211,10 +242,50 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     input_->setAccessibleName(QStringLiteral("Входные данные"));
     input_->setAccessibleDescription(
         QStringLiteral("Числа, которые программа прочитает через read и readln; вводятся до "
-                       "старта"));
+                       "старта или, когда программа ждёт ввода, прямо на «Экране»"));
     input_->setToolTip(input_->accessibleDescription());
     input_->setPlaceholderText(QStringLiteral("например: 3 5 7"));
     inputCaption_->setBuddy(input_);
+    files_ = new FilePanes(screenPanel);
+    files_->onSaveError = [this](const QString& why) { SetMessage(why); };
+
+    // The bars between the parts, and where the teacher left them.
+    sampleListingWidth_ = DockOf(listingArea_)->extent(listingArea_);
+    sampleScreenHeight_ = DockOf(screenPanel)->extent(screenPanel);
+    listingSplit_ = new SplitHandle(tab, QStringLiteral("ListingSplit"), Qt::Horizontal);
+    screenSplit_ = new SplitHandle(memoryArea_, QStringLiteral("ScreenSplit"), Qt::Vertical);
+    callsSplit_ = new SplitHandle(memoryArea_, QStringLiteral("CallsSplit"), Qt::Horizontal);
+    {
+        const QSettings s = Settings();
+        listingWidth_ = s.value(QStringLiteral("layout/listingWidth"), -1).toInt();
+        screenHeight_ = s.value(QStringLiteral("layout/screenHeight"), -1).toInt();
+        callsShare_ =
+            qBound(0.15, s.value(QStringLiteral("layout/callsShare"), kCallsShare).toDouble(), 0.8);
+    }
+    connect(listingSplit_, &SplitHandle::dragged, this, [this](int x) {
+        listingWidth_ = qMax(kLeast, x - listingArea_->x());
+        Place();
+        SaveSplits();
+    });
+    connect(screenSplit_, &SplitHandle::dragged, this, [this](int y) {
+        screenHeight_ = qMax(kLeast, memoryArea_->height() - y);
+        Place();
+        SaveSplits();
+    });
+    connect(callsSplit_, &SplitHandle::dragged, this, [this](int x) {
+        callsShare_ =
+            qBound(0.15, double(memoryArea_->width() - x) / qMax(1, memoryArea_->width()), 0.8);
+        Place();
+        SaveSplits();
+    });
+    for (SplitHandle* h : {listingSplit_, screenSplit_, callsSplit_}) {
+        connect(h, &SplitHandle::reset, this, [this] {
+            listingWidth_ = screenHeight_ = -1;
+            callsShare_ = kCallsShare;
+            Place();
+            SaveSplits();
+        });
+    }
 
     for (QWidget* w : {static_cast<QWidget*>(listingArea_), memoryArea_, memoryCaption_,
                        static_cast<QWidget*>(screenArea_)}) {
@@ -232,9 +303,53 @@ bool ProgramPage::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+void ProgramPage::SaveSplits() const {
+    QSettings s = Settings();
+    s.setValue(QStringLiteral("layout/listingWidth"), listingWidth_);
+    s.setValue(QStringLiteral("layout/screenHeight"), screenHeight_);
+    s.setValue(QStringLiteral("layout/callsShare"), callsShare_);
+}
+
+// The sample's docks as the sample's form has them; for a program, wider and taller as the
+// window is, or where the teacher moved the bars, each part keeping some room.
+void ProgramPage::ShareTheRoom() {
+    QWidget* screenPanel = screenArea_->parentWidget();
+    DockLayout* tabDock = DockOf(listingArea_);
+    DockLayout* memoryDock = DockOf(screenPanel);
+    if (!visible_) {
+        tabDock->setExtent(listingArea_, sampleListingWidth_);
+        memoryDock->setExtent(screenPanel, sampleScreenHeight_);
+        return;
+    }
+    const QWidget* window = listingArea_->window();
+    const int wider = qMax(0, window->width() - sampleSize_.width());
+    const int taller = qMax(0, window->height() - sampleSize_.height());
+    const QWidget* tab = listingArea_->parentWidget();
+    int listing =
+        listingWidth_ >= 0 ? listingWidth_ : sampleListingWidth_ + qRound(wider * kListingGrows);
+    listing = qMax(qMin(kLeast, listing), qMin(listing, tab->width() - 2 * kLeast));
+    int screen =
+        screenHeight_ >= 0 ? screenHeight_ : sampleScreenHeight_ + qRound(taller * kScreenGrows);
+    screen = qMax(qMin(kLeast, screen), qMin(screen, memoryArea_->height() - 2 * kLeast));
+    tabDock->setExtent(listingArea_, listing);
+    memoryDock->setExtent(screenPanel, screen);
+}
+
 // Over the sample's controls, in their places.
 void ProgramPage::Place() {
-    QRect listing = listingArea_->geometry();
+    if (placing_) {
+        return;
+    }
+    placing_ = true;
+    ShareTheRoom();
+    placing_ = false;
+    // Where the sample's listing stands, left of the memory: the sample's box, hidden, is not
+    // laid out while a program is shown.
+    const QRect sampleListing = listingArea_->geometry();
+    QRect listing = visible_ ? QRect(QPoint(sampleListing.left(), memoryArea_->y()),
+                                     QPoint(memoryArea_->x() - 1, memoryArea_->geometry().bottom()))
+                             : sampleListing;
+    const QRect area = listing;
     if (message_->isVisibleTo(message_->parentWidget())) {
         const int h = qMin(listing.height() / 2, message_->heightForWidth(listing.width()));
         message_->setGeometry(listing.left(), listing.bottom() - h + 1, listing.width(), h);
@@ -248,7 +363,7 @@ void ProgramPage::Place() {
     // A program with procedures or functions: its calls beside its globals.
     calls_->setVisible(visible_ && HasCalls());
     if (HasCalls()) {
-        const int callsWidth = static_cast<int>(memoryArea_->width() * kCallsShare);
+        const int callsWidth = static_cast<int>(memoryArea_->width() * callsShare_);
         memory_->setGeometry(0, top, memoryArea_->width() - callsWidth, memoryHeight);
         calls_->setGeometry(memoryArea_->width() - callsWidth + 4, top, callsWidth - 8,
                             memoryHeight);
@@ -256,12 +371,24 @@ void ProgramPage::Place() {
         memory_->setGeometry(0, top, memoryArea_->width(), memoryHeight);
     }
 
-    QRect screen = screenArea_->geometry();
+    // The sample's screen fills its panel below the caption; hidden, it is not laid out while a
+    // program is shown.
+    const QRect sampleScreen = screenArea_->geometry();
+    QRect screen = visible_ ? QRect(sampleScreen.topLeft(),
+                                    QPoint(screenPanel->width() - 1, screenPanel->height() - 1))
+                            : sampleScreen;
     const bool reads = compiled_ && program_.readsInput;
     inputCaption_->setVisible(visible_ && reads);
     input_->setVisible(visible_ && reads);
     if (reads) {
-        const int inputWidth = static_cast<int>(screen.width() * kInputShare);
+        int inputWidth = static_cast<int>(screen.width() * kInputShare);
+        // A wide screen keeps its columns, the input box taking what is left past them.
+        const QFontMetrics fm(screen_->font());
+        const int columns = kScreenColumns * fm.horizontalAdvance(QLatin1Char('0')) +
+                            screen_->verticalScrollBar()->sizeHint().width() + 8;
+        if (screen.width() - inputWidth < columns && screen.width() - columns >= kLeast) {
+            inputWidth = screen.width() - columns;
+        }
         const QRect area(screen.right() - inputWidth + 1, screen.top(), inputWidth,
                          screen.height());
         const int captionHeight = inputCaption_->sizeHint().height();
@@ -270,7 +397,22 @@ void ProgramPage::Place() {
                             area.height() - captionHeight);
         screen.setRight(area.left() - 1);
     }
+    files_->setVisible(visible_ && files_->HasFiles());
+    if (files_->HasFiles()) {
+        const int filesWidth = static_cast<int>(screen.width() * kFilesShare);
+        files_->setGeometry(screen.right() - filesWidth + 1, screen.top(), filesWidth,
+                            screen.height());
+        screen.setRight(screen.right() - filesWidth);
+    }
     screen_->setGeometry(screen);
+
+    // The bars over the seams, while a program is shown.
+    for (SplitHandle* h : {listingSplit_, screenSplit_, callsSplit_}) {
+        h->setVisible(visible_ && (h != callsSplit_ || HasCalls()));
+    }
+    listingSplit_->placeAt(area.right() + 1, area.top(), area.bottom() + 1);
+    screenSplit_->placeAt(screenPanel->geometry().top(), 0, memoryArea_->width());
+    callsSplit_->placeAt(calls_->geometry().left() - 2, top, top + memoryHeight);
 }
 
 void ProgramPage::SetVisible(bool on) {
@@ -301,6 +443,7 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
     error_ = compiled.error;
     program_ = std::move(compiled.program);
     listing_->setLines(text.split(QLatin1Char('\n')));
+    listing_->setLeftOut(compiled_ ? program_.leftOut : std::vector<std::pair<int, int>>{});
     if (!reload) {
         listing_->scrollToTop(); // another program starts at its header
     }
@@ -345,6 +488,9 @@ void ProgramPage::ShowIdle() {
     listing_->setBlocks(0, 0, 0, 0);
     listing_->setError(0, 0);
     SetMessage(QString());
+    files_->Clear();
+    input_->setExtraSelections({});
+    Place();
     if (!compiled_) {
         ShowCompileError();
     }
@@ -432,8 +578,11 @@ void ProgramPage::ShowRun(const Trace& trace) {
     SetMessage(QString());
     listing_->setError(0, 0);
     // Every cell as wide as the widest value it will hold, for the whole run.
-    memory_->setWidest(WidestTexts(program_, trace));
+    memory_->setWidest(WidestTexts(program_, trace), WidestFieldTexts(program_, trace));
     screenText_->Clear();
+    files_->ShowRun(trace);
+    Place();
+    prompt_->Hide();
     shown_.reset();
     if (onRun) {
         onRun();
@@ -470,9 +619,19 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
                                : QString());
 
     const bool stopped = k + 1 == trace.StepCount() && trace.outcome != Outcome::Finished;
-    if (stopped) {
-        listing_->setError(trace.error.line, trace.error.column);
-        SetMessage(Where(trace.error.line, trace.error.column) +
+    const bool waiting = stopped && trace.outcome == Outcome::WaitingInput;
+    if (waiting) {
+        listing_->setError(0, 0);
+        SetMessage(QString::fromStdString(trace.error.message), true);
+    } else if (stopped) {
+        // A run-time error: the part of the statement that failed, when it lies on one line.
+        const SourceRange& part = trace.errorRange;
+        const bool onePart =
+            trace.outcome == Outcome::RuntimeError && part.line > 0 && part.endLine == part.line;
+        const int line = onePart ? part.line : trace.error.line;
+        const int column = onePart ? part.column : trace.error.column;
+        listing_->setError(line, column, onePart ? part.endColumn : 0);
+        SetMessage(Where(line, column) +
                    (trace.outcome == Outcome::RuntimeError ? QStringLiteral("ошибка выполнения: ")
                                                            : QString()) +
                    QString::fromStdString(trace.error.message));
@@ -483,23 +642,38 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
 
     ShowMemory(trace, k);
     ShowCalls(trace, k);
-    int follow = -1;
-    for (const Access& a : trace.Reads(k)) {
-        if (a.cell < program_.cellCount) {
-            follow = static_cast<int>(a.cell);
+    // The memory follows the step whatever the listing does: what it wrote first, then what it
+    // read, so that a class sees them without anyone scrolling.
+    QList<int> touched;
+    for (const auto& list : {trace.Writes(k), trace.Reads(k)}) {
+        for (const Access& a : list) {
+            if (a.cell < program_.cellCount) {
+                touched << static_cast<int>(a.cell);
+            }
         }
     }
-    for (const Access& a : trace.Writes(k)) {
-        if (a.cell < program_.cellCount) {
-            follow = static_cast<int>(a.cell);
-        }
-    }
-    if (following_ && follow >= 0) {
-        memory_->ensureCellVisible(follow);
-    }
+    memory_->ensureCellsVisible(touched);
     screenText_->ShowStep(trace, k);
+    files_->ShowStep(k);
+    if (input_->isVisible()) {
+        MarkInputPlace(*input_, trace.files ? trace.files->InputAfter(k) : 0);
+    }
+    if (waiting) {
+        prompt_->Show();
+    } else {
+        prompt_->Hide();
+    }
     FollowCurrentLine();
-    announcer_->Say(StepAnnouncement(program_, trace, k));
+    announcer_->Say(StepAnnouncement(program_, trace, k) +
+                    (waiting ? QStringLiteral(" Программа ждёт ввода.") : QString()));
+}
+
+bool ProgramPage::Prompting() const {
+    return prompt_->Shown();
+}
+
+void ProgramPage::FocusPrompt() {
+    prompt_->Focus();
 }
 
 void ProgramPage::AskGuess(const Trace& trace, std::size_t next) {
@@ -738,7 +912,9 @@ void ProgramPage::ShowEnded() {
                              : memory_->cellFullText(c));
     }
     calls_->setFrames({}, QString());
+    prompt_->Hide();
     input_->setReadOnly(false);
+    input_->setExtraSelections({}); // the data can be edited again: no read marks on it
     // As a console would: the end message on a line of its own after what was printed.
     const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);
     screenText_->ShowEnd(end);

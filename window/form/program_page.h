@@ -5,6 +5,7 @@
 #include "trace.h"
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,6 +15,8 @@
 
 class Announcer;
 class CallStackView;
+class FilePanes;
+class InputPrompt;
 class MemoryView;
 class ProgramListing;
 class ScreenText;
@@ -21,11 +24,15 @@ class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
 class QWidget;
+class SplitHandle;
 
 // Where a run goes by hand from step `from` (1-based): the first later step on `line`, or the
 // first step after the innermost loop that holds step `from`; 0 for none.
 int NextStepOnLine(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
                    int from, int line);
+// Why a click on a line number leads nowhere: the line's steps are all behind, or it never has
+// one (a comment, a declaration, an empty line, begin or end).
+QString WhyLineDoesNotRun(const rowswap::pascal::Program& program, int line);
 int FirstStepAfterLoop(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
                        int from);
 
@@ -40,8 +47,10 @@ class ProgramPage : public QObject, public rowswap::IRunView {
 public:
     // `listingArea`, `memoryArea` and `screenArea` are the sample's listing scroll box, memory
     // panel and screen memo: the page's widgets take their places.
+    // `sampleSize` is the window's size for the sample: a program's window may grow past it,
+    // and its parts share the room as the teacher moves the bars between them (remembered).
     ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget* memoryCaption,
-                QPlainTextEdit* screenArea, Announcer* announcer);
+                QPlainTextEdit* screenArea, Announcer* announcer, QSize sampleSize);
     ~ProgramPage() override;
 
     // A program text, compiled or not. The input box keeps what was typed when the program
@@ -70,6 +79,12 @@ public:
 
     // Called when a run begins, once its phases are known.
     std::function<void()> onRun;
+    // A line typed on the screen while the run waits for input at a read.
+    std::function<void(const QString& line)> onTyped;
+    // Whether the step shown waits for input, with the caret on the screen.
+    bool Prompting() const;
+    void FocusPrompt();
+    InputPrompt* prompt() const { return prompt_; }
     // The timeline's phases of the last run shown: where each top-level loop begins.
     std::vector<int> phaseStarts;
     QStringList phaseNames;
@@ -81,12 +96,20 @@ public:
     CallStackView* calls() const { return calls_; }
     QPlainTextEdit* screen() const { return screen_; }
     QPlainTextEdit* inputBox() const { return input_; }
+    FilePanes* files() const { return files_; }
+    // The bars between the listing and the rest, the memory and the screen, the memory and the
+    // calls.
+    SplitHandle* listingSplit() const { return listingSplit_; }
+    SplitHandle* screenSplit() const { return screenSplit_; }
+    SplitHandle* callsSplit() const { return callsSplit_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Place();
+    void ShareTheRoom(); // the listing's width and the screen's height, as the bars give them
+    void SaveSplits() const;
     void ShowIdle();
     void ShowMemory(const rowswap::pascal::Trace& trace, std::size_t k);
     void ShowCharacterMarks(const rowswap::pascal::Trace& trace, std::size_t k);
@@ -109,6 +132,16 @@ private:
     QLabel* inputCaption_ = nullptr;
     QPlainTextEdit* input_ = nullptr;
     QLabel* message_ = nullptr;
+    FilePanes* files_ = nullptr;    // the files the run opened, beside the screen
+    InputPrompt* prompt_ = nullptr; // the screen's child
+    SplitHandle* listingSplit_ = nullptr;
+    SplitHandle* screenSplit_ = nullptr;
+    SplitHandle* callsSplit_ = nullptr;
+    QSize sampleSize_;
+    int sampleListingWidth_ = 0, sampleScreenHeight_ = 0; // as the sample's form docks them
+    int listingWidth_ = -1, screenHeight_ = -1;           // the teacher's, -1 for the default
+    double callsShare_ = 0;
+    bool placing_ = false;
 
     rowswap::pascal::Program program_;
     rowswap::pascal::Diagnostic error_;

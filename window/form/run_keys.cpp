@@ -17,6 +17,7 @@ namespace {
 // Qt names a letter key outside Latin by the letter's capital: «Д» lies where L is.
 constexpr int kKeyCyrillicDe = 0x0414;
 constexpr int kKeyCyrillicPe = 0x041F; // П, on the key of G
+constexpr int kKeyCyrillicKa = 0x041A; // К, on the key of R
 
 bool StepsAlong(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_PageUp ||
@@ -72,6 +73,11 @@ bool RunKeys::Press(QKeyEvent* event) {
         return false;
     }
     const int key = event->key();
+    const bool again = (key == Qt::Key_F5 && (event->modifiers() & Qt::ShiftModifier)) ||
+                       key == Qt::Key_R || key == kKeyCyrillicKa;
+    if (again && run_.SameNumbersAgain()) {
+        return true;
+    }
     if (QAbstractButton* button = ButtonFor(key)) {
         button->click();
         return true;

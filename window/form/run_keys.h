@@ -48,6 +48,9 @@ public:
         virtual void StepOver() = 0;         // the call on the current line run whole
         virtual void StepOut() = 0;          // on to the return of the call being run
         virtual void ToggleGuessing() = 0;   // the trace table's guessing
+        // A new run with the last run's numbers and input; false where there is none to make
+        // (the sample: the key is then what it was without this).
+        virtual bool SameNumbersAgain() = 0;
         virtual bool TableInFront() const = 0;
         virtual const QPlainTextEdit* InputBox() const = 0; // a program's input, if any
 

@@ -91,7 +91,8 @@ TForm1::~TForm1() = default;
 
 void TForm1::PlaceOnScreen() {
     QScreen* s = screen();
-    if (!s) {
+    // A program's window stands where it was left.
+    if (!s || (programMode_ && programPlaced_)) {
         return;
     }
     // The whole frame, title bar included, centred on the desktop's free area; where it does not
@@ -105,6 +106,10 @@ void TForm1::PlaceOnScreen() {
     at.setY(qMax(free.top(), at.y()));
     if (at != frame.topLeft()) {
         move(at);
+    }
+    // Where the sample's window belongs, also when a program opened at start-up has it.
+    if (size() == QSize(kClientWidth, kClientHeight) && !isMaximized()) {
+        samplePosition_ = at;
     }
 }
 
@@ -127,7 +132,7 @@ void TForm1::CreateControls() {
     auto* tabLayout = new DockLayout(demoTab);
 
     auto* panel7 = new Panel(demoTab, QStringLiteral("Panel7"));
-    tabLayout->addDocked(panel7, DockLayout::Dock::Top, 27);
+    tabLayout->addDocked(panel7, DockLayout::Dock::Top, kSampleTaskStrip);
     // Takes no room: it only carries the announcement of each step for assistive technology.
     announcer_ = std::make_unique<Announcer>(new AnnouncementBox(panel7));
     auto* label4 = new TextLabel(panel7, QStringLiteral("Label4"),
@@ -302,7 +307,7 @@ void TForm1::CreateRunTools() {
             QString::number(ms / 1000.0, 'g').replace(QLatin1Char('.'), QLatin1Char(',')) +
             QStringLiteral(" с"));
     }
-    pace_->setCurrentIndex(2); // 1 s, the timer's own interval
+    pace_->setCurrentIndex(rowswap::Pace::kAtStart); // 1 s, the timer's own interval
     pace_->setGeometry(516, 21, 70, 20);
     // On Linux a combo box is named by its current text; assistive technology takes what it is
     // from a label it is the buddy of. The label takes no room.
@@ -489,6 +494,9 @@ void TForm1::Act(void (rowswap::RunControl::*action)(Args...), Args... args) {
     QWidget* had = QApplication::focusWidget();
     (ShownRun().*action)(args...);
     keys_->KeepFocusOnTheRun(had);
+    if (programMode_ && programPage_->Prompting()) {
+        programPage_->FocusPrompt(); // the run waits for input typed on its screen
+    }
     announcer_->Flush(); // the sample's step; a program's page speaks each step itself
 }
 

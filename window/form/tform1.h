@@ -12,8 +12,10 @@
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace rowswap {
@@ -23,11 +25,13 @@ namespace rowswap::pascal {
 class FpcRandom;
 class Program;
 class Trace;
+class FolderFiles;
 } // namespace rowswap::pascal
 
 class Panel;
 class PageControl;
 class ProgramPage;
+class QLabel;
 class QMenu;
 class QCheckBox;
 class QComboBox;
@@ -98,6 +102,9 @@ protected:
     // The run keys, while the demonstration tab is in front.
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     // A .pas file dropped on the window opens.
     void dragEnterEvent(QDragEnterEvent* event) override { files_->DragEnter(event); }
     void dropEvent(QDropEvent* event) override { files_->Drop(event); }
@@ -122,11 +129,31 @@ private:
     void SmallTextsForAProgram(bool on);
     void ShowSampleText(); // the sample's text in the copy tab
     void ShowTaskLine(const QString& text);
+    void ShowSampleTaskLine();
+    static constexpr int kSampleTaskStrip = 27; // the strip of the sample's task line
     void GoOnTo(const std::function<int(int from)>& target, const QString& none);
     bool RunEnded() const; // a run has ended and can be looked back on
     void DescribeAuto();
 
+    // A run of the opened program (lesson_flow.cpp): with new random numbers and the input box's
+    // text, or when `sameRun_` is set, with those of the run before.
+    rowswap::pascal::Trace RunProgram();
+    // The files of the program's folder, which its run reads.
+    rowswap::pascal::FolderFiles ProgramFolderFiles() const;
+    // A line typed on the screen at a read: added to the input, and the run goes on from there.
+    void InputTyped(const QString& line);
+    // «Сначала с теми же числами»: a new run from its first step with the last run's numbers.
+    bool SameNumbersAgain() override;
+    // A file saved anew in the middle of a run: the step it stood at is kept, and the new
+    // program's run, with the same numbers and input, is shown there when it comes there along
+    // the same lines, else at its first step.
+    void KeepReloadStep(bool reload);
+    void GoBackToReloadStep();
     void EnterProgramMode();
+    // A program's window can be resized and maximised, and comes back as it was left; the
+    // sample's has its one size, where it stood before.
+    void AllowResizing(bool on);
+    void KeepTheSamplesPixels();
     void ShowSampleIdle();
     void ProgramRunBegins();
     void CreateTraceTable(); // the tab «Таблица трассировки», with the first program opened
@@ -209,12 +236,26 @@ private:
     std::unique_ptr<rowswap::Player> player_;
     std::unique_ptr<rowswap::pascal::FpcRandom> programRandom_;
     bool programMode_ = false;
+    // The last run's random seed and input, for running it again the same.
+    std::uint32_t runSeed_ = 0;
+    std::string runInput_;
+    bool hasRun_ = false;
+    bool sameRun_ = false; // the next run takes them
+    // While the program is read again: the step shown and the lines of the steps up to it.
+    int reloadStep_ = 0;
+    std::vector<int> reloadLines_;
     bool reloading_ = false; // the program loaded last is the open file read again
     bool sampleFollows_ = false;
     std::unique_ptr<QFont> sampleSmallFont_, sampleTaskFont_; // while a program is shown
     QRect sampleCounterGeometry_;
     QString sampleTitle_;
     QString sampleTask_;
+    QPoint samplePosition_;         // where the sample's window stood before a program was opened
+    QLabel* programTask_ = nullptr; // a program's task line, on two lines when it needs them
+    QString programTaskText_;
+    bool programPlaced_ = false; // a program's window put where it was left
+    QPoint frameOffset_;         // the client area's corner from the frame's, not maximised
+    QRect sampleNative_; // the sample's client area in the window system's pixels, when known
 
     RunKeys* keys_ = nullptr;       // the window's child
     ProgramFiles* files_ = nullptr; // the window's child

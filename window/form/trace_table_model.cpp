@@ -24,15 +24,8 @@ QString FromUtf8(std::string_view s) {
 
 TraceTableModel::TraceTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
-    beginResetModel();
-    program_ = &program;
-    trace_ = &trace;
-    table_ = TraceTable(program, trace);
-    statements_.clear();
-    for (const StepSite& site : program.sites) {
-        statements_ << FromUtf8(SourceLineText(program, site.range));
-    }
+void TraceTableModel::MakeColumns() {
+    const Program& program = *program_;
     groups_.clear();
     cellLabels_.clear();
     for (std::size_t c = 0; c < table_.ColumnCount(); ++c) {
@@ -73,6 +66,34 @@ void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
             groups_[g - 1].last = groups_[g].last;
         }
     }
+}
+
+void TraceTableModel::SetHidden(const std::vector<std::uint32_t>& hidden) {
+    if (!trace_) {
+        return;
+    }
+    beginResetModel();
+    table_ = TraceTable(*program_, *trace_);
+    table_.Hide(hidden);
+    MakeColumns();
+    passes_.clear();
+    states_.clear();
+    endResetModel();
+}
+
+void TraceTableModel::SetRun(const Program& program, const Trace& trace,
+                             const std::vector<std::uint32_t>& hidden) {
+    beginResetModel();
+    program_ = &program;
+    trace_ = &trace;
+    table_ = TraceTable(program, trace);
+    table_.Hide(hidden);
+    loopPasses_ = LoopPasses(program, trace);
+    statements_.clear();
+    for (const StepSite& site : program.sites) {
+        statements_ << FromUtf8(SourceLineText(program, site.range));
+    }
+    MakeColumns();
     // Where each row starts when folded: at every step outside the main program's loops, and
     // at every pass of one of them (its header, or the step after a repeat's until).
     passStarts_.clear();
@@ -90,14 +111,19 @@ void TraceTableModel::SetRun(const Program& program, const Trace& trace) {
         afterUntil = site.loop == outer && outer >= 0 && site.kind == StepKind::Until;
     }
     passes_.clear();
+    states_.clear();
     rows_ = 0;
     current_.reset();
     endResetModel();
 }
 
+int TraceTableModel::Shown() const {
+    return guessing_ && !folded_ && current_ ? static_cast<int>(*current_) + 1 : rows_;
+}
+
 int TraceTableModel::StepRows() const {
     if (!folded_) {
-        return rows_;
+        return Shown();
     }
     return static_cast<int>(std::lower_bound(passStarts_.begin(), passStarts_.end(),
                                              static_cast<std::uint32_t>(rows_)) -
@@ -131,15 +157,9 @@ std::size_t TraceTableModel::StepOfRow(int row) const {
     return RowLast(row);
 }
 
-const TraceTableModel::PassRow& TraceTableModel::Pass(int row) const {
-    const auto found = passes_.constFind(row);
-    if (found != passes_.constEnd()) {
-        return *found;
-    }
-    PassRow pass;
-    std::vector<const Access*> last(table_.ColumnCount(), nullptr);
-    std::string printed;
-    for (std::size_t k = RowFirst(row); k <= RowLast(row); ++k) {
+void TraceTableModel::ApplyWrites(std::size_t from, std::size_t to,
+                                  std::vector<const Access*>& last) const {
+    for (std::size_t k = from; k < to; ++k) {
         const std::span<const Access> writes = trace_->Writes(k);
         for (std::size_t i = 0; i < writes.size(); ++i) {
             const int column = table_.ColumnOfWrite(*trace_, k, i);
@@ -147,11 +167,39 @@ const TraceTableModel::PassRow& TraceTableModel::Pass(int row) const {
                 last[static_cast<std::size_t>(column)] = &writes[i];
             }
         }
+    }
+}
+
+const TraceTableModel::PassRow& TraceTableModel::Pass(int row) const {
+    const auto found = passes_.constFind(row);
+    if (found != passes_.constEnd()) {
+        return *found;
+    }
+    // The memory as the pass found it: from the nearest state kept before it, made once every
+    // kStateEvery rows, so that a pass deep in a long run costs a few rows of writes.
+    const auto block = static_cast<std::size_t>(row) / kStateEvery;
+    if (states_.empty()) {
+        states_.emplace_back(table_.ColumnCount(), nullptr);
+    }
+    while (states_.size() <= block) {
+        std::vector<const Access*> next = states_.back();
+        const std::size_t from = passStarts_[(states_.size() - 1) * kStateEvery];
+        ApplyWrites(from, passStarts_[states_.size() * kStateEvery], next);
+        states_.push_back(std::move(next));
+    }
+    std::vector<const Access*> last = states_[block];
+    ApplyWrites(passStarts_[block * kStateEvery], RowFirst(row), last);
+    const std::vector<const Access*> before = last;
+    std::string printed;
+    for (std::size_t k = RowFirst(row); k <= RowLast(row); ++k) {
         printed += PrintedBy(*program_, *trace_, k);
     }
+    ApplyWrites(RowFirst(row), RowLast(row) + 1, last);
+    PassRow pass;
     for (std::size_t c = 0; c < last.size(); ++c) {
         const Access* w = last[c];
         pass.values << (w ? FromUtf8(TableValueText(table_.TypeOf(*program_, c), *w)) : QString());
+        pass.written.push_back(w != before[c]);
     }
     pass.printed = FromUtf8(printed);
     return *passes_.insert(row, pass);
@@ -230,9 +278,9 @@ void TraceTableModel::SetGuessing(bool on) {
 }
 
 std::optional<int> TraceTableModel::GuessRow() const {
-    if (guessing_ && !folded_ && trace_ && current_ && static_cast<int>(*current_) + 1 == rows_ &&
-        static_cast<std::size_t>(rows_) < trace_->StepCount()) {
-        return rows_;
+    if (guessing_ && !folded_ && trace_ && current_ &&
+        static_cast<std::size_t>(Shown()) < trace_->StepCount()) {
+        return Shown();
     }
     return std::nullopt;
 }
@@ -289,6 +337,8 @@ QVariant TraceTableModel::GuessData(std::size_t k, int column, int role) const {
         if (step.condition >= 0) {
             text += QStringLiteral(" — истинно или ложно?");
         }
+    } else if (column == kPassColumn) {
+        text = FromUtf8(loopPasses_.Text(*program_, *trace_, k));
     } else if (column == printedColumn) {
         asked = !PrintedBy(*program_, *trace_, k).empty();
     } else {
@@ -333,11 +383,13 @@ void TraceTableModel::Clear() {
     program_ = nullptr;
     trace_ = nullptr;
     table_ = TraceTable();
+    loopPasses_ = LoopPasses();
     statements_.clear();
     groups_.clear();
     cellLabels_.clear();
     passStarts_.clear();
     passes_.clear();
+    states_.clear();
     rows_ = 0;
     current_.reset();
     endResetModel();
@@ -371,6 +423,9 @@ QString TraceTableModel::CellText(int row, int column) const {
     if (pass && column >= kFirstValueColumn) {
         return Pass(row).values.value(column - kFirstValueColumn);
     }
+    if (column == kPassColumn) {
+        return FromUtf8(loopPasses_.Text(*program_, *trace_, k, pass ? 1 : 1 << 20));
+    }
     if (column == kLineColumn) {
         return QString::number(program_->sites[trace_->StepAt(k).site].range.line);
     }
@@ -380,12 +435,22 @@ QString TraceTableModel::CellText(int row, int column) const {
     if (column == printedColumn) {
         return FromUtf8(PrintedBy(*program_, *trace_, k));
     }
-    // Only what the step wrote, as in the CSV; the view shows the values read besides.
+    // As in the CSV: what the step wrote, and in brackets what it read.
     const std::size_t value = static_cast<std::size_t>(column - kFirstValueColumn);
-    if (ValueData(k, value, kMarkRole).toInt() != static_cast<int>(ValueMark::Written)) {
+    const int mark = ValueData(k, value, kMarkRole).toInt();
+    if (mark == static_cast<int>(ValueMark::Idle)) {
         return QString();
     }
-    return ValueData(k, value, Qt::DisplayRole).toString();
+    const QString text = ValueData(k, value, Qt::DisplayRole).toString();
+    return mark == static_cast<int>(ValueMark::Read) ? QLatin1Char('[') + text + QLatin1Char(']')
+                                                     : text;
+}
+
+QString TraceTableModel::ConditionText(int row) const {
+    if (!trace_ || row < 0 || row >= StepRows() || RowFirst(row) != RowLast(row)) {
+        return QString();
+    }
+    return FromUtf8(rowswap::pascal::ConditionText(*trace_, RowFirst(row)));
 }
 
 QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role) const {
@@ -434,8 +499,8 @@ QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
     if (!trace_ || !index.isValid() || index.row() >= rowCount()) {
         return QVariant();
     }
-    if (!folded_ && index.row() == rows_) {
-        return GuessData(static_cast<std::size_t>(rows_), index.column(), role);
+    if (!folded_ && index.row() == Shown()) {
+        return GuessData(static_cast<std::size_t>(Shown()), index.column(), role);
     }
     const std::size_t k = RowFirst(index.row());
     const std::size_t last = RowLast(index.row());
@@ -444,24 +509,28 @@ QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
     const bool current = current_ && k <= *current_ && *current_ <= last;
     const bool value = column >= kFirstValueColumn && column < printedColumn;
     if (value && last != k) {
-        // A pass: the last value it wrote to the cell, on the written colour.
+        // A pass: the cell's value after it, on the written colour where the pass wrote it.
         const QString text = CellText(index.row(), column);
+        const bool written =
+            Pass(index.row()).written[static_cast<std::size_t>(column - kFirstValueColumn)];
         switch (role) {
         case Qt::DisplayRole:
             return text;
         case kMarkRole:
-            return static_cast<int>(text.isEmpty() ? ValueMark::Idle : ValueMark::Written);
+            return static_cast<int>(written ? ValueMark::Written : ValueMark::Idle);
         case Qt::BackgroundRole:
-            return text.isEmpty() ? (current ? QVariant(QBrush(kCurrentRow)) : QVariant())
-                                  : QVariant(QBrush(MarkColour(ValueMark::Written)));
+            return !written ? (current ? QVariant(QBrush(kCurrentRow)) : QVariant())
+                            : QVariant(QBrush(MarkColour(ValueMark::Written)));
         case Qt::AccessibleTextRole:
         case Qt::ToolTipRole:
             return text.isEmpty()
                        ? QString()
-                       : QStringLiteral("%1 = %2, записано за проход")
+                       : QStringLiteral("%1 = %2, %3")
                              .arg(headerData(column, Qt::Horizontal, Qt::AccessibleTextRole)
                                       .toString(),
-                                  text);
+                                  text,
+                                  written ? QStringLiteral("записано за проход")
+                                          : QStringLiteral("не изменилось за проход"));
         default:
             break;
         }
@@ -498,6 +567,10 @@ QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
         }
         if (column == kLineColumn) {
             return QStringLiteral("Строка %1").arg(CellText(index.row(), column));
+        }
+        if (column == kPassColumn) {
+            const QString passes = CellText(index.row(), column);
+            return passes.isEmpty() ? QString() : QStringLiteral("Проход %1").arg(passes);
         }
         if (column == printedColumn) {
             const QString printed = CellText(index.row(), column);
@@ -541,6 +614,9 @@ QVariant TraceTableModel::headerData(int section, Qt::Orientation orientation, i
         }
         if (section == kStatementColumn) {
             return QStringLiteral("Оператор");
+        }
+        if (section == kPassColumn) {
+            return QStringLiteral("Проход");
         }
         if (section == printedColumn) {
             return QStringLiteral("Вывод");

@@ -1,8 +1,10 @@
 #include "trace_table_page.h"
 
 #include "diagnostic.h"
+#include "frozen_table_view.h"
 #include "grouped_header.h"
 #include "source.h"
+#include "table_print.h"
 #include "trace_table.h"
 #include "trace_table_model.h"
 
@@ -10,6 +12,8 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -18,10 +22,16 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSettings>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstring>
@@ -34,6 +44,12 @@
 using namespace rowswap::pascal;
 
 namespace {
+
+QSettings SaveSettings() {
+    return QSettings(QStringLiteral("rowswap"), QStringLiteral("rowswap"));
+}
+
+const QString kSaveFolderKey = QStringLiteral("traceTable/saveFolder");
 
 // Room beside a cell's text: the grid line and the margins the style keeps.
 constexpr int kCellPadding = 12;
@@ -62,11 +78,13 @@ private:
 } // namespace
 
 TraceTablePage::TraceTablePage(QWidget* parent)
-    : QWidget(parent), model_(new TraceTableModel(this)), view_(new QTableView(this)),
+    : QWidget(parent), model_(new TraceTableModel(this)), view_(new FrozenTableView(this)),
       caption_(new QLabel(this)), copy_(new QPushButton(QStringLiteral("Копировать"), this)),
       saveCsv_(new QPushButton(QStringLiteral("Сохранить CSV…"), this)),
-      print_(new QPushButton(QStringLiteral("Страница для печати…"), this)),
+      print_(new QPushButton(QStringLiteral("Печать…"), this)),
       blank_(new QPushButton(QStringLiteral("Пустая таблица…"), this)),
+      pdf_(new QPushButton(QStringLiteral("PDF и HTML…"), this)),
+      columns_(new QPushButton(QStringLiteral("Столбцы…"), this)),
       guess_(new QCheckBox(QStringLiteral("Угадай значение"), this)),
       fold_(new QCheckBox(QStringLiteral("По проходам"), this)) {
     setObjectName(QStringLiteral("traceTablePage"));
@@ -76,6 +94,8 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     saveCsv_->setObjectName(QStringLiteral("traceTableSaveCsv"));
     print_->setObjectName(QStringLiteral("traceTablePrint"));
     blank_->setObjectName(QStringLiteral("traceTableBlank"));
+    pdf_->setObjectName(QStringLiteral("traceTablePdf"));
+    columns_->setObjectName(QStringLiteral("traceTableColumns"));
     guess_->setObjectName(QStringLiteral("traceTableGuess"));
     const QString guessTip =
         QStringLiteral("Перед каждым шагом показать его строку со знаком «?» там, где он запишет "
@@ -85,8 +105,8 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     guess_->setFocusPolicy(Qt::TabFocus);
     fold_->setObjectName(QStringLiteral("traceTableFold"));
     const QString foldTip = QStringLiteral(
-        "Свернуть каждый проход цикла в одну строку: значения, записанные за проход (последнее "
-        "в каждой ячейке), и всё, что он напечатал");
+        "Свернуть каждый проход цикла в одну строку: значения всех ячеек после прохода "
+        "(записанные за проход — жёлтым) и всё, что он напечатал");
     fold_->setToolTip(foldTip);
     fold_->setAccessibleDescription(foldTip);
     fold_->setFocusPolicy(Qt::TabFocus);
@@ -126,6 +146,11 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setWordWrap(false);
     view_->setAlternatingRowColors(false);
+    // The step, the line and the statement stay in view while the values scroll sideways.
+    static_cast<FrozenTableView*>(view_)->Freeze(
+        TraceTableModel::kFirstValueColumn,
+        new GroupedHeader(TraceTableModel::kGroupRole, TraceTableModel::kGroupFirstRole,
+                          TraceTableModel::kGroupLastRole));
     view_->installEventFilter(this);
     view_->setAccessibleName(QStringLiteral("Таблица трассировки"));
     view_->setAccessibleDescription(
@@ -145,9 +170,13 @@ TraceTablePage::TraceTablePage(QWidget* parent)
         {copy_, "Скопировать выделенные ячейки (или всю таблицу) для электронной таблицы, "
                 "столбцы через табуляцию (Ctrl+C)"},
         {saveCsv_, "Сохранить всю таблицу выполнения в файл CSV для Excel или LibreOffice"},
-        {print_, "Сохранить страницу для печати (HTML): задание, текст программы и таблица"},
-        {blank_, "Сохранить пустую таблицу для печати: только столбцы и номера шагов, чтобы "
-                 "ученики заполнили её сами"},
+        {print_, "Напечатать задание, текст программы и таблицу, с предварительным просмотром: "
+                 "таблица уложена по ширине листа"},
+        {blank_, "Напечатать пустую таблицу: только столбцы и номера шагов, клетки не меньше "
+                 "12 мм, чтобы ученики заполнили её от руки"},
+        {pdf_, "Сохранить таблицу или пустую таблицу в PDF, или страницу HTML для браузера"},
+        {columns_, "Выбрать переменные, массивы и ячейки массивов, которые показывают таблица, "
+                   "копия, CSV и печать"},
     };
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
@@ -163,8 +192,17 @@ TraceTablePage::TraceTablePage(QWidget* parent)
     }
     connect(copy_, &QPushButton::clicked, this, &TraceTablePage::CopySelection);
     connect(saveCsv_, &QPushButton::clicked, this, [this] { Save(Export::Csv); });
-    connect(print_, &QPushButton::clicked, this, [this] { Save(Export::Html); });
-    connect(blank_, &QPushButton::clicked, this, [this] { Save(Export::BlankHtml); });
+    connect(columns_, &QPushButton::clicked, this, &TraceTablePage::ChooseColumns);
+    connect(print_, &QPushButton::clicked, this, [this] { PrintPreview(false); });
+    connect(blank_, &QPushButton::clicked, this, [this] { PrintPreview(true); });
+    auto* saves = new QMenu(pdf_);
+    saves->addAction(QStringLiteral("Таблица в PDF…"), this, [this] { Save(Export::Pdf); });
+    saves->addAction(QStringLiteral("Пустая таблица в PDF…"), this,
+                     [this] { Save(Export::BlankPdf); });
+    saves->addAction(QStringLiteral("Страница HTML…"), this, [this] { Save(Export::Html); });
+    saves->addAction(QStringLiteral("Пустая таблица HTML…"), this,
+                     [this] { Save(Export::BlankHtml); });
+    pdf_->setMenu(saves);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -178,6 +216,7 @@ TraceTablePage::~TraceTablePage() = default;
 
 void TraceTablePage::SetSource(Source source) {
     model_->Clear();
+    hidden_.clear();
     ownRun_.reset();
     source_ = std::move(source);
     UpdateCaption();
@@ -186,8 +225,18 @@ void TraceTablePage::SetSource(Source source) {
 void TraceTablePage::ShowRun(const Trace& trace) {
     ownRun_.reset();
     widestShown_.clear();
+    widestPrinted_ = 0;
+    widestPasses_ = 0;
+    view_->horizontalHeader()->setStretchLastSection(true);
     if (source_.program) {
-        model_->SetRun(*source_.program, trace);
+        model_->SetRun(*source_.program, trace, hidden_);
+        FitColumns();
+    }
+    UpdateCaption();
+}
+
+void TraceTablePage::FitColumns() {
+    {
         view_->resizeColumnsToContents();
         // The statement's column as wide as the longest statement, up to 40 characters; the
         // value columns widen as their values come.
@@ -208,6 +257,20 @@ void TraceTablePage::ShowRun(const Trace& trace) {
         view_->setColumnWidth(TraceTableModel::kStatementColumn,
                               std::min(widest, metrics.horizontalAdvance(QLatin1Char('x')) * 40));
         FitStepColumn();
+    }
+}
+
+void TraceTablePage::SetHiddenCells(std::vector<std::uint32_t> cells) {
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    hidden_ = std::move(cells);
+    widestShown_.clear();
+    if (model_->HasRun()) {
+        model_->SetHidden(hidden_);
+        FitColumns();
+        if (model_->Current()) {
+            ShowStep(*model_->trace(), *model_->Current());
+        }
     }
     UpdateCaption();
 }
@@ -266,6 +329,39 @@ void TraceTablePage::ShowStep(const Trace& trace, std::size_t k) {
             }
         }
     }
+    // «Проход» as wide as the passes it names.
+    {
+        const QString passes =
+            model_->index(model_->RowOfStep(k), TraceTableModel::kPassColumn).data().toString();
+        if (passes.size() > widestPasses_) {
+            widestPasses_ = static_cast<int>(passes.size());
+            QFont bold = view_->font();
+            bold.setBold(true);
+            const int needed = QFontMetrics(bold).horizontalAdvance(passes) + kCellPadding;
+            if (needed > view_->columnWidth(TraceTableModel::kPassColumn)) {
+                view_->setColumnWidth(TraceTableModel::kPassColumn, needed);
+            }
+        }
+    }
+    // «Вывод» as wide as the longest text printed on a row, up to 60 characters; the tip of a
+    // cell shows what is cut off.
+    if (!PrintedBy(*model_->program(), trace, k).empty()) {
+        const int printed = model_->columnCount() - 1;
+        const QString shown = model_->index(model_->RowOfStep(k), printed).data().toString();
+        if (shown.size() > widestPrinted_) {
+            widestPrinted_ = static_cast<int>(shown.size());
+            QFont bold = view_->font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            const int needed = std::min(metrics.horizontalAdvance(shown),
+                                        metrics.horizontalAdvance(QLatin1Char('x')) * 60) +
+                               kCellPadding;
+            if (needed > view_->columnWidth(printed)) {
+                view_->horizontalHeader()->setStretchLastSection(false);
+                view_->setColumnWidth(printed, needed);
+            }
+        }
+    }
     const QModelIndex row = model_->index(model_->RowOfStep(k), 0);
     view_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
     view_->scrollTo(row, QAbstractItemView::EnsureVisible);
@@ -309,7 +405,7 @@ void TraceTablePage::UpdateCaption() {
     }
     caption_->setText(text);
     caption_->setAccessibleName(text);
-    for (QPushButton* b : {saveCsv_, print_, blank_}) {
+    for (QPushButton* b : {saveCsv_, print_, blank_, pdf_, columns_}) {
         b->setEnabled(source_.program != nullptr);
     }
     copy_->setEnabled(model_->rowCount() > 0);
@@ -404,11 +500,18 @@ QString TraceTablePage::SelectionText() const {
     std::string text;
     std::vector<std::string> fields;
     const bool header = static_cast<int>(rows.size()) == model_->rowCount();
+    // The conditions' answers, which the view shows after the statement, in a column of their
+    // own after it, as in the CSV.
+    const bool conditions =
+        model_->table().HasConditions() && cols.contains(TraceTableModel::kStatementColumn);
     if (header) {
         for (const int c : cols) {
             fields.push_back(model_->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole)
                                  .toString()
                                  .toStdString());
+            if (conditions && c == TraceTableModel::kStatementColumn) {
+                fields.emplace_back("Условие");
+            }
         }
         text += DelimitedRecord(fields, '\t');
     }
@@ -418,6 +521,9 @@ QString TraceTablePage::SelectionText() const {
             const bool chosen = all || view_->selectionModel()->isSelected(model_->index(r, c)) ||
                                 static_cast<int>(rows.size()) == model_->rowCount();
             fields.push_back(chosen ? model_->CellText(r, c).toStdString() : std::string());
+            if (conditions && c == TraceTableModel::kStatementColumn) {
+                fields.push_back(chosen ? model_->ConditionText(r).toStdString() : std::string());
+            }
         }
         text += DelimitedRecord(fields, '\t');
     }
@@ -481,7 +587,18 @@ bool TraceTablePage::Write(Export what, QIODevice& device) {
         return false;
     }
     const Program& program = *source_.program;
-    const TraceTable table(program, *trace);
+    if (what == Export::Pdf || what == Export::BlankPdf) {
+        QPdfWriter pdf(&device);
+        pdf.setTitle(
+            QStringLiteral("Таблица трассировки: %1").arg(QFileInfo(source_.path).fileName()));
+        pdf.setCreator(QStringLiteral("rowswap"));
+        pdf.setResolution(600);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        PrintLayout layout;
+        return Print(pdf, PrintJob(what == Export::BlankPdf), layout);
+    }
+    TraceTable table(program, *trace);
+    table.Hide(hidden_);
     DeviceBuffer buffer(device);
     std::ostream out(&buffer);
     if (what == Export::Csv || what == Export::BlankCsv) {
@@ -503,7 +620,11 @@ std::uint64_t TraceTablePage::ExportSize(Export what) {
         return 0;
     }
     const Program& program = *source_.program;
-    const TraceTable table(program, *trace);
+    if (what == Export::Pdf || what == Export::BlankPdf) {
+        return 0; // as many pages as it takes, without a question
+    }
+    TraceTable table(program, *trace);
+    table.Hide(hidden_);
     if (what == Export::Csv || what == Export::BlankCsv) {
         return TableBytes(
             program, *trace, table,
@@ -524,7 +645,9 @@ QString WriteFailure(const QString& path, const QString& systemText) {
         const char* reason;
     } reasons[] = {
         {ENOSPC, "Нет места на диске."},
+#ifdef EDQUOT // not on Windows
         {EDQUOT, "Нет места на диске: исчерпана квота."},
+#endif
         {EFBIG, "Файл получается больше, чем допускает диск."},
         {EROFS, "Папка только для чтения."},
         {EACCES, "Нет прав на запись."},
@@ -581,11 +704,24 @@ QString TraceTablePage::SaveTo(Export what, const QString& path) {
             return WriteFailure(path, direct.errorString());
         }
     }
+    // The next save dialog opens here.
+    SaveSettings().setValue(kSaveFolderKey, target.absolutePath());
     return QString();
 }
 
 void TraceTablePage::Save(Export what) {
     const bool csv = what == Export::Csv || what == Export::BlankCsv;
+    if (what == Export::Pdf || what == Export::BlankPdf) {
+        QBuffer nowhere;
+        nowhere.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&nowhere);
+        pdf.setResolution(600);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        const TablePrint job = PrintJob(what == Export::BlankPdf);
+        if (!job.model || !ConfirmPages(pdf, job)) {
+            return;
+        }
+    }
     const std::uint64_t bytes = ExportSize(what);
     if (bytes > kLargeTableBytes) {
         const Trace* trace = ExportTrace();
@@ -604,17 +740,22 @@ void TraceTablePage::Save(Export what) {
     }
     const QFileInfo program(source_.path);
     const QString base = program.completeBaseName();
-    const QString suggested = base +
-                              (what == Export::BlankHtml ? QStringLiteral("-пустая") : QString()) +
-                              (csv ? QStringLiteral(".csv") : QStringLiteral(".html"));
+    const bool pdf = what == Export::Pdf || what == Export::BlankPdf;
+    const bool blank = what == Export::BlankHtml || what == Export::BlankPdf;
+    const QString suggested = base + (blank ? QStringLiteral("-пустая") : QString()) +
+                              (csv   ? QStringLiteral(".csv")
+                               : pdf ? QStringLiteral(".pdf")
+                                     : QStringLiteral(".html"));
     const QString path = QFileDialog::getSaveFileName(
         this,
         what == Export::Csv ? QStringLiteral("Сохранить таблицу трассировки как CSV")
-        : what == Export::BlankHtml ? QStringLiteral("Сохранить пустую таблицу для печати")
-                                    : QStringLiteral("Сохранить страницу для печати"),
-        // Beside the program, unless that folder is not the teacher's (the shipped examples).
-        (QFileInfo(program.path()).isWritable() ? program.dir() : QDir::home()).filePath(suggested),
-        csv ? QStringLiteral("Таблица CSV (*.csv)") : QStringLiteral("Страница HTML (*.html)"));
+        : blank ? QStringLiteral("Сохранить пустую таблицу для печати")
+        : pdf   ? QStringLiteral("Сохранить таблицу трассировки в PDF")
+                : QStringLiteral("Сохранить страницу для печати"),
+        QDir(SaveFolder()).filePath(suggested),
+        csv   ? QStringLiteral("Таблица CSV (*.csv)")
+        : pdf ? QStringLiteral("Документ PDF (*.pdf)")
+              : QStringLiteral("Страница HTML (*.html)"));
     if (path.isEmpty()) {
         return;
     }
@@ -622,4 +763,156 @@ void TraceTablePage::Save(Export what) {
     if (!failure.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("Сохранение таблицы"), failure);
     }
+}
+
+QString TraceTablePage::SaveFolder() const {
+    const QString last = SaveSettings().value(kSaveFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir()) {
+        return last;
+    }
+    // Beside the program, unless that folder is not the teacher's (the shipped examples).
+    const QFileInfo program(source_.path);
+    return QFileInfo(program.path()).isWritable() ? program.path() : QDir::homePath();
+}
+
+const TraceTableModel* TraceTablePage::PrintModel() {
+    const Trace* trace = ExportTrace();
+    if (!trace || !source_.program) {
+        return nullptr;
+    }
+    printModel_ = std::make_unique<TraceTableModel>();
+    printModel_->SetRun(*source_.program, *trace, hidden_);
+    if (trace->StepCount() > 0) {
+        printModel_->ShowStep(trace->StepCount() - 1);
+    }
+    printModel_->ShowEnded();
+    printModel_->SetFolded(model_->Folded());
+    return printModel_.get();
+}
+
+TablePrint TraceTablePage::PrintJob(bool blank) {
+    return TablePrint{PrintModel(), QFileInfo(source_.path).fileName(), source_.task, blank};
+}
+
+// Beyond this many pages a print is no handout: the window asks first.
+constexpr int kLargePrintPages = 300;
+
+bool TraceTablePage::ConfirmPages(QPagedPaintDevice& device, const TablePrint& job) {
+    const PrintLayout layout = LayOut(device, job);
+    if (layout.pages <= kLargePrintPages) {
+        return true;
+    }
+    return Confirm(
+        QStringLiteral("Таблица займёт около %1 (%2, столбцы в %3). Столько никто не "
+                       "раздаст на уроке, а подготовка займёт время. Включите «По проходам» или "
+                       "сократите программу. Всё равно печатать?")
+            .arg(Russian(CountOf(static_cast<std::size_t>(layout.pages), "страницы", "страниц",
+                                 "страниц")),
+                 Russian(CountOf(static_cast<std::size_t>(job.model->rowCount()), "строка",
+                                 "строки", "строк")),
+                 Russian(CountOf(static_cast<std::size_t>(layout.bands), "полосу", "полосы",
+                                 "полос"))));
+}
+
+void TraceTablePage::PrintPreview(bool blank) {
+    const TablePrint job = PrintJob(blank);
+    if (!job.model) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(QStringLiteral("Таблица трассировки: %1").arg(job.title));
+    // The orientation chosen before the dialog shows the first page.
+    if (!ConfirmPages(printer, job)) {
+        return;
+    }
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setWindowTitle(blank ? QStringLiteral("Печать пустой таблицы")
+                                : QStringLiteral("Печать таблицы трассировки"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [job](QPrinter* p) {
+        PrintLayout layout;
+        Print(*p, job, layout);
+    });
+    if (onPreview) {
+        onPreview(dialog);
+        return;
+    }
+    dialog.exec();
+}
+
+void TraceTablePage::ChooseColumns() {
+    const Trace* trace = ExportTrace();
+    if (!trace || !source_.program) {
+        return;
+    }
+    const Program& program = *source_.program;
+    const TraceTable all(program, *trace);
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Столбцы таблицы трассировки"));
+    auto* hint = new QLabel(
+        QStringLiteral("Отмеченные столбцы показывают таблица, копия, CSV и печать. У массива "
+                       "можно оставить только нужные ячейки."),
+        &dialog);
+    hint->setWordWrap(true);
+    auto* tree = new QTreeWidget(&dialog);
+    tree->setObjectName(QStringLiteral("traceTableColumnTree"));
+    tree->setHeaderHidden(true);
+    tree->setAccessibleName(QStringLiteral("Столбцы"));
+    // A scalar is an item of its own; an array's cells and a routine's variables are under its
+    // name, which ticks or clears them all.
+    QTreeWidgetItem* group = nullptr;
+    QString groupKey;
+    for (std::size_t c = 0; c < all.ColumnCount(); ++c) {
+        const Variable& v = all.VariableOf(program, c);
+        const int routine = all.RoutineOf(program, c);
+        const QString key = routine >= 0 ? QStringLiteral("r%1").arg(routine)
+                            : v.dimensions > 0 || v.record >= 0
+                                ? QStringLiteral("v%1").arg(v.firstCell)
+                                : QString();
+        const std::uint32_t cell = all.CellOf(c);
+        const bool shown = !std::binary_search(hidden_.begin(), hidden_.end(), cell);
+        QTreeWidgetItem* item = nullptr;
+        if (key.isEmpty()) {
+            item = new QTreeWidgetItem(tree, {Russian(all.ColumnName(program, c))});
+            group = nullptr;
+            groupKey.clear();
+        } else {
+            if (key != groupKey) {
+                group = new QTreeWidgetItem(
+                    tree, {routine >= 0
+                               ? Russian(program.routines[static_cast<std::size_t>(routine)].name)
+                               : Russian(v.name)});
+                group->setFlags(group->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+                groupKey = key;
+            }
+            item = new QTreeWidgetItem(group, {Russian(all.ColumnName(program, c))});
+        }
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setData(0, Qt::UserRole, cell);
+        item->setCheckState(0, shown ? Qt::Checked : Qt::Unchecked);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(hint);
+    layout->addWidget(tree, 1);
+    layout->addWidget(buttons);
+    dialog.resize(std::max(dialog.sizeHint().width(), 420), 480);
+    if (onChoose) {
+        onChoose(dialog, *tree);
+        if (dialog.result() == QDialog::Rejected) {
+            return;
+        }
+    } else if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    std::vector<std::uint32_t> hidden;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QVariant cell = (*it)->data(0, Qt::UserRole);
+        if (cell.isValid() && (*it)->checkState(0) == Qt::Unchecked) {
+            hidden.push_back(cell.toUInt());
+        }
+    }
+    SetHiddenCells(std::move(hidden));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player.h"
+#include "table_print.h"
 #include "trace.h"
 
 #include <QList>
@@ -8,7 +9,9 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QIODevice;
 class QCheckBox;
@@ -60,7 +63,7 @@ public:
 
     // The exports, without their file dialogs: the whole run shown (or a fresh one when none
     // has been shown), the blank table with as many rows as that run has steps.
-    enum class Export { Csv, Html, BlankHtml, BlankCsv };
+    enum class Export { Csv, Html, BlankHtml, BlankCsv, Pdf, BlankPdf };
     QByteArray ExportBytes(Export what);
     bool Write(Export what, QIODevice& device);
     // The bytes an export will take, counted before writing it.
@@ -71,6 +74,26 @@ public:
     // A table too big for a spreadsheet or the clipboard is written only if the teacher says
     // yes to this question (a message box; tests answer it themselves).
     std::function<bool(const QString& question)> confirmLarge;
+    // The table laid out on paper, as «Печать…» and the PDF print it (every row of the run,
+    // folded when the view is); the model is the page's own until the next call.
+    const TraceTableModel* PrintModel();
+    // The folder the save dialogs open in: that of the last file saved, else the program's.
+    QString SaveFolder() const;
+    // «Печать…» and «Пустая таблица…»: the preview with the printer's choices (tests look at
+    // the dialog through onPreview instead of showing it).
+    void PrintPreview(bool blank);
+    TablePrint PrintJob(bool blank);
+    // A print of more pages than a class takes is made only if the teacher says yes.
+    bool ConfirmPages(class QPagedPaintDevice& device, const TablePrint& job);
+    std::function<void(class QPrintPreviewDialog& dialog)> onPreview;
+    // «Столбцы…»: the columns of these cells (TraceTable::CellOf's numbers) left out of the
+    // table, its copy, its CSV, its pages and its print, until another program.
+    void SetHiddenCells(std::vector<std::uint32_t> cells);
+    const std::vector<std::uint32_t>& HiddenCells() const { return hidden_; }
+    // The chooser: a tree of the variables, the arrays with their cells and the routines, each
+    // ticked when shown (tests fill it in through onChoose instead of showing it).
+    void ChooseColumns();
+    std::function<void(class QDialog& dialog, class QTreeWidget& tree)> onChoose;
     // The selected cells as tab-separated text, rows in lines; the whole table when nothing is
     // selected.
     QString SelectionText() const;
@@ -88,7 +111,8 @@ private:
     // The step column as wide as the run's longest step number (folded, its longest pair of
     // them), in bold as the current row shows it: a number cut to «60…» reads as another one.
     void FitStepColumn();
-    void ShowGuess(); // the row to guess in view, and its question asked
+    void FitColumns(); // the widths of a run's first rows
+    void ShowGuess();  // the row to guess in view, and its question asked
     // The run to export: the one shown, else a fresh one.
     const rowswap::pascal::Trace* ExportTrace();
 
@@ -99,8 +123,14 @@ private:
     QPushButton* saveCsv_;
     QPushButton* print_;
     QPushButton* blank_;
+    QPushButton* pdf_;
+    std::unique_ptr<TraceTableModel> printModel_;
+    QPushButton* columns_;
+    std::vector<std::uint32_t> hidden_;
     QCheckBox* guess_;
     QList<int> widestShown_; // by value column: the most characters a value there has had
+    int widestPrinted_ = 0;  // the most characters a row's printed text has had
+    int widestPasses_ = 0;   // and its passes
     QCheckBox* fold_;
     Source source_;
     std::optional<rowswap::pascal::Trace> ownRun_; // a run made for exporting

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -12,6 +14,8 @@ constexpr int kPad = 4;            // inside a frame's border
 constexpr int kGap = 6;            // between two frames
 constexpr int kEntryGap = 10;      // between two entries on a row
 const QColor kCurrent(0, 90, 200); // the border of the call being run
+constexpr int kSmallestText = 15;  // read from the back of a room
+constexpr int kLargestText = 24;   // the listing's letters
 
 QString EntryText(const CallStackView::Entry& e) {
     return e.value.startsWith(QStringLiteral("→")) ? e.name + QLatin1Char(' ') + e.value
@@ -23,7 +27,7 @@ QString EntryText(const CallStackView::Entry& e) {
 CallStackView::CallStackView(QWidget* parent, const QString& objectName) : QWidget(parent) {
     setObjectName(objectName);
     QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(15);
+    f.setPixelSize(kSmallestText);
     setFont(f);
     setAccessibleName(QStringLiteral("Вызовы"));
 }
@@ -31,6 +35,7 @@ CallStackView::CallStackView(QWidget* parent, const QString& objectName) : QWidg
 void CallStackView::setFrames(const QList<Frame>& newestFirst, const QString& note) {
     frames_ = newestFirst;
     note_ = note;
+    ChooseSize();
     setAccessibleDescription(text());
     update();
 }
@@ -56,8 +61,8 @@ QString CallStackView::text() const {
 }
 
 // The entries laid out in rows that fit the width.
-QList<QStringList> CallStackView::Rows(const Frame& f, int width) const {
-    const QFontMetrics fm(font());
+QList<QStringList> CallStackView::Rows(const Frame& f, int width, const QFont& font) const {
+    const QFontMetrics fm(font);
     QList<QStringList> rows;
     int x = 0;
     for (const Entry& e : f.entries) {
@@ -72,9 +77,45 @@ QList<QStringList> CallStackView::Rows(const Frame& f, int width) const {
     return rows;
 }
 
-int CallStackView::FrameHeight(const Frame& f, int width) const {
-    const int line = QFontMetrics(font()).height() + 4;
-    return 2 * kPad + line * (1 + static_cast<int>(Rows(f, width - 2 * kPad).size()));
+int CallStackView::FrameHeight(const Frame& f, int width, const QFont& font) const {
+    const int line = QFontMetrics(font).height() + 4;
+    return 2 * kPad + line * (1 + static_cast<int>(Rows(f, width - 2 * kPad, font).size()));
+}
+
+void CallStackView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ChooseSize();
+}
+
+// The largest letters at which the frames shown stand whole, their titles uncut: all of them,
+// or the newest few of a deep recursion (the rest are counted at the bottom).
+void CallStackView::ChooseSize() {
+    constexpr int kFewest = 4;
+    QFont f = font();
+    int chosen = kSmallestText;
+    for (int px = kLargestText; px > kSmallestText; --px) {
+        f.setPixelSize(px);
+        QFont bold = f;
+        bold.setBold(true);
+        const int line = QFontMetrics(f).height() + 4;
+        const int titleRoom = width() - 2 * kPad - 4;
+        const qsizetype wanted = frames_.size() > kFewest ? kFewest : frames_.size();
+        int y = line + (note_.isEmpty() ? 0 : 2 * line) + (frames_.size() > wanted ? line : 0);
+        bool fits = true;
+        for (qsizetype i = 0; i < wanted && fits; ++i) {
+            y += FrameHeight(frames_[i], width(), f) + kGap;
+            fits = y <= height() &&
+                   QFontMetrics(bold).horizontalAdvance(frames_[i].title) <= titleRoom;
+        }
+        if (fits) {
+            chosen = px;
+            break;
+        }
+    }
+    if (font().pixelSize() != chosen) {
+        f.setPixelSize(chosen);
+        setFont(f);
+    }
 }
 
 void CallStackView::paintEvent(QPaintEvent*) {
@@ -105,10 +146,11 @@ void CallStackView::paintEvent(QPaintEvent*) {
                    QStringLiteral("основная программа"));
     }
     shown_ = 0;
+    titles_.clear();
     const int inner = width() - 2 * kPad;
     for (int i = 0; i < frames_.size(); ++i) {
         const Frame& f = frames_[i];
-        const int h = FrameHeight(f, width());
+        const int h = FrameHeight(f, width(), font());
         const int left = static_cast<int>(frames_.size()) - i;
         // Keep a line for the summary of the frames that do not fit.
         const bool last = i + 1 == frames_.size();
@@ -130,13 +172,16 @@ void CallStackView::paintEvent(QPaintEvent*) {
         p.drawRect(box.adjusted(1, 1, -1, -1));
         p.setFont(bold);
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRect(kPad + 2, y + kPad, inner - 4, line), Qt::AlignLeft | Qt::AlignVCenter,
-                   fm.elidedText(f.title, Qt::ElideRight, inner - 4));
+        // Cut with «…» when too long: the whole is the tooltip.
+        const QRect title(kPad + 2, y + kPad, inner - 4, line);
+        const QString shown = QFontMetrics(bold).elidedText(f.title, Qt::ElideRight, title.width());
+        p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        titles_.append({shown, title});
         p.setFont(font());
         int row = 0;
         int x = kPad + 2;
         int entry = 0;
-        for (const QStringList& texts : Rows(f, inner)) {
+        for (const QStringList& texts : Rows(f, inner, font())) {
             x = kPad + 2;
             for (const QString& t : texts) {
                 const Entry& e = f.entries[entry++];
@@ -155,4 +200,20 @@ void CallStackView::paintEvent(QPaintEvent*) {
         y += h + kGap;
         ++shown_;
     }
+}
+
+bool CallStackView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        for (int i = 0; i < titles_.size() && i < frames_.size(); ++i) {
+            if (titles_[i].rect.contains(help->pos()) && titles_[i].shown != frames_[i].title) {
+                QToolTip::showText(help->globalPos(), frames_[i].title, this, titles_[i].rect);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
 }

@@ -33,15 +33,28 @@ public:
     int shownFrames() const { return shown_; }
     // Everything shown, in words: what the accessible description says.
     QString text() const;
+    // A frame's title as the last paint showed it (ending in «…» when cut), and where; a cut
+    // title's whole is the tooltip over it.
+    QString shownTitle(int frame) const { return titles_.value(frame).shown; }
+    QRect titleRect(int frame) const { return titles_.value(frame).rect; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
-    int FrameHeight(const Frame& f, int width) const;
-    QList<QStringList> Rows(const Frame& f, int width) const;
+    int FrameHeight(const Frame& f, int width, const QFont& font) const;
+    QList<QStringList> Rows(const Frame& f, int width, const QFont& font) const;
+    // The letters as large as the listing's where the frames have the room, down to 15 pixels.
+    void ChooseSize();
 
     QList<Frame> frames_;
     QString note_;
     int shown_ = 0;
+    struct Title {
+        QString shown;
+        QRect rect;
+    };
+    QList<Title> titles_; // of the frames painted
 };

@@ -21,6 +21,27 @@ void DockLayout::addDocked(QWidget* w, Dock dock, int extent, QMargins margins) 
     invalidate();
 }
 
+void DockLayout::setExtent(QWidget* w, int extent) {
+    for (Entry& e : entries_) {
+        if (e.item->widget() == w && e.extent != extent) {
+            e.extent = extent;
+            invalidate();
+            if (QWidget* parent = parentWidget()) {
+                setGeometry(parent->rect()); // at once, so that what lies over it follows now
+            }
+        }
+    }
+}
+
+int DockLayout::extent(QWidget* w) const {
+    for (const Entry& e : entries_) {
+        if (e.item->widget() == w) {
+            return e.extent;
+        }
+    }
+    return -1;
+}
+
 void DockLayout::addItem(QLayoutItem* item) {
     entries_.append({item, Dock::Client, -1, {}});
 }

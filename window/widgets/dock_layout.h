@@ -18,6 +18,10 @@ public:
     ~DockLayout() override;
 
     void addDocked(QWidget* w, Dock dock, int extent = -1, QMargins margins = {});
+    // A docked child's strip made thicker or thinner (a splitter moved); -1 for a child not
+    // docked here.
+    void setExtent(QWidget* w, int extent);
+    int extent(QWidget* w) const;
 
     void addItem(QLayoutItem* item) override;
     QLayoutItem* itemAt(int index) const override;

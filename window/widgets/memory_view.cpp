@@ -1,5 +1,6 @@
 #include "memory_view.h"
 
+#include "appearance.h"
 #include "mark_words.h"
 #include "palette.h"
 #include "string_routines.h"
@@ -53,25 +54,39 @@ QFont Face(int pixels) {
 }
 
 // The ink of a digit, from the glyph's outline: the same at every scale factor, where
-// QFontMetrics' tight box varies with hinting and grows at higher device pixel ratios.
+// QFontMetrics' tight box varies with hinting and grows at higher device pixel ratios. Kept per
+// font, for laying out tries many sizes, each more than once.
 QRectF DigitInk(const QFont& f) {
+    EnsureFaces(); // the faces settled before anything is kept
+    static QHash<QString, QRectF> known;
+    const QString key = f.key();
+    if (const auto it = known.constFind(key); it != known.constEnd()) {
+        return *it;
+    }
     QPainterPath path;
     path.addText(0, 0, f, QStringLiteral("0"));
-    return path.boundingRect();
+    return *known.insert(key, path.boundingRect());
 }
 
 int DigitHeight(const QFont& f) {
     return qFloor(DigitInk(f).height());
 }
 
-// The smallest cell font whose digits are still kSmallestDigit pixels high.
+// The smallest cell font whose digits are still kSmallestDigit pixels high. A digit's outline
+// grows with the font, so the range is halved rather than walked: each size tried is a font
+// loaded.
 int SmallestReadable() {
-    for (int px = 8; px < kLargest; ++px) {
+    int low = 8;
+    int high = kLargest; // kLargest when no smaller size will do
+    while (low < high) {
+        const int px = (low + high) / 2;
         if (DigitHeight(Face(px)) >= kSmallestDigit) {
-            return px;
+            high = px;
+        } else {
+            low = px + 1;
         }
     }
-    return kLargest;
+    return low;
 }
 
 int Extent(const MemoryView::Variable& v, int d) {
@@ -165,7 +180,9 @@ MemoryView::MemoryView(QWidget* parent, const QString& objectName) : QAbstractSc
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     minimumSize_ = SmallestReadable();
-    relayout();
+    // Laid out when it gets its variables or its size: an empty view's layout would load fonts of
+    // sizes no program may need.
+    updateScrollBars();
 }
 
 MemoryView::~MemoryView() = default;
@@ -193,9 +210,16 @@ void MemoryView::setVariables(const QList<Variable>& vars, int cellCount) {
     }
 }
 
-void MemoryView::setWidest(const QList<QStringList>& texts) {
+void MemoryView::setWidest(const QList<QStringList>& texts,
+                           const QList<QList<QStringList>>& fields) {
     widest_ = texts;
     widest_.resize(vars_.size());
+    widestFields_ = QList<QList<QStringList>>(vars_.size());
+    for (int v = 0; v < vars_.size() && v < fields.size(); ++v) {
+        if (!vars_[v].fields.isEmpty() && fields[v].size() == vars_[v].fields.size()) {
+            widestFields_[v] = fields[v];
+        }
+    }
     for (int cell = 0; cell < cellCount(); ++cell) {
         widens(cell, texts_[cell]);
     }
@@ -203,7 +227,8 @@ void MemoryView::setWidest(const QList<QStringList>& texts) {
     relayout();
 }
 
-// Notes a value wider than any its variable was made for; true when the cells must widen.
+// Notes a value wider than any its variable (or its record's column) was made for; true when
+// the cells must widen.
 bool MemoryView::widens(int cell, const QString& text) {
     const int v = varOf(cell);
     if (v < 0 || v >= widest_.size()) {
@@ -216,12 +241,19 @@ bool MemoryView::widens(int cell, const QString& text) {
     if (text.size() <= 2 && width <= fm.horizontalAdvance(QStringLiteral("00"))) {
         return false;
     }
-    for (const QString& s : widest_[v]) {
+    QStringList* made = &widest_[v];
+    if (v < widestFields_.size() && !widestFields_[v].isEmpty()) {
+        made = &widestFields_[v][(cell - vars_[v].firstCell) % widestFields_[v].size()];
+    }
+    for (const QString& s : *made) {
         if (s.size() > text.size() || s == text || fm.horizontalAdvance(s) >= width) {
             return false;
         }
     }
-    widest_[v].append(text);
+    made->append(text);
+    if (made != &widest_[v]) {
+        widest_[v].append(text);
+    }
     return true;
 }
 
@@ -322,7 +354,7 @@ MemoryView::Metrics MemoryView::measure(int size) const {
     // The captions shrink with the cells, as far as they stay readable: the sample's names are
     // 24 pixels and its indices 19 beside 40-pixel values.
     m.nameFont = Face(qBound(15, qRound(size * 0.6), 24));
-    m.indexFont = Face(qBound(13, qRound(size * 0.475), 19));
+    m.indexFont = Face(qBound(kSmallestDigit, qRound(size * 0.475), 19));
 
     const QFontMetrics cell(m.cellFont);
     const QRectF digit = DigitInk(m.cellFont);
@@ -333,13 +365,17 @@ MemoryView::Metrics MemoryView::measure(int size) const {
         qMax(cell.horizontalAdvance(kUndefined), cell.horizontalAdvance(QStringLiteral("00")));
     const QFontMetrics index(m.indexFont);
     m.widths.reserve(vars_.size());
-    for (int v = 0; v < vars_.size(); ++v) {
+    m.fieldWidths = QList<QList<int>>(vars_.size());
+    // As wide as the sample's panels at its size, wider for wider values.
+    const auto widthFor = [&](const QStringList& texts) {
         int text = narrowest;
-        for (const QString& s : widest_.value(v)) {
+        for (const QString& s : texts) {
             text = qMax(text, cell.horizontalAdvance(s));
         }
-        // As wide as the sample's panels at its size, wider for wider values.
-        int width = qMax(text + 2 * hpad + 2, qRound(size * 1.5));
+        return qMax(text + 2 * hpad + 2, qRound(size * 1.5));
+    };
+    for (int v = 0; v < vars_.size(); ++v) {
+        int width = widthFor(widest_.value(v));
         // Every index above a cell fits over it, clear of its neighbours.
         const Variable& var = vars_[v];
         if (var.dimensions > 0) {
@@ -350,6 +386,12 @@ MemoryView::Metrics MemoryView::measure(int size) const {
             for (const QString& field : var.fields) {
                 width = qMax(width, index.horizontalAdvance(field) + 8);
             }
+        }
+        // A record's cells each as wide as its own values and name.
+        const QList<QStringList> fields = widestFields_.value(v);
+        for (int c = 0; c < fields.size(); ++c) {
+            m.fieldWidths[v] << qMax(widthFor(fields[c]),
+                                     index.horizontalAdvance(var.fields.value(c)) + 8);
         }
         m.widths.append(width);
     }
@@ -502,7 +544,18 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room, int wrap, bo
         b.var = v;
         b.count = CellsOf(var);
         b.cellWidth = m.widths[v];
-        const int step = b.cellWidth - 1; // neighbouring cells share their border
+        // A record's columns each their own width, as long as its cells stand in one row.
+        const auto ownColumns = [&] {
+            const QList<int>& own = m.fieldWidths.value(v);
+            if (own.isEmpty() || b.cols % own.size() != 0) {
+                return;
+            }
+            b.colLeft = {0};
+            for (int c = 0; c < b.cols; ++c) {
+                // Neighbouring cells share their border.
+                b.colLeft << b.colLeft.last() + own[c % own.size()] - 1;
+            }
+        };
         b.nameText = nameMetrics.elidedText(var.name + QLatin1Char(':'), Qt::ElideRight,
                                             qMax(b.cellWidth, room2 - m.margin));
         const int nameWidth = nameMetrics.horizontalAdvance(b.nameText);
@@ -513,18 +566,22 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room, int wrap, bo
             b.rowHeaderWidth = qMax(indexMetrics.horizontalAdvance(RowCaption(var, 0)),
                                     indexMetrics.horizontalAdvance(RowCaption(var, rows - 1))) +
                                indexGap;
-            const int gridWidth = cols * step + 1;
+            b.cols = qMax(1, cols);
+            ownColumns();
+            const int gridWidth = b.rowWidth();
             const int gridHeight = rows * (m.cellHeight - 1) + 1;
             width = qMax(nameWidth, b.rowHeaderWidth + gridWidth);
             height = m.nameHeight + m.indexHeight + gridHeight;
             if (x > m.margin && x + width > room2) {
                 newLine();
             }
-            b.cols = qMax(1, cols);
             b.rowStep = m.cellHeight - 1;
             b.origin = QPoint(x + b.rowHeaderWidth, y + m.nameHeight + m.indexHeight);
         } else {
             b.cols = qMax(1, wrap > 0 ? qMin(b.count, wrap) : b.count);
+            if (b.cols == b.count) {
+                ownColumns();
+            }
             const int rows = qMax(1, DivUp(b.count, b.cols));
             // Wrapped rows have their first index at their left as well.
             if (rows > 1) {
@@ -534,12 +591,12 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room, int wrap, bo
                 }
                 b.rowHeaderWidth += indexGap;
             }
-            if (x > m.margin && x + b.rowHeaderWidth + b.cols * step + 1 > room2) {
+            if (x > m.margin && x + b.rowHeaderWidth + b.rowWidth() > room2) {
                 newLine();
             }
             b.rowStep = m.indexHeight + m.cellHeight + rowGap;
             b.origin = QPoint(x + b.rowHeaderWidth, y + m.nameHeight + m.indexHeight);
-            width = qMax(nameWidth, b.rowHeaderWidth + b.cols * step + 1);
+            width = qMax(nameWidth, b.rowHeaderWidth + b.rowWidth());
             height = m.nameHeight + rows * b.rowStep - rowGap;
         }
         b.name = QRect(x, y, nameWidth, m.nameHeight);
@@ -715,8 +772,8 @@ QPoint MemoryView::scalarsOffset() const {
 QRect MemoryView::cellBox(const Block& b, int k, QPoint offset) const {
     const int r = k / b.cols;
     const int c = k % b.cols;
-    return QRect(offset.x() + b.origin.x() + c * (b.cellWidth - 1),
-                 offset.y() + b.origin.y() + r * b.rowStep, b.cellWidth, layout_.m.cellHeight);
+    return QRect(offset.x() + b.origin.x() + b.colX(c), offset.y() + b.origin.y() + r * b.rowStep,
+                 b.colWidth(c), layout_.m.cellHeight);
 }
 
 int MemoryView::varOf(int cell) const {
@@ -755,22 +812,30 @@ MemoryView::Headers MemoryView::headersOf(const Block& b, QPoint offset) const {
     const Metrics& m = layout_.m;
     const Variable& v = vars_[b.var];
     Headers h;
-    h.grid = QRect(offset + b.origin, QSize(Extent(v, 1) * (b.cellWidth - 1) + 1,
-                                            Extent(v, 0) * (m.cellHeight - 1) + 1));
+    h.grid = QRect(offset + b.origin, QSize(b.rowWidth(), Extent(v, 0) * (m.cellHeight - 1) + 1));
     h.top = qMin(qMax(h.grid.top() - m.indexHeight, 0), h.grid.bottom() + 1 - m.indexHeight);
     h.left = qMin(qMax(h.grid.left() - b.rowHeaderWidth, 0), h.grid.right() + 1 - b.rowHeaderWidth);
     return h;
+}
+
+int MemoryView::Block::colAt(int x) const {
+    if (colLeft.isEmpty()) {
+        return DivDown(x, cellWidth - 1);
+    }
+    if (x < 0) {
+        return -1;
+    }
+    return int(std::upper_bound(colLeft.begin(), colLeft.end(), x) - colLeft.begin()) - 1;
 }
 
 template <typename F>
 void MemoryView::forEachCellOf(const Block& b, QPoint off, const QRect& area, F&& f) const {
     const Metrics& m = layout_.m;
     const int rows = DivUp(b.count, b.cols);
-    const int step = b.cellWidth - 1;
     const int x0 = area.left() - off.x() - b.origin.x();
     const int y0 = area.top() - off.y() - b.origin.y();
-    const int c0 = qMax(0, DivDown(x0 - 1, step));
-    const int c1 = qMin(b.cols - 1, DivDown(x0 + area.width(), step));
+    const int c0 = qMax(0, b.colAt(x0 - 1));
+    const int c1 = qMin(b.cols - 1, b.colAt(x0 + area.width()));
     const int r0 = qMax(0, DivDown(y0 - m.cellHeight, b.rowStep));
     const int r1 = qMin(rows - 1, DivDown(y0 + area.height(), b.rowStep));
     for (int r = r0; r <= r1; ++r) {
@@ -818,7 +883,6 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
             continue;
         }
         const Variable& v = vars_[b.var];
-        const int step = b.cellWidth - 1;
         // The name follows the view sideways as long as its array is in view.
         QRect name = b.name.translated(off);
         name.moveLeft(qMin(qMax(name.left(), m.margin), bounds.right() + 1 - name.width()));
@@ -859,10 +923,11 @@ template <typename F> void MemoryView::forEachLabel(const QRect& area, F&& f) co
         const int rows = Extent(v, 0);
         if (columnsClip.intersects(view)) {
             const int x0 = view.left() - h.grid.left();
-            const int c0 = qMax(0, DivDown(x0 - 1, step));
-            const int c1 = qMin(cols - 1, DivDown(x0 + view.width(), step));
+            const int c0 = qMax(0, b.colAt(x0 - 1));
+            const int c1 = qMin(cols - 1, b.colAt(x0 + view.width()));
             for (int c = c0; c <= c1; ++c) {
-                const QRect r(h.grid.left() + c * step + 1, h.top, b.cellWidth - 2, m.indexHeight);
+                const QRect r(h.grid.left() + b.colX(c) + 1, h.top, b.colWidth(c) - 2,
+                              m.indexHeight);
                 if (r.intersects(columnsClip.intersected(view))) {
                     f(ColumnCaption(v, c), r, m.indexFont, Qt::AlignCenter, columnsClip);
                 }
@@ -1008,22 +1073,50 @@ QString MemoryView::cellDescription(int cell) const {
 
 // ---- Scrolling ------------------------------------------------------------------------------
 
-void MemoryView::ensureCellVisible(int cell) {
-    bool scalar = false;
-    const Block* b = blockOf(cell, &scalar);
-    if (!b || !scrolling_) {
+void MemoryView::ensureCellsVisible(const QList<int>& cells) {
+    if (!scrolling_) {
         return;
     }
     const Metrics& m = layout_.m;
-    QRect want = cellRect(cell);
-    QRect room = viewport()->rect();
-    if (!scalar) {
-        // Clear of the index above the cell, or of a grid's headers.
-        const bool grid = vars_[b->var].dimensions >= 2;
-        want.adjust(grid ? -b->rowHeaderWidth : 0, -m.indexHeight, 0, 0);
-        room.setRight(arraysClip() - 1);
+    // The arrays show left of the scalars' column; scalars above the arrays scroll with them.
+    const QRect room(0, 0, arraysClip(), viewport()->height());
+    // What is wanted in view, at the current scroll position: each cell with the index above
+    // it, or a grid's headers, and a margin, as long as all so far fit in the room together.
+    QRect want;
+    int columnScalar = -1; // the first wanted scalar of the column at the right
+    for (const int cell : cells) {
+        bool scalar = false;
+        const Block* b = blockOf(cell, &scalar);
+        if (!b) {
+            continue;
+        }
+        if (scalar && layout_.column) {
+            columnScalar = columnScalar < 0 ? cell : columnScalar;
+            continue;
+        }
+        QRect r = cellRect(cell);
+        if (!scalar) {
+            const bool grid = vars_[b->var].dimensions >= 2;
+            r.adjust(grid ? -b->rowHeaderWidth : 0, -m.indexHeight, 0, 0);
+        }
+        r.adjust(-m.margin, -m.margin, m.margin, m.margin);
+        if (want.isNull()) {
+            want = r;
+        } else if (const QRect both = want.united(r);
+                   both.width() <= room.width() && both.height() <= room.height()) {
+            want = both;
+        }
     }
-    want.adjust(-m.margin, -m.margin, m.margin, m.margin);
+    // The column of scalars scrolls down only when it is taller than the view: there it is
+    // followed when no array's cell is wanted.
+    if (want.isNull() && columnScalar >= 0) {
+        want = cellRect(columnScalar).adjusted(-m.margin, -m.margin, m.margin, m.margin);
+        want.setLeft(room.left());
+        want.setRight(room.left());
+    }
+    if (want.isNull()) {
+        return;
+    }
     auto shift = [](int lo, int hi, int roomLo, int roomHi) {
         if (lo < roomLo) {
             return lo - roomLo;
@@ -1033,12 +1126,30 @@ void MemoryView::ensureCellVisible(int cell) {
         }
         return 0;
     };
-    if (!scalar || !layout_.column) {
-        QScrollBar* h = horizontalScrollBar();
-        h->setValue(h->value() + shift(want.left(), want.right(), room.left(), room.right()));
-    }
+    QScrollBar* h = horizontalScrollBar();
+    h->setValue(h->value() + shift(want.left(), want.right(), room.left(), room.right()));
     QScrollBar* v = verticalScrollBar();
     v->setValue(v->value() + shift(want.top(), want.bottom(), room.top(), room.bottom()));
+}
+
+bool MemoryView::cellShown(int cell) const {
+    bool scalar = false;
+    const Block* b = blockOf(cell, &scalar);
+    if (!b) {
+        return false;
+    }
+    const QRect box = cellRect(cell);
+    if (scalar) {
+        return viewport()->rect().contains(box);
+    }
+    QRect room(0, 0, arraysClip(), viewport()->height());
+    if (vars_[b->var].dimensions >= 2) {
+        // Not under the headers, which stay in view over the cells.
+        const Headers hd = headersOf(*b, -scroll());
+        room.setTop(qMax(room.top(), hd.top + layout_.m.indexHeight - 1));
+        room.setLeft(qMax(room.left(), hd.left + b->rowHeaderWidth - 1));
+    }
+    return room.contains(box);
 }
 
 void MemoryView::scrollContentsBy(int, int) {

@@ -60,7 +60,10 @@ public:
     // The values each variable (in declaration order) will hold at its widest: its cells are
     // made wide enough for every one of them, and for "?!". A value wider still, set later,
     // widens its variable's cells then.
-    void setWidest(const QList<QStringList>& texts);
+    // A record's cells, and the columns of an array of records, get each their own width from
+    // `fields`: for such a variable, a list per cell of the record (see WidestFieldTexts).
+    void setWidest(const QList<QStringList>& texts,
+                   const QList<QList<QStringList>>& fields = QList<QList<QStringList>>());
     // What a cell shows and how it is marked; only what changed is repainted. `full` is the
     // value as the program would print it, for the tooltip and the accessible name, when the
     // cell shows it shorter (a real's leading digits); empty when the two are the same.
@@ -79,7 +82,13 @@ public:
     }
 
     // Scrolls so that the cell and its indices are in view.
-    void ensureCellVisible(int cell);
+    void ensureCellVisible(int cell) { ensureCellsVisible({cell}); }
+    // Scrolls as little as it can so that the cells are in view with their indices: the first
+    // one always, each further one as long as it still fits in the view with those before it.
+    void ensureCellsVisible(const QList<int>& cells);
+    // Whether the cell's box lies wholly in the part of the view it shows in (clear of a grid's
+    // headers and, for an array's cell, of the scalars' column).
+    bool cellShown(int cell) const;
 
     int cellCount() const { return int(texts_.size()); }
     QString cellText(int cell) const { return texts_.value(cell); }
@@ -117,7 +126,9 @@ protected:
 private:
     struct Metrics {
         int size = 0;      // the cells' font, in pixels
-        QList<int> widths; // each variable's cells
+        QList<int> widths; // each variable's cells (a record's widest)
+        // A record's cells each their own width (empty for other variables).
+        QList<QList<int>> fieldWidths;
         QFont cellFont, nameFont, indexFont;
         int digitHeight = 0;
         int cellWidth = 0, cellHeight = 0;
@@ -138,6 +149,18 @@ private:
         int rowHeaderWidth = 0;
         QRect name;       // the name's caption
         QString nameText; // as shown (shortened when very long)
+        // A record's columns of their own widths: where each starts, from the first cell's
+        // left edge, and where the row ends (cols + 1 entries); empty when all are cellWidth.
+        QList<int> colLeft;
+
+        int colX(int c) const { return colLeft.isEmpty() ? c * (cellWidth - 1) : colLeft[c]; }
+        int colWidth(int c) const {
+            return colLeft.isEmpty() ? cellWidth : colLeft[c + 1] - colLeft[c] + 1;
+        }
+        int rowWidth() const { return colX(cols) + 1; }
+        // The column that x (from the first cell's left edge) falls in; below 0 left of the
+        // first, cols and more right of the last.
+        int colAt(int x) const;
     };
     struct Place {
         bool scalar = false;
@@ -197,8 +220,9 @@ private:
     struct Part {
         int from = 0, length = 0, number = 0;
     };
-    QHash<int, Part> parts_;    // the cells with one character marked
-    QList<QStringList> widest_; // for each variable
+    QHash<int, Part> parts_;                 // the cells with one character marked
+    QList<QStringList> widest_;              // for each variable
+    QList<QList<QStringList>> widestFields_; // for each variable, a record's by its cells
     Layout layout_;
     int minimumSize_ = 0;
     int digitHeight_ = 0;

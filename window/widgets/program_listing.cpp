@@ -252,13 +252,14 @@ void ProgramListing::setBlocks(int outerFirst, int outerLast, int innerFirst, in
     viewport()->update();
 }
 
-void ProgramListing::setError(int line, int column) {
+void ProgramListing::setError(int line, int column, int endColumn) {
     if (line < 0 || line > lineCount()) {
         line = 0;
     }
     const int was = errorLine_;
     errorLine_ = line;
     errorColumn_ = column;
+    errorEndColumn_ = endColumn;
     updateErrorMark();
     viewport()->update();
     if (QAccessible::isActive() && was != errorLine_) {
@@ -284,7 +285,28 @@ void ProgramListing::setAnswer(int line, const QString& text) {
     answerLine_ = line;
     answerText_ = shown;
     viewport()->update(before);
+    // The answer never covers the text: where it does not fit after the line, the line
+    // scrolls sideways to show the end of its condition and the answer, and back after.
+    updateScrollBars();
+    if (line > 0) {
+        const int over = answerEnd() - (viewport()->width() - 2);
+        if (over > 0) {
+            QScrollBar* hbar = horizontalScrollBar();
+            hbar->setValue(hbar->value() + over);
+        }
+    }
     viewport()->update(answerRect());
+}
+
+// The right edge of the answer placed after its line's text, in the viewport.
+int ProgramListing::answerEnd() const {
+    if (answerLine_ < 1) {
+        return 0;
+    }
+    const Line& l = lines_[static_cast<size_t>(answerLine_ - 1)];
+    const int pad = std::max(2, lineHeight_ / 8);
+    return codeLeft() - horizontalScrollBar()->value() + l.width + 3 * pad +
+           QFontMetrics(answerFont()).horizontalAdvance(answerText_);
 }
 
 QFont ProgramListing::answerFont() const {
@@ -336,19 +358,27 @@ void ProgramListing::ensureLineVisible(int line, int context) {
         return;
     }
     const int indent = xOfColumn(line, static_cast<int>(FirstNonSpace(l.original)) + 1);
-    std::vector<std::pair<int, int>> wanted = {{0, l.width}, {indent, l.width}};
+    // The line's condition answer after it too.
+    const int end =
+        line == answerLine_ ? answerEnd() + horizontalScrollBar()->value() - codeLeft() : l.width;
+    std::vector<std::pair<int, int>> wanted = {{0, end}, {indent, end}};
     const Span* part = nullptr;
     if (line == errorMark_.line) {
         part = &errorMark_;
     } else if (!underline_.empty() && underline_.front().line == line) {
         part = &underline_.front();
     }
+    const int room = viewport()->width() - codeLeft() - 1;
     if (part) {
-        wanted.emplace_back(std::min(indent, part->x1), part->x2);
-        wanted.emplace_back(part->x1, part->x2);
+        // With the answer, which stands after the line's end.
+        const int to = line == answerLine_ ? end : part->x2;
+        wanted.emplace_back(std::min(indent, part->x1), to);
+        wanted.emplace_back(part->x1, to);
+    }
+    if (line == answerLine_) {
+        wanted.emplace_back(end - room, end); // the answer never over the text
     }
     QScrollBar* hbar = horizontalScrollBar();
-    const int room = viewport()->width() - codeLeft() - 1;
     const int h = hbar->value();
     for (const auto& [from, to] : wanted) {
         if (to - from <= room) {
@@ -378,7 +408,20 @@ QRect ProgramListing::lineRect(int line) const {
     return QRect(codeLeft(), top, right - codeLeft(), lineHeight_);
 }
 
+void ProgramListing::setLeftOut(std::vector<std::pair<int, int>> spans) {
+    leftOut_ = std::move(spans);
+    viewport()->update();
+}
+
+bool ProgramListing::isLeftOut(int line) const {
+    return std::any_of(leftOut_.begin(), leftOut_.end(),
+                       [line](const auto& s) { return line >= s.first && line <= s.second; });
+}
+
 QColor ProgramListing::lineTextColor(int line) const {
+    if (isLeftOut(line)) {
+        return kNumberText;
+    }
     // The inner loop lies inside the outer one, so its colour wins.
     if (inner_[0] > 0 && line >= inner_[0] && line <= inner_[1]) {
         return kInnerText;
@@ -463,6 +506,8 @@ void ProgramListing::updateErrorMark() {
         // No column: the whole line is wrong.
         from = static_cast<int>(FirstNonSpace(text)) + 1;
         to = static_cast<int>(EndOfText(text)) + 1;
+    } else if (errorEndColumn_ > from) {
+        to = errorEndColumn_; // the part of the statement that failed
     } else {
         // The word or number that starts at the column, else the one character there.
         const Place at = PlaceOf(text, from);
@@ -511,7 +556,9 @@ int ProgramListing::codeLeft() const {
 }
 
 int ProgramListing::contentWidth() const {
-    return std::max(viewport()->width(), codeLeft() + widest_ + kRoomRight + 1);
+    // The answer beside its line, when it reaches further than the longest line.
+    const int answer = answerEnd() + horizontalScrollBar()->value() + 2;
+    return std::max({viewport()->width(), codeLeft() + widest_ + kRoomRight + 1, answer});
 }
 
 int ProgramListing::contentHeight() const {

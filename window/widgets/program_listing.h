@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QStaticText>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -29,9 +30,15 @@ public:
     void setCurrent(int line, int column, int endLine, int endColumn);
     // The running loop's lines in blue, the inner loop's in violet; 0, 0 for none.
     void setBlocks(int outerFirst, int outerLast, int innerFirst, int innerLast);
+    // Lines a directive ({$ifdef}) leaves out, first and last of each stretch: drawn in the
+    // line numbers' grey, as text that never runs.
+    void setLeftOut(std::vector<std::pair<int, int>> spans);
+    bool isLeftOut(int line) const;
     // A compile or run-time error: that line on light red with a red wave under the column;
     // line 0 for none.
-    void setError(int line, int column);
+    // `endColumn`: where the part marked ends on the line (past its last character); 0 for the
+    // word or number at the column.
+    void setError(int line, int column, int endColumn = 0);
     // A short note beside a line, after its text, on the read mark's colour: how the condition
     // run on it came out («→ true»). Line 0 for none.
     void setAnswer(int line, const QString& text);
@@ -55,6 +62,8 @@ public:
     QRect lineRect(int line) const;
     int currentLine() const { return current_; }
     int errorLine() const { return errorLine_; }
+    int errorColumn() const { return errorColumn_; }
+    int errorEndColumn() const { return errorEndColumn_; }
     // The colour a line's text is drawn in.
     QColor lineTextColor(int line) const;
 
@@ -105,6 +114,7 @@ private:
     QFont answerFont() const;
     int codeLeft() const;     // where code starts in the viewport, scrolled or not
     int contentWidth() const; // of everything drawn, at least the viewport's width
+    int answerEnd() const;
     int contentHeight() const;
     int xOfColumn(int line, int column) const; // along the shown text of a line
     void paintLine(QPainter& p, int line, int top, int clipRight) const;
@@ -119,6 +129,8 @@ private:
     int inner_[2] = {0, 0};
     int errorLine_ = 0;
     int errorColumn_ = 0;
+    int errorEndColumn_ = 0;
+    std::vector<std::pair<int, int>> leftOut_;
     int answerLine_ = 0;
     QString answerText_;
     std::vector<Span> underline_;

@@ -1,0 +1,234 @@
+// A lesson that flows: a run of the opened program that asks for its input when it reads, the
+// same run again from its first step, and a reload that stays where the run stood.
+#include "tform1.h"
+
+#include "player.h"
+#include "program_files.h"
+#include "program_page.h"
+#include "text_files.h"
+#include "trace.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using namespace rowswap::pascal;
+
+Trace TForm1::RunProgram() {
+    if (!sameRun_ || !hasRun_) {
+        // Free Pascal's generator gives the seed: one 32-bit draw.
+        runSeed_ = static_cast<std::uint32_t>(programRandom_->DrawReal() * 4294967296.0);
+        runInput_ = programPage_->Input().toStdString();
+        hasRun_ = true;
+    }
+    sameRun_ = false;
+    FpcRandom random(runSeed_);
+    FolderFiles files = ProgramFolderFiles();
+    return RunAsking(programPage_->program(), runInput_, random, files);
+}
+
+FolderFiles TForm1::ProgramFolderFiles() const {
+    // Beside the program's file: the names it gives are taken there, as a compiled program run
+    // in its folder takes them.
+    const QString folder = QFileInfo(files_->Path()).absolutePath();
+    return FolderFiles(std::filesystem::path(folder.toStdU16String()));
+}
+
+void TForm1::InputTyped(const QString& line) {
+    if (!programMode_ || !player_ || player_->Step() == 0) {
+        return;
+    }
+    // As a console takes it: the line with its Enter, after the lines before it.
+    if (!runInput_.empty() && runInput_.back() != '\n') {
+        runInput_ += '\n';
+    }
+    runInput_ += line.toStdString() + '\n';
+    programPage_->SetInput(QString::fromStdString(runInput_));
+    const int step = player_->Step();
+    sameRun_ = true;
+    player_->Rerun(step);
+    if (programPage_->Prompting()) {
+        programPage_->FocusPrompt(); // still waiting: the read wants more
+    } else {
+        keys_->FocusTheRun();
+    }
+}
+
+bool TForm1::SameNumbersAgain() {
+    if (!programMode_ || !player_ || !player_->Loaded()) {
+        return false;
+    }
+    if (!hasRun_) {
+        return true; // nothing run yet to run again
+    }
+    // Between runs the input box can be mended (a letter typed where a number was read): the
+    // input is then the box's, which holds the last run's with the lines typed on the screen.
+    if (!programPage_->inputBox()->isReadOnly()) {
+        runInput_ = programPage_->Input().toStdString();
+    }
+    sameRun_ = true;
+    QWidget* had = QApplication::focusWidget();
+    player_->Start();
+    keys_->KeepFocusOnTheRun(had);
+    if (programPage_->Prompting()) {
+        programPage_->FocusPrompt();
+    }
+    if (programPage_->Message().isEmpty()) { // a wait for input, or an error, says more
+        programPage_->SetMessage(
+            QStringLiteral("Сначала, с теми же случайными числами и входными данными"), true);
+    }
+    return true;
+}
+
+namespace {
+
+// The line of each step of a run, up to `steps`.
+std::vector<int> StepLines(const Program& program, const Trace& trace, std::size_t steps) {
+    std::vector<int> lines;
+    for (std::size_t k = 0; k < steps && k < trace.StepCount(); ++k) {
+        lines.push_back(program.sites[trace.StepAt(k).site].range.line);
+    }
+    return lines;
+}
+
+} // namespace
+
+void TForm1::KeepReloadStep(bool reload) {
+    reloadStep_ = 0;
+    reloadLines_.clear();
+    const Trace* trace = player_ ? player_->CurrentTrace() : nullptr;
+    if (!reload || !programMode_ || !trace || player_->Step() == 0 || !hasRun_) {
+        return;
+    }
+    reloadStep_ = player_->Step();
+    reloadLines_ =
+        StepLines(programPage_->program(), *trace, static_cast<std::size_t>(reloadStep_));
+}
+
+void TForm1::GoBackToReloadStep() {
+    const int step = reloadStep_;
+    reloadStep_ = 0;
+    if (step == 0 || !programPage_->Compiled()) {
+        return;
+    }
+    sameRun_ = true;
+    QWidget* had = QApplication::focusWidget();
+    player_->Start();
+    const Trace* trace = player_->CurrentTrace();
+    const bool same = trace && StepLines(programPage_->program(), *trace,
+                                         static_cast<std::size_t>(step)) == reloadLines_;
+    if (same && step > 1) {
+        player_->JumpTo(step);
+    }
+    keys_->KeepFocusOnTheRun(had);
+    if (programPage_->Prompting()) {
+        programPage_->FocusPrompt();
+    }
+    programPage_->SetMessage(
+        same ? QStringLiteral("Файл изменён и загружен заново; выполнение на том же шаге %1")
+                   .arg(step)
+             : QStringLiteral("Файл изменён и загружен заново; выполнение пошло по-другому — "
+                              "снова с первого шага"),
+        true);
+}
+
+namespace {
+
+// What the code of each line is, outside comments and strings: the words, in lower case.
+struct LineCode {
+    bool comment = false; // has a comment
+    QString code;         // what is left outside comments, strings kept as ''
+};
+
+std::vector<LineCode> CodeOfLines(const std::vector<std::string>& lines) {
+    std::vector<LineCode> out(lines.size());
+    enum { None, Brace, Paren } in = None;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const QString text = QString::fromStdString(lines[l]);
+        LineCode& c = out[l];
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar ch = text[i];
+            const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+            if (in == Brace) {
+                c.comment = true;
+                in = ch == QLatin1Char('}') ? None : Brace;
+            } else if (in == Paren) {
+                c.comment = true;
+                if (ch == QLatin1Char('*') && next == QLatin1Char(')')) {
+                    in = None;
+                    ++i;
+                }
+            } else if (ch == QLatin1Char('{')) {
+                in = Brace;
+                c.comment = true;
+            } else if (ch == QLatin1Char('(') && next == QLatin1Char('*')) {
+                in = Paren;
+                c.comment = true;
+                ++i;
+            } else if (ch == QLatin1Char('/') && next == QLatin1Char('/')) {
+                c.comment = true;
+                break;
+            } else if (ch == QLatin1Char('\'')) {
+                const qsizetype end = text.indexOf(QLatin1Char('\''), i + 1);
+                c.code += QStringLiteral("''");
+                i = end < 0 ? text.size() : end;
+            } else {
+                c.code += ch.toLower();
+            }
+        }
+        c.code = c.code.trimmed();
+    }
+    return out;
+}
+
+} // namespace
+
+QString WhyLineDoesNotRun(const Program& program, int line) {
+    const bool hasSteps = std::any_of(program.sites.begin(), program.sites.end(),
+                                      [&](const StepSite& s) { return s.range.line == line; });
+    if (hasSteps || line < 1 || static_cast<std::size_t>(line) > program.lines.size()) {
+        return QStringLiteral("Строка %1 больше не выполняется").arg(line);
+    }
+    const std::vector<LineCode> code = CodeOfLines(program.lines);
+    // Declarations: from program, uses, const, type, var, a routine's heading, up to begin.
+    bool declaring = false;
+    bool declaration = false;
+    for (int l = 1; l <= line; ++l) {
+        const QStringList words = code[static_cast<std::size_t>(l - 1)].code.split(
+            QRegularExpression(QStringLiteral("[^\\w]+")), Qt::SkipEmptyParts);
+        bool here = false;
+        for (const QString& w : words) {
+            static const QStringList starts = {
+                QStringLiteral("program"),   QStringLiteral("uses"),    QStringLiteral("const"),
+                QStringLiteral("type"),      QStringLiteral("var"),     QStringLiteral("label"),
+                QStringLiteral("procedure"), QStringLiteral("function")};
+            if (starts.contains(w)) {
+                declaring = true;
+            } else if (w == QLatin1String("begin")) {
+                declaring = false;
+            }
+            here = here || declaring || starts.contains(w);
+        }
+        if (l == line) {
+            declaration = here;
+        }
+    }
+    const LineCode& c = code[static_cast<std::size_t>(line - 1)];
+    if (c.code.isEmpty()) {
+        return c.comment
+                   ? QStringLiteral("Строка %1 — комментарий: комментарии не выполняются").arg(line)
+                   : QStringLiteral("Строка %1 пустая: выполнять на ней нечего").arg(line);
+    }
+    if (declaration) {
+        return QStringLiteral("Строка %1 — объявление: объявления не выполняются, выполняются "
+                              "операторы между begin и end")
+            .arg(line);
+    }
+    return QStringLiteral("На строке %1 нет шага: begin, end и другие служебные слова только "
+                          "ограничивают операторы")
+        .arg(line);
+}

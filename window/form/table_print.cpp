@@ -1,0 +1,503 @@
+#include "table_print.h"
+
+#include "trace_table.h"
+#include "trace_table_model.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <functional>
+
+using namespace rowswap::pascal;
+
+namespace {
+
+// The table's text at full size, and the smallest it is made to fit the page: still read at a
+// desk.
+constexpr double kTablePoints = 9;
+constexpr double kSmallest = 0.7;
+constexpr double kMarginMm = 10;
+constexpr double kPaddingMm = 1.2;  // beside a cell's text
+constexpr double kFooterMm = 6;     // the page's number under the table
+constexpr double kStatementMm = 70; // a statement longer than this is cut with «…»
+constexpr double kPrintedMm = 60;   // and printed text
+constexpr double kBlankCellMm = 12; // a blank worksheet's cells, for writing in by hand
+constexpr double kBlankRowMm = 8;   // and its rows
+constexpr double kBlankStatementMm = 50;
+
+struct Column {
+    QString group; // an array's or a routine's name over its cells, or empty
+    QString label;
+    int model = -1;     // the model's column, or -1 for the condition's answer
+    bool left = false;  // the statement and the printed text
+    double widthMm = 0; // at full size
+};
+
+// The table's columns as printed, and each row's texts.
+struct Table {
+    std::vector<Column> columns;
+    std::size_t fixed = 0; // the columns every band begins with
+    int rows = 0;
+    bool groups = false; // a header in two tiers
+};
+
+QFont TableFont(double scale) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(kTablePoints * scale);
+    return font;
+}
+
+double MmPerPixel(const QPaintDevice& device) {
+    return 25.4 / device.logicalDpiX();
+}
+
+// The rows' texts without the model's colours: the values of a step row straight from the
+// recording, which is what most of a long table is.
+class RowTexts {
+public:
+    RowTexts(const TraceTableModel& model, const Table& table, bool blank)
+        : model_(model), table_(table), blank_(blank) {}
+    // The texts of row r, by printed column; Filled() names the ones not empty.
+    const std::vector<QString>& Row(int r) {
+        texts_.resize(table_.columns.size());
+        for (const std::size_t c : filled_) {
+            texts_[c].clear();
+        }
+        filled_.clear();
+        const auto put = [&](std::size_t c, QString text) {
+            if (!text.isEmpty()) {
+                texts_[c] = std::move(text);
+                filled_.push_back(c);
+            }
+        };
+        const int printed = model_.columnCount() - 1;
+        const std::size_t last = table_.columns.size() - 1;
+        for (std::size_t c = 0; c < table_.fixed; ++c) {
+            const Column& column = table_.columns[c];
+            if (blank_ && column.model != TraceTableModel::kStepColumn) {
+                continue;
+            }
+            put(c, column.model < 0 ? model_.ConditionText(r) : model_.CellText(r, column.model));
+        }
+        if (blank_) {
+            return texts_;
+        }
+        put(last, model_.CellText(r, printed).replace(QLatin1Char('\n'), QStringLiteral("↵")));
+        if (model_.Folded()) {
+            for (std::size_t c = table_.fixed; c < last; ++c) {
+                put(c, model_.CellText(r, table_.columns[c].model));
+            }
+        } else {
+            ValuesByColumn(*model_.program(), *model_.trace(), model_.table(),
+                           static_cast<std::size_t>(r), values_);
+            for (const auto& [column, text] : values_) {
+                put(table_.fixed + static_cast<std::size_t>(column),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            }
+        }
+        return texts_;
+    }
+    const std::vector<std::size_t>& Filled() const { return filled_; }
+
+private:
+    const TraceTableModel& model_;
+    const Table& table_;
+    bool blank_;
+    std::vector<QString> texts_;
+    std::vector<std::size_t> filled_;
+    std::vector<std::pair<int, std::string>> values_;
+};
+
+Table MakeTable(const TablePrint& what, const QPaintDevice& device) {
+    const TraceTableModel& model = *what.model;
+    Table t;
+    t.rows = model.rowCount();
+    const auto add = [&](int column, QString label, bool left) {
+        Column c;
+        c.model = column;
+        c.label = std::move(label);
+        c.left = left;
+        if (column >= TraceTableModel::kFirstValueColumn && column + 1 < model.columnCount()) {
+            c.group =
+                model.headerData(column, Qt::Horizontal, TraceTableModel::kGroupRole).toString();
+            t.groups = t.groups || !c.group.isEmpty();
+        }
+        t.columns.push_back(c);
+    };
+    const auto header = [&](int column) {
+        return model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    add(TraceTableModel::kStepColumn, header(TraceTableModel::kStepColumn), false);
+    add(TraceTableModel::kLineColumn, header(TraceTableModel::kLineColumn), false);
+    add(TraceTableModel::kStatementColumn, header(TraceTableModel::kStatementColumn), true);
+    if (model.table().HasConditions()) {
+        add(-1, QStringLiteral("Условие"), false);
+    }
+    if (!model.program()->loops.empty()) {
+        add(TraceTableModel::kPassColumn, header(TraceTableModel::kPassColumn), false);
+    }
+    t.fixed = t.columns.size();
+    for (int c = TraceTableModel::kFirstValueColumn; c + 1 < model.columnCount(); ++c) {
+        add(c, header(c), false);
+    }
+    add(model.columnCount() - 1, header(model.columnCount() - 1), true);
+
+    // Widths at full size: the header's text and the longest text of each column.
+    const double mm = MmPerPixel(device);
+    QFont bold = TableFont(1);
+    bold.setBold(true);
+    const QFontMetricsF body(TableFont(1), &device);
+    const QFontMetricsF heads(bold, &device);
+    std::vector<QString> longest(t.columns.size());
+    if (!what.blank) {
+        RowTexts texts(model, t, false);
+        for (int r = 0; r < t.rows; ++r) {
+            const std::vector<QString>& row = texts.Row(r);
+            for (const std::size_t c : texts.Filled()) {
+                if (row[c].size() > longest[c].size()) {
+                    longest[c] = row[c];
+                }
+            }
+        }
+    } else {
+        longest[0] = QString::number(t.rows);
+    }
+    for (std::size_t c = 0; c < t.columns.size(); ++c) {
+        Column& column = t.columns[c];
+        const double text = std::max(heads.horizontalAdvance(column.label),
+                                     body.horizontalAdvance(longest[c]) * 1.05) *
+                            mm;
+        column.widthMm = text + 2 * kPaddingMm;
+        const bool statement = column.model == TraceTableModel::kStatementColumn;
+        const bool printed = column.model == model.columnCount() - 1;
+        if (statement) {
+            column.widthMm = std::min(column.widthMm, kStatementMm);
+        }
+        if (printed) {
+            column.widthMm = std::min(column.widthMm, kPrintedMm);
+        }
+        if (what.blank) {
+            column.widthMm = std::max(column.widthMm, statement ? kBlankStatementMm
+                                                      : printed ? 2 * kBlankCellMm
+                                                                : kBlankCellMm);
+        }
+    }
+    return t;
+}
+
+// Sets of columns that fit `room`, each a whole row of the table: the first with the step, the
+// line, the statement and the rest before the values, the others with the step and the line.
+constexpr std::size_t kLaterFixed = 2;
+
+std::vector<std::vector<std::size_t>> Bands(const Table& t, double room) {
+    std::vector<std::vector<std::size_t>> bands;
+    double used = room + 1;
+    for (std::size_t c = t.fixed; c < t.columns.size(); ++c) {
+        if (used + t.columns[c].widthMm > room &&
+            (bands.empty() || bands.back().size() > (bands.size() == 1 ? t.fixed : kLaterFixed))) {
+            bands.emplace_back();
+            used = 0;
+            for (std::size_t f = 0; f < (bands.size() == 1 ? t.fixed : kLaterFixed); ++f) {
+                bands.back().push_back(f);
+                used += t.columns[f].widthMm;
+            }
+        }
+        bands.back().push_back(c);
+        used += t.columns[c].widthMm;
+    }
+    return bands;
+}
+
+double BandWidth(const Table& t, const std::vector<std::size_t>& band) {
+    double width = 0;
+    for (const std::size_t c : band) {
+        width += t.columns[c].widthMm;
+    }
+    return width;
+}
+
+struct Fit {
+    QPageLayout::Orientation orientation;
+    double scale;
+    std::vector<std::vector<std::size_t>> bands;
+    double room;
+};
+
+Fit Choose(const Table& t, const QPagedPaintDevice& device, bool blank) {
+    std::vector<std::size_t> all;
+    for (std::size_t c = 0; c < t.columns.size(); ++c) {
+        all.push_back(c);
+    }
+    const double whole = BandWidth(t, all);
+    QPageLayout layout = device.pageLayout();
+    Fit best{QPageLayout::Portrait, 0, {}, 0};
+    for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        layout.setOrientation(orientation);
+        const double room = layout.paintRect(QPageLayout::Millimeter).width();
+        Fit fit{orientation, 1, {all}, room};
+        if (whole > room) {
+            fit.scale = blank ? 1 : std::max(kSmallest, room / whole);
+            fit.bands = Bands(t, room / fit.scale);
+        }
+        // Fewer bands first, then the larger print; portrait when both are the same.
+        if (best.bands.empty() || fit.bands.size() < best.bands.size() ||
+            (fit.bands.size() == best.bands.size() && fit.scale > best.scale + 1e-9)) {
+            best = fit;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+namespace {
+
+struct Plan {
+    Table table;
+    Fit fit;
+    PrintLayout layout;
+};
+
+Plan MakePlan(QPagedPaintDevice& device, const TablePrint& what) {
+    device.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                          QPageLayout::Millimeter);
+    Plan plan{MakeTable(what, device), {}, {}};
+    const Table& t = plan.table;
+    plan.fit = Choose(t, device, what.blank);
+    const Fit& fit = plan.fit;
+    device.setPageOrientation(fit.orientation);
+    PrintLayout& layout = plan.layout;
+    layout.orientation = fit.orientation;
+    layout.scale = fit.scale;
+    layout.bands = static_cast<int>(fit.bands.size());
+    layout.pageWidthMm = fit.room;
+    layout.cellWidthMm = 1e9;
+    for (const auto& band : fit.bands) {
+        layout.tableWidthMm = std::max(layout.tableWidthMm, BandWidth(t, band) * fit.scale);
+    }
+    for (std::size_t c = 0; c < t.columns.size(); ++c) {
+        layout.cellWidthMm = std::min(layout.cellWidthMm, t.columns[c].widthMm * fit.scale);
+    }
+    const QFontMetricsF body(TableFont(fit.scale), &device);
+    layout.rowHeightMm = body.height() * MmPerPixel(device) + 2 * kPaddingMm * fit.scale;
+    if (what.blank) {
+        layout.rowHeightMm = std::max(layout.rowHeightMm, kBlankRowMm);
+    }
+    // About as many pages as it will take: the first with the program, then each band's rows.
+    QFont bold = TableFont(fit.scale);
+    bold.setBold(true);
+    const double tier =
+        QFontMetricsF(bold, &device).height() * MmPerPixel(device) + 2 * kPaddingMm * fit.scale;
+    const double room = device.pageLayout().paintRect(QPageLayout::Millimeter).height() -
+                        kFooterMm - tier * (t.groups ? 2 : 1);
+    const int perPage = std::max(1, static_cast<int>(room / layout.rowHeightMm));
+    layout.pages = 1 + layout.bands * ((t.rows + perPage - 1) / perPage);
+    return plan;
+}
+
+} // namespace
+
+PrintLayout LayOut(QPagedPaintDevice& device, const TablePrint& what) {
+    return MakePlan(device, what).layout;
+}
+
+bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layout) {
+    const Plan plan = MakePlan(device, what);
+    layout = plan.layout;
+    const Table& t = plan.table;
+    const Fit& fit = plan.fit;
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return false;
+    }
+    const double px = 1 / MmPerPixel(device); // device pixels per millimetre
+    const QRectF page = device.pageLayout().paintRect(QPageLayout::Millimeter);
+    const double width = page.width(), height = page.height() - kFooterMm;
+    const auto at = [&](double mm) { return mm * px; };
+    int pageNumber = 1;
+    const QFont small = [&] {
+        QFont f = TableFont(1);
+        f.setPointSizeF(8);
+        return f;
+    }();
+    const auto footer = [&] {
+        painter.setFont(small);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, at(height), at(width), at(kFooterMm)),
+                         Qt::AlignRight | Qt::AlignBottom,
+                         QStringLiteral("%1 — страница %2").arg(what.title).arg(pageNumber));
+    };
+    const auto newPage = [&] {
+        footer();
+        device.newPage();
+        ++pageNumber;
+    };
+
+    // The first page: the title, the task and the program's text.
+    double y = 0;
+    QFont title = TableFont(1);
+    title.setPointSizeF(14);
+    title.setBold(true);
+    painter.setFont(title);
+    const QString heading = (what.blank ? QStringLiteral("Таблица трассировки (заполнить): %1")
+                                        : QStringLiteral("Таблица трассировки: %1"))
+                                .arg(what.title);
+    const QFontMetricsF titleMetrics(title, &device);
+    painter.drawText(QPointF(0, at(y) + titleMetrics.ascent()), heading);
+    y += titleMetrics.height() / px + 2;
+    if (!what.task.isEmpty()) {
+        QFont task = TableFont(1);
+        task.setPointSizeF(11);
+        painter.setFont(task);
+        const QRectF room(0, at(y), at(width), at(height - y));
+        QRectF used;
+        painter.drawText(room, Qt::TextWordWrap, what.task, &used);
+        y += used.height() / px + 2;
+    }
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSizeF(9);
+    painter.setFont(mono);
+    const QFontMetricsF monoMetrics(mono, &device);
+    const Program& program = *what.model->program();
+    const int digits = static_cast<int>(QString::number(program.lines.size()).size());
+    for (std::size_t l = 0; l < program.lines.size(); ++l) {
+        if (y + monoMetrics.height() / px > height) {
+            newPage();
+            painter.setFont(mono);
+            y = 0;
+        }
+        const QString line = QStringLiteral("%1  %2")
+                                 .arg(l + 1, digits)
+                                 .arg(QString::fromStdString(program.lines[l]));
+        painter.drawText(QPointF(0, at(y) + monoMetrics.ascent()), line);
+        y += monoMetrics.height() / px;
+    }
+    y += 4;
+
+    // The table, band by band, its header on every page.
+    const double s = fit.scale;
+    const QFont body = TableFont(s);
+    QFont bold = body;
+    bold.setBold(true);
+    const QFontMetricsF bodyMetrics(body, &device);
+    const double rowMm = layout.rowHeightMm;
+    const double tierMm = QFontMetricsF(bold, &device).height() / px + 2 * kPaddingMm * s;
+    const double headerMm = tierMm * (t.groups ? 2 : 1);
+    const QPen grid(QColor(80, 80, 80), 0);
+    RowTexts texts(*what.model, t, what.blank);
+    // Each text of a cell of a width laid out once, cut with «…» where it is wider, and drawn
+    // from its glyphs after that: the same values and statements come again and again, and
+    // shaping them anew for each of a hundred thousand rows would take most of the time.
+    struct Shown {
+        QList<QGlyphRun> runs;
+        double width = 0;
+    };
+    QHash<QPair<QString, int>, Shown> shownTexts;
+    const double lineHeight = bodyMetrics.height();
+    const auto drawCell = [&](double x, double top, double w, double h, const QString& text,
+                              bool left) {
+        if (text.isEmpty()) {
+            return;
+        }
+        const double room = at(w - 2 * kPaddingMm * s);
+        const QPair<QString, int> key(text, static_cast<int>(room));
+        auto found = shownTexts.constFind(key);
+        if (found == shownTexts.constEnd()) {
+            const QString cut = bodyMetrics.horizontalAdvance(text) > room
+                                    ? bodyMetrics.elidedText(text, Qt::ElideRight, room)
+                                    : text;
+            QTextLayout layout(cut, body, &device);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(1e9);
+            line.setPosition(QPointF(0, 0));
+            layout.endLayout();
+            found = shownTexts.insert(key, Shown{layout.glyphRuns(), line.naturalTextWidth()});
+        }
+        const QPointF origin(at(x + kPaddingMm * s) + (left ? 0 : (room - found->width) / 2),
+                             at(top) + (at(h) - lineHeight) / 2);
+        for (const QGlyphRun& run : found->runs) {
+            painter.drawGlyphRun(origin, run);
+        }
+    };
+    for (std::size_t b = 0; b < fit.bands.size(); ++b) {
+        const std::vector<std::size_t>& columns = fit.bands[b];
+        std::vector<double> left(columns.size() + 1, 0);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            left[i + 1] = left[i] + t.columns[columns[i]].widthMm * s;
+        }
+        int row = 0;
+        while (row < t.rows || (row == 0 && t.rows == 0)) {
+            if (b > 0 || row > 0 || y + headerMm + 3 * rowMm > height) {
+                if (y > 0) {
+                    newPage();
+                }
+                y = 0;
+            }
+            // The header: array names over their cells, the rest over both tiers.
+            painter.setPen(grid);
+            painter.setFont(bold);
+            painter.setBrush(QColor(235, 235, 235));
+            for (std::size_t i = 0; i < columns.size();) {
+                const Column& c = t.columns[columns[i]];
+                if (c.group.isEmpty() || !t.groups) {
+                    const QRectF cell(at(left[i]), at(y), at(left[i + 1] - left[i]), at(headerMm));
+                    painter.drawRect(cell);
+                    painter.drawText(cell, Qt::AlignCenter, c.label);
+                    ++i;
+                    continue;
+                }
+                std::size_t end = i;
+                while (end < columns.size() && t.columns[columns[end]].group == c.group) {
+                    const QRectF cell(at(left[end]), at(y + tierMm), at(left[end + 1] - left[end]),
+                                      at(tierMm));
+                    painter.drawRect(cell);
+                    painter.drawText(cell, Qt::AlignCenter, t.columns[columns[end]].label);
+                    ++end;
+                }
+                const QRectF over(at(left[i]), at(y), at(left[end] - left[i]), at(tierMm));
+                painter.drawRect(over);
+                painter.drawText(over, Qt::AlignCenter, c.group);
+                i = end;
+            }
+            painter.setBrush(Qt::NoBrush);
+            y += headerMm;
+            // The rows that fit.
+            const int fits = std::max(1, static_cast<int>((height - y) / rowMm));
+            const int last = std::min(t.rows, row + fits);
+            painter.setFont(body);
+            painter.setPen(Qt::black);
+            const double top = y;
+            for (int r = row; r < last; ++r) {
+                const std::vector<QString>& cells = texts.Row(r);
+                for (std::size_t i = 0; i < columns.size(); ++i) {
+                    const Column& c = t.columns[columns[i]];
+                    drawCell(left[i], y, left[i + 1] - left[i], rowMm, cells[columns[i]], c.left);
+                }
+                y += rowMm;
+            }
+            // The grid in long lines: one per row and one per column.
+            painter.setPen(grid);
+            for (int r = row; r <= last; ++r) {
+                const double ly = at(top + (r - row) * rowMm);
+                painter.drawLine(QPointF(0, ly), QPointF(at(left.back()), ly));
+            }
+            for (const double x : left) {
+                painter.drawLine(QPointF(at(x), at(top)), QPointF(at(x), at(y)));
+            }
+            row = last;
+            if (t.rows == 0) {
+                break;
+            }
+        }
+    }
+    footer();
+    painter.end();
+    layout.pages = pageNumber;
+    return true;
+}
