@@ -460,6 +460,55 @@ static void BM_EndlessLoopToLimit(benchmark::State& state) {
 }
 BENCHMARK(BM_EndlessLoopToLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Sets against integers: two endless loops of the same shape, one whose body works on sets
+// (a union, an intersection, an in), the other on integers. Goal: a step with a set operation
+// takes at most twice what an assignment of integers takes (compare their per_step).
+constexpr std::string_view kEndlessIntegers = R"(program ints;
+var k, n, m: integer; b: boolean;
+begin
+  k := 0; n := 0;
+  repeat
+    k := (k + 1) mod 200;
+    n := n + k;
+    m := n - k;
+    b := k > m;
+  until k < 0;
+end.
+)";
+constexpr std::string_view kEndlessSets = R"(program sets;
+var k: integer; s, t, u: set of byte; b: boolean;
+begin
+  k := 0; s := []; u := [0..99];
+  repeat
+    k := (k + 1) mod 200;
+    s := s + [k];
+    t := s * u;
+    b := k in t;
+  until k < 0;
+end.
+)";
+static void BM_StepsOf(benchmark::State& state, std::string_view text) {
+    Program program;
+    if (!CompileOrSkip(state, text, program)) {
+        return;
+    }
+    for (auto _ : state) {
+        FpcRandom random(1);
+        Trace t = Run(program, "", random);
+        if (!EndedAs(state, t, Outcome::StepLimit)) {
+            return;
+        }
+        benchmark::DoNotOptimize(t.StepCount());
+    }
+    state.counters["per_step"] = PerStep(kMaxSteps);
+}
+BENCHMARK_CAPTURE(BM_StepsOf, integer_assignments, kEndlessIntegers)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_StepsOf, set_operations, kEndlessSets)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The memory a 100,000-step recording holds, per step (the time is that of the whole run).
 // Goal: at most 64 bytes per step.
 static void BM_RecordedBytes(benchmark::State& state, std::string_view text) {

@@ -33,6 +33,17 @@ enum class Op : std::uint8_t {
     Plus,
     Not,
     Range, // a..b inside [ ]: only as an item of InSet
+    // shl, shr as the parser reads them; the checker chooses the width of the left side:
+    // 64 bits (a constant, an expression, int64), 32 bits of a longint's sign (integer, byte,
+    // a subrange) or 32 bits without a sign (cardinal). The count is taken modulo the width.
+    Shl,
+    Shr,
+    Shl32,
+    Shr32,
+    Shl32U,
+    Shr32U,
+    ShlQ, // of a qword: 64 bits without a sign, past int64's range an error
+    In,   // x in s with a set that is not written out: args x and the set (sets.cpp)
 };
 
 enum class Builtin : std::uint8_t {
@@ -68,6 +79,15 @@ enum class Builtin : std::uint8_t {
     Max, // of two arguments
     Min,
     Power,
+    Arcsin, // the rest of math (math_unit.cpp), Arcsin … RadToDeg
+    Arccos,
+    Arctan2,
+    Sign,
+    Hypot,
+    Cotan,
+    Logn,
+    DegToRad,
+    RadToDeg,
     // on chars and strings (string_routines.cpp)
     Ord,
     Chr,
@@ -79,6 +99,16 @@ enum class Builtin : std::uint8_t {
     Copy,
     Pos,
     Concat,
+    // Of the sysutils unit (sysutils_unit.cpp), IntToStr … Format.
+    IntToStr,
+    StrToInt,
+    FloatToStr,
+    StrToFloat,
+    Trim,
+    TrimLeft,
+    TrimRight,
+    UpperCaseS,
+    Format, // args: the format, then the values of its list [a, b, …]
 };
 
 struct Expr {
@@ -95,6 +125,8 @@ struct Expr {
         // x in [a, b..c]: args are x, then the set's items: a value, or a range as a Binary
         // node of op Range holding its two ends.
         InSet,
+        // [a, b..c] where a set is wanted (s := ['a'..'z']): args the items as for InSet.
+        SetLiteral,
     };
     Kind kind = Kind::Literal;
     ValueType type = ValueType::Integer;
@@ -106,6 +138,7 @@ struct Expr {
     std::string name;             // Name, Variable, Element, Call: as written
     int variable = -1;            // Variable, Element: into the global variables, or when
     bool local = false;           // local, into the variables of the routine being run
+    int frameRoutine = -1;        // local to an enclosing routine (of a nested one): that one
     int routine = -1;             // Call of the program's own procedure or function
     Value value;                  // Literal
     std::string text;             // Literal strings
@@ -127,6 +160,12 @@ struct Expr {
     int field = -1;
     int withLevel = -1;
     int recordType = -1; // Variable, Element: a whole record, of this type (Program::records)
+    bool list = false;   // Call: its arguments after the first were written in brackets
+    int enumType = -1;   // a value of an enumeration (into Program::enums)
+    // A set (type Set): the type of its members, or with anyMember the empty [] that fits
+    // every set; enumType then names their enumeration.
+    ValueType member = ValueType::Integer;
+    bool anyMember = false;
     // succ, pred of a byte, word, shortint, smallint or subrange: the values of its type, which
     // the result must keep to (from > to: none such).
     std::int64_t from = 0, to = -1;
@@ -152,7 +191,8 @@ struct CaseLabel {
     std::unique_ptr<Expr> low;
     std::unique_ptr<Expr> high; // a range low..high, or none
     std::int64_t from = 0, to = 0;
-    int branch = 0; // into the case statement's body
+    std::string fromText, toText; // of a case on a string
+    int branch = 0;               // into the case statement's body
 };
 
 struct Stmt {
@@ -190,6 +230,7 @@ struct Stmt {
                                   // Inc, Dec: the amount (or none); Exit: the value (or none)
     std::unique_ptr<Expr> limit;  // For: the final value
     bool downto = false;
+    bool overSet = false; // for v in s do: value the set, no limit
     bool newline = false; // writeln, readln
     std::vector<WriteArg> writeArgs;
     std::vector<std::unique_ptr<Expr>> readArgs;
@@ -244,8 +285,11 @@ struct TypeSpec {
     int baseLine = 0, baseColumn = 0;
     // An array's bounds; a bound given by a subrange type's name (array[TIdx]) has no second.
     std::vector<std::pair<std::unique_ptr<Expr>, std::unique_ptr<Expr>>> bounds;
-    std::unique_ptr<Expr> from, to; // a subrange, 1..10: its bounds (base empty)
-    std::unique_ptr<Expr> length;   // string[N]: N
+    std::unique_ptr<Expr> from, to;  // a subrange, 1..10: its bounds (base empty)
+    std::unique_ptr<Expr> length;    // string[N]: N
+    std::vector<Token> enumNames;    // an enumeration, (mon, tue, wed): its values (base empty)
+    std::shared_ptr<TypeSpec> setOf; // set of …: the members' type (base empty)
+    bool openArray = false; // a parameter's array of T: any array of T, its length at run time
 };
 
 struct VarDecl {
@@ -293,8 +337,9 @@ struct ProgramTree {
     std::vector<const Stmt*> bodies;   // by Program::routines: each one's begin ... end
     std::unique_ptr<Stmt> body;        // the main begin ... end
     int endLine = 0;
-    bool usesCrt = false;     // uses crt
-    bool usesMath = false;    // uses math
+    bool usesCrt = false;  // uses crt
+    bool usesMath = false; // uses math
+    bool usesSysutils = false;
     Mode mode = Mode::ObjFpc; // {$mode}
     bool abc = false;         // written in PascalABC.NET: its formats for reals and booleans
 };

@@ -1,7 +1,11 @@
 #include "checker.h"
 
+#include "math_unit.h"
 #include "operations.h"
+#include "parser.h"
+#include "sets.h"
 #include "string_routines.h"
+#include "sysutils_unit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +13,7 @@
 #include <numbers>
 #include <optional>
 #include <set>
+#include <span>
 #include <utility>
 
 namespace rowswap::pascal {
@@ -31,6 +36,8 @@ const char* TypeName(ValueType t) {
         return "строка";
     case ValueType::Char:
         return "символ";
+    case ValueType::Set:
+        return "множество";
     }
     return "";
 }
@@ -58,6 +65,8 @@ const char* TypeAccusative(ValueType t) {
         return "строку";
     case ValueType::Char:
         return "символ";
+    case ValueType::Set:
+        return "множество";
     }
     return "";
 }
@@ -69,7 +78,10 @@ struct ConstantValue {
     int line;
     long double wideValue = 0; // a real constant of the extended type
     bool wide = false;
-    bool single = false; // a real constant a single holds exactly
+    bool single = false;                   // a real constant a single holds exactly
+    int enumType = -1;                     // a value of an enumeration
+    ValueType member = ValueType::Integer; // a set: its members' type (text: its bits)
+    bool anyMember = false;
 };
 
 // The names declared in one place: the program, or a procedure or function.
@@ -84,7 +96,8 @@ struct Scope {
 struct Meaning {
     enum class Kind : std::uint8_t { None, Constant, Variable, Routine, Type } kind = Kind::None;
     bool local = false;
-    int index = -1; // Variable, Routine
+    int index = -1;   // Variable, Routine
+    int routine = -1; // a local of an enclosing routine (nested ones see it): that routine
     const ConstantValue* constant = nullptr;
 };
 
@@ -126,12 +139,15 @@ public:
 private:
     Scope& Current() { return routine_ >= 0 ? local_ : global_; }
 
-    const Variable& VariableAt(bool local, int index) const {
-        return local ? p_.routines[static_cast<std::size_t>(routine_)]
+    // owner: the enclosing routine whose local it is, or -1 for the routine being checked.
+    const Variable& VariableAt(bool local, int index, int owner = -1) const {
+        return local ? p_.routines[static_cast<std::size_t>(owner >= 0 ? owner : routine_)]
                            .variables[static_cast<std::size_t>(index)]
                      : p_.variables[static_cast<std::size_t>(index)];
     }
-    const Variable& VariableOf(const Expr& e) const { return VariableAt(e.local, e.variable); }
+    const Variable& VariableOf(const Expr& e) const {
+        return VariableAt(e.local, e.variable, e.frameRoutine);
+    }
 
     // The innermost meaning of a name: the routine's own names hide the program's.
     Meaning Lookup(const std::string& lower) const {
@@ -148,6 +164,22 @@ private:
                 m.local = true;
                 m.index = v->second;
                 return m;
+            }
+            // The enclosing routines' names, the nearest first.
+            for (auto o = outer_.rbegin(); o != outer_.rend(); ++o) {
+                if (auto c = o->scope.constants.find(lower); c != o->scope.constants.end()) {
+                    m.kind = Meaning::Kind::Constant;
+                    m.constant = &c->second;
+                    m.local = true;
+                    return m;
+                }
+                if (auto v = o->scope.variables.find(lower); v != o->scope.variables.end()) {
+                    m.kind = Meaning::Kind::Variable;
+                    m.local = true;
+                    m.index = v->second;
+                    m.routine = o->routine;
+                    return m;
+                }
             }
         }
         if (auto c = global_.constants.find(lower); c != global_.constants.end()) {
@@ -222,6 +254,9 @@ private:
             return TypedConstant(c);
         }
         Expression(*c.value);
+        if (c.value->type == ValueType::Set) {
+            return SetConstant(c);
+        }
         std::optional<Value> v = Fold(*c.value);
         if (!v) {
             Fail(c.value->range.line, c.value->range.column,
@@ -243,7 +278,62 @@ private:
                                                      c.line,
                                                      wide.value_or(0),
                                                      wide.has_value(),
-                                                     c.value->single && !wide.has_value()};
+                                                     c.value->single && !wide.has_value(),
+                                                     c.value->enumType};
+    }
+
+    // const Vowels = ['a', 'e', 'i', 'o', 'u']: the bits worked out now.
+    void SetConstant(ConstDecl& c) {
+        const std::optional<std::string> bits = FoldSet(*c.value);
+        if (!bits) {
+            Fail(c.value->range.line, c.value->range.column,
+                 "Значение константы должно вычисляться до запуска: в нём можно "
+                 "использовать только числа, символы и другие константы.");
+        }
+        Declare(c.name, c.line, c.column);
+        ConstantValue v{ValueType::Set, Value{}, *bits, c.line};
+        v.enumType = c.value->enumType;
+        v.member = c.value->member;
+        v.anyMember = c.value->anyMember;
+        Current().constants[c.lower] = v;
+    }
+
+    // A set of constants, or a constant set, with + - * of such: its bits.
+    std::optional<std::string> FoldSet(const Expr& e) {
+        if (e.kind == Expr::Kind::Literal && e.type == ValueType::Set) {
+            return e.text;
+        }
+        if (e.kind == Expr::Kind::Binary && e.type == ValueType::Set) {
+            const auto a = FoldSet(*e.args[0]);
+            const auto b = FoldSet(*e.args[1]);
+            if (!a || !b) {
+                return std::nullopt;
+            }
+            return SetOperation(e.op, *a, *b);
+        }
+        if (e.kind != Expr::Kind::SetLiteral) {
+            return std::nullopt;
+        }
+        std::string bits;
+        for (const auto& item : e.args) {
+            const bool range = item->kind == Expr::Kind::Binary && item->op == Op::Range;
+            const auto low = Fold(range ? *item->args[0] : *item);
+            const auto high = range ? Fold(*item->args[1]) : low;
+            if (!low || !high) {
+                return std::nullopt;
+            }
+            for (std::int64_t k = low->AsInteger(); k <= high->AsInteger(); ++k) {
+                if (k < 0 || k > 255) {
+                    Fail(item->range.line, item->range.column,
+                         "Значение " + std::to_string(k) +
+                             " не может быть в множестве: в множестве Free Pascal только значения "
+                             "от 0 до 255.");
+                }
+                AddMember(bits, static_cast<int>(k));
+            }
+        }
+        TrimSet(bits);
+        return bits;
     }
 
     // The value of a constant expression, or nothing when it uses a variable.
@@ -332,19 +422,30 @@ private:
     // Free Pascal's integer in {$mode fpc} and {$mode tp} is 16-bit.
     bool ShortInteger() const { return tree_.mode == Mode::Fpc || tree_.mode == Mode::Tp; }
 
-    // The values of Free Pascal's integer types narrower than integer.
-    static std::optional<std::pair<int, int>> SmallIntegerRange(const std::string& base) {
+    // The values of Free Pascal's integer types other than integer and longint. qword holds
+    // here only what int64 holds: the interpreter's integers have a sign.
+    static std::optional<std::pair<std::int64_t, std::int64_t>>
+    SmallIntegerRange(const std::string& base) {
+        if (base == "int64") {
+            return std::pair{INT64_MIN, INT64_MAX};
+        }
+        if (base == "cardinal" || base == "longword") {
+            return std::pair{std::int64_t{0}, std::int64_t{UINT32_MAX}};
+        }
+        if (base == "qword") {
+            return std::pair{std::int64_t{0}, INT64_MAX};
+        }
         if (base == "byte") {
-            return std::pair{0, 255};
+            return std::pair{std::int64_t{0}, std::int64_t{255}};
         }
         if (base == "shortint") {
-            return std::pair{-128, 127};
+            return std::pair{std::int64_t{-128}, std::int64_t{127}};
         }
         if (base == "smallint") {
-            return std::pair{-32768, 32767};
+            return std::pair{std::int64_t{-32768}, std::int64_t{32767}};
         }
         if (base == "word") {
-            return std::pair{0, 65535};
+            return std::pair{std::int64_t{0}, std::int64_t{65535}};
         }
         return std::nullopt;
     }
@@ -352,28 +453,52 @@ private:
     // A variable's type: a standard one, a declared one, or an array of either.
     Variable ResolveType(TypeSpec& t) {
         Variable v;
+        if (t.openArray) { // array of T: one dimension from 0, its length the argument's
+            t.openArray = false;
+            v = ResolveType(t);
+            t.openArray = true;
+            if (v.dimensions > 0) {
+                Fail(t.line, t.column,
+                     "Открытый массив массивов не поддерживается: объявите тип массива в "
+                     "разделе type и пишите «a: TArr».");
+            }
+            v.namedType = -1;
+            v.dimensions = 1;
+            v.low[0] = 0;
+            v.high[0] = 0;
+            v.open = true;
+            v.cellCount = 1;
+            return v;
+        }
         if (t.record) {
             v.record = RecordDeclaration(t);
+        } else if (!t.enumNames.empty()) {
+            v = EnumDeclaration(t);
+        } else if (t.setOf) {
+            v.type = ValueType::Set;
+            v.members = SetDeclaration(*t.setOf);
         } else if (t.from) {
             v.ranged = true;
             v.from = ConstantInteger(*t.from, "Граница диапазона");
             v.to = ConstantInteger(*t.to, "Граница диапазона");
+            // sat..sun: a subrange of an enumeration is of that enumeration.
+            if (t.from->enumType >= 0 && t.from->enumType == t.to->enumType) {
+                v.enumType = t.from->enumType;
+            }
             if (v.from > v.to) {
                 Fail(t.from->range.line, t.from->range.column,
                      "Нижняя граница диапазона " + std::to_string(v.from) + " больше верхней " +
                          std::to_string(v.to) + ".");
             }
         } else if (auto named = types_.find(t.base); named != types_.end()) {
-            if (named->second.dimensions > 0 && !t.bounds.empty()) {
-                Fail(t.baseLine, t.baseColumn,
-                     "Массив массивов не поддерживается: объявите двумерный массив, например "
-                     "array[1..3, 1..5] of integer.");
-            }
             v = named->second;
             if (t.bounds.empty()) {
                 return v;
             }
             v.namedType = -1;
+            if (v.dimensions > 0) { // array[1..3] of TRow: a row per index, as array[1..3, …]
+                return ArrayOfArrays(t, v);
+            }
         } else if (t.base == "integer" && ShortInteger()) {
             v.type = ValueType::Integer; // {$mode fpc}, {$mode tp}: integer is smallint
             v.ranged = true;
@@ -389,7 +514,8 @@ private:
         } else if (t.base == "boolean") {
             v.type = ValueType::Boolean;
         } else if (const auto range = SmallIntegerRange(t.base)) {
-            // byte, word, shortint, smallint: integers that take only their range's values.
+            // byte, word, shortint, smallint, cardinal, int64, qword: integers that take only
+            // their range's values.
             v.type = ValueType::Integer;
             v.ranged = true;
             v.from = range->first;
@@ -410,10 +536,6 @@ private:
                    t.base == "widechar" || t.base == "ansichar" || t.base == "rawbytestring") {
             Fail(t.baseLine, t.baseColumn,
                  "Тип «" + t.baseText + "» не поддерживается: используйте string или char.");
-        } else if (t.base == "int64" || t.base == "cardinal" || t.base == "longword" ||
-                   t.base == "qword") {
-            Fail(t.baseLine, t.baseColumn,
-                 "Тип «" + t.base + "» не поддерживается: используйте integer.");
         } else if (t.base == "double" || t.base == "single" || t.base == "extended") {
             Fail(t.baseLine, t.baseColumn,
                  "Тип «" + t.base + "» не поддерживается: используйте real.");
@@ -440,13 +562,14 @@ private:
             if (!t.bounds[k].second) { // array[TIdx]: the subrange's bounds
                 const auto named = types_.find(LowerCase(low.name));
                 if (named == types_.end() || !named->second.ranged ||
-                    named->second.dimensions > 0) {
+                    named->second.dimensions > 0 || !FitsInteger(named->second.from) ||
+                    !FitsInteger(named->second.to)) {
                     Fail(low.range.line, low.range.column,
                          "Границы массива пишутся так: [1..10], через две точки, или именем "
                          "типа-диапазона из раздела type.");
                 }
-                v.low[k] = named->second.from;
-                v.high[k] = named->second.to;
+                v.low[k] = static_cast<int>(named->second.from);
+                v.high[k] = static_cast<int>(named->second.to);
                 count *=
                     static_cast<std::uint64_t>(static_cast<std::int64_t>(v.high[k]) - v.low[k] + 1);
                 if (count > kMaxCells) {
@@ -481,6 +604,358 @@ private:
         return v;
     }
 
+    // set of char, of byte, of 1..10, of TDay: members within 0 … 255, as in Free Pascal.
+    SetMembers SetDeclaration(TypeSpec& of) {
+        const Variable m = ResolveType(of);
+        SetMembers members;
+        members.type = m.type;
+        const bool ordinal = m.dimensions == 0 && m.record < 0 &&
+                             (m.type == ValueType::Integer || m.type == ValueType::Char ||
+                              m.type == ValueType::Boolean);
+        if (!ordinal) {
+            Fail(of.line, of.column,
+                 "Множество бывает только из порядковых значений: символов, чисел от 0 до 255 "
+                 "(byte, диапазон), логических значений или перечисления, а здесь " +
+                     std::string(TypeName(m.type)) + ".");
+        }
+        if (m.type == ValueType::Integer) {
+            if (!m.ranged || m.from < 0 || m.to > 255) {
+                Fail(of.line, of.column,
+                     "Множество может быть только из чисел от 0 до 255, как в Free Pascal: "
+                     "возьмите set of byte или диапазон, например set of 1..100.");
+            }
+            members.low = static_cast<int>(m.from);
+            members.high = static_cast<int>(m.to);
+        } else if (m.type == ValueType::Boolean) {
+            members.high = 1;
+        }
+        members.enumType = m.enumType;
+        return members;
+    }
+
+    // A set's members on its expression: their type and enumeration.
+    static void SetShape(Expr& e, const SetMembers& m) {
+        e.member = m.type;
+        e.enumType = m.enumType;
+        e.anyMember = false;
+    }
+
+    // Whether two sets (or a set and a member) are of members of one type.
+    static bool SameMembers(const Expr& a, const Expr& b) {
+        return a.anyMember || b.anyMember || (a.member == b.member && a.enumType == b.enumType);
+    }
+
+    // The members' type for a message: символы, целые числа, перечисление TDay.
+    std::string MembersName(const Expr& e) const {
+        if (e.enumType >= 0) {
+            return "значения перечисления " + EnumName(e.enumType);
+        }
+        return e.member == ValueType::Char      ? "символы"
+               : e.member == ValueType::Boolean ? "логические значения"
+                                                : "целые числа";
+    }
+
+    // [a, b..c]: items of one ordinal type.
+    void SetLiteral(Expr& e) {
+        e.type = ValueType::Set;
+        e.anyMember = e.args.empty();
+        for (std::size_t k = 0; k < e.args.size(); ++k) {
+            Expr& item = *e.args[k];
+            const bool range = item.kind == Expr::Kind::Binary && item.op == Op::Range;
+            for (std::size_t j = 0; j < (range ? 2u : 1u); ++j) {
+                Expr& v = range ? *item.args[j] : item;
+                Expression(v);
+                if (v.type != ValueType::Integer && v.type != ValueType::Char &&
+                    v.type != ValueType::Boolean) {
+                    Fail(v.range.line, v.range.column,
+                         "В множестве могут быть числа, символы, логические значения и значения "
+                         "перечисления, а здесь " +
+                             std::string(TypeName(v.type)) + ".");
+                }
+                if (k == 0 && j == 0) {
+                    e.member = v.type;
+                    e.enumType = v.enumType;
+                } else if (v.type != e.member || v.enumType != e.enumType) {
+                    Fail(v.range.line, v.range.column,
+                         "Все элементы множества должны быть одного типа: здесь " + MembersName(e) +
+                             ", а этот — " + TypeName(v.type) + ".");
+                }
+            }
+            if (range) {
+                item.type = e.member;
+            }
+        }
+    }
+
+    // s + t, s - t, s * t, s = t, s <> t, s <= t, s >= t of sets; x in s.
+    void SetBinary(Expr& e) {
+        Expr& l = *e.args[0];
+        Expr& r = *e.args[1];
+        if (e.op == Op::In) {
+            if (r.type != ValueType::Set) {
+                Fail(e.opLine, e.opColumn,
+                     "Справа от in должно быть множество, а здесь " +
+                         std::string(TypeName(r.type)) + ".");
+            }
+            Expr member;
+            member.member = l.type;
+            member.enumType = l.enumType;
+            if (!SameMembers(member, r)) {
+                Fail(l.range.line, l.range.column,
+                     "Проверять «in» можно значение того же типа, что элементы множества (" +
+                         MembersName(r) + "), а здесь " + TypeName(l.type) + ".");
+            }
+            e.type = ValueType::Boolean;
+            e.enumType = -1;
+            return;
+        }
+        if (l.type != ValueType::Set || r.type != ValueType::Set) {
+            Fail(e.opLine, e.opColumn,
+                 "Операция не подходит к значениям: " + std::string(TypeName(l.type)) + " и " +
+                     TypeName(r.type) +
+                     ". С множествами работают + - * и сравнения = <> <= >=, "
+                     "а элемент проверяют через in.");
+        }
+        if (!SameMembers(l, r)) {
+            Fail(e.opLine, e.opColumn,
+                 "Множества из разных элементов: слева " + MembersName(l) + ", справа " +
+                     MembersName(r) + ".");
+        }
+        const bool relation = e.op == Op::Eq || e.op == Op::Ne || e.op == Op::Le || e.op == Op::Ge;
+        if (relation) {
+            e.type = ValueType::Boolean;
+            e.enumType = -1;
+            return;
+        }
+        if (e.op != Op::Add && e.op != Op::Sub && e.op != Op::Mul) {
+            Fail(e.opLine, e.opColumn,
+                 "С множествами работают + (объединение), - (разность), * (пересечение) и "
+                 "сравнения = <> <= >=.");
+        }
+        e.type = ValueType::Set;
+        const Expr& shape = l.anyMember ? r : l;
+        e.member = shape.member;
+        e.enumType = shape.enumType;
+        e.anyMember = l.anyMember && r.anyMember;
+    }
+
+    // A set value where a set of `target`'s members must stand, or a set where none may.
+    void SetAssignable(const Expr& target, const Expr& value, int line, int column,
+                       const std::string& what) {
+        if ((target.type == ValueType::Set) == (value.type == ValueType::Set)) {
+            if (target.type == ValueType::Set && !SameMembers(target, value)) {
+                Fail(line, column,
+                     what + " — множество, его элементы — " + MembersName(target) +
+                         ", а здесь множество, где " + MembersName(value) + ".");
+            }
+            return;
+        }
+        Fail(line, column,
+             target.type == ValueType::Set
+                 ? what + " — множество: ему присваивают множество, например [" +
+                       (target.member == ValueType::Char ? "'a', 'b'" : "1, 2") +
+                       "], или добавляют элемент через include."
+                 : what + " — не множество, а здесь множество.");
+    }
+
+    // A for variable of an enclosing routine, used by one inside it: Free Pascal refuses it
+    // ("Illegal counter variable").
+    void OwnForVariable(const Expr& v) {
+        if (v.frameRoutine >= 0) {
+            Fail(v.range.line, v.range.column,
+                 std::string("Переменная цикла for должна быть своей переменной ") +
+                     (p_.routines[static_cast<std::size_t>(routine_)].function ? "функции «"
+                                                                               : "процедуры «") +
+                     p_.routines[static_cast<std::size_t>(routine_)].name + "», а «" + v.name +
+                     "» объявлена в «" +
+                     p_.routines[static_cast<std::size_t>(v.frameRoutine)].name +
+                     "»: объявите её в var этой процедуры или функции.");
+        }
+    }
+
+    // for c in s do: c takes the set's members in order.
+    void ForInSet(Stmt& s, int loop) {
+        Expr& v = *s.target;
+        Target(v, "изменять");
+        Expression(*s.value);
+        if (s.value->type != ValueType::Set) {
+            Fail(s.value->range.line, s.value->range.column,
+                 "for … in здесь перебирает только множества, а здесь " +
+                     std::string(TypeName(s.value->type)) +
+                     (IsText(s.value->type) ? ": символы строки перебирает for i := 1 to "
+                                              "length(s) do."
+                                            : "."));
+        }
+        Expr member;
+        member.member = v.type;
+        member.enumType = v.enumType;
+        if (v.kind != Expr::Kind::Variable || !SameMembers(member, *s.value)) {
+            Fail(v.range.line, v.range.column,
+                 "Переменная цикла for … in должна быть простой переменной того же типа, что "
+                 "элементы множества (" +
+                     MembersName(*s.value) + ").");
+        }
+        if (VariableOf(v).reference) {
+            Fail(v.range.line, v.range.column,
+                 "Переменной цикла for не может быть var-параметр «" + v.name +
+                     "»: возьмите локальную переменную.");
+        }
+        OwnForVariable(v);
+        s.loop = AddLoop(Loop::Kind::For, s.range.line, s.lastLine, s.range.line, loop);
+        p_.loops[s.loop].variable = v.variable;
+        p_.loops[s.loop].variableIsLocal = v.local;
+        p_.loops[s.loop].overSet = true;
+        AddSite(s, StepKind::ForHeader, s.loop);
+        forVariables_.emplace_back(v.local, v.variable);
+        Statement(*s.body[0], s.loop);
+        forVariables_.pop_back();
+    }
+
+    // include(s, x), exclude(s, x): made s := s + [x], s := s - [x], a step of its own.
+    void IncludeStatement(Stmt& s, int loop, bool include) {
+        Expr& call = *s.target;
+        if (call.args.size() != 2) {
+            Fail(call.range.line, call.range.column,
+                 std::string(include ? "include" : "exclude") +
+                     " пишется с двумя аргументами: множество и элемент, например include(s, x).");
+        }
+        auto set = std::move(call.args[0]);
+        auto item = std::move(call.args[1]);
+        Target(*set, "изменять");
+        if (set->type != ValueType::Set) {
+            Fail(set->range.line, set->range.column,
+                 std::string(include ? "include" : "exclude") +
+                     " добавляет и убирает элементы множества, а «" + set->name +
+                     "» — не множество.");
+        }
+        auto copy = std::make_unique<Expr>();
+        copy->kind = Expr::Kind::Name;
+        copy->name = set->name;
+        copy->range = set->range;
+        // The set read again as the left side: the same variable, element or field.
+        copy->kind = set->kind;
+        copy->variable = set->variable;
+        copy->local = set->local;
+        copy->field = set->field;
+        copy->withLevel = set->withLevel;
+        copy->type = set->type;
+        copy->member = set->member;
+        copy->enumType = set->enumType;
+        if (set->kind != Expr::Kind::Variable) {
+            Fail(set->range.line, set->range.column,
+                 std::string(include ? "include" : "exclude") +
+                     " здесь работает с множеством-переменной: для элемента массива или поля "
+                     "пишите s := s + [x].");
+        }
+        auto literal = std::make_unique<Expr>();
+        literal->kind = Expr::Kind::SetLiteral;
+        literal->range = item->range;
+        literal->args.push_back(std::move(item));
+        SetLiteral(*literal);
+        auto sum = std::make_unique<Expr>();
+        sum->kind = Expr::Kind::Binary;
+        sum->op = include ? Op::Add : Op::Sub;
+        sum->range = call.range;
+        sum->opLine = call.range.line;
+        sum->opColumn = call.range.column;
+        sum->depth = 2;
+        sum->args.push_back(std::move(copy));
+        sum->args.push_back(std::move(literal));
+        SetBinary(*sum);
+        s.kind = Stmt::Kind::Assign;
+        s.assignLine = call.range.line;
+        s.assignColumn = call.range.column;
+        s.target = std::move(set);
+        s.value = std::move(sum);
+        AddSite(s, StepKind::Call, loop);
+    }
+
+    // (mon, tue, wed): each name a constant, its number from 0; a variable of it ranged over
+    // them.
+    Variable EnumDeclaration(const TypeSpec& t) {
+        const int index = static_cast<int>(p_.enums.size());
+        p_.enums.push_back(EnumType{});
+        for (const Token& name : t.enumNames) {
+            Declare(name.text, name.line, name.column);
+            ConstantValue c{ValueType::Integer,
+                            Value::Integer(static_cast<std::int64_t>(p_.enums.back().names.size())),
+                            "", name.line};
+            c.enumType = index;
+            Current().constants[name.lower] = c;
+            p_.enums.back().names.push_back(name.text);
+        }
+        Variable v;
+        v.type = ValueType::Integer;
+        v.ranged = true;
+        v.from = 0;
+        v.to = static_cast<std::int64_t>(t.enumNames.size()) - 1;
+        v.enumType = index;
+        return v;
+    }
+
+    // The name of an enumeration for a message: TDay, or its values in brackets.
+    std::string EnumName(int index) const {
+        const EnumType& t = p_.enums[static_cast<std::size_t>(index)];
+        if (!t.name.empty()) {
+            return t.name;
+        }
+        std::string names;
+        for (const std::string& n : t.names) {
+            names += (names.empty() ? "" : ", ") + n;
+        }
+        return "(" + names + ")";
+    }
+
+    // A value where a value of enumeration `wanted` (or -1: not one) must stand.
+    void SameEnum(int wanted, const Expr& value, int line, int column, const std::string& what) {
+        if (wanted == value.enumType) {
+            return;
+        }
+        if (wanted >= 0) {
+            const EnumType& t = p_.enums[static_cast<std::size_t>(wanted)];
+            std::string names;
+            for (const std::string& n : t.names) {
+                names += (names.empty() ? "" : ", ") + n;
+            }
+            Fail(line, column,
+                 what + " — значение перечисления " + EnumName(wanted) + ": можно " + names +
+                     (value.enumType >= 0 ? ", а здесь значение типа " + EnumName(value.enumType)
+                                          : ", а не число") +
+                     ".");
+        }
+        Fail(line, column,
+             what + " — не перечисление, а здесь значение типа " + EnumName(value.enumType) +
+                 ": его номер даёт ord(...).");
+    }
+
+    // An array whose elements are arrays of a declared type: the outer bounds first, then the
+    // row's, as one array of more dimensions.
+    Variable ArrayOfArrays(TypeSpec& t, const Variable& row) {
+        TypeSpec outer;
+        outer.line = t.line;
+        outer.column = t.column;
+        outer.base = "integer";
+        outer.bounds = std::move(t.bounds);
+        Variable v = ResolveType(outer);
+        t.bounds = std::move(outer.bounds);
+        if (v.dimensions + row.dimensions > 2) {
+            Fail(t.line, t.column, "Массивы больше чем с двумя измерениями не поддерживаются.");
+        }
+        Variable out = row;
+        out.namedType = -1;
+        out.dimensions = v.dimensions + row.dimensions;
+        out.low[1] = row.low[0];
+        out.high[1] = row.high[0];
+        out.charIndex[1] = row.charIndex[0];
+        out.low[0] = v.low[0];
+        out.high[0] = v.high[0];
+        out.charIndex[0] = v.charIndex[0];
+        const std::uint64_t count =
+            static_cast<std::uint64_t>(v.cellCount) * static_cast<std::uint64_t>(row.cellCount);
+        out.cellCount = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, kMaxCells + 1));
+        return out;
+    }
+
     // record ... end: its fields laid out one after another, each resolved as a variable is.
     int RecordDeclaration(TypeSpec& t) {
         RecordType r;
@@ -494,10 +969,28 @@ private:
                      "Файл в поле записи не поддерживается: объявите его отдельной переменной "
                      "типа text.");
             }
-            if (fv.record >= 0) {
+            if (fv.record >= 0 && fv.dimensions > 0) {
                 Fail(group.type->line, group.type->column,
-                     "Запись внутри записи не поддерживается: перенесите её поля во внешнюю "
-                     "запись.");
+                     "Массив записей внутри записи не поддерживается: объявите его отдельной "
+                     "переменной.");
+            }
+            if (fv.record >= 0) { // a record in a record: its fields, named birth.day
+                for (const Token& name : group.names) {
+                    if (auto it = seen.find(name.lower); it != seen.end()) {
+                        Fail(name.line, name.column,
+                             "Поле «" + name.text + "» уже есть в этой записи на строке " +
+                                 std::to_string(it->second) + ": выберите другое имя.");
+                    }
+                    seen[name.lower] = name.line;
+                    const RecordType inner = p_.records[static_cast<std::size_t>(fv.record)];
+                    for (Field f : inner.fields) {
+                        f.name = name.text + "." + f.name;
+                        f.offset += r.size;
+                        r.fields.push_back(std::move(f));
+                    }
+                    r.size += inner.size;
+                }
+                continue;
             }
             for (const Token& name : group.names) {
                 if (auto it = seen.find(name.lower); it != seen.end()) {
@@ -518,6 +1011,8 @@ private:
                 f.from = fv.from;
                 f.to = fv.to;
                 f.maxLength = fv.maxLength;
+                f.enumType = fv.enumType;
+                f.members = fv.members;
                 f.line = name.line;
                 if (static_cast<std::uint64_t>(r.size) + f.cellCount > kMaxCells) {
                     Fail(name.line, name.column,
@@ -553,6 +1048,7 @@ private:
                 e.withLevel = static_cast<int>(k);
                 e.variable = with_[k].variable;
                 e.local = with_[k].local;
+                e.frameRoutine = with_[k].frameRoutine;
                 e.opLine = e.range.line;
                 e.opColumn = e.range.column;
                 FieldShape(e, with_[k].record, field);
@@ -564,9 +1060,29 @@ private:
 
     // p.mark, a[i].marks[j]: the record before the dot, then the field.
     void FieldAccess(Expr& e) {
+        // p.birth.day: a field of a record inside a record, laid out as the field birth.day.
+        if (e.owner->kind == Expr::Kind::Field && e.owner->field < 0 && e.owner->args.empty() &&
+            e.owner->owner) {
+            e.name = e.owner->name + "." + e.name;
+            e.owner = std::move(e.owner->owner);
+            return FieldAccess(e);
+        }
+        // with p do birth.day := 1: the inner record's field of a with's record.
+        if (e.owner->kind == Expr::Kind::Name && !with_.empty()) {
+            const std::string alone = e.name;
+            e.name = e.owner->name + "." + alone;
+            if (WithField(e)) {
+                e.owner.reset();
+                return;
+            }
+            e.name = alone;
+        }
         Expr& owner = *e.owner;
         recordWanted_ = true;
         Expression(owner);
+        if (owner.kind == Expr::Kind::Call) { // f(…).x: the record has no place to be read from
+            RecordCallValue(owner);
+        }
         if (owner.recordType < 0 || owner.kind == Expr::Kind::Field) {
             Fail(e.opLine, e.opColumn,
                  "«" + owner.name +
@@ -576,6 +1092,16 @@ private:
         const int field = FindField(owner.recordType, LowerCase(e.name));
         if (field < 0) {
             const RecordType& r = p_.records[static_cast<std::size_t>(owner.recordType)];
+            const std::string inner = LowerCase(e.name) + ".";
+            for (const Field& f : r.fields) {
+                if (LowerCase(f.name).starts_with(inner)) {
+                    Fail(e.opLine, e.opColumn,
+                         "Поле «" + e.name +
+                             "» — запись внутри записи: её берут по полям, "
+                             "например " +
+                             owner.name + "." + f.name + ".");
+                }
+            }
             std::string names;
             for (const Field& f : r.fields) {
                 names += (names.empty() ? "" : ", ") + f.name;
@@ -586,6 +1112,7 @@ private:
         }
         e.variable = owner.variable;
         e.local = owner.local;
+        e.frameRoutine = owner.frameRoutine;
         FieldShape(e, owner.recordType, field);
     }
 
@@ -608,6 +1135,7 @@ private:
             whole->args = std::move(e.args);
             whole->variable = e.variable;
             whole->local = e.local;
+            whole->frameRoutine = e.frameRoutine;
             whole->withLevel = e.withLevel;
             FieldShape(*whole, record, index);
             Expression(*where);
@@ -619,6 +1147,7 @@ private:
             e.args.clear();
             e.variable = whole->variable;
             e.local = whole->local;
+            e.frameRoutine = whole->frameRoutine;
             e.args.push_back(std::move(whole));
             e.args.push_back(std::move(where));
             e.kind = Expr::Kind::CharAt;
@@ -651,6 +1180,10 @@ private:
         e.field = index;
         e.recordType = -1;
         e.type = f.type;
+        e.enumType = f.enumType;
+        if (f.type == ValueType::Set) {
+            SetShape(e, f.members);
+        }
         if (f.ranged) {
             ranges_[&e] = {f.from, f.to};
         }
@@ -685,6 +1218,11 @@ private:
         if (!range || range->first < 0) {
             return;
         }
+        if (range->second > static_cast<std::int64_t>(UINT32_MAX)) { // a qword's not
+            Fail(e.opLine, e.opColumn,
+                 "not от qword здесь не вычислить: результат больше 9223372036854775807, а qword "
+                 "здесь хранит числа только до него.");
+        }
         const std::int64_t mask = range->second <= 0xFF     ? 0xFF
                                   : range->second <= 0xFFFF ? 0xFFFF
                                                             : 0xFFFFFFFF;
@@ -708,6 +1246,16 @@ private:
         e.kind = Expr::Kind::Binary;
         e.op = Op::And;
         ranges_[&e] = {0, mask};
+    }
+
+    // A function's record where only a record variable can stand.
+    [[noreturn]] void RecordCallValue(const Expr& call) {
+        const std::string& name = p_.routines[static_cast<std::size_t>(call.routine)].name;
+        Fail(call.range.line, call.range.column,
+             "Функция «" + name +
+                 "» возвращает запись: её значение присваивают записи того же типа, например "
+                 "p := " +
+                 name + "(…), а поля берут уже у неё.");
     }
 
     // A whole record where only its fields can go.
@@ -745,6 +1293,9 @@ private:
         Declare(d.name.text, d.name.line, d.name.column);
         if (d.type->record) {
             p_.records[static_cast<std::size_t>(v.record)].name = d.name.text;
+        }
+        if (!d.type->enumNames.empty()) {
+            p_.enums[static_cast<std::size_t>(v.enumType)].name = d.name.text;
         }
         typeNames_.push_back(d.name.text);
         types_[d.name.lower] = v;
@@ -860,6 +1411,25 @@ private:
     // One initial value: a constant of the variable's type (an integer may start a real).
     Value InitialValue(const Variable& v, Expr& e) {
         Expression(e);
+        if (v.type == ValueType::Set || e.type == ValueType::Set) { // vowels: set of char = […]
+            Expr shape;
+            shape.type = v.type;
+            SetShape(shape, v.members);
+            SetAssignable(shape, e, e.range.line, e.range.column, "«" + v.name + "»");
+            const std::optional<std::string> bits = FoldSet(e);
+            if (!bits) {
+                Fail(e.range.line, e.range.column,
+                     "Начальное значение должно вычисляться до запуска: в нём можно "
+                     "использовать только числа, символы и константы из раздела const.");
+            }
+            if (bits->empty()) {
+                return Value{};
+            }
+            if (!p_.initialStrings) {
+                p_.initialStrings = std::make_shared<StringStore>();
+            }
+            return p_.initialStrings->Add(*bits);
+        }
         const std::optional<Value> value = Fold(e);
         if (!value) {
             Fail(e.range.line, e.range.column,
@@ -905,7 +1475,14 @@ private:
         if (v.type == ValueType::Real && e.type == ValueType::Integer) {
             return Value::Real(static_cast<double>(value->AsInteger()));
         }
-        if (v.type == ValueType::Integer && !FitsInteger(value->AsInteger())) {
+        if (v.type == ValueType::Integer && v.ranged &&
+            (value->AsInteger() < v.from || value->AsInteger() > v.to)) {
+            Fail(e.range.line, e.range.column,
+                 "Начальное значение " + std::to_string(value->AsInteger()) +
+                     " не входит в диапазон «" + v.name + "»: от " + std::to_string(v.from) +
+                     " до " + std::to_string(v.to) + ".");
+        }
+        if (v.type == ValueType::Integer && !v.ranged && !FitsInteger(value->AsInteger())) {
             Fail(e.range.line, e.range.column,
                  "Начальное значение " + std::to_string(value->AsInteger()) + " не помещается в «" +
                      v.name + "» (integer: от -2147483648 до 2147483647).");
@@ -922,7 +1499,7 @@ private:
                      ": text».");
         }
         v.passing = group.passing;
-        v.reference = group.passing == Passing::Var ||
+        v.reference = group.passing == Passing::Var || v.open ||
                       (group.passing == Passing::Const && (v.dimensions > 0 || v.record >= 0));
         if (v.reference) {
             v.cellCount = 1;
@@ -970,14 +1547,14 @@ private:
     }
 
     // An integer type for a message: byte, word, 1..10, integer.
-    std::string IntegerTypeText(bool ranged, int from, int to) const {
+    std::string IntegerTypeText(bool ranged, std::int64_t from, std::int64_t to) const {
         if (!ranged) {
             return ShortInteger() ? "longint" : "integer";
         }
         if (from == -32768 && to == 32767) {
             return ShortInteger() ? "integer" : "smallint";
         }
-        for (const char* name : {"byte", "shortint", "word"}) {
+        for (const char* name : {"byte", "shortint", "word", "int64", "cardinal", "qword"}) {
             if (SmallIntegerRange(name) == std::pair{from, to}) {
                 return name;
             }
@@ -996,7 +1573,10 @@ private:
             }
         }
         r.parameterCount = static_cast<int>(r.variables.size());
-        std::optional<std::pair<int, int>> resultRange;
+        std::optional<std::pair<std::int64_t, std::int64_t>> resultRange;
+        int resultEnum = -1;
+        int resultRecord = -1;
+        SetMembers resultMembers;
         if (d.function) {
             const Variable v = ResolveType(*d.result);
             if (v.file) {
@@ -1008,15 +1588,13 @@ private:
                      "Функция не может возвращать массив: передайте массив var-параметром "
                      "процедуры.");
             }
-            if (v.record >= 0) {
-                Fail(d.result->line, d.result->column,
-                     "Функция не может возвращать запись: передайте запись var-параметром "
-                     "процедуры.");
-            }
             r.result = v.type;
+            resultRecord = v.record; // a record: its fields, laid out in the frame
             if (v.ranged) {
                 resultRange = std::pair{v.from, v.to};
             }
+            resultEnum = v.enumType;
+            resultMembers = v.members;
         }
         const std::string lower = d.name.lower;
         int index = -1;
@@ -1056,6 +1634,11 @@ private:
                 Fail(d.name.line, d.name.column, "Слишком много процедур и функций.");
             }
             index = static_cast<int>(p_.routines.size());
+            if (routine_ >= 0 && !innerNames_.empty()) { // known only inside the enclosing one
+                const auto known = routines_.find(lower);
+                innerNames_.back().emplace_back(lower,
+                                                known == routines_.end() ? -1 : known->second);
+            }
             routines_[lower] = index;
             p_.routines.push_back(r);
         }
@@ -1064,7 +1647,13 @@ private:
             forwardResults_[index] = resultRange;
             return;
         }
-        // The body: the parameters, the result and the locals in a scope of their own.
+        // The body: the parameters, the result and the locals in a scope of their own. A routine
+        // inside another keeps the outer one's names in sight and its frame's layout for later.
+        const bool nested = routine_ >= 0;
+        if (nested) {
+            outer_.push_back(OuterRoutine{routine_, std::move(local_), frame_});
+        }
+        innerNames_.emplace_back(); // the routines declared inside this one
         p_.routines[static_cast<std::size_t>(index)].variables.clear();
         routine_ = index;
         local_ = Scope{};
@@ -1087,17 +1676,41 @@ private:
                 result.from = resultRange->first;
                 result.to = resultRange->second;
             }
+            result.enumType = resultEnum;
+            result.members = resultMembers;
             result.line = d.name.line;
-            result.firstCell = static_cast<std::uint32_t>(frame_++);
+            result.firstCell = static_cast<std::uint32_t>(frame_);
+            result.record = resultRecord;
+            result.cellCount =
+                resultRecord >= 0 ? p_.records[static_cast<std::size_t>(resultRecord)].size : 1;
+            frame_ += result.cellCount;
             routine.resultVariable = static_cast<int>(routine.variables.size());
             local_.variables[lower] = routine.resultVariable;
             local_.variables["result"] = routine.resultVariable;
             local_.declared["result"] = d.name.line;
             routine.variables.push_back(result);
         }
+        // An open array's last index, high(a): a variable of the call, set by it.
+        for (int k = 0; k < r.parameterCount; ++k) {
+            Routine& self = p_.routines[static_cast<std::size_t>(index)];
+            if (!self.variables[static_cast<std::size_t>(k)].open) {
+                continue;
+            }
+            Token name = ParameterToken(d, k);
+            name.text = "high(" + name.text + ")";
+            name.lower = LowerCase(name.text);
+            Variable high;
+            high.type = ValueType::Integer;
+            const int at = Place(high, name);
+            p_.routines[static_cast<std::size_t>(index)]
+                .variables[static_cast<std::size_t>(k)]
+                .highVar = at;
+        }
         for (const auto& [kind, k] : d.locals.order) {
             if (kind == DeclKind::Constant) {
                 Constant(d.locals.constants[k]);
+            } else if (kind == DeclKind::Routine) {
+                RoutineDeclaration(tree_.routines[k]);
             } else {
                 VariableDeclaration(d.locals.variables[k]);
             }
@@ -1114,6 +1727,20 @@ private:
         p_.routines[static_cast<std::size_t>(index)].frameSize = static_cast<std::uint32_t>(frame_);
         routine_ = -1;
         local_ = Scope{};
+        for (const auto& [name, before] : innerNames_.back()) { // out of sight again
+            if (before >= 0) {
+                routines_[name] = before;
+            } else {
+                routines_.erase(name);
+            }
+        }
+        innerNames_.pop_back();
+        if (nested) {
+            routine_ = outer_.back().routine;
+            local_ = std::move(outer_.back().scope);
+            frame_ = outer_.back().frame;
+            outer_.pop_back();
+        }
     }
 
     static const Token& ParameterToken(const RoutineDecl& d, int k) {
@@ -1311,7 +1938,7 @@ private:
                 return b;
             }
         }
-        return std::nullopt;
+        return MoreMathFunction(lower);
     }
 
     void MathCall(Expr& e, Builtin b) {
@@ -1322,8 +1949,10 @@ private:
                      "» — функция модуля math: добавьте после заголовка программы строку "
                      "«uses math;» (вместе с crt: «uses crt, math;»).");
         }
-        const std::size_t count =
-            b == Builtin::Max || b == Builtin::Min || b == Builtin::Power ? 2 : 1;
+        const std::size_t count = b == Builtin::Max || b == Builtin::Min || b == Builtin::Power ||
+                                          (IsMoreMath(b) && MoreMathArguments(b) == 2)
+                                      ? 2
+                                      : 1;
         if (e.args.size() != count) {
             Fail(e.range.line, e.range.column,
                  "У функции «" + e.name + "» " + (count == 1 ? "один аргумент" : "два аргумента") +
@@ -1343,9 +1972,9 @@ private:
         // extended one, extended).
         const bool anyWide =
             std::any_of(e.args.begin(), e.args.end(), [](const auto& a) { return a->wide; });
-        e.wide =
-            e.type == ValueType::Real && (b == Builtin::Tan || b == Builtin::Log10 ||
-                                          b == Builtin::Log2 || b == Builtin::Power || anyWide);
+        e.wide = e.type == ValueType::Real &&
+                 (b == Builtin::Tan || b == Builtin::Log10 || b == Builtin::Log2 ||
+                  b == Builtin::Power || IsMoreMath(b) || anyWide);
     }
 
     void Expression(Expr& e) {
@@ -1362,6 +1991,7 @@ private:
         case Expr::Kind::Field:
             return FieldAccess(e);
         case Expr::Kind::Call:
+            callWholeRecord_ = wholeRecord;
             return Call(e);
         case Expr::Kind::Unary: {
             Expr& a = *e.args[0];
@@ -1387,6 +2017,8 @@ private:
             return Binary(e);
         case Expr::Kind::InSet:
             return InSet(e);
+        case Expr::Kind::SetLiteral:
+            return SetLiteral(e);
         default:
             return;
         }
@@ -1444,6 +2076,9 @@ private:
             e.value = Value::Integer(lower == "true" ? 1 : 0);
             return;
         }
+        if (lower == "char") { // f(char): only low and high take a type
+            Fail(e.range.line, e.range.column, UnsupportedFeature(lower));
+        }
         const Meaning m = Lookup(lower);
         if (m.kind == Meaning::Kind::Constant) {
             e.kind = Expr::Kind::Literal;
@@ -1453,10 +2088,13 @@ private:
             e.wide = m.constant->wide;
             e.single = m.constant->single;
             e.text = m.constant->text;
+            e.enumType = m.constant->enumType;
+            e.member = m.constant->member;
+            e.anyMember = m.constant->anyMember;
             return;
         }
         if (m.kind == Meaning::Kind::Variable) {
-            const Variable& var = VariableAt(m.local, m.index);
+            const Variable& var = VariableAt(m.local, m.index, m.routine);
             if (var.dimensions > 0) {
                 Fail(e.range.line, e.range.column,
                      "Массив «" + var.name + "» используется целиком: укажите индекс, например " +
@@ -1476,11 +2114,17 @@ private:
             e.kind = Expr::Kind::Variable;
             e.variable = m.index;
             e.local = m.local;
+            e.frameRoutine = m.routine;
             e.type = var.type;
             e.recordType = var.record;
+            e.enumType = var.enumType;
+            if (var.type == ValueType::Set) {
+                SetShape(e, var.members);
+            }
             return;
         }
         if (m.kind == Meaning::Kind::Routine) {
+            callWholeRecord_ = wholeRecord;
             return UserCall(e, m.index, true); // a function without parameters
         }
         if (m.kind == Meaning::Kind::Type) {
@@ -1541,7 +2185,7 @@ private:
             }
             Undeclared(e);
         }
-        const Variable& var = VariableAt(m.local, m.index);
+        const Variable& var = VariableAt(m.local, m.index, m.routine);
         if (var.type == ValueType::String &&
             e.args.size() == static_cast<std::size_t>(var.dimensions) + 1) {
             return StringIndex(e, m);
@@ -1572,13 +2216,18 @@ private:
         }
         e.variable = m.index;
         e.local = m.local;
+        e.frameRoutine = m.routine;
         e.type = var.type;
         e.recordType = var.record;
+        e.enumType = var.enumType;
+        if (var.type == ValueType::Set) {
+            SetShape(e, var.members);
+        }
     }
 
     // s[i], or a[k][i] of an array of strings: a character of the string.
     void StringIndex(Expr& e, const Meaning& m) {
-        const Variable& var = VariableAt(m.local, m.index);
+        const Variable& var = VariableAt(m.local, m.index, m.routine);
         auto index = std::move(e.args.back());
         e.args.pop_back();
         auto whole = std::make_unique<Expr>();
@@ -1591,6 +2240,7 @@ private:
         } else {
             whole->variable = m.index;
             whole->local = m.local;
+            whole->frameRoutine = m.routine;
             whole->type = ValueType::String;
         }
         Expression(*index);
@@ -1605,6 +2255,7 @@ private:
         e.kind = Expr::Kind::CharAt;
         e.variable = m.index;
         e.local = m.local;
+        e.frameRoutine = m.routine;
         e.type = ValueType::Char;
     }
 
@@ -1614,10 +2265,22 @@ private:
         if (m.kind == Meaning::Kind::Routine) {
             return UserCall(e, m.index, true);
         }
-        if (m.kind == Meaning::Kind::Variable && VariableAt(m.local, m.index).result) {
-            return UserCall(e, routine_, true); // the function calls itself
+        if (m.kind == Meaning::Kind::Variable && VariableAt(m.local, m.index, m.routine).result) {
+            // the function calls itself (or a routine inside it calls it)
+            return UserCall(e, m.routine >= 0 ? m.routine : routine_, true);
+        }
+        if (e.list && (lower != "format" || m.kind != Meaning::Kind::None)) {
+            const Expr& at = e.args.size() > 1 ? *e.args[1] : e;
+            Fail(at.range.line, at.range.column, "Множества ([1, 2, 3]) не поддерживаются.");
         }
         if (m.kind == Meaning::Kind::None) {
+            if (auto b = SysutilsFunction(lower)) {
+                return SysutilsCall(e, *b);
+            }
+            if (lower == "low" || lower == "high" ||
+                (lower == "length" && e.args.size() == 1 && ArrayArgument(*e.args[0]))) {
+                return Bound(e, lower);
+            }
             if (auto b = InputFunction(lower)) {
                 return InputCall(e, *b);
             }
@@ -1630,14 +2293,6 @@ private:
             if (m.kind == Meaning::Kind::Variable) {
                 Fail(e.range.line, e.range.column,
                      "Индексы массива пишутся в квадратных скобках: " + e.name + "[i].");
-            }
-            if (m.kind == Meaning::Kind::None && (lower == "inttostr" || lower == "strtoint" ||
-                                                  lower == "floattostr" || lower == "strtofloat")) {
-                Fail(e.range.line, e.range.column,
-                     "«" + e.name +
-                         "» — функция модуля sysutils, а модули, кроме crt и math, не "
-                         "поддерживаются: число в строку переводит str(x, s), строку в "
-                         "число — val(s, x, code).");
             }
             if (m.kind == Meaning::Kind::None) {
                 RefuseUnsupportedCrt(e, lower);
@@ -1688,15 +2343,254 @@ private:
         }
     }
 
+    // The functions of sysutils: their arguments and the type of the value.
+    void SysutilsCall(Expr& e, Builtin b) {
+        if (!tree_.usesSysutils) {
+            Fail(e.range.line, e.range.column,
+                 "«" + e.name +
+                     "» — функция модуля sysutils: добавьте после заголовка программы строку "
+                     "«uses sysutils;» (вместе с другими: «uses crt, sysutils;»).");
+        }
+        e.builtin = b;
+        if (b == Builtin::Format) {
+            if (e.args.empty() || (!e.list && e.args.size() != 1)) {
+                Fail(e.range.line, e.range.column,
+                     "Format пишется так: Format('%d и %s', [n, s]) — строка формата, затем "
+                     "значения в квадратных скобках.");
+            }
+            for (auto& a : e.args) {
+                Expression(*a);
+                if (a->type == ValueType::Boolean || a->recordType >= 0) {
+                    Fail(a->range.line, a->range.column,
+                         "В Format можно выводить числа, строки и символы, а здесь " +
+                             std::string(TypeName(a->type)) + ".");
+                }
+            }
+            if (!IsText(e.args[0]->type)) {
+                Fail(e.args[0]->range.line, e.args[0]->range.column,
+                     "Первый аргумент Format — строка формата, например '%d', а здесь " +
+                         std::string(TypeName(e.args[0]->type)) + ".");
+            }
+            e.type = ValueType::String;
+            return;
+        }
+        if (e.args.size() != 1) {
+            Fail(e.range.line, e.range.column,
+                 "У функции «" + e.name + "» один аргумент, а указано " +
+                     std::to_string(e.args.size()) + ".");
+        }
+        Expr& a = *e.args[0];
+        Expression(a);
+        const bool number = b == Builtin::IntToStr || b == Builtin::FloatToStr;
+        const bool fits = b == Builtin::IntToStr ? a.type == ValueType::Integer
+                          : b == Builtin::FloatToStr
+                              ? (a.type == ValueType::Integer || a.type == ValueType::Real)
+                              : IsText(a.type);
+        if (!fits) {
+            Fail(a.range.line, a.range.column,
+                 "Функция «" + e.name + "» принимает " +
+                     (b == Builtin::IntToStr     ? "целое число"
+                      : b == Builtin::FloatToStr ? "число"
+                                                 : "строку") +
+                     ", а здесь " + TypeName(a.type) + "." +
+                     (b == Builtin::IntToStr && a.type == ValueType::Real
+                          ? " Вещественное переводит в строку FloatToStr."
+                          : ""));
+        }
+        e.type = number                     ? ValueType::String
+                 : b == Builtin::StrToInt   ? ValueType::Integer
+                 : b == Builtin::StrToFloat ? ValueType::Real
+                                            : ValueType::String;
+        e.wide = b == Builtin::StrToFloat; // extended, as there
+    }
+
+    // An array named by itself, or a row of a two-dimensional one (m[i]).
+    const Variable* ArrayArgument(const Expr& a) const {
+        if (a.kind != Expr::Kind::Name && a.kind != Expr::Kind::Element) {
+            return nullptr;
+        }
+        const Meaning m = Lookup(LowerCase(a.name));
+        if (m.kind != Meaning::Kind::Variable) {
+            return nullptr;
+        }
+        const Variable& v = VariableAt(m.local, m.index, m.routine);
+        const std::size_t indices = a.kind == Expr::Kind::Element ? a.args.size() : 0;
+        return v.dimensions > static_cast<int>(indices) && indices <= 1 ? &v : nullptr;
+    }
+
+    // The values of an ordinal type by its name, or nothing.
+    std::optional<Variable> OrdinalType(const std::string& lower) const {
+        Variable v;
+        if (auto named = types_.find(lower); named != types_.end()) {
+            v = named->second;
+        } else if (lower == "integer" || lower == "longint") {
+            v.ranged = true;
+            v.from = INT32_MIN;
+            v.to = INT32_MAX;
+        } else if (lower == "char") {
+            v.type = ValueType::Char;
+        } else if (lower == "boolean") {
+            v.type = ValueType::Boolean;
+        } else if (const auto range = SmallIntegerRange(lower)) {
+            v.ranged = true;
+            v.from = range->first;
+            v.to = range->second;
+        } else {
+            return std::nullopt;
+        }
+        return v;
+    }
+
+    // low(a), high(a), length(a) of an open array: 0, its variable high(a), high(a) + 1.
+    void OpenBound(Expr& e, const Meaning& m, const std::string& lower) {
+        const Variable& v = VariableAt(m.local, m.index, m.routine);
+        const SourceRange range = e.range;
+        e.args.clear();
+        if (lower == "low") {
+            e.kind = Expr::Kind::Literal;
+            e.type = ValueType::Integer;
+            e.value = Value::Integer(0);
+            return;
+        }
+        auto high = std::make_unique<Expr>();
+        high->kind = Expr::Kind::Variable;
+        high->type = ValueType::Integer;
+        high->name = "high(" + v.name + ")";
+        high->range = range;
+        high->local = true;
+        high->variable = v.highVar;
+        high->frameRoutine = m.routine;
+        if (lower == "high") {
+            e = std::move(*high);
+            return;
+        }
+        auto one = std::make_unique<Expr>();
+        one->kind = Expr::Kind::Literal;
+        one->type = ValueType::Integer;
+        one->value = Value::Integer(1);
+        one->range = range;
+        e.kind = Expr::Kind::Binary;
+        e.op = Op::Add;
+        e.type = ValueType::Integer;
+        e.depth = 2;
+        e.opLine = range.line;
+        e.opColumn = range.column;
+        e.args.push_back(std::move(high));
+        e.args.push_back(std::move(one));
+    }
+
+    // The type low(x) or high(x) asks about: a variable's (integer ranged over its 32 bits), a
+    // type named, a string's; else the call is refused.
+    Variable BoundType(const Expr& a, const Meaning& m, bool high) {
+        const std::string lower = LowerCase(a.name);
+        std::optional<Variable> t;
+        if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::Variable) {
+            t = VariableAt(m.local, m.index, m.routine);
+            if (!t->ranged && t->type == ValueType::Integer) {
+                t->ranged = true;
+                t->from = INT32_MIN;
+                t->to = INT32_MAX;
+            }
+        } else if (a.kind == Expr::Kind::Name &&
+                   (m.kind == Meaning::Kind::Type || m.kind == Meaning::Kind::None)) {
+            if (lower == "qword") {
+                Fail(a.range.line, a.range.column,
+                     std::string(high ? "high" : "low") +
+                         "(qword): qword здесь хранит числа от 0 до 9223372036854775807 (как "
+                         "int64 без отрицательных), а не до 18446744073709551615, как в Free "
+                         "Pascal.");
+            }
+            t = OrdinalType(lower);
+        }
+        if (t && (t->record >= 0 || t->type == ValueType::Real || t->type == ValueType::Set)) {
+            t.reset();
+        }
+        if (!t) {
+            if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::None &&
+                !IsStandardName(lower) && lower != "real") {
+                Undeclared(a);
+            }
+            Fail(a.range.line, a.range.column,
+                 std::string("«") + (high ? "high" : "low") +
+                     "» даёт границы массива или порядкового типа (integer, char, boolean, "
+                     "byte, диапазона), а «" +
+                     a.name + "» — не они.");
+        }
+        return *t;
+    }
+
+    // low, high and length of an array (its first index, of a row m[i] its second), of an
+    // ordinal variable's type or of a type named: worked out here, a constant of the index's
+    // type.
+    void Bound(Expr& e, const std::string& lower) {
+        if (e.args.size() != 1) {
+            Fail(e.range.line, e.range.column,
+                 "У функции «" + e.name + "» один аргумент, а указано " +
+                     std::to_string(e.args.size()) + ".");
+        }
+        Expr& a = *e.args[0];
+        const bool high = lower == "high";
+        ValueType type = ValueType::Integer;
+        std::int64_t value = 0;
+        const std::string argLower = LowerCase(a.name);
+        const Meaning m = a.kind == Expr::Kind::Name ? Lookup(argLower) : Meaning{};
+        if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::Variable &&
+            VariableAt(m.local, m.index, m.routine).open) {
+            return OpenBound(e, m, lower);
+        }
+        if (const Variable* v = ArrayArgument(a)) {
+            const int d = a.kind == Expr::Kind::Element ? 1 : 0;
+            if (d == 1) {
+                Expression(*a.args[0]); // the row's index is checked, never used
+            }
+            if (lower == "length") {
+                value = v->Extent(d);
+            } else {
+                value = high ? v->high[d] : v->low[d];
+                type = v->charIndex[d] ? ValueType::Char : ValueType::Integer;
+            }
+        } else if (lower == "length") {
+            return; // a string's: TextCall
+        } else if (const Variable t = BoundType(a, m, high); t.dimensions > 0) {
+            value = high ? t.high[0] : t.low[0]; // low(TRow): an array type's first index
+            type = t.charIndex[0] ? ValueType::Char : ValueType::Integer;
+        } else if (t.type == ValueType::String) {
+            if (!high) {
+                Fail(a.range.line, a.range.column,
+                     "low строки не поддерживается: символы строки нумеруются с 1.");
+            }
+            value = t.maxLength;
+        } else if (t.type == ValueType::Char || t.type == ValueType::Boolean) {
+            type = t.type;
+            value = high ? (t.type == ValueType::Char ? 255 : 1) : 0;
+        } else {
+            value = high ? t.to : t.from;
+            e.enumType = t.enumType;
+        }
+        e.kind = Expr::Kind::Literal;
+        e.type = type;
+        e.value = Value::Integer(value);
+        if (type == ValueType::Char) {
+            e.text = std::string(1, static_cast<char>(value));
+        }
+        e.args.clear();
+    }
+
     static const char* PascalType(ValueType t) {
         return t == ValueType::Integer  ? "integer"
                : t == ValueType::Real   ? "real"
                : t == ValueType::String ? "string"
                : t == ValueType::Char   ? "char"
+               : t == ValueType::Set    ? "set"
                                         : "boolean";
     }
 
     std::string Shape(const Variable& v) const {
+        if (v.open) {
+            return "array of " + (v.record >= 0
+                                      ? p_.records[static_cast<std::size_t>(v.record)].name
+                                      : std::string(PascalType(v.type)));
+        }
         std::string out = "array[";
         for (int d = 0; d < v.dimensions; ++d) {
             out +=
@@ -1713,7 +2607,17 @@ private:
 
     // A call of the program's own procedure or function: its arguments against its parameters.
     void UserCall(Expr& e, int index, bool asValue) {
+        const bool wholeRecord = std::exchange(callWholeRecord_, false);
         const Routine& r = p_.routines[static_cast<std::size_t>(index)];
+        // A function that returns a record: its value goes whole into a record, p := f(…).
+        if (asValue && r.HasResult() &&
+            r.variables[static_cast<std::size_t>(r.resultVariable)].record >= 0 && !wholeRecord) {
+            Fail(e.range.line, e.range.column,
+                 "Функция «" + r.name +
+                     "» возвращает запись: её значение присваивают записи того же типа, "
+                     "например p := " +
+                     r.name + "(…), а поля берут уже у неё.");
+        }
         const char* kind = r.function ? "функции" : "процедуры";
         if (asValue && !r.function) {
             Fail(e.range.line, e.range.column,
@@ -1736,6 +2640,14 @@ private:
         e.kind = Expr::Kind::Call;
         e.routine = index;
         e.type = r.function ? r.result : ValueType::Integer;
+        if (r.HasResult()) {
+            const Variable& result = r.variables[static_cast<std::size_t>(r.resultVariable)];
+            e.recordType = asValue ? result.record : -1;
+            e.enumType = result.enumType;
+            if (result.type == ValueType::Set) {
+                SetShape(e, result.members);
+            }
+        }
     }
 
     void Argument(Expr& a, const Variable& param, const Routine& r) {
@@ -1747,15 +2659,32 @@ private:
         }
         if (param.dimensions > 0) {
             const Meaning m = a.kind == Expr::Kind::Name ? Lookup(LowerCase(a.name)) : Meaning{};
-            if (m.kind != Meaning::Kind::Variable || VariableAt(m.local, m.index).dimensions == 0) {
+            if (m.kind != Meaning::Kind::Variable ||
+                VariableAt(m.local, m.index, m.routine).dimensions == 0) {
                 if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::None) {
                     Undeclared(a);
                 }
                 Fail(line, column,
                      who + " — массив (" + Shape(param) + "): передайте массив целиком, по имени.");
             }
-            const Variable& var = VariableAt(m.local, m.index);
-            if (!SameShape(var, param) || !SameValues(var, param)) {
+            const Variable& var = VariableAt(m.local, m.index, m.routine);
+            if (param.open) { // any one-dimensional array of the element type
+                if (var.dimensions != 1 || var.type != param.type || var.record != param.record ||
+                    var.enumType != param.enumType) {
+                    Fail(line, column,
+                         who + " — открытый массив (array of " + PascalType(param.type) + "), а «" +
+                             var.name + "» — " + Shape(var) + ".");
+                }
+                if (param.passing == Passing::Var &&
+                    (var.passing == Passing::Const ||
+                     (var.open && var.passing == Passing::Value))) {
+                    Fail(line, column,
+                         "«" + var.name +
+                             "» здесь только читают, его нельзя передать как "
+                             "var-параметр «" +
+                             param.name + "»: там его могли бы изменить.");
+                }
+            } else if (!SameShape(var, param) || !SameValues(var, param)) {
                 Fail(line, column,
                      who + " — " + Shape(param) + ", а «" + var.name + "» — " + Shape(var) + ".");
             }
@@ -1770,6 +2699,7 @@ private:
             a.kind = Expr::Kind::Variable;
             a.variable = m.index;
             a.local = m.local;
+            a.frameRoutine = m.routine;
             a.type = var.type;
             return;
         }
@@ -1807,6 +2737,16 @@ private:
                      who + " — var-параметр типа " + PascalType(param.type) + ", а «" + a.name +
                          "» — " + PascalType(a.type) + ": у var-параметра тип должен совпадать.");
             }
+            if (a.type == ValueType::Integer) {
+                WideVarArgument(a, param, who);
+                SameEnum(param.enumType, a, line, column, who);
+            }
+            if (a.type == ValueType::Set) {
+                Expr shape;
+                shape.type = param.type;
+                SetShape(shape, param.members);
+                SetAssignable(shape, a, line, column, who);
+            }
             const Variable& var = VariableOf(a);
             if (a.type == ValueType::String && (checks_ & kVarStrings) != 0 && !param.openString) {
                 const int length = a.kind == Expr::Kind::Field
@@ -1826,7 +2766,7 @@ private:
                 // Free Pascal passes by var only the same integer type: its size and sign, and
                 // the argument's values among the parameter's.
                 bool ranged = var.ranged;
-                int from = var.from, to = var.to;
+                std::int64_t from = var.from, to = var.to;
                 if (a.kind == Expr::Kind::Field) {
                     const Field& f = p_.records[static_cast<std::size_t>(var.record)]
                                          .fields[static_cast<std::size_t>(a.field)];
@@ -1882,18 +2822,34 @@ private:
                                                          : " — число, а передано логическое "
                                                            "значение."));
         }
+        if (param.type == ValueType::Set || a.type == ValueType::Set) {
+            Expr shape;
+            shape.type = param.type;
+            SetShape(shape, param.members);
+            return SetAssignable(shape, a, line, column, who);
+        }
+        SameEnum(param.enumType, a, line, column, who);
     }
 
     // A record parameter: a record variable or element of its type, passed whole.
     void RecordArgument(Expr& a, const Variable& param, const std::string& who) {
         const std::string& type = p_.records[static_cast<std::size_t>(param.record)].name;
-        if (a.kind != Expr::Kind::Name && a.kind != Expr::Kind::Element) {
+        const auto notAVariable = [&] {
             Fail(a.range.line, a.range.column,
                  who + " — запись типа " + type +
-                     ": передайте переменную этого типа или элемент массива таких записей.");
+                     ": передайте переменную этого типа или элемент массива таких записей" +
+                     (a.kind == Expr::Kind::Call ? " (значение функции сохраните сначала в "
+                                                   "переменной: t := f(…))."
+                                                 : "."));
+        };
+        if (a.kind != Expr::Kind::Name && a.kind != Expr::Kind::Element) {
+            notAVariable();
         }
         recordWanted_ = true;
         Expression(a);
+        if (a.kind == Expr::Kind::Call) { // a function without parameters
+            notAVariable();
+        }
         if (a.recordType != param.record || a.kind == Expr::Kind::Field) {
             Fail(a.range.line, a.range.column,
                  who + " — запись типа " + type + ", а «" + a.name + "» — " +
@@ -1913,6 +2869,52 @@ private:
         }
     }
 
+    // The name of an integer type by the values it holds: integer, byte, int64, 1..10.
+    static std::string IntegerTypeName(bool ranged, std::int64_t from, std::int64_t to) {
+        if (!ranged) {
+            return "integer";
+        }
+        const std::pair r{from, to};
+        static const std::pair<const char*, std::pair<std::int64_t, std::int64_t>> names[] = {
+            {"int64", {INT64_MIN, INT64_MAX}},
+            {"cardinal", {0, UINT32_MAX}},
+            {"qword", {0, INT64_MAX}},
+            {"byte", {0, 255}},
+            {"word", {0, 65535}},
+            {"shortint", {-128, 127}},
+            {"smallint", {-32768, 32767}}};
+        for (const auto& [name, range] : names) {
+            if (range == r) {
+                return name;
+            }
+        }
+        return std::to_string(from) + ".." + std::to_string(to);
+    }
+
+    // A var parameter of a type past 32 bits (int64, cardinal, qword), or such a variable
+    // given for one of another type: the routine would store there what the variable cannot
+    // hold, or take it as a type it is not. Free Pascal wants the same type.
+    void WideVarArgument(const Expr& a, const Variable& param, const std::string& who) {
+        const auto theirs = DeclaredRange(a);
+        const bool theirsRanged = theirs.has_value();
+        const std::int64_t theirsFrom = theirsRanged ? theirs->first : INT32_MIN;
+        const std::int64_t theirsTo = theirsRanged ? theirs->second : INT32_MAX;
+        const auto wide = [](bool ranged, std::int64_t from, std::int64_t to) {
+            return ranged && (!FitsInteger(from) || !FitsInteger(to));
+        };
+        const bool same = param.ranged == theirsRanged &&
+                          (!param.ranged || (param.from == theirsFrom && param.to == theirsTo));
+        if ((wide(param.ranged, param.from, param.to) ||
+             wide(theirsRanged, theirsFrom, theirsTo)) &&
+            !same) {
+            Fail(a.range.line, a.range.column,
+                 who + " — var-параметр типа " +
+                     IntegerTypeName(param.ranged, param.from, param.to) + ", а «" + a.name +
+                     "» — " + IntegerTypeName(theirsRanged, theirsFrom, theirsTo) +
+                     ": у var-параметра тип должен совпадать.");
+        }
+    }
+
     static std::string ReadOnlyToVar(const std::string& name, const std::string& param) {
         return "«" + name +
                "» — типизированная константа, объявленная при {$J-}: её нельзя передать как "
@@ -1921,6 +2923,9 @@ private:
     }
 
     bool IsForVariable(const Expr& e) const {
+        if (e.frameRoutine >= 0) {
+            return false;
+        }
         return std::find(forVariables_.begin(), forVariables_.end(),
                          std::make_pair(e.local, e.variable)) != forVariables_.end();
     }
@@ -1957,6 +2962,50 @@ private:
         }
     }
 
+    // Values of an enumeration are only compared, with values of the same one.
+    void EnumBinary(const Expr& e) {
+        const Expr& l = *e.args[0];
+        const Expr& r = *e.args[1];
+        const bool relation = e.op >= Op::Eq && e.op <= Op::Ge;
+        if (!relation) {
+            const Expr& x = l.enumType >= 0 ? l : r;
+            Fail(e.opLine, e.opColumn,
+                 "Значения перечисления " + EnumName(x.enumType) +
+                     " не складываются и не вычитаются: следующее даёт succ(...), предыдущее — "
+                     "pred(...), номер — ord(...).");
+        }
+        if (l.enumType != r.enumType) {
+            SameEnum(l.enumType, r, e.opLine, e.opColumn, "Слева от сравнения");
+        }
+    }
+
+    // shl and shr are done in the width of the left side's type, as Free Pascal does them on
+    // x86_64: a variable, element, field or function of integer, byte, word or a subrange in 32
+    // bits with a sign, of cardinal in 32 without; a constant, any other expression, int64 in
+    // 64 (so i shl 31 of an integer 1 is -2147483648, 1 shl 40 is 1099511627776).
+    void ShiftWidth(Expr& e) {
+        const Expr& l = *e.args[0];
+        const bool declared = ((l.kind == Expr::Kind::Variable || l.kind == Expr::Kind::Element) &&
+                               l.variable >= 0) ||
+                              l.kind == Expr::Kind::Field ||
+                              (l.kind == Expr::Kind::Call && l.routine >= 0);
+        if (!declared) {
+            return;
+        }
+        const auto range = DeclaredRange(l);
+        const bool shl = e.op == Op::Shl;
+        if (!range) {
+            e.op = shl ? Op::Shl32 : Op::Shr32;
+        } else if (range->first == 0 && range->second == INT64_MAX) {
+            e.op = shl ? Op::ShlQ : Op::Shr;
+        } else if (range->first >= 0 && range->second > INT32_MAX &&
+                   range->second <= static_cast<std::int64_t>(UINT32_MAX)) {
+            e.op = shl ? Op::Shl32U : Op::Shr32U;
+        } else if (FitsInteger(range->first) && FitsInteger(range->second)) {
+            e.op = shl ? Op::Shl32 : Op::Shr32;
+        }
+    }
+
     // + of strings and chars joins them; comparisons compare them (a char as a string of one).
     void TextBinary(Expr& e) {
         const Expr& l = *e.args[0];
@@ -1985,10 +3034,19 @@ private:
         Expr& r = *e.args[1];
         Expression(l);
         Expression(r);
+        if (l.type == ValueType::Set || r.type == ValueType::Set || e.op == Op::In) {
+            return SetBinary(e);
+        }
         if (IsText(l.type) || IsText(r.type)) {
             return TextBinary(e);
         }
+        if (l.enumType >= 0 || r.enumType >= 0) {
+            EnumBinary(e);
+        }
         e.type = BinaryType(e.op, l.type, r.type);
+        if (e.type == ValueType::Integer && (e.op == Op::Shl || e.op == Op::Shr)) {
+            ShiftWidth(e);
+        }
         if (e.type != ValueType::String) {
             // With a constant such as 0.1, arithmetic and comparisons are made in extended
             // precision, as Free Pascal makes them.
@@ -2112,6 +3170,7 @@ private:
         case Builtin::Pred:
             need(0, t0 == ValueType::Char || t0 == ValueType::Integer, " символ или целое");
             e.type = t0;
+            e.enumType = e.args[0]->enumType; // checked against its values when run
             if (const auto range = DeclaredRange(*e.args[0]); range && t0 == ValueType::Integer) {
                 e.from = range->first; // succ(b) of a byte is a byte: 255 has none
                 e.to = range->second;
@@ -2298,6 +3357,13 @@ private:
                  "Параметр «" + VariableOf(e).name + "»" + InRoutine() +
                      " объявлен как const: его нельзя " + verb + ".");
         }
+        if (VariableOf(e).open && VariableOf(e).passing == Passing::Value) {
+            Fail(e.range.line, e.range.column,
+                 "Параметр «" + VariableOf(e).name + "»" + InRoutine() +
+                     " — открытый массив (array of), переданный по значению: здесь его элементы "
+                     "только читают. Если процедура их меняет, объявите его var: «var " +
+                     VariableOf(e).name + ": array of …».");
+        }
         if (e.kind == Expr::Kind::Variable && IsForVariable(e)) {
             Fail(e.range.line, e.range.column,
                  "Переменную цикла «" + e.name + "» нельзя " + verb +
@@ -2351,6 +3417,13 @@ private:
                                                   : "число логической") +
                          " переменной «" + s.target->name + "».");
             }
+            if (t == ValueType::Set || v == ValueType::Set) {
+                SetAssignable(*s.target, *s.value, s.assignLine, s.assignColumn,
+                              "«" + s.target->name + "»");
+            } else {
+                SameEnum(s.target->enumType, *s.value, s.assignLine, s.assignColumn,
+                         "«" + s.target->name + "»");
+            }
             AddSite(s, StepKind::Assign, loop);
             return;
         }
@@ -2387,6 +3460,12 @@ private:
             }
             for (WriteArg& a : s.writeArgs) {
                 Expression(*a.value);
+                if (a.value->type == ValueType::Set) {
+                    Fail(a.value->range.line, a.value->range.column,
+                         "Множество нельзя вывести через write, как и в Free Pascal: выведите "
+                         "его элементы в цикле, например for c := 'a' to 'z' do if c in s then "
+                         "write(c).");
+                }
                 if (a.width) {
                     Expression(*a.width);
                     if (a.width->type != ValueType::Integer) {
@@ -2423,6 +3502,16 @@ private:
                          "Логическое значение нельзя прочитать: read читает числа, символы и "
                          "строки.");
                 }
+                if (a->type == ValueType::Set) {
+                    Fail(a->range.line, a->range.column,
+                         "Множество нельзя прочитать: читайте элементы по одному и добавляйте их "
+                         "через include(s, x).");
+                }
+                if (a->enumType >= 0) {
+                    Fail(a->range.line, a->range.column,
+                         "Значение перечисления нельзя прочитать: read читает числа, символы и "
+                         "строки; прочитайте номер и выберите значение через case.");
+                }
             }
             AddSite(s, StepKind::Read, loop);
             return;
@@ -2450,6 +3539,9 @@ private:
             return;
         }
         case Stmt::Kind::For: {
+            if (s.overSet) {
+                return ForInSet(s, loop);
+            }
             Expr& v = *s.target;
             Target(v, "изменять");
             if (v.kind != Expr::Kind::Variable ||
@@ -2472,7 +3564,10 @@ private:
                          "Границы цикла for должны быть целыми, а здесь " +
                              std::string(TypeName(bound->type)) + ".");
                 }
+                SameEnum(v.enumType, *bound, bound->range.line, bound->range.column,
+                         "Граница цикла по «" + v.name + "»");
             }
+            OwnForVariable(v);
             s.loop = AddLoop(Loop::Kind::For, s.range.line, s.lastLine, s.range.line, loop);
             if (VariableOf(v).reference) {
                 Fail(v.range.line, v.range.column,
@@ -2539,7 +3634,10 @@ private:
                 Fail(r->range.line, r->range.column,
                      "После with нужна запись, а «" + r->name + "» — не запись.");
             }
-            with_.push_back(WithScope{r->recordType, r->variable, r->local});
+            if (r->kind == Expr::Kind::Call) {
+                RecordCallValue(*r);
+            }
+            with_.push_back(WithScope{r->recordType, r->variable, r->local, r->frameRoutine});
         }
         AddSite(s, StepKind::With, loop);
         Statement(*s.body[0], loop);
@@ -2548,24 +3646,90 @@ private:
 
     // case: an integer or boolean selector; each branch's values constants of its type, no value
     // in two branches.
-    void Case(Stmt& s, int loop) {
-        Expression(*s.value);
-        const ValueType t = s.value->type;
-        if (t != ValueType::Integer && t != ValueType::Boolean && t != ValueType::Char) {
-            Fail(s.value->range.line, s.value->range.column,
-                 "Выражение после case должно быть целым, символом или логическим, а здесь " +
-                     std::string(TypeName(t)) + ".");
-        }
-        const auto shown = [&](std::int64_t v) {
-            return t == ValueType::Char ? CharText(static_cast<std::uint8_t>(v))
-                                        : std::to_string(v);
-        };
+    // case s of 'yes': …: a string's labels are strings (or chars) and ranges of them,
+    // compared as strings compare.
+    void StringCase(Stmt& s) {
         for (CaseLabel& label : s.labels) {
             for (Expr* bound : {label.low.get(), label.high.get()}) {
                 if (bound == nullptr) {
                     continue;
                 }
                 Expression(*bound);
+                if (!IsText(bound->type)) {
+                    Fail(bound->range.line, bound->range.column,
+                         "Значение варианта case должно быть строкой, как выражение после case, "
+                         "а здесь " +
+                             std::string(TypeName(bound->type)) + ".");
+                }
+                if (bound->kind != Expr::Kind::Literal) {
+                    Fail(bound->range.line, bound->range.column,
+                         "Значение варианта case должно быть постоянным: строкой в апострофах "
+                         "или константой из раздела const.");
+                }
+                (bound == label.low.get() ? label.fromText : label.toText) =
+                    bound->type == ValueType::Char
+                        ? std::string(1, static_cast<char>(bound->value.AsInteger()))
+                        : bound->text;
+            }
+            if (!label.high) {
+                label.toText = label.fromText;
+            } else if (label.fromText > label.toText) {
+                Fail(label.low->range.line, label.low->range.column,
+                     "Диапазон варианта case " + StringText(label.fromText.substr(0, 40)) + ".." +
+                         StringText(label.toText.substr(0, 40)) +
+                         " пуст: первое значение больше второго.");
+            }
+            for (const CaseLabel& other : s.labels) {
+                if (&other == &label) {
+                    break;
+                }
+                if (other.fromText <= label.toText && label.fromText <= other.toText) {
+                    Fail(label.low->range.line, label.low->range.column,
+                         "Значение " +
+                             StringText(std::max(label.fromText, other.fromText).substr(0, 40)) +
+                             " уже есть в другом варианте case на строке " +
+                             std::to_string(other.low->range.line) +
+                             ": каждое значение — только в одном варианте.");
+                }
+            }
+        }
+    }
+
+    void Case(Stmt& s, int loop) {
+        Expression(*s.value);
+        const ValueType t = s.value->type;
+        if (t == ValueType::String) {
+            StringCase(s);
+        } else if (t != ValueType::Integer && t != ValueType::Boolean && t != ValueType::Char) {
+            Fail(s.value->range.line, s.value->range.column,
+                 "Выражение после case должно быть целым, символом или логическим, а здесь " +
+                     std::string(TypeName(t)) + ".");
+        }
+        for (CaseLabel& label :
+             t == ValueType::String ? std::span<CaseLabel>() : std::span<CaseLabel>(s.labels)) {
+            IntegerLabel(s, label);
+        }
+        AddSite(s, StepKind::Case, loop);
+        for (auto& b : s.body) {
+            Statement(*b, loop);
+        }
+    }
+
+    // A value or range of a case on an integer, a char or a boolean.
+    void IntegerLabel(Stmt& s, CaseLabel& label) {
+        const ValueType t = s.value->type;
+        const auto shown = [&](std::int64_t v) {
+            return t == ValueType::Char ? CharText(static_cast<std::uint8_t>(v))
+                                        : std::to_string(v);
+        };
+        {
+            for (Expr* bound : {label.low.get(), label.high.get()}) {
+                if (bound == nullptr) {
+                    continue;
+                }
+                Expression(*bound);
+                SameEnum(s.value->enumType, *bound, bound->range.line, bound->range.column,
+                         "Вариант case");
                 if (bound->type != t) {
                     Fail(bound->range.line, bound->range.column,
                          "Значение варианта case должно быть " +
@@ -2601,10 +3765,6 @@ private:
                              ": каждое значение — только в одном варианте.");
                 }
             }
-        }
-        AddSite(s, StepKind::Case, loop);
-        for (auto& b : s.body) {
-            Statement(*b, loop);
         }
     }
 
@@ -2740,11 +3900,19 @@ private:
         const Meaning m = Lookup(lower);
         if (m.kind == Meaning::Kind::Routine ||
             (m.kind == Meaning::Kind::Variable && e.kind == Expr::Kind::Call &&
-             VariableAt(m.local, m.index).result)) {
-            UserCall(e, m.kind == Meaning::Kind::Routine ? m.index : routine_, false);
+             VariableAt(m.local, m.index, m.routine).result)) {
+            UserCall(e,
+                     m.kind == Meaning::Kind::Routine ? m.index
+                     : m.routine >= 0                 ? m.routine
+                                                      : routine_,
+                     false);
             s.kind = Stmt::Kind::Call;
             AddSite(s, StepKind::Call, loop);
             return;
+        }
+        if ((lower == "include" || lower == "exclude") && m.kind == Meaning::Kind::None &&
+            e.kind == Expr::Kind::Call) {
+            return IncludeStatement(s, loop, lower == "include");
         }
         if (lower == "exit" && m.kind == Meaning::Kind::None && routine_ >= 0) {
             const Routine& r = p_.routines[static_cast<std::size_t>(routine_)];
@@ -2911,7 +4079,8 @@ private:
     std::map<std::string, Variable> types_; // declared types (lower case): their shapes
     std::vector<std::string> typeNames_;    // as written
     std::map<std::string, int> routines_;   // lower case: into the program's routines
-    std::map<int, std::optional<std::pair<int, int>>> forwardResults_; // their results' ranges
+    std::map<int, std::optional<std::pair<std::int64_t, std::int64_t>>>
+        forwardResults_;                             // their results' ranges
     std::map<int, int> forwards_;                    // routines declared forward: the line
     std::vector<std::pair<bool, int>> forVariables_; // local or not, index
     // The records of the with statements around the statement being checked.
@@ -2919,7 +4088,18 @@ private:
         int record;
         int variable; // the variable that holds it
         bool local;
+        int frameRoutine; // an enclosing routine's local: that routine
     };
+    // The routines around the one being declared (nested ones), the outermost first: their
+    // names, which the inner one sees, and where their frames were being laid out.
+    struct OuterRoutine {
+        int routine;
+        Scope scope;
+        std::uint64_t frame;
+    };
+    std::vector<OuterRoutine> outer_;
+    // Per routine being declared, the routines inside it and what their names meant before.
+    std::vector<std::vector<std::pair<std::string, int>>> innerNames_;
     std::vector<WithScope> with_;
     bool recordWanted_ = false;  // the next expression may be a whole record
     bool fileWanted_ = false;    // the next name may be a file variable
@@ -2927,6 +4107,7 @@ private:
     // The values of record fields of a subrange type and of a not of a narrow unsigned value,
     // whose nodes say nothing of it themselves.
     std::map<const Expr*, std::pair<std::int64_t, std::int64_t>> ranges_;
+    bool callWholeRecord_ = false;         // the call being checked may give a whole record
     std::uint8_t checks_ = kDefaultChecks; // of the statement being checked
     std::set<int> readOnly_;  // the typed constants declared under {$J-}: global variables
     std::uint64_t cells_ = 0; // the program's

@@ -1,5 +1,7 @@
 #include "operations.h"
 
+#include "math_unit.h"
+#include "sets.h"
 #include "string_routines.h"
 
 #include <charconv>
@@ -74,6 +76,39 @@ IntegerText ParseInteger(std::string_view s) {
     return r;
 }
 
+namespace {
+
+// shl and shr as the processor does them, of the width the checker chose: the count is taken
+// modulo the width, shr brings in zeros.
+Value Shift(Op op, std::int64_t x, std::int64_t count) {
+    const auto n32 = static_cast<unsigned>(count & 31);
+    const auto n64 = static_cast<unsigned>(count & 63);
+    const auto x32 = static_cast<std::uint32_t>(x);
+    const auto x64 = static_cast<std::uint64_t>(x);
+    switch (op) {
+    case Op::Shl32:
+        return Value::Integer(static_cast<std::int32_t>(x32 << n32));
+    case Op::Shr32:
+        return Value::Integer(static_cast<std::int32_t>(x32 >> n32));
+    case Op::Shl32U:
+        return Value::Integer(static_cast<std::uint32_t>(x32 << n32));
+    case Op::Shr32U:
+        return Value::Integer(x32 >> n32);
+    case Op::Shr:
+        return Value::Integer(static_cast<std::int64_t>(x64 >> n64));
+    case Op::ShlQ:
+        if (static_cast<std::int64_t>(x64 << n64) < 0) {
+            Fail("Переполнение: результат сдвига больше 9223372036854775807, а qword здесь "
+                 "хранит числа только до него.");
+        }
+        return Value::Integer(static_cast<std::int64_t>(x64 << n64));
+    default:
+        return Value::Integer(static_cast<std::int64_t>(x64 << n64));
+    }
+}
+
+} // namespace
+
 ValueType BinaryType(Op op, ValueType l, ValueType r) {
     const bool num = Numeric(l) && Numeric(r);
     switch (op) {
@@ -88,6 +123,15 @@ ValueType BinaryType(Op op, ValueType l, ValueType r) {
         return num ? ValueType::Real : ValueType::String;
     case Op::Div:
     case Op::Mod:
+        return l == ValueType::Integer && r == ValueType::Integer ? ValueType::Integer
+                                                                  : ValueType::String;
+    case Op::Shl:
+    case Op::Shr:
+    case Op::Shl32:
+    case Op::Shr32:
+    case Op::Shl32U:
+    case Op::Shr32U:
+    case Op::ShlQ:
         return l == ValueType::Integer && r == ValueType::Integer ? ValueType::Integer
                                                                   : ValueType::String;
     case Op::And:
@@ -158,6 +202,14 @@ Value ApplyBinary(Op op, ValueType l, Value a, ValueType r, Value b) {
         return Value::Integer(a.AsInteger() | b.AsInteger());
     case Op::Xor:
         return Value::Integer(a.AsInteger() ^ b.AsInteger());
+    case Op::Shl:
+    case Op::Shr:
+    case Op::Shl32:
+    case Op::Shr32:
+    case Op::Shl32U:
+    case Op::Shr32U:
+    case Op::ShlQ:
+        return Shift(op, a.AsInteger(), b.AsInteger());
     default:
         break;
     }
@@ -234,7 +286,14 @@ ValueType BuiltinType(Builtin f, ValueType t) {
         return ValueType::Real;
     case Builtin::Ceil:
     case Builtin::Floor:
+    case Builtin::Sign:
         return ValueType::Integer;
+    case Builtin::Arcsin:
+    case Builtin::Arccos:
+    case Builtin::Cotan:
+    case Builtin::DegToRad:
+    case Builtin::RadToDeg:
+        return ValueType::Real;
     case Builtin::Eof:
     case Builtin::Eoln:
     case Builtin::SeekEof:
@@ -345,7 +404,12 @@ Value ApplyBuiltin(Builtin f, ValueType t, Value a) {
         }
         return Value::Integer(static_cast<std::int64_t>(x));
     }
+    case Builtin::Sign:
+        return Value::Integer(Sign(AsReal(t, a)));
     default: // random, the input's, two-argument and char and string functions are elsewhere
+        if (IsMoreMath(f)) {
+            return CheckedReal(static_cast<double>(ApplyMoreMath(f, AsReal(t, a), 0)));
+        }
         break;
     }
     return a;
@@ -355,7 +419,7 @@ ValueType BuiltinType2(Builtin f, ValueType l, ValueType r) {
     if (!Numeric(l) || !Numeric(r)) {
         return ValueType::String;
     }
-    if (f == Builtin::Power) {
+    if (f == Builtin::Power || IsMoreMath(f)) {
         return ValueType::Real;
     }
     return l == ValueType::Integer && r == ValueType::Integer ? ValueType::Integer
@@ -363,6 +427,9 @@ ValueType BuiltinType2(Builtin f, ValueType l, ValueType r) {
 }
 
 Value ApplyBuiltin2(Builtin f, ValueType l, Value a, ValueType r, Value b) {
+    if (IsMoreMath(f)) {
+        return CheckedReal(static_cast<double>(ApplyMoreMath(f, AsReal(l, a), AsReal(r, b))));
+    }
     if (f != Builtin::Power) {
         if (l == ValueType::Integer && r == ValueType::Integer) {
             const bool first =
@@ -416,6 +483,8 @@ std::string ValueText(ValueType t, Value v) {
         return StringText(StringOf(v));
     case ValueType::Char:
         return CharText(static_cast<std::uint8_t>(v.AsInteger()));
+    case ValueType::Set: // its members as numbers (CellValueText knows their type)
+        return SetText(StringOf(v), SetMembers{}, {});
     }
     return {};
 }

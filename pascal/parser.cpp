@@ -128,6 +128,8 @@ private:
                     tree_->usesCrt = true;
                 } else if (unit.lower == "math") {
                     tree_->usesMath = true;
+                } else if (unit.lower == "sysutils") {
+                    tree_->usesSysutils = true;
                 } else {
                     FailUnsupported(uses);
                 }
@@ -145,8 +147,9 @@ private:
                 Take();
                 TypeSection();
             } else if (Cur().kind == Tok::Procedure || Cur().kind == Tok::Function) {
+                RoutineDecl d = Routine(); // its own nested routines come first in the list
                 tree_->globals.order.emplace_back(DeclKind::Routine, tree_->routines.size());
-                tree_->routines.push_back(Routine());
+                tree_->routines.push_back(std::move(d));
             } else if (Cur().kind == Tok::Unsupported) {
                 FailUnsupported(Cur());
             } else {
@@ -220,9 +223,9 @@ private:
                 Take();
                 VarSection(r.locals);
             } else if (Cur().kind == Tok::Procedure || Cur().kind == Tok::Function) {
-                Fail(Cur(), "Вложенные процедуры и функции не поддерживаются: объявите «" +
-                                (Ahead().kind == Tok::Identifier ? Ahead().text : Cur().lower) +
-                                "» перед «" + r.name.text + "», на уровне программы.");
+                RoutineDecl nested = Routine(); // a routine inside: it sees r's names
+                r.locals.order.emplace_back(DeclKind::Routine, tree_->routines.size());
+                tree_->routines.push_back(std::move(nested));
             } else if (Cur().kind == Tok::Type) {
                 Fail(Cur(), "Типы объявляются только на уровне программы, перед процедурами "
                             "и функциями.");
@@ -277,10 +280,16 @@ private:
     // A type named by one word: a standard one or one from the type section.
     std::shared_ptr<TypeSpec> TypeName(const char* of) {
         if (Cur().kind == Tok::Array) {
-            if (Ahead().kind == Tok::Of) {
-                Fail(Cur(), "Открытые массивы («array of») не поддерживаются: объявите тип "
-                            "массива в разделе type, например type TArr = array[1..10] of "
-                            "integer, и пишите «a: TArr».");
+            if (Ahead().kind == Tok::Of) { // an open array: const a: array of integer
+                Take();
+                Take();
+                if (Cur().kind == Tok::Array) {
+                    Fail(Cur(), "Открытый массив массивов не поддерживается: объявите тип "
+                                "массива в разделе type и пишите «a: TArr».");
+                }
+                auto element = TypeName(of);
+                element->openArray = true;
+                return element;
             }
             Fail(Cur(), std::string("Тип ") + of +
                             " пишется одним именем: объявите массив в разделе type, например "
@@ -405,13 +414,45 @@ private:
             Expect(Tok::RBracket, "после границ массива");
             Expect(Tok::Of, "после границ массива");
             if (Cur().kind == Tok::Array) {
-                Fail(Cur(), "Массив массивов не поддерживается: объявите двумерный массив, "
-                            "например array[1..3, 1..5] of integer.");
+                // array[1..3] of array[1..5] of integer: the same as array[1..3, 1..5].
+                auto inner = Type();
+                auto bounds = std::move(type->bounds);
+                for (auto& b : inner->bounds) {
+                    bounds.push_back(std::move(b));
+                }
+                const int line = type->line, column = type->column;
+                *type = std::move(*inner);
+                type->bounds = std::move(bounds);
+                type->line = line;
+                type->column = column;
+                return type;
             }
             SkipPacked();
         }
         if (Cur().kind == Tok::Unsupported && Cur().lower == "record") {
             RecordFields(*type);
+            return type;
+        }
+        // set of char, set of 1..10, set of TDay.
+        if (Cur().kind == Tok::Unsupported && Cur().lower == "set" && Ahead().kind == Tok::Of) {
+            type->baseLine = Cur().line;
+            type->baseColumn = Cur().column;
+            Take();
+            Take();
+            type->setOf = Type();
+            return type;
+        }
+        // An enumeration: (mon, tue, wed).
+        if (Cur().kind == Tok::LParen && Ahead().kind == Tok::Identifier &&
+            (Ahead(2).kind == Tok::Comma ||
+             (Ahead(2).kind == Tok::RParen && Ahead(3).kind != Tok::DotDot))) {
+            type->baseLine = Cur().line;
+            type->baseColumn = Cur().column;
+            Take();
+            do {
+                type->enumNames.push_back(Expect(Tok::Identifier, "(имя значения перечисления)"));
+            } while (Accept(Tok::Comma));
+            Expect(Tok::RParen, "в конце перечисления");
             return type;
         }
         // A subrange: 1..10, -5..N, Low..High.
@@ -422,7 +463,7 @@ private:
             type->baseColumn = Cur().column;
             type->from = Expression();
             Expect(Tok::DotDot, "между границами диапазона");
-            type->to = Expression();
+            type->to = SimpleExpression(); // not a comparison: k: 1..10 = 5 starts k at 5
             return type;
         }
         if (Cur().kind == Tok::Unsupported && !IsTextType(Cur())) {
@@ -446,11 +487,8 @@ private:
 
     // The dimensions of a type as written: its bounds, or those of the array type it names.
     int Dimensions(const TypeSpec& t) const {
-        if (!t.bounds.empty()) {
-            return static_cast<int>(t.bounds.size());
-        }
         const auto named = arrayTypes_.find(t.base);
-        return named == arrayTypes_.end() ? 0 : named->second;
+        return static_cast<int>(t.bounds.size()) + (named == arrayTypes_.end() ? 0 : named->second);
     }
 
     // An initial value: an expression, or for each dimension a list in brackets: (1, 2, 3),
@@ -699,6 +737,16 @@ private:
         if (Cur().kind == Tok::Equal) {
             Fail(Cur(), "В заголовке for пишется «:=», а не «=».");
         }
+        if (Cur().kind == Tok::Unsupported && Cur().lower == "in") { // for c in s do
+            Take();
+            s->overSet = true;
+            s->value = Expression();
+            Expect(Tok::Do, "в конце заголовка for");
+            s->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
+            s->body.push_back(Statement());
+            s->lastLine = Prev().endLine;
+            return s;
+        }
         Expect(Tok::Assign, "после переменной цикла");
         s->value = Expression();
         if (Cur().kind == Tok::Downto) {
@@ -927,6 +975,16 @@ private:
             Ahead().kind == Tok::LBracket) {
             return InSet(std::move(left));
         }
+        if (Cur().kind == Tok::Unsupported && Cur().lower == "in") { // x in s
+            const Token& in = Take();
+            auto e = MakeBinary(in, std::move(left), SimpleExpression());
+            e->op = Op::In;
+            if (IsRelation(Cur().kind)) {
+                Fail(Cur(), "Проверку «in» и сравнение надо разделить скобками и and/or: "
+                            "например, (c in s) and (n > 0).");
+            }
+            return e;
+        }
         if (!IsRelation(Cur().kind)) {
             return left;
         }
@@ -961,6 +1019,32 @@ private:
         Take(); // [
         const SourceRange start = left->range;
         e->args.push_back(std::move(left));
+        SetItems(*e);
+        Expect(Tok::RBracket, "в конце множества после in");
+        e->range = {start.line, start.column, Prev().endLine, Prev().endColumn};
+        if (IsRelation(Cur().kind)) {
+            Fail(Cur(), "Проверку «in» и сравнение надо разделить скобками и and/or: например, "
+                        "(c in ['a'..'z']) and (n > 0).");
+        }
+        return e;
+    }
+
+    // [a, b..c] as a value: a set.
+    std::unique_ptr<Expr> SetLiteral() {
+        const Token& open = Take();
+        auto e = std::make_unique<Expr>();
+        e->kind = Expr::Kind::SetLiteral;
+        e->opLine = open.line;
+        e->opColumn = open.column;
+        SetItems(*e);
+        Expect(Tok::RBracket, "в конце множества");
+        e->range = {open.line, open.column, Prev().endLine, Prev().endColumn};
+        return e;
+    }
+
+    // The items of a set in brackets: values and ranges a..b.
+    void SetItems(Expr& set) {
+        auto* e = &set;
         if (Cur().kind != Tok::RBracket) {
             do {
                 auto item = SimpleExpression();
@@ -981,13 +1065,6 @@ private:
                 e->args.push_back(std::move(item));
             } while (Accept(Tok::Comma));
         }
-        Expect(Tok::RBracket, "в конце множества после in");
-        e->range = {start.line, start.column, Prev().endLine, Prev().endColumn};
-        if (IsRelation(Cur().kind)) {
-            Fail(Cur(), "Проверку «in» и сравнение надо разделить скобками и and/or: например, "
-                        "(c in ['a'..'z']) and (n > 0).");
-        }
-        return e;
     }
 
     static bool IsRelation(Tok k) {
@@ -1007,15 +1084,18 @@ private:
 
     std::unique_ptr<Expr> Term() {
         auto left = Factor();
+        const auto shift = [&] {
+            return Cur().kind == Tok::Unsupported && (Cur().lower == "shl" || Cur().lower == "shr");
+        };
         while (Cur().kind == Tok::Star || Cur().kind == Tok::Slash || Cur().kind == Tok::Div ||
-               Cur().kind == Tok::Mod || Cur().kind == Tok::And) {
+               Cur().kind == Tok::Mod || Cur().kind == Tok::And || shift()) {
+            const bool shr = shift() && Cur().lower == "shr";
+            const bool shl = shift() && !shr;
             const Token& op = Take();
             left = MakeBinary(op, std::move(left), Factor());
-        }
-        if (Cur().kind == Tok::Unsupported &&
-            (Cur().lower == "shl" || Cur().lower == "shr" ||
-             (Cur().lower == "in" && Ahead().kind != Tok::LBracket))) {
-            FailUnsupported(Cur());
+            if (shl || shr) {
+                left->op = shl ? Op::Shl : Op::Shr;
+            }
         }
         return left;
     }
@@ -1144,9 +1224,19 @@ private:
         case Tok::Identifier:
             return Primary();
         case Tok::Unsupported:
+            // low(char), high(char): a type's name as the one argument.
+            if (first.lower == "char" && Prev().kind == Tok::LParen &&
+                Ahead().kind == Tok::RParen) {
+                Take();
+                auto e = std::make_unique<Expr>();
+                e->kind = Expr::Kind::Name;
+                e->name = first.text;
+                e->range = {first.line, first.column, first.endLine, first.endColumn};
+                return e;
+            }
             FailUnsupported(first);
         case Tok::LBracket:
-            Fail(first, "Множества ([1, 2, 3]) не поддерживаются.");
+            return SetLiteral();
         default:
             break;
         }
@@ -1177,6 +1267,19 @@ private:
             Take();
             if (Cur().kind != Tok::RParen) {
                 do {
+                    // Format('%d', [x, y]): the list's values follow the format.
+                    if (e->args.size() == 1 && !e->list && Cur().kind == Tok::LBracket &&
+                        name.lower == "format") {
+                        e->list = true;
+                        Take();
+                        if (Cur().kind != Tok::RBracket) {
+                            do {
+                                e->args.push_back(Expression());
+                            } while (Accept(Tok::Comma));
+                        }
+                        Expect(Tok::RBracket, "после списка значений");
+                        continue;
+                    }
                     e->args.push_back(Expression());
                 } while (Accept(Tok::Comma));
             }
@@ -1232,7 +1335,8 @@ std::string UnsupportedFeature(const std::string& w) {
     if (w == "goto" || w == "label")
         return "Переходы goto и метки (label) не поддерживаются.";
     if (w == "uses")
-        return "Модули (uses) не нужны и не поддерживаются, кроме crt и math: уберите эту строку.";
+        return "Модули (uses) не нужны и не поддерживаются, кроме crt, math и sysutils: уберите "
+               "эту строку.";
     if (w == "ansistring")
         return "Длинные строки (ansistring) не поддерживаются: используйте string (до 255 "
                "символов).";
@@ -1243,8 +1347,6 @@ std::string UnsupportedFeature(const std::string& w) {
         return "Типизированные и нетипизированные файлы (file, file of …) не поддерживаются: "
                "пишите и читайте текстовый файл — var f: text; с assign, reset или rewrite, "
                "read и write, close.";
-    if (w == "shl" || w == "shr")
-        return "Сдвиги (shl, shr) не поддерживаются.";
     if (w == "nil")
         return "Указатели (nil) не поддерживаются.";
     if (w == "as" || w == "is")

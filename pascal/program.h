@@ -17,7 +17,16 @@ class StringStore;  // the texts of string values (trace.h)
 
 // The type of a variable or constant.
 // A char is kept as its code (0 … 255), a string as its text in the run's StringStore.
-enum class ValueType : std::uint8_t { Integer, Real, Boolean, String, Char };
+// A set is kept as the bits of its members (bit k of byte k / 8 ... see sets.h), as a string.
+enum class ValueType : std::uint8_t { Integer, Real, Boolean, String, Char, Set };
+
+// The members a set may hold: numbers low … high (within 0 … 255, as in Free Pascal) of
+// integers, chars or booleans, or an enumeration's values (enumType).
+struct SetMembers {
+    ValueType type = ValueType::Integer;
+    int low = 0, high = 255;
+    int enumType = -1;
+};
 
 // How a parameter receives its argument: a copy (value), the caller's variable itself (var), or
 // a value the routine may not change (const; arrays given as const are not copied).
@@ -35,10 +44,19 @@ struct Field {
     std::uint32_t cellCount = 1;
     int line = 0;
     bool ranged = false; // a subrange of integer: the values it may hold
-    int from = 0, to = 0;
+    std::int64_t from = 0, to = 0;
     int maxLength = 255; // a string: the most bytes it holds (string[N])
+    int enumType = -1;   // an enumeration: into Program::enums
+    SetMembers members;  // a set
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
+};
+
+// An enumeration, type TDay = (mon, tue, wed): its values' names; a value is kept as its
+// number from 0 (ord), and its variables are ranged 0 … count - 1.
+struct EnumType {
+    std::string name; // as declared in the type section, or "" for one written in place
+    std::vector<std::string> names;
 };
 
 // A record type: its fields in the order declared, laid out one after another.
@@ -66,8 +84,9 @@ struct Variable {
     int line = 0;       // where it is declared
     int namedType = -1; // the type declaration it was declared with, or -1
     // A subrange of integer (1..10), or an array of one: the values its cells may hold.
+    // int64, cardinal, longword and qword are ranged too, with their ranges past 32 bits.
     bool ranged = false;
-    int from = 0, to = 0;
+    std::int64_t from = 0, to = 0;
     Passing passing = Passing::None; // parameters only
     // A var parameter, or a const array: its one cell holds the number of the caller's cell
     // (for an array, of its first element) instead of a value.
@@ -78,6 +97,12 @@ struct Variable {
     int record = -1;
     int maxLength = 255;                // a string: the most bytes it holds (string[N])
     bool charIndex[2] = {false, false}; // an array indexed by char: array['a'..'z']
+    int enumType = -1;                  // an enumeration (or an array of one): Program::enums
+    SetMembers members;                 // a set (or an array of sets)
+    // An open array parameter (array of T): it stands for the caller's array, indexed from 0;
+    // the routine's variable highVar, high(a), holds its last index in each call.
+    bool open = false;
+    int highVar = -1;
     // A text file (text, TextFile): its cell holds, as a string, what the memory view shows of
     // it («in.txt: чтение, строка 3»); the run keeps the file itself (text_files.h).
     bool file = false;
@@ -139,6 +164,7 @@ struct Loop {
     int variable = -1;            // for: the control variable (a local one of the routine, when
     bool variableIsLocal = false; // variableIsLocal)
     int parent = -1;              // the loop around it, or -1
+    bool overSet = false;         // for c in s: the variable takes the set's members
     int routine = -1; // the procedure or function it belongs to, or -1 for the main program
 };
 
@@ -186,6 +212,7 @@ public:
     std::vector<Variable> variables; // the global ones, in the order declared
     std::vector<Routine> routines;   // in the order declared
     std::vector<RecordType> records; // the record types, in the order declared
+    std::vector<EnumType> enums;     // the enumerations, in the order declared
     std::vector<StepSite> sites;
     std::vector<Loop> loops;
     std::uint32_t cellCount = 0;
@@ -205,6 +232,9 @@ public:
     // The type of a cell's value: its variable's, or in a record its field's.
     ValueType CellType(std::uint32_t cell) const;
     ValueType CellType(std::uint32_t cell, std::span<const Frame> frames) const;
+    // The enumeration a cell's value belongs to (into enums), or -1.
+    int CellEnum(std::uint32_t cell, std::span<const Frame> frames = {}) const;
+
     // The cells of one element of a variable: 1, or a record's size.
     std::uint32_t Stride(const Variable& v) const;
     // The index into `frames` of the call a cell belongs to, or -1 for a global cell.

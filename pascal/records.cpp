@@ -1,5 +1,8 @@
 #include "records.h"
 
+#include "operations.h"
+#include "sets.h"
+
 #include <algorithm>
 
 namespace rowswap::pascal {
@@ -68,6 +71,64 @@ ValueType Program::CellType(std::uint32_t cell, std::span<const Frame> frames) c
     const RecordType& r = records[static_cast<std::size_t>(v.record)];
     const std::uint32_t offset = cell - frames[static_cast<std::size_t>(f)].base - v.firstCell;
     return r.FieldAt(offset % r.size).type;
+}
+
+int Program::CellEnum(std::uint32_t cell, std::span<const Frame> frames) const {
+    const int f = FrameOf(cell, frames);
+    const Variable& v = f < 0 ? VariableOf(cell) : VariableOf(cell, frames);
+    if (v.record < 0 || v.reference) {
+        return v.reference ? -1 : v.enumType;
+    }
+    const RecordType& r = records[static_cast<std::size_t>(v.record)];
+    const std::uint32_t base = f < 0 ? 0 : frames[static_cast<std::size_t>(f)].base;
+    return r.FieldAt((cell - base - v.firstCell) % r.size).enumType;
+}
+
+// The members a set cell may hold.
+static SetMembers CellMembers(const Program& program, std::uint32_t cell,
+                              std::span<const Frame> frames) {
+    const int f = program.FrameOf(cell, frames);
+    const Variable& v = f < 0 ? program.VariableOf(cell) : program.VariableOf(cell, frames);
+    if (v.record < 0) {
+        return v.members;
+    }
+    const RecordType& r = program.records[static_cast<std::size_t>(v.record)];
+    const std::uint32_t base = f < 0 ? 0 : frames[static_cast<std::size_t>(f)].base;
+    return r.FieldAt((cell - base - v.firstCell) % r.size).members;
+}
+
+std::string ResultText(const Program& program, const Routine& routine, Value value) {
+    const Variable& v = routine.variables[static_cast<std::size_t>(routine.resultVariable)];
+    if (v.record >= 0) {
+        return "запись";
+    }
+    if (v.type == ValueType::Set) {
+        return SetText(StringOf(value), v.members, program.enums);
+    }
+    if (v.enumType >= 0) {
+        const auto& names = program.enums[static_cast<std::size_t>(v.enumType)].names;
+        if (value.AsInteger() >= 0 && value.AsInteger() < static_cast<std::int64_t>(names.size())) {
+            return names[static_cast<std::size_t>(value.AsInteger())];
+        }
+    }
+    return ValueText(v.type, value);
+}
+
+std::string CellValueText(const Program& program, std::uint32_t cell, Value value,
+                          std::span<const Frame> frames) {
+    const ValueType type = frames.empty() ? program.CellType(cell) : program.CellType(cell, frames);
+    if (type == ValueType::Set) {
+        return SetText(StringOf(value), CellMembers(program, cell, frames), program.enums);
+    }
+    const int e = program.CellEnum(cell, frames);
+    if (e >= 0) {
+        const std::vector<std::string>& names = program.enums[static_cast<std::size_t>(e)].names;
+        if (value.AsInteger() >= 0 && value.AsInteger() < static_cast<std::int64_t>(names.size())) {
+            return names[static_cast<std::size_t>(value.AsInteger())];
+        }
+    }
+    return ValueText(frames.empty() ? program.CellType(cell) : program.CellType(cell, frames),
+                     value);
 }
 
 std::uint32_t Program::Stride(const Variable& v) const {

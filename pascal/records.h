@@ -1,6 +1,7 @@
 #pragma once
 
 #include "program.h"
+#include "trace.h"
 
 #include <cstdint>
 #include <span>
@@ -22,5 +23,13 @@ std::string ElementPrefix(const Variable& v, std::uint32_t element);
 // a record the whole record, "a[2]" (not its first field).
 std::string ReferredName(const Program& program, const Variable& parameter, std::uint32_t target,
                          std::span<const Frame> frames);
+
+// What a function handed back, for the user: its value as its variable shows it (an
+// enumeration's by name, a set's members), or for a record the word «запись».
+std::string ResultText(const Program& program, const Routine& routine, Value value);
+
+// How a cell's value reads for the user: ValueText, a value of an enumeration by its name.
+std::string CellValueText(const Program& program, std::uint32_t cell, Value value,
+                          std::span<const Frame> frames = {});
 
 } // namespace rowswap::pascal

@@ -541,7 +541,8 @@ void StepJsonWriter::Write(std::size_t k) {
         const Routine& r = p.routines[static_cast<std::size_t>(s.routine)];
         Put(out, ",\"return\":{\"routine\":");
         out += cache.RoutineName(static_cast<std::size_t>(s.routine));
-        if (r.HasResult()) {
+        // A record handed back is written by the fields its caller's step writes.
+        if (r.HasResult() && r.variables[static_cast<std::size_t>(r.resultVariable)].record < 0) {
             Put(out, ",\"value\":");
             Value1(out, r.result, trace.ResultAt(k));
         }

@@ -2,10 +2,13 @@
 #include "crt_screen.h"
 #include "format.h"
 #include "large_stack.h"
+#include "math_unit.h"
 #include "operations.h"
 #include "recorder.h"
+#include "sets.h"
 #include "source.h"
 #include "string_routines.h"
+#include "sysutils_unit.h"
 #include "text_files.h"
 #include "trace.h"
 
@@ -423,11 +426,15 @@ private:
         }
         case Stmt::Kind::Case: {
             Open(s.site);
-            const std::int64_t v = Eval(*s.value, false).AsInteger();
+            const Value selector = Eval(*s.value, false);
             Resume();
             Close();
+            const std::int64_t v = selector.AsInteger();
+            const bool text = s.value->type == ValueType::String;
             for (const CaseLabel& label : s.labels) {
-                if (v >= label.from && v <= label.to) {
+                if (text
+                        ? StringOf(selector) >= label.fromText && StringOf(selector) <= label.toText
+                        : v >= label.from && v <= label.to) {
                     return Execute(*s.body[static_cast<std::size_t>(label.branch)]);
                 }
             }
@@ -445,10 +452,11 @@ private:
             Open(s.site);
             if (s.value) {
                 const Routine& r = p_.routines[memory_.frames.back().routine];
-                const Value v = Eval(*s.value, false);
-                StoreCell(memory_.frames.back().base +
-                              r.variables[static_cast<std::size_t>(r.resultVariable)].firstCell,
-                          r.result, s.value->type, v);
+                Value v = Eval(*s.value, false);
+                const Variable& result = r.variables[static_cast<std::size_t>(r.resultVariable)];
+                const std::uint32_t cell = memory_.frames.back().base + result.firstCell;
+                CheckRange(result.ranged, result.from, result.to, v, cell);
+                StoreCell(cell, r.result, s.value->type, v, result.maxLength, result.ranged);
             }
             throw ExitCall{};
         }
@@ -472,6 +480,10 @@ private:
                 if (param.dimensions == 0 && a.kind != Expr::Kind::Variable) {
                     args[k].first = Value::Integer(Cell(a));
                 }
+                if (param.open) { // the array's last index, from 0: its own or its high(a)
+                    const Variable& given = VariableOf(a);
+                    openHighs_.push_back(given.open ? OpenHigh(a, given) : given.Extent(0) - 1);
+                }
             } else if (param.dimensions > 0 || param.record >= 0) {
                 args[k] = {Value::Integer(param.dimensions > 0 ? First(a) : Cell(a)),
                            CellState::Set}; // copied below
@@ -491,7 +503,8 @@ private:
                     Fail("Значение " + std::to_string(v.AsInteger()) +
                          " не входит в диапазон параметра «" + param.name + "»: от " +
                          std::to_string(param.from) + " до " + std::to_string(param.to) + ".");
-                } else if (param.type == ValueType::Integer && !FitsInteger(v.AsInteger())) {
+                } else if (param.type == ValueType::Integer && !param.ranged &&
+                           !FitsInteger(v.AsInteger())) {
                     Fail("Переполнение: значение " + std::to_string(v.AsInteger()) +
                          " не помещается в параметр «" + param.name +
                          "» (integer: от "
@@ -549,6 +562,14 @@ private:
                 WriteCell(cell, args[k].second, args[k].first);
             }
         }
+        for (int k = r.parameterCount; k-- > 0;) { // each open array's high(a), last first
+            const Variable& param = r.variables[static_cast<std::size_t>(k)];
+            if (param.open) {
+                const Variable& high = r.variables[static_cast<std::size_t>(param.highVar)];
+                WriteCell(base + high.firstCell, CellState::Set, Value::Integer(openHighs_.back()));
+                openHighs_.pop_back();
+            }
+        }
         for (const InitialCell& c : r.initial) { // locals with initial values, at every call
             WriteCell(base + c.cell, CellState::Set, Value{c.bits});
         }
@@ -565,7 +586,17 @@ private:
         withBases_.resize(withFloor_);
         withFloor_ = withFloor;
         Value result;
-        if (r.HasResult()) {
+        const Variable* record =
+            r.HasResult() && r.variables[static_cast<std::size_t>(r.resultVariable)].record >= 0
+                ? &r.variables[static_cast<std::size_t>(r.resultVariable)]
+                : nullptr;
+        if (record != nullptr) { // a record: its fields, with or without a value, for p := f(…)
+            recordResult_.clear();
+            for (std::uint32_t c = 0; c < record->cellCount; ++c) {
+                recordResult_.emplace_back(memory_.values[base + record->firstCell + c],
+                                           memory_.states[base + record->firstCell + c]);
+            }
+        } else if (r.HasResult()) {
             const std::uint32_t cell =
                 base + r.variables[static_cast<std::size_t>(r.resultVariable)].firstCell;
             if (memory_.states[cell] != CellState::Set) {
@@ -574,7 +605,7 @@ private:
             }
             result = memory_.values[cell];
         }
-        rec_.Return(call.routine, r.HasResult(), result);
+        rec_.Return(call.routine, r.HasResult() && record == nullptr, result);
         memory_.frames.pop_back();
         memory_.values.resize(base);
         memory_.states.resize(base);
@@ -607,6 +638,21 @@ private:
 
     // p := q: every field copied; a field q has no value for leaves none in p.
     void CopyRecord(const Stmt& s) {
+        if (s.value->kind == Expr::Kind::Call) { // p := f(…): at the return, the fields
+            Open(s.site);
+            CallRoutine(*s.value);
+            const std::uint32_t to = Cell(*s.target);
+            for (std::uint32_t c = 0; c < recordResult_.size(); ++c) {
+                const auto [v, state] = recordResult_[c];
+                if (state == CellState::Set) {
+                    WriteCell(to + c, CellState::Set, v);
+                } else if (memory_.states[to + c] != CellState::Unset) {
+                    WriteCell(to + c, CellState::Unset, Value{});
+                }
+            }
+            Close();
+            return;
+        }
         Open(s.site);
         const std::uint32_t from = Cell(*s.value);
         const std::uint32_t to = Cell(*s.target);
@@ -643,12 +689,19 @@ private:
     // The header is a step on entry and after every pass: it writes the control variable and,
     // when the loop ends, leaves it one past the final value, shown but not to be used.
     void For(const Stmt& s) {
+        if (s.overSet) {
+            return ForInSet(s);
+        }
         const std::uint32_t cell = Cell(*s.target);
         Open(s.site);
         std::int64_t start = Eval(*s.value, false).AsInteger();
         std::int64_t limit = Eval(*s.limit, false).AsInteger();
         Resume();
-        if (!FitsInteger(start) || !FitsInteger(limit)) {
+        // An int64 (or cardinal) variable runs over its own range, any other over integer's.
+        const Variable& control = VariableOf(*s.target);
+        const bool wide =
+            control.ranged && (!FitsInteger(control.from) || !FitsInteger(control.to));
+        if (!wide && (!FitsInteger(start) || !FitsInteger(limit))) {
             Fail("Граница цикла " + std::to_string(FitsInteger(start) ? limit : start) +
                  " не помещается в integer (от -2147483648 до 2147483647).");
         }
@@ -681,8 +734,9 @@ private:
                 return; // the variable keeps the value it had at break, as in Free Pascal
             }
             Open(s.site);
-            v += step;
-            running = runs(v);
+            running = v != limit; // v + step may pass the 64 bits at int64's last value
+            v = static_cast<std::int64_t>(static_cast<std::uint64_t>(v) +
+                                          static_cast<std::uint64_t>(step));
             WriteCell(cell, running ? CellState::Set : CellState::AfterLoop, Value::Integer(v));
             rec_.SetLoop(running ? LoopEvent::Again : LoopEvent::Leave);
             Close();
@@ -745,6 +799,11 @@ private:
                 text = FormatExtended(w, width, decimals);
             } else if (e.type == ValueType::Real && e.single) { // in single's form
                 text = FormatSingle(Eval(e, false).AsReal(), width, decimals);
+            } else if (e.enumType >= 0) { // by its name, padded on the right as there
+                text = EnumText(e.enumType, Eval(e, false));
+                if (width && *width > static_cast<int>(text.size())) {
+                    text.resize(static_cast<std::size_t>(*width), ' ');
+                }
             } else {
                 const Value v = Eval(e, false);
                 switch (e.type) {
@@ -759,6 +818,7 @@ private:
                     break;
                 case ValueType::String:
                 case ValueType::Char:
+                case ValueType::Set: // refused when checked
                     break;
                 }
             }
@@ -942,9 +1002,15 @@ private:
                 decimals = Narrow(Eval(*x.decimals, false).AsInteger(), "Число знаков");
             }
             const Value v = Eval(*x.value, false);
-            const std::string text = x.value->type == ValueType::Real
-                                         ? FormatReal(v.AsReal(), width, decimals)
-                                         : FormatInteger(v.AsInteger(), width);
+            std::string text = x.value->type == ValueType::Real
+                                   ? FormatReal(v.AsReal(), width, decimals)
+                                   : FormatInteger(v.AsInteger(), width);
+            if (x.value->enumType >= 0) { // str(d, s): the name, as write prints it
+                text = EnumText(x.value->enumType, v);
+                if (width && *width > static_cast<int>(text.size())) {
+                    text.resize(static_cast<std::size_t>(*width), ' ');
+                }
+            }
             Store(*s.target, ValueType::String, Keep(text));
         } else if (name == "val") {
             Val(*a[0], *a[1], *a[2]);
@@ -997,6 +1063,9 @@ private:
         } else if (low >= 0 && high <= 65535) {
             bytes = 2;
             isUnsigned = true;
+        } else if (low < INT32_MIN || high > INT32_MAX) { // int64, cardinal, qword: 64 bits
+            bytes = 8;
+            isUnsigned = low >= 0;
         }
         const ValResult r = ValOf(text, ValueType::Integer, bytes, isUnsigned);
         Store(codeArg, ValueType::Integer, Value::Integer(r.code));
@@ -1138,8 +1207,20 @@ private:
         if (!e.local) {
             return p_.variables[static_cast<std::size_t>(e.variable)];
         }
-        return p_.routines[memory_.frames.back().routine]
-            .variables[static_cast<std::size_t>(e.variable)];
+        return p_.routines[FrameOf(e).routine].variables[static_cast<std::size_t>(e.variable)];
+    }
+
+    // The frame a local lies in: the call being run, or for a local of an enclosing routine
+    // (used by a routine declared inside it) that routine's newest call.
+    const Frame& FrameOf(const Expr& e) const {
+        if (e.frameRoutine >= 0) {
+            for (auto f = memory_.frames.rbegin(); f != memory_.frames.rend(); ++f) {
+                if (f->routine == static_cast<std::uint32_t>(e.frameRoutine)) {
+                    return *f;
+                }
+            }
+        }
+        return memory_.frames.back();
     }
 
     std::string Name(std::uint32_t cell) const { return p_.CellName(cell, memory_.frames); }
@@ -1147,12 +1228,12 @@ private:
     // The first cell of a variable: through a var parameter, the caller's cell it stands for.
     std::uint32_t First(const Expr& e) const {
         const Variable& v = VariableOf(e);
-        return e.local ? LocalFirst(v) : v.firstCell;
+        return e.local ? LocalFirst(v, FrameOf(e)) : v.firstCell;
     }
 
-    // The first cell of a routine's variable in the frame being run.
-    std::uint32_t LocalFirst(const Variable& v) const {
-        const std::uint32_t cell = memory_.frames.back().base + v.firstCell;
+    // The first cell of a routine's variable in its frame.
+    std::uint32_t LocalFirst(const Variable& v, const Frame& frame) const {
+        const std::uint32_t cell = frame.base + v.firstCell;
         return v.reference ? static_cast<std::uint32_t>(memory_.values[cell].AsInteger()) : cell;
     }
 
@@ -1173,11 +1254,17 @@ private:
         if (e.kind == Expr::Kind::CharAt) {
             return Cell(*e.args[0]); // s[i]: the string's cell
         }
-        const Variable& v = VariableOf(e);
-        const std::uint32_t first = e.local ? LocalFirst(v) : v.firstCell;
+        const Variable& var = VariableOf(e);
+        const std::uint32_t first = e.local ? LocalFirst(var, FrameOf(e)) : var.firstCell;
         if (e.kind == Expr::Kind::Variable) {
             return first;
         }
+        Variable openShape; // an open array's bounds in this call: 0 … high(a)
+        if (var.open) {
+            openShape = var;
+            openShape.high[0] = static_cast<int>(OpenHigh(e, var));
+        }
+        const Variable& v = var.open ? openShape : var;
         std::int64_t index[2] = {0, 0};
         for (int d = 0; d < v.dimensions; ++d) {
             index[d] = Eval(*e.args[d], true).AsInteger();
@@ -1204,6 +1291,14 @@ private:
             offset = offset * v.Extent(d) + (index[d] - v.low[d]);
         }
         return first + static_cast<std::uint32_t>(offset) * p_.Stride(v);
+    }
+
+    // The last index of an open array parameter in the call that uses it: its high(a).
+    std::int64_t OpenHigh(const Expr& e, const Variable& v) const {
+        const Frame& frame = FrameOf(e);
+        const Variable& high =
+            p_.routines[frame.routine].variables[static_cast<std::size_t>(v.highVar)];
+        return memory_.values[frame.base + high.firstCell].AsInteger();
     }
 
     // A field's cell: the record's first cell (chosen by with on its entry), then the field's
@@ -1255,19 +1350,28 @@ private:
             const Field& f = p_.records[static_cast<std::size_t>(var.record)]
                                  .fields[static_cast<std::size_t>(target.field)];
             CheckRange(f.ranged, f.from, f.to, v, cell);
-            StoreCell(cell, target.type, from, v, f.maxLength);
+            StoreCell(cell, target.type, from, v, f.maxLength, f.ranged);
         } else {
             CheckRange(var.ranged, var.from, var.to, v, cell);
-            StoreCell(cell, target.type, from, v, var.maxLength);
+            StoreCell(cell, target.type, from, v, var.maxLength, var.ranged);
         }
     }
 
-    void CheckRange(bool ranged, int low, int high, Value& v, std::uint32_t cell) {
+    void CheckRange(bool ranged, std::int64_t low, std::int64_t high, Value& v,
+                    std::uint32_t cell) {
         if (ranged && (checks_ & kRangeChecks) == 0) {
             v = Value::Integer(Wrapped(low, high, v.AsInteger()));
             return;
         }
         if (ranged && (v.AsInteger() < low || v.AsInteger() > high)) {
+            if (const int en = p_.CellEnum(cell, memory_.frames); en >= 0) {
+                const EnumType& t = p_.enums[static_cast<std::size_t>(en)];
+                Fail("Значение номер " + std::to_string(v.AsInteger()) +
+                     " не входит в перечисление «" + Name(cell) + "»: у него значения от " +
+                     t.names[static_cast<std::size_t>(low)] + " до " +
+                     t.names[static_cast<std::size_t>(high)] + " (номера от " +
+                     std::to_string(low) + " до " + std::to_string(high) + ").");
+            }
             Fail("Значение " + std::to_string(v.AsInteger()) + " не входит в диапазон «" +
                  Name(cell) + "»: от " + std::to_string(low) + " до " + std::to_string(high) + ".");
         }
@@ -1289,6 +1393,101 @@ private:
         return v;
     }
 
+    // for c in s do: the header takes the set once, on entry, and gives the variable each
+    // member in order; after the last the variable keeps it, shown as after a for loop.
+    void ForInSet(const Stmt& s) {
+        const std::uint32_t cell = Cell(*s.target);
+        Open(s.site);
+        const std::string bits(StringOf(Eval(*s.value, false)));
+        Resume();
+        std::vector<int> members;
+        for (int k = 0; k < 256; ++k) {
+            if (HasMember(bits, k)) {
+                members.push_back(k);
+            }
+        }
+        if (members.empty()) {
+            rec_.SetLoop(LoopEvent::Skip);
+            Close();
+            return;
+        }
+        WriteCell(cell, CellState::Set, Value::Integer(members[0]));
+        rec_.SetLoop(LoopEvent::Enter);
+        Close();
+        for (std::size_t k = 1;; ++k) {
+            Execute(*s.body[0]);
+            if (EndsLoop()) {
+                return;
+            }
+            Open(s.site);
+            const bool running = k < members.size();
+            WriteCell(cell, running ? CellState::Set : CellState::AfterLoop,
+                      Value::Integer(members[running ? k : k - 1]));
+            rec_.SetLoop(running ? LoopEvent::Again : LoopEvent::Leave);
+            Close();
+            if (!running) {
+                return;
+            }
+        }
+    }
+
+    // [a, b..c]: the members' bits; a member outside 0 … 255 has no place in a set.
+    Value EvalSetLiteral(const Expr& e, bool inIndex) {
+        std::string bits;
+        const auto add = [&](std::int64_t k) { AddMember(bits, static_cast<int>(SetMember(k))); };
+        for (const auto& item : e.args) {
+            if (item->kind == Expr::Kind::Binary && item->op == Op::Range) {
+                const std::int64_t low = Eval(*item->args[0], inIndex).AsInteger();
+                const std::int64_t high = Eval(*item->args[1], inIndex).AsInteger();
+                for (std::int64_t k = low; k <= high; ++k) {
+                    add(k);
+                }
+            } else {
+                add(Eval(*item, inIndex).AsInteger());
+            }
+        }
+        TrimSet(bits);
+        return bits.empty() ? Value{} : Keep(bits);
+    }
+
+    // x in s; s + t, s - t, s * t; s = t, s <> t, s <= t, s >= t.
+    Value EvalSetBinary(const Expr& e, bool inIndex) {
+        const Value a = Eval(*e.args[0], inIndex);
+        const Value b = Eval(*e.args[1], inIndex);
+        if (e.op == Op::In) {
+            return Value::Integer(HasMember(StringOf(b), a.AsInteger()) ? 1 : 0);
+        }
+        if (e.type == ValueType::Boolean) {
+            return Value::Integer(SetRelation(e.op, StringOf(a), StringOf(b)) ? 1 : 0);
+        }
+        const std::string bits = SetOperation(e.op, StringOf(a), StringOf(b));
+        return bits.empty() ? Value{} : Keep(bits);
+    }
+
+    // A value of an enumeration by its name.
+    std::string EnumText(int type, Value v) const {
+        const std::vector<std::string>& names = p_.enums[static_cast<std::size_t>(type)].names;
+        const std::int64_t k = v.AsInteger();
+        return k >= 0 && k < static_cast<std::int64_t>(names.size())
+                   ? names[static_cast<std::size_t>(k)]
+                   : std::to_string(k);
+    }
+
+    // succ of an enumeration's last value, pred of its first: there is none (Free Pascal's
+    // range check, run-time error 201).
+    void CheckEnumValue(const Expr& e, Value from, Value v) {
+        const EnumType& t = p_.enums[static_cast<std::size_t>(e.enumType)];
+        if (v.AsInteger() >= 0 && v.AsInteger() < static_cast<std::int64_t>(t.names.size())) {
+            return;
+        }
+        const bool succ = e.builtin == Builtin::Succ;
+        const std::string what = t.name.empty() ? "перечислении" : "перечислении " + t.name;
+        Fail(std::string(succ ? "succ(" : "pred(") + EnumText(e.enumType, from) +
+             "): " + (succ ? "после " : "перед ") + EnumText(e.enumType, from) + " в " + what +
+             " значений нет.");
+    }
+
+    // ranged: the value was checked against the variable's own range (byte, int64, …).
     // What a variable of the range low..high keeps of v under {$R-}: the bits of the type Free
     // Pascal stores it in (byte, shortint, word, smallint or longint), so 300 in a byte is 44.
     static int StorageBits(std::int64_t low, std::int64_t high) {
@@ -1301,6 +1500,9 @@ private:
     }
 
     static std::int64_t Wrapped(std::int64_t low, std::int64_t high, std::int64_t v) {
+        if (low < INT32_MIN || high > static_cast<std::int64_t>(UINT32_MAX)) {
+            return v; // int64, qword: all the bits the interpreter has
+        }
         const int bits = StorageBits(low, high);
         const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
         std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
@@ -1327,12 +1529,12 @@ private:
     }
 
     void StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v,
-                   int maxLength = static_cast<int>(kMaxStringBytes)) {
+                   int maxLength = static_cast<int>(kMaxStringBytes), bool ranged = false) {
         v = Converted(to, from, v, maxLength);
-        if (to == ValueType::Integer && (checks_ & kOverflowChecks) == 0) {
+        if (to == ValueType::Integer && !ranged && (checks_ & kOverflowChecks) == 0) {
             v = Value::Integer(Longint(v.AsInteger())); // {$Q-}: longint's bits
         }
-        if (to == ValueType::Integer && !FitsInteger(v.AsInteger())) {
+        if (to == ValueType::Integer && !ranged && !FitsInteger(v.AsInteger())) {
             Fail("Переполнение: значение " + std::to_string(v.AsInteger()) + " не помещается в «" +
                  Name(cell) + "» (integer: от -2147483648 до 2147483647).");
         }
@@ -1442,6 +1644,33 @@ private:
                 return UpperCase(EvalString(*e.args[0]));
             case Builtin::Lowercase:
                 return LowerCase(EvalString(*e.args[0]));
+            case Builtin::IntToStr:
+                return std::to_string(Eval(*e.args[0], false).AsInteger());
+            case Builtin::FloatToStr:
+                return FloatText(AsReal(e.args[0]->type, Eval(*e.args[0], false)));
+            case Builtin::Trim:
+            case Builtin::TrimLeft:
+            case Builtin::TrimRight:
+                return Trimmed(EvalString(*e.args[0]), e.builtin != Builtin::TrimRight,
+                               e.builtin != Builtin::TrimLeft);
+            case Builtin::UpperCaseS:
+                return UpperCase(EvalString(*e.args[0]));
+            case Builtin::Format: {
+                const std::string format = EvalString(*e.args[0]);
+                std::vector<FormatItem> items;
+                for (std::size_t k = 1; k < e.args.size(); ++k) {
+                    const Expr& a = *e.args[k];
+                    FormatItem item;
+                    item.type = a.type;
+                    if (a.type == ValueType::String || a.type == ValueType::Char) {
+                        item.text = EvalString(a);
+                    } else {
+                        item.value = Eval(a, false);
+                    }
+                    items.push_back(std::move(item));
+                }
+                return Guard([&] { return Formatted(format, items); });
+            }
             default: { // concat
                 std::string out;
                 for (const auto& a : e.args) {
@@ -1512,6 +1741,9 @@ private:
     Value EvalOf(const Expr& e, bool inIndex) {
         switch (e.kind) {
         case Expr::Kind::Literal:
+            if (e.type == ValueType::Set) { // a constant set: its bits
+                return e.text.empty() ? Value{} : Keep(e.text);
+            }
             return e.type == ValueType::String ? Keep(e.text) : e.value;
         case Expr::Kind::Variable:
         case Expr::Kind::Element:
@@ -1519,6 +1751,8 @@ private:
             return Load(e, inIndex);
         case Expr::Kind::CharAt:
             return LoadChar(e);
+        case Expr::Kind::SetLiteral:
+            return EvalSetLiteral(e, inIndex);
         case Expr::Kind::InSet: {
             // The set is built whole first, its items from the last to the first as Free Pascal
             // builds it (each function in it is called), each one checked to be 0 … 255.
@@ -1558,6 +1792,9 @@ private:
             }
             const Expr& l = *e.args[0];
             const Expr& r = *e.args[1];
+            if (e.op == Op::In || l.type == ValueType::Set) {
+                return EvalSetBinary(e, inIndex);
+            }
             if (e.type == ValueType::String) {
                 return Keep(EvalString(e));
             }
@@ -1616,6 +1853,14 @@ private:
                 if (e.builtin == Builtin::Length) {
                     return Value::Integer(static_cast<std::int64_t>(EvalString(*e.args[0]).size()));
                 }
+                if (e.builtin == Builtin::StrToInt) {
+                    const std::string text = EvalString(*e.args[0]);
+                    return Value::Integer(Guard([&] { return StrToIntOf(text); }));
+                }
+                if (e.builtin == Builtin::StrToFloat) {
+                    const std::string text = EvalString(*e.args[0]);
+                    return Value::Real(Guard([&] { return StrToFloatOf(text); }));
+                }
                 if (e.builtin == Builtin::Pos) {
                     const std::string sub = EvalString(*e.args[0]);
                     return Value::Integer(PosOf(sub, EvalString(*e.args[1])));
@@ -1623,6 +1868,9 @@ private:
                 const Value a = Eval(*e.args[0], inIndex);
                 const Value v =
                     Guard([&] { return ApplyCharBuiltin(e.builtin, e.args[0]->type, a); });
+                if (e.enumType >= 0) {
+                    CheckEnumValue(e, a, v);
+                }
                 const std::int64_t n = v.AsInteger();
                 if (e.from <= e.to && (n < e.from || n > e.to)) {
                     if ((checks_ & kRangeChecks) == 0) {
@@ -1697,6 +1945,11 @@ private:
         if (e.kind == Expr::Kind::Call && e.wide && e.args.empty()) { // random
             return random_.DrawReal();
         }
+        if (e.kind == Expr::Kind::Call && e.wide && e.builtin == Builtin::StrToFloat) {
+            const std::string text = EvalString(*e.args[0]);
+            Guard([&] { return StrToFloatOf(text); }); // the text checked as val takes it
+            return std::strtold(Trimmed(text, true, false).c_str(), nullptr);
+        }
         if (e.kind == Expr::Kind::Call && e.wide) {
             const long double a = EvalWide(*e.args[0], inIndex);
             const std::string shown =
@@ -1749,6 +2002,10 @@ private:
                 return e.builtin == Builtin::Max ? (a >= b ? a : b) : (a <= b ? a : b);
             }
             default:
+                if (IsMoreMath(e.builtin)) {
+                    const long double b = e.args.size() == 2 ? EvalWide(*e.args[1], inIndex) : 0.0L;
+                    return Guard([&] { return ApplyMoreMath(e.builtin, a, b); });
+                }
                 break;
             }
         }
@@ -1808,6 +2065,8 @@ private:
     int outputLines_ = 0;
     CrtScreen crt_; // where crt's cursor stands, for programs that use it
     std::deque<std::vector<std::pair<Value, CellState>>> arguments_;
+    std::vector<std::pair<Value, CellState>> recordResult_; // of the call that just returned
+    std::vector<std::int64_t> openHighs_; // the open arrays' high(a) of the calls being made
     int argumentDepth_ = 0;
     Jump jump_ = Jump::None;
     std::vector<ActiveLoop> activeLoops_;

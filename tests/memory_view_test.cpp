@@ -345,6 +345,12 @@ private slots:
             << (ints(6, 1234567890, 111111111)
                 << QStringLiteral("2147483647") << QStringLiteral("-2147483648")
                 << QStringLiteral("6"));
+        // int64's widest values, 20 characters each, and a cardinal's.
+        QTest::newRow("64-bit integers")
+            << QList<Variable>{Array("big", 1, 4), Scalar("a"), Scalar("c")}
+            << QStringList{"-9223372036854775808", "9223372036854775807",
+                           "1000000014000000049",  "-1",
+                           "-9223372036854775808", "4294967295"};
         QTest::newRow("negatives")
             << QList<Variable>{Array("a", 1, 6), Scalar("x"), Scalar("i")}
             << (ints(6, -12345, -12345) << QStringLiteral("-1") << QStringLiteral("-100000"));

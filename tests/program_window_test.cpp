@@ -10,6 +10,7 @@
 #include "program_listing.h"
 #include "program_page.h"
 #include "screen_text.h"
+#include "sets.h"
 #include "split_handle.h"
 #include "step_words.h"
 #include "timeline.h"
@@ -187,13 +188,22 @@ class ProgramWindowTest : public QObject, public WindowFixture {
                 continue;
             }
             switch (program.CellType(c)) {
+            case ValueType::Set: // its members: ['a', 'e'], [1, 3..5]
+                values << QString::fromStdString(
+                    SetText(StringOf(v), program.VariableOf(c).members, program.enums));
+                break;
             case ValueType::String: // in apostrophes, whole: 'abc', 'ab'#13
             case ValueType::Char:   // 'a', #13
                 values << QString::fromStdString(ValueText(program.CellType(c), v));
                 break;
-            case ValueType::Integer:
-                values << QString::number(v.AsInteger());
+            case ValueType::Integer: { // an enumeration's value by its name
+                const int e = program.CellEnum(c);
+                const auto* names = e >= 0 ? &program.enums[std::size_t(e)].names : nullptr;
+                values << (names && v.AsInteger() >= 0 && v.AsInteger() < qint64(names->size())
+                               ? QString::fromStdString((*names)[std::size_t(v.AsInteger())])
+                               : QString::number(v.AsInteger()));
                 break;
+            }
             case ValueType::Boolean:
                 values << (v.AsInteger() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
                 break;
@@ -1191,6 +1201,122 @@ private slots:
             click("bbNext");
         }
         QCOMPARE(marked, (QList<int>{3, 1, 2, 3, 4, 5}));
+    }
+
+    // An enumeration's value shows by its name, in a variable, an array and a record's field,
+    // a set by its members, and an int64 whole, at every step as the trace has it.
+    void enumerationsSetsAndWideIntegersAsALearnerReadsThem() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("days.pas"),
+                  "type TDay = (mon, tue, wednesday);\n"
+                  "var d: TDay; a: array[1..2] of TDay; big: int64;\n"
+                  "  r: record day: TDay end; v: set of char; w: set of TDay;\n"
+                  "begin\n  big := 1;\n  for d := mon to wednesday do\n"
+                  "    big := big * 2000000;\n  a[1] := tue; a[2] := pred(a[1]);\n"
+                  "  r.day := succ(a[1]);\n  v := ['o', 'a'];\n  include(v, 'e');\n"
+                  "  v := v + ['p'..'t'] - ['s'];\n  w := [];\n  w := w + [mon, wednesday];\n"
+                  "end.\n"),
+            false));
+        click("bbStart");
+        QStringList days; // what the view showed for d, step by step
+        while (true) {
+            compareWithTrace(std::size_t(player()->Step() - 1));
+            days << memory()->cellText(0);
+            if (player()->Step() >= player()->Steps()) {
+                break;
+            }
+            click("bbNext");
+        }
+        QVERIFY2(days.contains(QStringLiteral("wednesday")), qPrintable(days.join(u' ')));
+        QCOMPARE(memory()->cellText(1), QStringLiteral("tue"));
+        QCOMPARE(memory()->cellText(2), QStringLiteral("mon"));
+        QCOMPARE(memory()->cellText(3), QStringLiteral("8000000000000000000"));
+        QCOMPARE(memory()->cellText(4), QStringLiteral("wednesday"));
+        QCOMPARE(memory()->cellText(5), QStringLiteral("['a', 'e', 'o'..'r', 't']"));
+        QCOMPARE(memory()->cellText(6), QStringLiteral("[mon, wednesday]"));
+        QVERIFY(memory()->allShownWhole());
+    }
+
+    // A function that returns a record: its frame holds the record's fields, and the return
+    // writes them into the caller's record, at every step as the trace has it.
+    void aFunctionReturnsARecord() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("point.pas"),
+                  "type TPoint = record x, y: integer end;\n"
+                  "var p: TPoint;\n"
+                  "function MakePoint(x, y: integer): TPoint;\n"
+                  "begin\n  MakePoint.x := x;\n  Result.y := y;\nend;\n"
+                  "begin\n  p := MakePoint(3, 4);\n  writeln(p.x + p.y);\nend.\n"),
+            false));
+        click("bbStart");
+        QStringList returns; // what the steps of returning say
+        while (true) {
+            const std::size_t k = std::size_t(player()->Step() - 1);
+            compareWithTrace(k);
+            const QString words = StepAnnouncement(page()->program(), *player()->CurrentTrace(), k);
+            if (words.contains(QStringLiteral("вернула"))) {
+                returns << words;
+            }
+            if (player()->Step() >= player()->Steps()) {
+                break;
+            }
+            click("bbNext");
+        }
+        QCOMPARE(returns.size(), 1);
+        QVERIFY2(returns[0].contains(QStringLiteral("MakePoint вернула запись")),
+                 qPrintable(returns[0]));
+        QCOMPARE(memory()->cellText(0), QStringLiteral("3"));
+        QCOMPARE(memory()->cellText(1), QStringLiteral("4"));
+        QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("7\n"));
+    }
+
+    // A procedure inside another writes the outer one's local: the outer call's frame shows
+    // it, at every step as the trace has it.
+    void aNestedProcedureUsesTheOuterFrame() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("nested.pas"),
+                  "var total: integer;\n"
+                  "procedure Outer(n: integer);\nvar count: integer;\n"
+                  "  procedure Bump;\n  begin\n    count := count + n;\n  end;\n"
+                  "begin\n  count := 0;\n  Bump;\n  Bump;\n  total := count;\nend;\n"
+                  "begin\n  Outer(5);\n  writeln(total);\nend.\n"),
+            false));
+        click("bbStart");
+        int deepest = 0;
+        while (true) {
+            compareWithTrace(std::size_t(player()->Step() - 1));
+            deepest = std::max(deepest, int(page()->calls()->frames().size()));
+            if (player()->Step() >= player()->Steps()) {
+                break;
+            }
+            click("bbNext");
+        }
+        QCOMPARE(deepest, 2); // Outer, and Bump above it
+        QCOMPARE(memory()->cellText(0), QStringLiteral("10"));
+        QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("10\n"));
+    }
+
+    // An open array parameter: the call's frame holds its high(a), and what the procedure writes
+    // through it lands in the caller's array, at every step as the trace has it.
+    void anOpenArrayParameterFillsTheCallersArray() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("open.pas"),
+                  "var a: array[1..3] of integer;\n"
+                  "procedure Fill(var x: array of integer);\nvar i: integer;\n"
+                  "begin\n  for i := 0 to high(x) do\n    x[i] := 10 * i;\nend;\n"
+                  "begin\n  Fill(a);\n  writeln(a[3]);\nend.\n"),
+            false));
+        click("bbStart");
+        while (true) {
+            compareWithTrace(std::size_t(player()->Step() - 1));
+            if (player()->Step() >= player()->Steps()) {
+                break;
+            }
+            click("bbNext");
+        }
+        QCOMPARE(memory()->cellText(0), QStringLiteral("0"));
+        QCOMPARE(memory()->cellText(2), QStringLiteral("20"));
+        QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("20\n"));
     }
 
     // A Russian word in a Windows-1251 file, as classroom PCs save it: s[i] is one letter, so

@@ -398,9 +398,25 @@ void CheckValue(const Program& p, std::span<const Frame> frames, const Access& a
         return;
     }
     switch (p.CellType(a.cell, frames)) {
-    case ValueType::Integer:
-        REQUIRE(a.value.AsInteger() >= INT32_MIN && a.value.AsInteger() <= INT32_MAX);
+    case ValueType::Integer: {
+        // int64, cardinal, qword hold their own ranges (in a record, a field of them may);
+        // every other integer 32 bits.
+        const auto wide = [](bool ranged, std::int64_t from, std::int64_t to) {
+            return ranged && (from < INT32_MIN || to > INT32_MAX);
+        };
+        bool wideField = false;
+        if (v.record >= 0) {
+            for (const Field& f : p.records[static_cast<std::size_t>(v.record)].fields) {
+                wideField = wideField || wide(f.ranged, f.from, f.to);
+            }
+        }
+        if (wide(v.ranged, v.from, v.to)) {
+            REQUIRE(a.value.AsInteger() >= v.from && a.value.AsInteger() <= v.to);
+        } else if (!wideField) {
+            REQUIRE(a.value.AsInteger() >= INT32_MIN && a.value.AsInteger() <= INT32_MAX);
+        }
         break;
+    }
     case ValueType::Boolean:
         REQUIRE(a.value.AsInteger() == 0 || a.value.AsInteger() == 1);
         break;
@@ -412,6 +428,10 @@ void CheckValue(const Program& p, std::span<const Frame> frames, const Access& a
         break;
     case ValueType::Char:
         REQUIRE(a.value.AsInteger() >= 0 && a.value.AsInteger() <= 255);
+        break;
+    case ValueType::Set: // the bits of members 0 … 255, without trailing zero bytes
+        REQUIRE(StringOf(a.value).size() <= 32);
+        REQUIRE(StringOf(a.value).empty() || StringOf(a.value).back() != '\0');
         break;
     }
 }
@@ -629,14 +649,19 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
                     ? memory.frames.back().base +
                           p.routines[loop.routine].variables[loop.variable].firstCell
                     : p.variables[loop.variable].firstCell;
-            REQUIRE(writes.size() == 1 && writes[0].cell == cell);
+            // Over a set's members: none written when it is empty, the members rising, the
+            // last one kept after the loop.
+            const bool empty = loop.overSet && s.loop == LoopEvent::Skip;
+            REQUIRE(writes.size() == (empty ? 0u : 1u));
+            REQUIRE(empty || writes[0].cell == cell);
             const bool running = s.loop == LoopEvent::Enter || s.loop == LoopEvent::Again;
-            REQUIRE(writes[0].state == (running ? CellState::Set : CellState::AfterLoop));
+            REQUIRE(empty || writes[0].state == (running ? CellState::Set : CellState::AfterLoop));
             if (s.loop == LoopEvent::Again || s.loop == LoopEvent::Leave) {
                 REQUIRE(memory.states[cell] == CellState::Set);
                 const std::int64_t delta =
                     writes[0].value.AsInteger() - memory.values[cell].AsInteger();
-                REQUIRE(delta == 1 || delta == -1);
+                REQUIRE(loop.overSet ? (s.loop == LoopEvent::Again ? delta > 0 : delta == 0)
+                                     : (delta == 1 || delta == -1));
             }
         }
 
@@ -706,8 +731,9 @@ void CheckSameRun(const Program& program, const Trace& a, const Trace& b) {
                     return false;
                 }
                 const Variable& v = program.VariableOf(p[i].cell, frames);
+                const ValueType type = program.CellType(p[i].cell, frames);
                 const bool text =
-                    program.CellType(p[i].cell, frames) == ValueType::String && !v.reference;
+                    (type == ValueType::String || type == ValueType::Set) && !v.reference;
                 if (text ? StringOf(p[i].value) != StringOf(q[i].value)
                          : p[i].value != q[i].value) {
                     return false;

@@ -1,16 +1,14 @@
-// expect error 6:3 Вложенные процедуры и функции не поддерживаются
-// A routine declared inside another one.
-var a: integer;
-procedure Outer;
-var k: integer;
-  procedure Inner;
+// expect error 7:9 Переменная цикла for должна быть своей переменной процедуры «Q», а «i» объявлена в «P»: объявите её в var этой процедуры или функции.
+// A routine inside another sees its variables, but counts a for loop with its own, as Free Pascal wants.
+procedure P;
+var i: integer;
+  procedure Q;
   begin
-    writeln(a);
+    for i := 1 to 2 do writeln(i);
   end;
 begin
-  Inner;
+  Q;
 end;
 begin
-  a := 1;
-  Outer;
+  P;
 end.

@@ -1,12 +1,7 @@
-// expect error 3:20 Открытые массивы
-// An open array parameter (array of) instead of a declared array type.
-procedure Print(a: array of integer);
-var i: integer;
+// expect error 3:29 Открытый массив массивов не поддерживается
+// An open array parameter of arrays (array of array of) is not here.
+procedure Print(a: array of array of integer);
 begin
-  for i := 0 to 2 do write(a[i]);
 end;
-var m: array[0..2] of integer;
 begin
-  m[0] := 1; m[1] := 2; m[2] := 3;
-  Print(m);
 end.

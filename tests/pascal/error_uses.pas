@@ -1,7 +1,7 @@
 // expect error 4:1 uses
-// Units other than crt are not part of this Pascal.
+// Units other than crt, math and sysutils are not part of this Pascal.
 program p;
-uses sysutils;
+uses dos;
 var a: integer;
 begin
   a := 1;

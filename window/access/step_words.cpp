@@ -22,7 +22,7 @@ QString CellText(const Program& program, std::uint32_t cell, CellState state, Va
     if (cell < program.cellCount && program.VariableOf(cell).file) { // its name and state
         return QString::fromStdString(LettersText(StringOf(value)));
     }
-    return QString::fromStdString(ValueText(program.CellType(cell), value));
+    return QString::fromStdString(CellValueText(program, cell, value));
 }
 
 QString ShortReal(double x) {
@@ -99,7 +99,10 @@ QList<QStringList> WidestOf(const Program& program, const Trace& trace, std::siz
                 continue;
             }
             const std::size_t v = groupOf(w.cell);
-            switch (program.CellType(w.cell)) {
+            // An enumeration's cells are as wide as the longest name they hold.
+            const ValueType type =
+                program.CellEnum(w.cell) >= 0 ? ValueType::String : program.CellType(w.cell);
+            switch (type) {
             case ValueType::Real: {
                 const QString s = ShortReal(w.value.AsReal());
                 QStringList& list = reals[static_cast<qsizetype>(v)];
@@ -116,8 +119,7 @@ QList<QStringList> WidestOf(const Program& program, const Trace& trace, std::siz
                 break;
             case ValueType::String:
             case ValueType::Char: { // the longest text seen
-                const QString s =
-                    QString::fromStdString(ValueText(program.CellType(w.cell), w.value));
+                const QString s = QString::fromStdString(CellValueText(program, w.cell, w.value));
                 QStringList& list = reals[static_cast<qsizetype>(v)];
                 if (list.isEmpty() || s.size() > list.first().size()) {
                     list = QStringList{s};
@@ -191,7 +193,7 @@ QString CellText(const Program& program, std::uint32_t cell, CellState state, Va
     if (program.VariableOf(cell, frames).file) {
         return QString::fromStdString(LettersText(StringOf(value)));
     }
-    return QString::fromStdString(ValueText(program.CellType(cell, frames), value));
+    return QString::fromStdString(CellValueText(program, cell, value, frames));
 }
 
 QString SourceText(const Program& program, const SourceRange& range) {
@@ -401,7 +403,7 @@ QString CallNote(const Program& p, const Trace& trace, std::size_t k,
         const QString name = QString::fromStdString(r.name);
         if (r.HasResult()) {
             return QStringLiteral("%1 вернула %2")
-                .arg(name, QString::fromStdString(ValueText(r.result, trace.ResultAt(k))));
+                .arg(name, QString::fromStdString(ResultText(p, r, trace.ResultAt(k))));
         }
         return QStringLiteral("Процедура %1 закончилась").arg(name);
     }
