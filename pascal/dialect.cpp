@@ -1544,7 +1544,7 @@ bool TranslateAbc(std::vector<Token>& tokens, bool shortProgram, Diagnostic& err
                           Made(last, Tok::Dot));
         }
         for (Token& t : tokens) { // integers wrap as in .NET: no overflow checks
-            t.checks = static_cast<std::uint8_t>(t.checks & ~kOverflowChecks);
+            t.checks = static_cast<std::uint8_t>((t.checks & ~kOverflowChecks) | kWrapIntegers);
         }
         std::vector<Token> signs = Signs(tokens, own);
         std::vector<std::pair<std::string, std::string>> functions;

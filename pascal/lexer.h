@@ -76,7 +76,8 @@ enum Checks : std::uint8_t {
     kCompleteBoolean = 4, // {$B+}: and, or evaluate both sides; off by default
     kWritableConsts = 8,  // {$J+}: typed constants may be changed; on by default
     kVarStrings = 16,     // {$V+}: a var string parameter takes its own length only
-    kOpenStrings = 32     // {$P+}: a var string parameter declared as string takes any length
+    kOpenStrings = 32,    // {$P+}: a var string parameter declared as string takes any length
+    kWrapIntegers = 64    // PascalABC.NET: an integer keeps its 32 bits, unchecked, as in .NET
 };
 inline constexpr std::uint8_t kDefaultChecks = kRangeChecks | kOverflowChecks | kWritableConsts;
 

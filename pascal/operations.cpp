@@ -155,7 +155,7 @@ ValueType BinaryType(Op op, ValueType l, ValueType r) {
     }
 }
 
-Value ApplyBinary(Op op, ValueType l, Value a, ValueType r, Value b) {
+Value ApplyBinary(Op op, ValueType l, Value a, ValueType r, Value b, bool overflows) {
     const bool integers = l != ValueType::Real && r != ValueType::Real;
     switch (op) {
     case Op::Add:
@@ -170,10 +170,10 @@ Value ApplyBinary(Op op, ValueType l, Value a, ValueType r, Value b) {
         const bool overflow = op == Op::Add   ? __builtin_add_overflow(x, y, &out)
                               : op == Op::Sub ? __builtin_sub_overflow(x, y, &out)
                                               : __builtin_mul_overflow(x, y, &out);
-        if (overflow) {
+        if (overflow && overflows) {
             Fail(OverflowText());
         }
-        return Value::Integer(out);
+        return Value::Integer(out); // (wrapped when it overflowed)
     }
     case Op::RealDiv: {
         const double y = AsReal(r, b);

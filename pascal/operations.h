@@ -20,7 +20,9 @@ struct OperationError {
 // The type of `l op r`, or String when the operands do not fit the operator.
 ValueType BinaryType(Op op, ValueType l, ValueType r);
 // Throws OperationError.
-Value ApplyBinary(Op op, ValueType l, Value a, ValueType r, Value b);
+// `overflows`: a whole-number sum, difference or product past 64 bits stops the run ({$Q+});
+// without, it keeps its low 64 bits, as Free Pascal's does under {$Q-}.
+Value ApplyBinary(Op op, ValueType l, Value a, ValueType r, Value b, bool overflows = true);
 Value ApplyUnary(Op op, ValueType t, Value a);
 // abs, sqr, sqrt, odd, trunc, round of one argument of type t (random is the tracer's).
 Value ApplyBuiltin(Builtin f, ValueType t, Value a);

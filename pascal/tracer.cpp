@@ -314,7 +314,8 @@ private:
             const Value old = Eval(*s.target, false);
             const Value now = Guard([&] {
                 return ApplyBinary(s.kind == Stmt::Kind::Inc ? Op::Add : Op::Sub,
-                                   ValueType::Integer, old, ValueType::Integer, Value::Integer(by));
+                                   ValueType::Integer, old, ValueType::Integer, Value::Integer(by),
+                                   Overflows());
             });
             Store(*s.target, ValueType::Integer, now);
             Close();
@@ -491,8 +492,7 @@ private:
                 Value v = Eval(a, false);
                 if (param.ranged && (checks_ & kRangeChecks) == 0) {
                     v = Value::Integer(Wrapped(param.from, param.to, v.AsInteger()));
-                } else if (param.type == ValueType::Integer && !param.ranged &&
-                           (checks_ & kOverflowChecks) == 0) {
+                } else if (param.type == ValueType::Integer && !param.ranged && WrapsIntegers()) {
                     v = Value::Integer(Longint(v.AsInteger()));
                 }
                 if (param.type == ValueType::String ||
@@ -1524,6 +1524,13 @@ private:
              " не может быть в множестве: в множестве Free Pascal только значения от 0 до 255.");
     }
 
+    // {$Q+}: a sum past 64 bits is an overflow; under {$Q-} it keeps its 64 bits.
+    bool Overflows() const { return (checks_ & kOverflowChecks) != 0; }
+    // An integer stored keeps longint's bits: under {$R-}, and always in PascalABC.NET.
+    bool WrapsIntegers() const {
+        return (checks_ & (kRangeChecks | kWrapIntegers)) != kRangeChecks;
+    }
+
     static std::int64_t Longint(std::int64_t v) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
     }
@@ -1531,8 +1538,10 @@ private:
     void StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v,
                    int maxLength = static_cast<int>(kMaxStringBytes), bool ranged = false) {
         v = Converted(to, from, v, maxLength);
-        if (to == ValueType::Integer && !ranged && (checks_ & kOverflowChecks) == 0) {
-            v = Value::Integer(Longint(v.AsInteger())); // {$Q-}: longint's bits
+        // The sums are worked out in 64 bits, as Free Pascal does on x86_64: what does not fit
+        // an integer is a range error, and under {$R-} keeps longint's bits.
+        if (to == ValueType::Integer && !ranged && WrapsIntegers()) {
+            v = Value::Integer(Longint(v.AsInteger()));
         }
         if (to == ValueType::Integer && !ranged && !FitsInteger(v.AsInteger())) {
             Fail("Переполнение: значение " + std::to_string(v.AsInteger()) + " не помещается в «" +
@@ -1808,7 +1817,7 @@ private:
             if (e.rightFirst) {
                 const Value b = Eval(r, inIndex);
                 const Value a = Eval(l, inIndex);
-                return Guard([&] { return ApplyBinary(e.op, l.type, a, r.type, b); });
+                return Guard([&] { return ApplyBinary(e.op, l.type, a, r.type, b, Overflows()); });
             }
             const Value a = Eval(l, inIndex);
             // and / or on conditions stop as soon as the answer is known, as in Free Pascal
@@ -1823,7 +1832,7 @@ private:
                 }
             }
             const Value b = Eval(r, inIndex);
-            return Guard([&] { return ApplyBinary(e.op, l.type, a, r.type, b); });
+            return Guard([&] { return ApplyBinary(e.op, l.type, a, r.type, b, Overflows()); });
         }
         case Expr::Kind::Call: {
             if (e.routine >= 0) {
