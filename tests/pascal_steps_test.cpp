@@ -858,6 +858,28 @@ TEST(Steps, CallsCopyingTheSameArrayKeepItsCellsOnce) {
     }
 }
 
+// Copies kept once still count for each step that holds them, since the trace and the table
+// list them for each: the run stops at the limit of values, however little it recorded.
+TEST(Steps, CopiesKeptOnceStillCountTowardTheLimitOfValues) {
+    const Ran r = RunText("type T = array[1..30000] of integer;\n"
+                          "var a: T; i, s: integer;\n"
+                          "function First(x: T): integer;\n"
+                          "begin First := x[1] end;\n"
+                          "begin\n"
+                          "  for i := 1 to 30000 do a[i] := i;\n"
+                          "  s := 0;\n"
+                          "  for i := 1 to 1000 do s := s + First(a);\n"
+                          "  writeln(s)\n"
+                          "end.\n");
+    ASSERT_EQ(r.trace.outcome, Outcome::RuntimeError);
+    EXPECT_EQ(r.trace.error.line, 8);
+    EXPECT_EQ(r.trace.error.message.rfind(
+                  "Выполнение слишком велико, чтобы его записать: больше 25000000 ", 0),
+              0u)
+        << r.trace.error.message;
+    EXPECT_LT(r.trace.RecordedBytes(), 20'000'000u);
+}
+
 // --trace writes its lines in order with what it keeps from step to step (the calls active, the
 // names of cells): each line is the one the step gives alone, in deep recursion, var
 // parameters reaching an outer call, records and strings, a run stopped by an error.
