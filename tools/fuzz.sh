@@ -55,7 +55,7 @@ fi
 rm -rf "$seeds" "$artifacts"
 mkdir -p "$seeds" "$corpus" "$artifacts"
 cp tests/fuzz/seeds/* "$seeds/"
-for program in tests/pascal/*.pas examples/*.pas; do
+for program in tests/pascal/*.pas tests/abc/*.pas examples/*.pas; do
     [[ -f $program ]] || continue
     seed=$seeds/$(basename "$(dirname "$program")")_$(basename "$program")
     cp "$program" "$seed"
