@@ -2980,8 +2980,9 @@ private:
     }
 
     // shl and shr are done in the width of the left side's type, as Free Pascal does them on
-    // x86_64: a variable, element, field or function of integer, byte, word or a subrange in 32
-    // bits with a sign, of cardinal in 32 without; a constant, any other expression, int64 in
+    // x86_64: a variable, element, field or function of integer, shortint, smallint or a signed
+    // subrange in 32 bits with a sign, of byte, word, cardinal or a subrange stored in them in
+    // 32 without; a constant, any other expression, int64 in
     // 64 (so i shl 31 of an integer 1 is -2147483648, 1 shl 40 is 1099511627776).
     void ShiftWidth(Expr& e) {
         const Expr& l = *e.args[0];
@@ -2998,8 +2999,12 @@ private:
             e.op = shl ? Op::Shl32 : Op::Shr32;
         } else if (range->first == 0 && range->second == INT64_MAX) {
             e.op = shl ? Op::ShlQ : Op::Shr;
-        } else if (range->first >= 0 && range->second > INT32_MAX &&
-                   range->second <= static_cast<std::int64_t>(UINT32_MAX)) {
+        } else if (range->first >= 0 &&
+                   (range->second <= 65535 ||
+                    (range->second > INT32_MAX &&
+                     range->second <= static_cast<std::int64_t>(UINT32_MAX)))) {
+            // Stored unsigned (byte, word, cardinal and the subranges kept in them): 32 bits
+            // without a sign, so a byte 200 shl 24 is 3355443200.
             e.op = shl ? Op::Shl32U : Op::Shr32U;
         } else if (FitsInteger(range->first) && FitsInteger(range->second)) {
             e.op = shl ? Op::Shl32 : Op::Shr32;
@@ -3275,6 +3280,11 @@ private:
             } else { // val
                 text(*a[0]);
                 target(*a[1], isNumber, "число");
+                if (a[1]->enumType >= 0) {
+                    Fail(a[1]->range.line, a[1]->range.column,
+                         "«val» в значение перечисления (по его имени) здесь не поддерживается: "
+                         "val читает только числа.");
+                }
                 target(*a[2], isInteger, "целый код ошибки");
             }
         }
