@@ -1353,7 +1353,13 @@ private:
             StoreCell(cell, target.type, from, v, f.maxLength, f.ranged);
         } else {
             CheckRange(var.ranged, var.from, var.to, v, cell);
-            StoreCell(cell, target.type, from, v, var.maxLength, var.ranged);
+            // Through a var parameter a string goes into the caller's variable, which keeps
+            // its own length: a string[4] passed for a string (allowed under {$V-}) keeps 4.
+            const int maxLength =
+                var.reference && target.type == ValueType::String
+                    ? std::min(var.maxLength, p_.VariableOf(cell, memory_.frames).maxLength)
+                    : var.maxLength;
+            StoreCell(cell, target.type, from, v, maxLength, var.ranged);
         }
     }
 
