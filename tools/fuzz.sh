@@ -67,24 +67,27 @@ for program in tests/pascal/*.pas tests/abc/*.pas examples/*.pas; do
 done
 
 run_log=$build/fuzz-run.log
-options=(-max_len=70000 -rss_limit_mb=2048 -dict=tests/fuzz/pascal.dict -print_final_stats=1
-    -artifact_prefix="$artifacts/")
+options=(-max_len=70000 -rss_limit_mb=2048 -dict=../tests/fuzz/pascal.dict -print_final_stats=1
+    -artifact_prefix=fuzz-artifacts/)
 launcher=()
 if [[ $mode == ci ]]; then
     # The same inputs in the same order: one seed, a count of runs rather than a time, and a
     # per-input time-out generous enough that a loaded machine does not turn a slow input into a
     # find (the interpreter bounds every run by its steps anyway), and no reloading of the corpus
-    # folder, which goes by the clock. Addresses fixed too, since string values are addresses.
-    options+=(-seed=1 -runs="$limit" -timeout=60 -reload=0)
+    # folder, which goes by the clock. The memory laid out alike wherever the clone is, since
+    # string values are addresses: the address space fixed, the same environment and the same
+    # relative paths, and no comparisons of values (addresses among them) fed back as words.
+    options+=(-seed=1 -runs="$limit" -timeout=60 -reload=0 -use_cmp=0)
+    launcher=(env -i PATH=/usr/bin:/bin HOME=/nonexistent LANG=C.UTF-8)
     if setarch "$(uname -m)" -R true 2>/dev/null; then
-        launcher=(setarch "$(uname -m)" -R)
+        launcher+=(setarch "$(uname -m)" -R)
     fi
 else
     options+=(-max_total_time="$limit" -timeout=10)
 fi
 set +e
-"${launcher[@]}" "$build/tests/fuzz/interpreter_fuzz" "${options[@]}" "$corpus" "$seeds" 2>&1 |
-    tee "$run_log"
+(cd "$build" && "${launcher[@]}" ./tests/fuzz/interpreter_fuzz "${options[@]}" \
+    "$(basename "$corpus")" fuzz-seeds) 2>&1 | tee "$run_log"
 status=${PIPESTATUS[0]}
 set -e
 
