@@ -179,19 +179,19 @@ std::string Formatted(std::string_view format, std::span<const FormatItem> items
                  " не хватает буквы: %d, %s, %f или %x.");
         }
         const char kind = static_cast<char>(format[i] | 0x20); // %D as %d
-        const std::string spec = LettersText(format.substr(start, i - start + 1));
+        const std::string placeholder = LettersText(format.substr(start, i - start + 1));
         if (kind != 'd' && kind != 's' && kind != 'f' && kind != 'x') {
-            Fail("Format: «" + spec +
+            Fail("Format: «" + placeholder +
                  "» здесь не поддерживается: можно %d, %s, %f, %.2f, %x и %% (с шириной, "
                  "например %5d, %-10s, %8.3f).");
         }
         if (next >= items.size()) {
-            Fail("Format: для «" + spec + "» не хватает значения: в списке их " +
+            Fail("Format: для «" + placeholder + "» не хватает значения: в списке их " +
                  std::to_string(items.size()) + ".");
         }
         const FormatItem& item = items[next++];
         const auto wrong = [&](const char* wanted) {
-            Fail("Format: для «" + spec + "» " + wanted + ", а в списке под номером " +
+            Fail("Format: для «" + placeholder + "» " + wanted + ", а в списке под номером " +
                  std::to_string(next) + " — " + TypeWord(item.type) + ".");
         };
         std::string piece;
