@@ -31,6 +31,8 @@ if [ "$what" = test ]; then
   packages+=(
     fp-compiler                           # Free Pascal: what a Pascal program prints
     clang libclang-rt-14-dev              # the fuzz run of the interpreter
+    python3 libreoffice-calc-nogui        # the CSV read as a spreadsheet reads it
+    poppler-utils                         # the printed pages drawn, to measure them
   )
 fi
 if [ "$what" = windows ]; then
