@@ -815,6 +815,19 @@ public:
 
 private:
     const Token& T(std::size_t k) const { return (*in_)[std::min(k, in_->size() - 1)]; }
+    // The names of a list «a, b, c» from token j on; j is left on the token after it.
+    std::vector<Token> NameList(std::size_t& j) const {
+        std::vector<Token> names;
+        while (T(j).kind == Tok::Identifier) {
+            names.push_back(T(j));
+            if (T(j + 1).kind != Tok::Comma) {
+                ++j;
+                break;
+            }
+            j += 2;
+        }
+        return names;
+    }
     Scope& Top() { return scopes_.back(); }
 
     void Step() {
@@ -928,16 +941,8 @@ private:
     // After `var` in the declarations: a, b: integer; x := 5; y: real := 1.5;
     void Declarations() {
         while (T(k_ + 1).kind == Tok::Identifier) {
-            std::vector<Token> names;
             std::size_t j = k_ + 1;
-            while (T(j).kind == Tok::Identifier) {
-                names.push_back(T(j));
-                if (T(j + 1).kind != Tok::Comma) {
-                    ++j;
-                    break;
-                }
-                j += 2;
-            }
+            std::vector<Token> names = NameList(j);
             std::vector<Token> type;
             std::vector<Token> value;
             if (T(j).kind == Tok::Colon) {
@@ -1024,16 +1029,8 @@ private:
 
     // var a, b: integer;  var x := 5;  var y: real := 1.5;  among statements.
     void BlockVariable(const Token& var) {
-        std::vector<Token> names;
         std::size_t j = k_ + 1;
-        while (T(j).kind == Tok::Identifier) {
-            names.push_back(T(j));
-            if (T(j + 1).kind != Tok::Comma) {
-                ++j;
-                break;
-            }
-            j += 2;
-        }
+        std::vector<Token> names = NameList(j);
         if (names.empty()) {
             Refuse(T(j), "После var нужно имя переменной.");
         }
