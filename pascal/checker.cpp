@@ -3844,7 +3844,7 @@ private:
         }
         const std::string lower = LowerCase(e.name);
         const Meaning m = Lookup(lower);
-        if (m.kind == Meaning::Kind::Variable && VariableAt(m.local, m.index).file) {
+        if (m.kind == Meaning::Kind::Variable && VariableAt(m.local, m.index, m.routine).file) {
             fileWanted_ = true;
             Expression(e);
             fileWanted_ = false;
