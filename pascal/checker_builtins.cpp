@@ -1,0 +1,659 @@
+// The standard routines: crt, input, math, sysutils, low and high, strings and files.
+
+#include "checker_impl.h"
+
+namespace rowswap::pascal::checker {
+
+// What crt has that is not supported here: a function, a procedure, a variable or a
+// constant; nullptr for any other name.
+const char* Checker::CrtUnsupported(const std::string& lower) {
+    static const std::pair<const char*, const char*> list[] = {
+        {"wherex", "функция"},      {"wherey", "функция"},       {"window", "процедура"},
+        {"highvideo", "процедура"}, {"lowvideo", "процедура"},   {"normvideo", "процедура"},
+        {"insline", "процедура"},   {"delline", "процедура"},    {"textmode", "процедура"},
+        {"assigncrt", "процедура"}, {"textattr", "переменная"},  {"checkbreak", "переменная"},
+        {"checkeof", "переменная"}, {"checksnow", "переменная"}, {"directvideo", "переменная"},
+        {"lastmode", "переменная"}, {"windmin", "переменная"},   {"windmax", "переменная"},
+        {"windminx", "переменная"}, {"windminy", "переменная"},  {"windmaxx", "переменная"},
+        {"windmaxy", "переменная"}, {"blink", "константа"},      {"bw40", "константа"},
+        {"co40", "константа"},      {"bw80", "константа"},       {"co80", "константа"},
+        {"mono", "константа"},      {"c40", "константа"},        {"c80", "константа"},
+        {"font8x8", "константа"},
+    };
+    for (const auto& [name, kind] : list) {
+        if (lower == name) {
+            return kind;
+        }
+    }
+    return nullptr;
+}
+
+// A name of crt that is not supported, where the program has no name of its own like it.
+void Checker::RefuseUnsupportedCrt(const Expr& e, const std::string& lower) {
+    if (const char* kind = CrtUnsupported(lower)) {
+        Fail(e.range.line, e.range.column,
+             "«" + e.name + "» — " + kind +
+                 " модуля crt, она здесь не поддерживается: из crt можно clrscr, clreol, "
+                 "gotoxy, delay, textcolor и textbackground с цветами, cursoron, cursoroff, "
+                 "sound, nosound, readkey и keypressed.");
+    }
+}
+
+std::optional<Builtin> Checker::FindBuiltin(const std::string& lower) {
+    static const std::pair<const char*, Builtin> builtins[] = {
+        {"abs", Builtin::Abs},       {"sqr", Builtin::Sqr},
+        {"sqrt", Builtin::Sqrt},     {"odd", Builtin::Odd},
+        {"trunc", Builtin::Trunc},   {"round", Builtin::Round},
+        {"random", Builtin::Random}, {"sin", Builtin::Sin},
+        {"cos", Builtin::Cos},       {"arctan", Builtin::Arctan},
+        {"exp", Builtin::Exp},       {"ln", Builtin::Ln},
+        {"frac", Builtin::Frac},     {"int", Builtin::Int},
+        {"ord", Builtin::Ord},       {"chr", Builtin::Chr},
+        {"succ", Builtin::Succ},     {"pred", Builtin::Pred},
+        {"upcase", Builtin::Upcase}, {"lowercase", Builtin::Lowercase},
+        {"length", Builtin::Length}, {"copy", Builtin::Copy},
+        {"pos", Builtin::Pos},       {"concat", Builtin::Concat}};
+    for (const auto& [n, b] : builtins) {
+        if (lower == n) {
+            return b;
+        }
+    }
+    return std::nullopt;
+}
+
+// eof, eoln and Free Pascal's seekeof, seekeoln, which skip blanks (and line ends) first.
+std::optional<Builtin> Checker::InputFunction(const std::string& lower) {
+    if (lower == "eof") {
+        return Builtin::Eof;
+    }
+    if (lower == "eoln") {
+        return Builtin::Eoln;
+    }
+    if (lower == "seekeof") {
+        return Builtin::SeekEof;
+    }
+    if (lower == "seekeoln") {
+        return Builtin::SeekEoln;
+    }
+    if (lower == "readkey") {
+        return Builtin::ReadKey;
+    }
+    if (lower == "keypressed") {
+        return Builtin::KeyPressed;
+    }
+    return std::nullopt;
+}
+
+// eof, eoln, readkey, keypressed: a function of the input without arguments.
+void Checker::InputCall(Expr& e, Builtin b) {
+    const bool crt = b == Builtin::ReadKey || b == Builtin::KeyPressed;
+    if (crt && !tree_.usesCrt) {
+        Fail(e.range.line, e.range.column,
+             "«" + e.name +
+                 "» — функция модуля crt: добавьте после заголовка программы строку "
+                 "«uses crt;».");
+    }
+    const bool ofFile = !crt && e.args.size() == 1 && FileArgument(*e.args[0]);
+    if (!e.args.empty() && !ofFile) {
+        Fail(e.range.line, e.range.column,
+             "«" + LowerCase(e.name) +
+                 (crt ? "» пишется без скобок и аргументов."
+                      : "» пишется без скобок (о входных данных) или с одной файловой "
+                        "переменной: " +
+                            LowerCase(e.name) + "(f)."));
+    }
+    e.kind = Expr::Kind::Call;
+    e.builtin = b;
+    e.type = b == Builtin::ReadKey ? ValueType::Char : ValueType::Boolean;
+    p_.readsInput = p_.readsInput || (b != Builtin::KeyPressed && !ofFile);
+}
+
+// The functions of the math unit a school program uses.
+std::optional<Builtin> Checker::MathFunction(const std::string& lower) {
+    static const std::pair<const char*, Builtin> functions[] = {
+        {"tan", Builtin::Tan},   {"log10", Builtin::Log10}, {"log2", Builtin::Log2},
+        {"ceil", Builtin::Ceil}, {"floor", Builtin::Floor}, {"max", Builtin::Max},
+        {"min", Builtin::Min},   {"power", Builtin::Power}};
+    for (const auto& [n, b] : functions) {
+        if (lower == n) {
+            return b;
+        }
+    }
+    return MoreMathFunction(lower);
+}
+
+void Checker::MathCall(Expr& e, Builtin b) {
+    const std::string lower = LowerCase(e.name);
+    if (!tree_.usesMath) {
+        Fail(e.range.line, e.range.column,
+             "«" + e.name +
+                 "» — функция модуля math: добавьте после заголовка программы строку "
+                 "«uses math;» (вместе с crt: «uses crt, math;»).");
+    }
+    const std::size_t count = b == Builtin::Max || b == Builtin::Min || b == Builtin::Power ||
+                                      (IsMoreMath(b) && MoreMathArguments(b) == 2)
+                                  ? 2
+                                  : 1;
+    if (e.args.size() != count) {
+        Fail(e.range.line, e.range.column,
+             "У функции «" + e.name + "» " + (count == 1 ? "один аргумент" : "два аргумента") +
+                 ", а указано " + std::to_string(e.args.size()) + ".");
+    }
+    for (auto& a : e.args) {
+        Expression(*a);
+        if (a->type != ValueType::Integer && a->type != ValueType::Real) {
+            Fail(a->range.line, a->range.column,
+                 "Функция «" + e.name + "» не принимает логическое значение.");
+        }
+    }
+    e.builtin = b;
+    e.type = count == 2 ? BuiltinType2(b, e.args[0]->type, e.args[1]->type)
+                        : BuiltinType(b, e.args[0]->type);
+    // The math unit's float is extended; max and min are of their arguments' type (with an
+    // extended one, extended).
+    const bool anyWide =
+        std::any_of(e.args.begin(), e.args.end(), [](const auto& a) { return a->wide; });
+    e.wide = e.type == ValueType::Real &&
+             (b == Builtin::Tan || b == Builtin::Log10 || b == Builtin::Log2 ||
+              b == Builtin::Power || IsMoreMath(b) || anyWide);
+}
+
+// The functions of sysutils: their arguments and the type of the value.
+void Checker::SysutilsCall(Expr& e, Builtin b) {
+    if (!tree_.usesSysutils) {
+        Fail(e.range.line, e.range.column,
+             "«" + e.name +
+                 "» — функция модуля sysutils: добавьте после заголовка программы строку "
+                 "«uses sysutils;» (вместе с другими: «uses crt, sysutils;»).");
+    }
+    e.builtin = b;
+    if (b == Builtin::Format) {
+        if (e.args.empty() || (!e.list && e.args.size() != 1)) {
+            Fail(e.range.line, e.range.column,
+                 "Format пишется так: Format('%d и %s', [n, s]) — строка формата, затем "
+                 "значения в квадратных скобках.");
+        }
+        for (auto& a : e.args) {
+            Expression(*a);
+            if (a->type == ValueType::Boolean || a->recordType >= 0) {
+                Fail(a->range.line, a->range.column,
+                     "В Format можно выводить числа, строки и символы, а здесь " +
+                         std::string(TypeName(a->type)) + ".");
+            }
+        }
+        if (!IsText(e.args[0]->type)) {
+            Fail(e.args[0]->range.line, e.args[0]->range.column,
+                 "Первый аргумент Format — строка формата, например '%d', а здесь " +
+                     std::string(TypeName(e.args[0]->type)) + ".");
+        }
+        e.type = ValueType::String;
+        return;
+    }
+    if (e.args.size() != 1) {
+        Fail(e.range.line, e.range.column,
+             "У функции «" + e.name + "» один аргумент, а указано " +
+                 std::to_string(e.args.size()) + ".");
+    }
+    Expr& a = *e.args[0];
+    Expression(a);
+    const bool number = b == Builtin::IntToStr || b == Builtin::FloatToStr;
+    const bool fits = b == Builtin::IntToStr ? a.type == ValueType::Integer
+                      : b == Builtin::FloatToStr
+                          ? (a.type == ValueType::Integer || a.type == ValueType::Real)
+                          : IsText(a.type);
+    if (!fits) {
+        Fail(a.range.line, a.range.column,
+             "Функция «" + e.name + "» принимает " +
+                 (b == Builtin::IntToStr     ? "целое число"
+                  : b == Builtin::FloatToStr ? "число"
+                                             : "строку") +
+                 ", а здесь " + TypeName(a.type) + "." +
+                 (b == Builtin::IntToStr && a.type == ValueType::Real
+                      ? " Вещественное переводит в строку FloatToStr."
+                      : ""));
+    }
+    e.type = number                     ? ValueType::String
+             : b == Builtin::StrToInt   ? ValueType::Integer
+             : b == Builtin::StrToFloat ? ValueType::Real
+                                        : ValueType::String;
+    e.wide = b == Builtin::StrToFloat; // extended, as there
+}
+
+// The values of an ordinal type by its name, or nothing.
+std::optional<Variable> Checker::OrdinalType(const std::string& lower) const {
+    Variable v;
+    if (auto named = types_.find(lower); named != types_.end()) {
+        v = named->second;
+    } else if (lower == "integer" || lower == "longint") {
+        v.ranged = true;
+        v.from = INT32_MIN;
+        v.to = INT32_MAX;
+    } else if (lower == "char") {
+        v.type = ValueType::Char;
+    } else if (lower == "boolean") {
+        v.type = ValueType::Boolean;
+    } else if (const auto range = SmallIntegerRange(lower)) {
+        v.ranged = true;
+        v.from = range->first;
+        v.to = range->second;
+    } else {
+        return std::nullopt;
+    }
+    return v;
+}
+
+// low(a), high(a), length(a) of an open array: 0, its variable high(a), high(a) + 1.
+void Checker::OpenBound(Expr& e, const Meaning& m, const std::string& lower) {
+    const Variable& v = VariableAt(m.local, m.index, m.routine);
+    const SourceRange range = e.range;
+    e.args.clear();
+    if (lower == "low") {
+        e.kind = Expr::Kind::Literal;
+        e.type = ValueType::Integer;
+        e.value = Value::Integer(0);
+        return;
+    }
+    auto high = std::make_unique<Expr>();
+    high->kind = Expr::Kind::Variable;
+    high->type = ValueType::Integer;
+    high->name = "high(" + v.name + ")";
+    high->range = range;
+    high->local = true;
+    high->variable = v.highVar;
+    high->frameRoutine = m.routine;
+    if (lower == "high") {
+        e = std::move(*high);
+        return;
+    }
+    auto one = std::make_unique<Expr>();
+    one->kind = Expr::Kind::Literal;
+    one->type = ValueType::Integer;
+    one->value = Value::Integer(1);
+    one->range = range;
+    e.kind = Expr::Kind::Binary;
+    e.op = Op::Add;
+    e.type = ValueType::Integer;
+    e.depth = 2;
+    e.opLine = range.line;
+    e.opColumn = range.column;
+    e.args.push_back(std::move(high));
+    e.args.push_back(std::move(one));
+}
+
+// The type low(x) or high(x) asks about: a variable's (integer ranged over its 32 bits), a
+// type named, a string's; else the call is refused.
+Variable Checker::BoundType(const Expr& a, const Meaning& m, bool high) {
+    const std::string lower = LowerCase(a.name);
+    std::optional<Variable> t;
+    if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::Variable) {
+        t = VariableAt(m.local, m.index, m.routine);
+        if (!t->ranged && t->type == ValueType::Integer) {
+            t->ranged = true;
+            t->from = INT32_MIN;
+            t->to = INT32_MAX;
+        }
+    } else if (a.kind == Expr::Kind::Name &&
+               (m.kind == Meaning::Kind::Type || m.kind == Meaning::Kind::None)) {
+        if (lower == "qword") {
+            Fail(a.range.line, a.range.column,
+                 std::string(high ? "high" : "low") +
+                     "(qword): qword здесь хранит числа от 0 до 9223372036854775807 (как "
+                     "int64 без отрицательных), а не до 18446744073709551615, как в Free "
+                     "Pascal.");
+        }
+        t = OrdinalType(lower);
+    }
+    if (t && (t->record >= 0 || t->type == ValueType::Real || t->type == ValueType::Set)) {
+        t.reset();
+    }
+    if (!t) {
+        if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::None && !IsStandardName(lower) &&
+            lower != "real") {
+            Undeclared(a);
+        }
+        Fail(a.range.line, a.range.column,
+             std::string("«") + (high ? "high" : "low") +
+                 "» даёт границы массива или порядкового типа (integer, char, boolean, "
+                 "byte, диапазона), а «" +
+                 a.name + "» — не они.");
+    }
+    return *t;
+}
+
+// low, high and length of an array (its first index, of a row m[i] its second), of an
+// ordinal variable's type or of a type named: worked out here, a constant of the index's
+// type.
+void Checker::Bound(Expr& e, const std::string& lower) {
+    if (e.args.size() != 1) {
+        Fail(e.range.line, e.range.column,
+             "У функции «" + e.name + "» один аргумент, а указано " +
+                 std::to_string(e.args.size()) + ".");
+    }
+    Expr& a = *e.args[0];
+    const bool high = lower == "high";
+    ValueType type = ValueType::Integer;
+    std::int64_t value = 0;
+    const std::string argLower = LowerCase(a.name);
+    const Meaning m = a.kind == Expr::Kind::Name ? Lookup(argLower) : Meaning{};
+    if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::Variable &&
+        VariableAt(m.local, m.index, m.routine).open) {
+        return OpenBound(e, m, lower);
+    }
+    if (const Variable* v = ArrayArgument(a)) {
+        const int d = a.kind == Expr::Kind::Element ? 1 : 0;
+        if (d == 1) {
+            Expression(*a.args[0]); // the row's index is checked, never used
+        }
+        if (lower == "length") {
+            value = v->Extent(d);
+        } else {
+            value = high ? v->high[d] : v->low[d];
+            type = v->charIndex[d] ? ValueType::Char : ValueType::Integer;
+        }
+    } else if (lower == "length") {
+        return; // a string's: TextCall
+    } else if (const Variable t = BoundType(a, m, high); t.dimensions > 0) {
+        value = high ? t.high[0] : t.low[0]; // low(TRow): an array type's first index
+        type = t.charIndex[0] ? ValueType::Char : ValueType::Integer;
+    } else if (t.type == ValueType::String) {
+        if (!high) {
+            Fail(a.range.line, a.range.column,
+                 "low строки не поддерживается: символы строки нумеруются с 1.");
+        }
+        value = t.maxLength;
+    } else if (t.type == ValueType::Char || t.type == ValueType::Boolean) {
+        type = t.type;
+        value = high ? (t.type == ValueType::Char ? 255 : 1) : 0;
+    } else {
+        value = high ? t.to : t.from;
+        e.enumType = t.enumType;
+    }
+    e.kind = Expr::Kind::Literal;
+    e.type = type;
+    e.value = Value::Integer(value);
+    if (type == ValueType::Char) {
+        e.text = std::string(1, static_cast<char>(value));
+    }
+    e.args.clear();
+}
+
+// The functions on chars and strings: their arguments and the type of the value.
+void Checker::TextCall(Expr& e, Builtin b) {
+    e.builtin = b;
+    const std::size_t n = e.args.size();
+    const bool twoOrThree = b == Builtin::Copy;
+    const std::size_t wanted = b == Builtin::Pos ? 2 : b == Builtin::Copy ? 3 : 1;
+    if (b == Builtin::Concat ? n == 0 : (n != wanted && !(twoOrThree && n == 2))) {
+        Fail(e.range.line, e.range.column,
+             "У функции «" + e.name + "» " +
+                 (b == Builtin::Concat ? std::string("хотя бы один аргумент")
+                                       : CountOf(wanted, "аргумент", "аргумента", "аргументов")) +
+                 ", а указано " + std::to_string(n) + ".");
+    }
+    for (auto& a : e.args) {
+        Expression(*a);
+    }
+    const auto need = [&](std::size_t k, bool ok, const char* what) {
+        if (!ok) {
+            const Expr& a = *e.args[k];
+            Fail(a.range.line, a.range.column,
+                 "Функции «" + e.name + "» нужен" + what + ", а здесь " + TypeName(a.type) + ".");
+        }
+    };
+    const ValueType t0 = e.args[0]->type;
+    switch (b) {
+    case Builtin::Ord:
+        need(0, t0 == ValueType::Char || t0 == ValueType::Integer || t0 == ValueType::Boolean,
+             " символ, целое или логическое значение");
+        e.type = ValueType::Integer;
+        return;
+    case Builtin::Chr:
+        need(0, t0 == ValueType::Integer, " целый код символа");
+        e.type = ValueType::Char;
+        return;
+    case Builtin::Succ:
+    case Builtin::Pred:
+        need(0, t0 == ValueType::Char || t0 == ValueType::Integer, " символ или целое");
+        e.type = t0;
+        e.enumType = e.args[0]->enumType; // checked against its values when run
+        if (const auto range = DeclaredRange(*e.args[0]); range && t0 == ValueType::Integer) {
+            e.from = range->first; // succ(b) of a byte is a byte: 255 has none
+            e.to = range->second;
+            ranges_[&e] = *range;
+        }
+        return;
+    case Builtin::Upcase:
+    case Builtin::Lowercase:
+        need(0, IsText(t0), " символ или строка");
+        e.type = t0;
+        return;
+    case Builtin::Length:
+        need(0, IsText(t0), "а строка");
+        e.type = ValueType::Integer;
+        return;
+    case Builtin::Copy:
+        need(0, IsText(t0), "а строка");
+        for (std::size_t k = 1; k < n; ++k) {
+            need(k, e.args[k]->type == ValueType::Integer, " целый номер или длина");
+        }
+        e.type = ValueType::String;
+        return;
+    case Builtin::Pos:
+        need(0, IsText(t0), "а строка");
+        need(1, IsText(e.args[1]->type), "а строка");
+        e.type = ValueType::Integer;
+        return;
+    default: // concat
+        for (std::size_t k = 0; k < n; ++k) {
+            need(k, IsText(e.args[k]->type), "ы строки");
+        }
+        e.type = ValueType::String;
+        return;
+    }
+}
+
+// delete(s, i, n), insert(t, s, i), val(s, x, code), str(x:w:d, s): steps that change
+// their string or number variables.
+void Checker::StringProcedure(Stmt& s, int loop) {
+    const std::string& name = s.unsupported;
+    const auto integer = [&](Expr& a, const char* what) {
+        Expression(a);
+        if (a.type != ValueType::Integer) {
+            Fail(a.range.line, a.range.column,
+                 std::string(what) + " в «" + name + "» должен быть целым, а здесь " +
+                     TypeName(a.type) + ".");
+        }
+    };
+    const auto text = [&](Expr& a) {
+        Expression(a);
+        if (!IsText(a.type)) {
+            Fail(a.range.line, a.range.column,
+                 "В «" + name + "» здесь нужна строка, а не " + TypeName(a.type) + ".");
+        }
+    };
+    const auto target = [&](Expr& a, bool (*ok)(ValueType), const char* what) {
+        Target(a, "изменять");
+        if (!ok(a.type)) {
+            Fail(a.range.line, a.range.column,
+                 "«" + name + "» записывает сюда " + what + ", а «" + a.name + "» — " +
+                     PascalType(a.type) + ".");
+        }
+    };
+    static const auto isString = [](ValueType t) { return t == ValueType::String; };
+    static const auto isInteger = [](ValueType t) { return t == ValueType::Integer; };
+    static const auto isNumber = [](ValueType t) {
+        return t == ValueType::Integer || t == ValueType::Real;
+    };
+    std::vector<std::unique_ptr<Expr>>& a = s.readArgs;
+    if (name == "str") {
+        WriteArg& x = s.writeArgs[0];
+        Expression(*x.value);
+        if (!isNumber(x.value->type)) {
+            Fail(x.value->range.line, x.value->range.column,
+                 "str переводит в строку число, а здесь " + std::string(TypeName(x.value->type)) +
+                     ".");
+        }
+        for (Expr* f : {x.width.get(), x.decimals.get()}) {
+            if (f != nullptr) {
+                integer(*f, "Формат");
+            }
+        }
+        if (x.decimals && x.value->type != ValueType::Real) {
+            Fail(x.decimals->range.line, x.decimals->range.column,
+                 "Знаки после запятой (:w:d) бывают только у вещественных чисел.");
+        }
+        target(*s.target, isString, "строку");
+    } else {
+        const std::size_t wanted = 3;
+        if (a.size() != wanted) {
+            Fail(s.target->range.line, s.target->range.column,
+                 "У «" + name + "» три аргумента, а указано " + std::to_string(a.size()) + ".");
+        }
+        if (name == "delete") {
+            target(*a[0], isString, "строку");
+            integer(*a[1], "Номер символа");
+            integer(*a[2], "Число символов");
+        } else if (name == "insert") {
+            text(*a[0]);
+            target(*a[1], isString, "строку");
+            integer(*a[2], "Номер символа");
+        } else { // val
+            text(*a[0]);
+            target(*a[1], isNumber, "число");
+            if (a[1]->enumType >= 0) {
+                Fail(a[1]->range.line, a[1]->range.column,
+                     "«val» в значение перечисления (по его имени) здесь не поддерживается: "
+                     "val читает только числа.");
+            }
+            target(*a[2], isInteger, "целый код ошибки");
+        }
+    }
+    s.kind = Stmt::Kind::Strings;
+    AddSite(s, StepKind::Call, loop);
+}
+
+// The procedures of crt a program may call and their numbers of arguments, or -1.
+int Checker::CrtProcedure(const std::string& lower) {
+    static const std::pair<const char*, int> list[] = {
+        {"clrscr", 0},   {"clreol", 0},         {"delay", 1},     {"gotoxy", 2}, {"textcolor", 1},
+        {"cursoron", 0}, {"textbackground", 1}, {"cursoroff", 0}, {"sound", 1},  {"nosound", 0}};
+    for (const auto& [name, count] : list) {
+        if (lower == name) {
+            return count;
+        }
+    }
+    return -1;
+}
+
+// The colours of crt, for textcolor and textbackground.
+int Checker::CrtColour(const std::string& lower) {
+    static const char* const colours[] = {"black",    "blue",         "green",      "cyan",
+                                          "red",      "magenta",      "brown",      "lightgray",
+                                          "darkgray", "lightblue",    "lightgreen", "lightcyan",
+                                          "lightred", "lightmagenta", "yellow",     "white"};
+    for (int k = 0; k < 16; ++k) {
+        if (lower == colours[k]) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+// A statement that is only a name, with or without arguments: a call of a procedure, a
+// function whose value is not needed, or exit.
+bool Checker::IsFileProcedure(const std::string& lower) {
+    return lower == "assign" || lower == "assignfile" || lower == "reset" || lower == "rewrite" ||
+           lower == "append" || lower == "close" || lower == "closefile" || lower == "flush";
+}
+
+// The routines of files beyond text files read and written in order: said as such.
+void Checker::RefuseFileRoutine(const Expr& e, const std::string& lower) {
+    if (lower == "ioresult") {
+        Fail(e.range.line, e.range.column,
+             "IOResult (проверка ошибок ввода-вывода при {$I-}) не поддерживается: файл, "
+             "которого нет, останавливает программу с сообщением об ошибке, как при {$I+}.");
+    }
+    if (lower == "erase" || lower == "rename" || lower == "truncate") {
+        Fail(e.range.line, e.range.column,
+             "«" + e.name +
+                 "» не поддерживается: программа не удаляет и не переименовывает файлы "
+                 "(в окне она вообще не меняет диск).");
+    }
+    if (lower == "seek" || lower == "filesize" || lower == "filepos" || lower == "blockread" ||
+        lower == "blockwrite" || lower == "fileexists") {
+        Fail(e.range.line, e.range.column,
+             "«" + e.name +
+                 "» не поддерживается: текстовый файл читается и пишется по порядку (reset, "
+                 "read, eof), а типизированные файлы (file of …) не поддерживаются.");
+    }
+}
+
+// A file named first in a file procedure, eof, eoln, read or write: a text variable, or
+// input or output. Whether `e` names one (if not, it is left as it is).
+bool Checker::FileArgument(Expr& e) {
+    if (e.kind != Expr::Kind::Name) {
+        return false;
+    }
+    const std::string lower = LowerCase(e.name);
+    const Meaning m = Lookup(lower);
+    if (m.kind == Meaning::Kind::Variable && VariableAt(m.local, m.index, m.routine).file) {
+        fileWanted_ = true;
+        Expression(e);
+        fileWanted_ = false;
+        return e.kind == Expr::Kind::Variable;
+    }
+    if (m.kind == Meaning::Kind::None && (lower == "input" || lower == "output")) {
+        e.kind = Expr::Kind::Literal;
+        e.type = ValueType::String;
+        e.value = Value::Integer(lower == "input" ? kStandardInput : kStandardOutput);
+        return true;
+    }
+    return false;
+}
+
+// assign(f, name), reset(f), rewrite(f), append(f), close(f), flush(f).
+void Checker::FileProcedure(Stmt& s, int loop, const std::string& lower) {
+    Expr& e = *s.target;
+    const std::string name = lower == "assignfile"  ? "assign"
+                             : lower == "closefile" ? "close"
+                                                    : lower;
+    const std::size_t count = name == "assign" ? 2 : 1;
+    if (e.args.size() != count) {
+        Fail(e.range.line, e.range.column,
+             name == "assign"
+                 ? std::string("assign связывает файловую переменную с именем файла: "
+                               "assign(f, 'input.txt').")
+                 : "У «" + LowerCase(e.name) +
+                       "» один аргумент — файловая переменная: " + LowerCase(e.name) + "(f).");
+    }
+    if (!FileArgument(*e.args[0])) {
+        if (e.args[0]->kind == Expr::Kind::Name &&
+            Lookup(LowerCase(e.args[0]->name)).kind == Meaning::Kind::None) {
+            Undeclared(*e.args[0]);
+        }
+        Fail(e.args[0]->range.line, e.args[0]->range.column,
+             "Первым в «" + LowerCase(e.name) +
+                 "» пишется файловая переменная: объявите её, var f: text;.");
+    }
+    if (name == "assign") {
+        Expression(*e.args[1]);
+        if (!IsText(e.args[1]->type)) {
+            Fail(e.args[1]->range.line, e.args[1]->range.column,
+                 "Имя файла в assign — строка, например 'input.txt', а здесь " +
+                     std::string(TypeName(e.args[1]->type)) + ".");
+        }
+        if (e.args[0]->kind == Expr::Kind::Literal &&
+            e.args[0]->value.AsInteger() == kStandardInput) {
+            inputFromFile_ = true;
+        }
+    }
+    s.kind = Stmt::Kind::Files;
+    s.unsupported = name;
+    s.file = std::move(e.args[0]);
+    if (count == 2) {
+        s.readArgs.push_back(std::move(e.args[1]));
+    }
+    AddSite(s, StepKind::Call, loop);
+}
+
+} // namespace rowswap::pascal::checker
