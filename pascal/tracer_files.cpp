@@ -1,32 +1,12 @@
-// The text files of a run, as members of the tracer (included in its class): each file variable's
+// The text files of a run, as members of the tracer: each file variable's
 // state, kept by its cell, and each opening recorded in the trace's FileRecords step by step.
 // Errors are Free Pascal's run-time errors, said in Russian with their numbers.
 
-struct FileVar {
-    enum class State : std::uint8_t { Closed, Reading, Writing };
-    State state = State::Closed;
-    bool assigned = false; // assign gave it a name (input and output: the console until then)
-    std::string name;      // the program's bytes, one a letter
-    int opening = -1;      // into files_->openings, or -1 for the console
-    std::size_t pos = 0;   // reading: where the next read starts
-    bool onlyBlanks = false;
-    std::size_t line = 1; // reading: the line shown in the memory view
-};
+#include "tracer_impl.h"
 
-static constexpr std::uint32_t kInputKey = 0xFFFFFFFEu;
-static constexpr std::uint32_t kOutputKey = 0xFFFFFFFFu;
+namespace rowswap::pascal::tracer {
 
-FileSource& source_;
-std::map<std::uint32_t, FileVar> fileVars_; // by the file variable's cell
-std::shared_ptr<FileRecords> files_;        // made at the first opening
-// What each file the run knows of holds on the disk as the run goes (the program's bytes):
-// read once from the source, emptied by rewrite, filled by close. No value: missing.
-std::map<std::string, std::optional<std::string>> disk_;
-FileVar* writingTo_ = nullptr; // where write prints, while it writes to a file
-std::size_t fileBytes_ = 0;    // the text all openings hold
-FileVar* fromFile_ = nullptr;  // the file read in the input's stead
-
-std::uint32_t Key(const Expr& e) {
+std::uint32_t Tracer::Key(const Expr& e) {
     if (e.kind == Expr::Kind::Literal) {
         return e.value.AsInteger() == kStandardInput ? kInputKey : kOutputKey;
     }
@@ -35,7 +15,7 @@ std::uint32_t Key(const Expr& e) {
 
 // The file variable a statement names; a variable never given a value (a local one of a new
 // call, too) is a file never assigned.
-FileVar& FileOf(std::uint32_t key) {
+Tracer::FileVar& Tracer::FileOf(std::uint32_t key) {
     FileVar& f = fileVars_[key];
     if (key < kInputKey && memory_.states[key] == CellState::Unset) {
         f = FileVar{};
@@ -43,16 +23,16 @@ FileVar& FileOf(std::uint32_t key) {
     return f;
 }
 
-bool Redirected(std::uint32_t key) {
+bool Tracer::Redirected(std::uint32_t key) {
     return fileVars_[key].assigned;
 }
 
-std::string FileName(const FileVar& f) const {
+std::string Tracer::FileName(const FileVar& f) const {
     return "«" + LettersText(f.name) + "»";
 }
 
 // The state the memory view shows in the variable's cell: «in.txt»: чтение, строка 3.
-void ShowFileState(std::uint32_t key, const FileVar& f) {
+void Tracer::ShowFileState(std::uint32_t key, const FileVar& f) {
     if (key >= kInputKey) {
         return;
     }
@@ -75,7 +55,7 @@ void ShowFileState(std::uint32_t key, const FileVar& f) {
     WriteCell(key, CellState::Set, Keep(letters));
 }
 
-FileRecords& Records() {
+FileRecords& Tracer::Records() {
     if (!files_) {
         files_ = std::make_shared<FileRecords>();
         trace_.files = files_;
@@ -84,7 +64,7 @@ FileRecords& Records() {
 }
 
 // The console's input moved on from `before` at the open step.
-void MarkInput(std::size_t before) {
+void Tracer::MarkInput(std::size_t before) {
     if (fromFile_ || inPos_ == before) {
         return;
     }
@@ -97,12 +77,12 @@ void MarkInput(std::size_t before) {
     }
 }
 
-FileOpening& OpeningOf(const FileVar& f) {
+FileOpening& Tracer::OpeningOf(const FileVar& f) {
     return files_->openings[static_cast<std::size_t>(f.opening)];
 }
 
 // Where an opening stands after the open step.
-void MarkFile(FileOpening& o, std::size_t end) {
+void Tracer::MarkFile(FileOpening& o, std::size_t end) {
     const auto step = static_cast<std::uint32_t>(rec_.StepCount());
     if (!o.ends.empty() && o.ends.back().first == step) {
         o.ends.back().second = static_cast<std::uint32_t>(end);
@@ -111,7 +91,7 @@ void MarkFile(FileOpening& o, std::size_t end) {
     }
 }
 
-[[noreturn]] void NotOpen(const FileVar& f, std::uint32_t key) {
+[[noreturn]] void Tracer::NotOpen(const FileVar& f, std::uint32_t key) {
     const std::string name = key == kInputKey    ? std::string("input")
                              : key == kOutputKey ? std::string("output")
                                                  : Name(key);
@@ -131,7 +111,7 @@ void MarkFile(FileOpening& o, std::size_t end) {
 }
 
 // The file a read or eof takes from: none for the console's input.
-FileVar* InputFor(const Expr* file) {
+Tracer::FileVar* Tracer::InputFor(const Expr* file) {
     const std::uint32_t key = file ? Key(*file) : kInputKey;
     FileVar& f = FileOf(key);
     if (f.state == FileVar::State::Reading) {
@@ -144,12 +124,13 @@ FileVar* InputFor(const Expr* file) {
     }
     NotOpen(f, key);
 }
-FileVar* InputFor(const Stmt& s) {
+
+Tracer::FileVar* Tracer::InputFor(const Stmt& s) {
     return InputFor(s.file.get());
 }
 
 // The file a write prints to: none for the console.
-FileVar* OutputFor(const Stmt& s) {
+Tracer::FileVar* Tracer::OutputFor(const Stmt& s) {
     const std::uint32_t key = s.file ? Key(*s.file) : kOutputKey;
     FileVar& f = FileOf(key);
     if (f.state == FileVar::State::Writing) {
@@ -163,7 +144,7 @@ FileVar* OutputFor(const Stmt& s) {
     NotOpen(f, key);
 }
 
-void PrintToFile(FileVar& f, std::string_view text) {
+void Tracer::PrintToFile(FileVar& f, std::string_view text) {
     FileOpening& o = OpeningOf(f);
     if (o.text.size() - o.start + text.size() > kMaxFileBytes) {
         Fail("Программа записала в файл " + FileName(f) + " слишком много: больше " +
@@ -175,7 +156,7 @@ void PrintToFile(FileVar& f, std::string_view text) {
 }
 
 // Every opening keeps its text: all of them together are bounded.
-void KeepFileText(std::size_t bytes) {
+void Tracer::KeepFileText(std::size_t bytes) {
     fileBytes_ += bytes;
     if (fileBytes_ > kMaxFileTextBytes) {
         Fail("Программа открывала и писала файлы так много, что их текстов набралось больше " +
@@ -184,35 +165,8 @@ void KeepFileText(std::size_t bytes) {
     }
 }
 
-// The input's place swapped with the file's while read or eof takes from the file.
-class FromFile {
-public:
-    FromFile(Tracer& t, FileVar& f) : t_(t), f_(f), outer_(t.fromFile_) {
-        input_ = std::exchange(t.input_, std::string_view(t.OpeningOf(f).text));
-        pos_ = std::exchange(t.inPos_, f.pos);
-        blanks_ = std::exchange(t.onlyBlanksLeft_, f.onlyBlanks);
-        t.fromFile_ = &f;
-    }
-    ~FromFile() {
-        f_.pos = std::exchange(t_.inPos_, pos_);
-        f_.onlyBlanks = std::exchange(t_.onlyBlanksLeft_, blanks_);
-        t_.input_ = input_;
-        t_.fromFile_ = outer_;
-    }
-    FromFile(const FromFile&) = delete;
-    FromFile& operator=(const FromFile&) = delete;
-
-private:
-    Tracer& t_;
-    FileVar& f_;
-    FileVar* outer_; // a file being read around this read (a function called in an index)
-    std::string_view input_;
-    std::size_t pos_ = 0;
-    bool blanks_ = false;
-};
-
 // The messages of read about the input, said of the file.
-std::string OfFile(std::string message, const FileVar& f) const {
+std::string Tracer::OfFile(std::string message, const FileVar& f) const {
     const auto replace = [&](std::string_view from, const std::string& to) {
         for (std::size_t at = message.find(from); at != std::string::npos;
              at = message.find(from, at + to.size())) {
@@ -225,7 +179,7 @@ std::string OfFile(std::string message, const FileVar& f) const {
     return message;
 }
 
-void ReadFile(const Stmt& s, FileVar& f) {
+void Tracer::ReadFile(const Stmt& s, FileVar& f) {
     const std::uint32_t key = s.file ? Key(*s.file) : kInputKey;
     const std::size_t before = f.pos;
     try {
@@ -239,7 +193,7 @@ void ReadFile(const Stmt& s, FileVar& f) {
 }
 
 // A read moved the file on from `before`: where it stands, and its line when that changed.
-void MarkRead(std::uint32_t key, FileVar& f, std::size_t before) {
+void Tracer::MarkRead(std::uint32_t key, FileVar& f, std::size_t before) {
     if (f.pos == before) {
         return;
     }
@@ -256,7 +210,7 @@ void MarkRead(std::uint32_t key, FileVar& f, std::size_t before) {
 }
 
 // eof, eoln, seekeof, seekeoln of a file (or of input read from a file).
-Value AskFile(const Expr& e) {
+Value Tracer::AskFile(const Expr& e) {
     const Expr* file = e.args.empty() ? nullptr : e.args[0].get();
     const std::uint32_t key = file ? Key(*file) : kInputKey;
     FileVar* f = InputFor(file);
@@ -274,7 +228,7 @@ Value AskFile(const Expr& e) {
 }
 
 // The file's text as the disk holds it now, read at the first look.
-const std::optional<std::string>& OnDisk(const FileVar& f) {
+const std::optional<std::string>& Tracer::OnDisk(const FileVar& f) {
     auto it = disk_.find(f.name);
     if (it != disk_.end()) {
         return it->second;
@@ -296,7 +250,7 @@ const std::optional<std::string>& OnDisk(const FileVar& f) {
 }
 
 // A written file closed: its text is on the disk.
-void CloseFile(FileVar& f) {
+void Tracer::CloseFile(FileVar& f) {
     if (f.opening >= 0) {
         FileOpening& o = OpeningOf(f);
         o.closeStep = static_cast<std::uint32_t>(rec_.StepCount());
@@ -308,7 +262,7 @@ void CloseFile(FileVar& f) {
     f.opening = -1;
 }
 
-void FileProcedure(const Stmt& s) {
+void Tracer::FileProcedure(const Stmt& s) {
     Open(s.site);
     const std::string& what = s.unsupported;
     const std::uint32_t key = Key(*s.file);
@@ -391,3 +345,5 @@ void FileProcedure(const Stmt& s) {
     ShowFileState(key, f);
     Close();
 }
+
+} // namespace rowswap::pascal::tracer
