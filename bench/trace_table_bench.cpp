@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -121,12 +122,19 @@ void BM_ExportPdf(benchmark::State& state) {
         return;
     }
     s.timeline->setValue(s.timeline->maximum());
-    qsizetype bytes = 0;
+    QByteArray pdf;
     for (auto _ : state) {
-        bytes = s.form.traceTablePage()->ExportBytes(TraceTablePage::Export::Pdf).size();
-        benchmark::DoNotOptimize(bytes);
+        pdf = s.form.traceTablePage()->ExportBytes(TraceTablePage::Export::Pdf);
+        benchmark::DoNotOptimize(pdf.size());
     }
-    state.counters["MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["MiB"] = static_cast<double>(pdf.size()) / (1024.0 * 1024.0);
+    // ROWSWAP_BENCH_PDF=file keeps the pages for a look.
+    if (const QString keep = qEnvironmentVariable("ROWSWAP_BENCH_PDF"); !keep.isEmpty()) {
+        QFile file(keep);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(pdf);
+        }
+    }
 }
 
 void BM_Folded(benchmark::State& state) {

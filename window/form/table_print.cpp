@@ -9,9 +9,10 @@
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
-#include <functional>
+#include <cmath>
 
 using namespace rowswap::pascal;
 
@@ -300,6 +301,115 @@ Plan MakePlan(QPagedPaintDevice& device, const TablePrint& what) {
     return plan;
 }
 
+// The texts of a page's cells, each laid out once for a width, cut with «…» where it is wider,
+// and drawn from their glyphs: the same values and statements come again and again, and
+// shaping them anew for each of a hundred thousand rows would take most of the time. A page's
+// glyphs go to the device in one run for each font, at whole device pixels (a 600 dpi PDF's
+// are 0.04 mm): a text drawn cell by cell would weigh the file down with as much again in
+// commands around it.
+class Glyphs {
+public:
+    Glyphs(const QFont& font, QPaintDevice& device)
+        : font_(font), metrics_(font, &device), device_(device) {}
+    // The text in a cell, `padding` in from its sides, centred across or put on the left, and
+    // in the middle of its height; cut to the room unless `whole`.
+    void Add(const QString& text, const QRectF& cell, double padding, Qt::Alignment align,
+             bool whole = false) {
+        const double room = cell.width() - 2 * padding;
+        const Shown& shown = Find(text, whole ? 1e9 : room);
+        const double x =
+            cell.left() + padding + (align & Qt::AlignLeft ? 0 : (room - shown.width) / 2);
+        const double y = cell.top() + (cell.height() - metrics_.height()) / 2;
+        for (const Piece& piece : shown.pieces) {
+            Run& run = runs_[piece.font];
+            for (std::size_t g = 0; g < piece.glyphs.size(); ++g) {
+                run.glyphs.push_back(piece.glyphs[g]);
+                run.positions.push_back(QPointF(std::round(x + piece.positions[g].x()),
+                                                std::round(y + piece.positions[g].y())));
+            }
+        }
+    }
+    // Draws what was added since the last time, with the painter's pen.
+    void Draw(QPainter& painter) {
+        for (std::size_t f = 0; f < runs_.size(); ++f) {
+            Run& run = runs_[f];
+            if (run.glyphs.isEmpty()) {
+                continue;
+            }
+            QGlyphRun glyphs;
+            glyphs.setRawFont(fonts_[f]);
+            glyphs.setGlyphIndexes(run.glyphs);
+            glyphs.setPositions(run.positions);
+            painter.drawGlyphRun(QPointF(0, 0), glyphs);
+            run.glyphs.clear();
+            run.positions.clear();
+        }
+    }
+
+private:
+    struct Piece {
+        std::size_t font = 0;
+        std::vector<quint32> glyphs;
+        std::vector<QPointF> positions;
+    };
+    struct Shown {
+        std::vector<Piece> pieces;
+        double width = 0;
+    };
+    struct Run {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+
+    const Shown& Find(const QString& text, double room) {
+        const QPair<QString, int> key(text, static_cast<int>(std::min(room, 1e9)));
+        auto found = shown_.constFind(key);
+        if (found != shown_.constEnd()) {
+            return *found;
+        }
+        const QString cut = metrics_.horizontalAdvance(text) > room
+                                ? metrics_.elidedText(text, Qt::ElideRight, room)
+                                : text;
+        QTextLayout layout(cut, font_, &device_);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e9);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        Shown shown;
+        shown.width = line.naturalTextWidth();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            Piece piece;
+            piece.font = FontIndex(run.rawFont());
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+                piece.glyphs.push_back(glyphs[g]);
+                piece.positions.push_back(positions[g]);
+            }
+            shown.pieces.push_back(std::move(piece));
+        }
+        return *shown_.insert(key, std::move(shown));
+    }
+    std::size_t FontIndex(const QRawFont& font) {
+        for (std::size_t f = 0; f < fonts_.size(); ++f) {
+            if (fonts_[f] == font) {
+                return f;
+            }
+        }
+        fonts_.push_back(font);
+        runs_.emplace_back();
+        return fonts_.size() - 1;
+    }
+
+    QFont font_;
+    QFontMetricsF metrics_;
+    QPaintDevice& device_;
+    QHash<QPair<QString, int>, Shown> shown_;
+    std::vector<QRawFont> fonts_;
+    std::vector<Run> runs_; // by font
+};
+
 } // namespace
 
 PrintLayout LayOut(QPagedPaintDevice& device, const TablePrint& what) {
@@ -384,47 +494,16 @@ bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layou
     const QFont body = TableFont(s);
     QFont bold = body;
     bold.setBold(true);
-    const QFontMetricsF bodyMetrics(body, &device);
     const double rowMm = layout.rowHeightMm;
     const double tierMm = QFontMetricsF(bold, &device).height() / px + 2 * kPaddingMm * s;
     const double headerMm = tierMm * (t.groups ? 2 : 1);
     const QPen grid(QColor(80, 80, 80), 0);
     RowTexts texts(*what.model, t, what.blank);
-    // Each text of a cell of a width laid out once, cut with «…» where it is wider, and drawn
-    // from its glyphs after that: the same values and statements come again and again, and
-    // shaping them anew for each of a hundred thousand rows would take most of the time.
-    struct Shown {
-        QList<QGlyphRun> runs;
-        double width = 0;
-    };
-    QHash<QPair<QString, int>, Shown> shownTexts;
-    const double lineHeight = bodyMetrics.height();
-    const auto drawCell = [&](double x, double top, double w, double h, const QString& text,
-                              bool left) {
-        if (text.isEmpty()) {
-            return;
-        }
-        const double room = at(w - 2 * kPaddingMm * s);
-        const QPair<QString, int> key(text, static_cast<int>(room));
-        auto found = shownTexts.constFind(key);
-        if (found == shownTexts.constEnd()) {
-            const QString cut = bodyMetrics.horizontalAdvance(text) > room
-                                    ? bodyMetrics.elidedText(text, Qt::ElideRight, room)
-                                    : text;
-            QTextLayout layout(cut, body, &device);
-            layout.beginLayout();
-            QTextLine line = layout.createLine();
-            line.setLineWidth(1e9);
-            line.setPosition(QPointF(0, 0));
-            layout.endLayout();
-            found = shownTexts.insert(key, Shown{layout.glyphRuns(), line.naturalTextWidth()});
-        }
-        const QPointF origin(at(x + kPaddingMm * s) + (left ? 0 : (room - found->width) / 2),
-                             at(top) + (at(h) - lineHeight) / 2);
-        for (const QGlyphRun& run : found->runs) {
-            painter.drawGlyphRun(origin, run);
-        }
-    };
+    Glyphs bodyGlyphs(body, device);
+    Glyphs headGlyphs(bold, device);
+    const double padding = kPaddingMm * s;
+    std::vector<QRectF> heads;
+    std::vector<QLineF> lines;
     for (std::size_t b = 0; b < fit.bands.size(); ++b) {
         const std::vector<std::size_t>& columns = fit.bands[b];
         std::vector<double> left(columns.size() + 1, 0);
@@ -440,56 +519,63 @@ bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layou
                 y = 0;
             }
             // The header: array names over their cells, the rest over both tiers.
-            painter.setPen(grid);
-            painter.setFont(bold);
-            painter.setBrush(QColor(235, 235, 235));
+            heads.clear();
+            const auto head = [&](double x0, double x1, double top, double h, const QString& text) {
+                heads.emplace_back(at(x0), at(top), at(x1 - x0), at(h));
+                headGlyphs.Add(text, heads.back(), 0, Qt::AlignCenter, true);
+            };
             for (std::size_t i = 0; i < columns.size();) {
                 const Column& c = t.columns[columns[i]];
                 if (c.group.isEmpty() || !t.groups) {
-                    const QRectF cell(at(left[i]), at(y), at(left[i + 1] - left[i]), at(headerMm));
-                    painter.drawRect(cell);
-                    painter.drawText(cell, Qt::AlignCenter, c.label);
+                    head(left[i], left[i + 1], y, headerMm, c.label);
                     ++i;
                     continue;
                 }
                 std::size_t end = i;
                 while (end < columns.size() && t.columns[columns[end]].group == c.group) {
-                    const QRectF cell(at(left[end]), at(y + tierMm), at(left[end + 1] - left[end]),
-                                      at(tierMm));
-                    painter.drawRect(cell);
-                    painter.drawText(cell, Qt::AlignCenter, t.columns[columns[end]].label);
+                    head(left[end], left[end + 1], y + tierMm, tierMm,
+                         t.columns[columns[end]].label);
                     ++end;
                 }
-                const QRectF over(at(left[i]), at(y), at(left[end] - left[i]), at(tierMm));
-                painter.drawRect(over);
-                painter.drawText(over, Qt::AlignCenter, c.group);
+                head(left[i], left[end], y, tierMm, c.group);
                 i = end;
             }
+            painter.setPen(grid);
+            painter.setBrush(QColor(235, 235, 235));
+            painter.drawRects(heads.data(), static_cast<int>(heads.size()));
             painter.setBrush(Qt::NoBrush);
+            headGlyphs.Draw(painter);
             y += headerMm;
             // The rows that fit.
             const int fits = std::max(1, static_cast<int>((height - y) / rowMm));
             const int last = std::min(t.rows, row + fits);
-            painter.setFont(body);
-            painter.setPen(Qt::black);
             const double top = y;
             for (int r = row; r < last; ++r) {
                 const std::vector<QString>& cells = texts.Row(r);
                 for (std::size_t i = 0; i < columns.size(); ++i) {
-                    const Column& c = t.columns[columns[i]];
-                    drawCell(left[i], y, left[i + 1] - left[i], rowMm, cells[columns[i]], c.left);
+                    const QString& text = cells[columns[i]];
+                    if (!text.isEmpty()) {
+                        bodyGlyphs.Add(
+                            text, QRectF(at(left[i]), at(y), at(left[i + 1] - left[i]), at(rowMm)),
+                            at(padding),
+                            t.columns[columns[i]].left ? Qt::AlignLeft : Qt::AlignHCenter);
+                    }
                 }
                 y += rowMm;
             }
+            painter.setPen(Qt::black);
+            bodyGlyphs.Draw(painter);
             // The grid in long lines: one per row and one per column.
-            painter.setPen(grid);
+            lines.clear();
             for (int r = row; r <= last; ++r) {
                 const double ly = at(top + (r - row) * rowMm);
-                painter.drawLine(QPointF(0, ly), QPointF(at(left.back()), ly));
+                lines.emplace_back(QPointF(0, ly), QPointF(at(left.back()), ly));
             }
             for (const double x : left) {
-                painter.drawLine(QPointF(at(x), at(top)), QPointF(at(x), at(y)));
+                lines.emplace_back(QPointF(at(x), at(top)), QPointF(at(x), at(y)));
             }
+            painter.setPen(grid);
+            painter.drawLines(lines.data(), static_cast<int>(lines.size()));
             row = last;
             if (t.rows == 0) {
                 break;
