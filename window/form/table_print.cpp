@@ -13,6 +13,9 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
 
 using namespace rowswap::pascal;
 
@@ -45,6 +48,11 @@ struct Table {
     std::size_t fixed = 0; // the columns every band begins with
     int rows = 0;
     bool groups = false; // a header in two tiers
+    // The rows' texts, each distinct one kept once: row r's filled cells are cells[first[r]]
+    // up to cells[first[r + 1]], each a printed column and its text's place in `texts`.
+    std::vector<QString> texts;
+    std::vector<std::uint32_t> first;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> cells;
 };
 
 QFont TableFont(double scale) {
@@ -155,17 +163,28 @@ Table MakeTable(const TablePrint& what, const QPaintDevice& device) {
     const QFontMetricsF body(TableFont(1), &device);
     const QFontMetricsF heads(bold, &device);
     std::vector<QString> longest(t.columns.size());
-    if (!what.blank) {
-        RowTexts texts(model, t, false);
+    {
+        RowTexts texts(model, t, what.blank);
+        QHash<QString, std::uint32_t> known;
+        t.first.reserve(static_cast<std::size_t>(t.rows) + 1);
         for (int r = 0; r < t.rows; ++r) {
+            t.first.push_back(static_cast<std::uint32_t>(t.cells.size()));
             const std::vector<QString>& row = texts.Row(r);
             for (const std::size_t c : texts.Filled()) {
-                if (row[c].size() > longest[c].size()) {
+                if (!what.blank && row[c].size() > longest[c].size()) {
                     longest[c] = row[c];
                 }
+                auto id = known.constFind(row[c]);
+                if (id == known.constEnd()) {
+                    id = known.insert(row[c], static_cast<std::uint32_t>(t.texts.size()));
+                    t.texts.push_back(row[c]);
+                }
+                t.cells.emplace_back(static_cast<std::uint32_t>(c), id.value());
             }
         }
-    } else {
+        t.first.push_back(static_cast<std::uint32_t>(t.cells.size()));
+    }
+    if (what.blank) {
         longest[0] = QString::number(t.rows);
     }
     for (std::size_t c = 0; c < t.columns.size(); ++c) {
@@ -264,9 +283,13 @@ struct Plan {
     PrintLayout layout;
 };
 
-Plan MakePlan(QPagedPaintDevice& device, const TablePrint& what) {
+void SetMargins(QPagedPaintDevice& device) {
     device.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                           QPageLayout::Millimeter);
+}
+
+Plan MakePlan(QPagedPaintDevice& device, const TablePrint& what) {
+    SetMargins(device);
     Plan plan{MakeTable(what, device), {}, {}};
     const Table& t = plan.table;
     plan.fit = Choose(t, device, what.blank);
@@ -306,17 +329,18 @@ Plan MakePlan(QPagedPaintDevice& device, const TablePrint& what) {
 // shaping them anew for each of a hundred thousand rows would take most of the time. A page's
 // glyphs go to the device in one run for each font, at whole device pixels (a 600 dpi PDF's
 // are 0.04 mm): a text drawn cell by cell would weigh the file down with as much again in
-// commands around it.
+// commands around it. Spaces draw nothing and are left out.
 class Glyphs {
 public:
     Glyphs(const QFont& font, QPaintDevice& device)
         : font_(font), metrics_(font, &device), device_(device) {}
     // The text in a cell, `padding` in from its sides, centred across or put on the left, and
-    // in the middle of its height; cut to the room unless `whole`.
-    void Add(const QString& text, const QRectF& cell, double padding, Qt::Alignment align,
-             bool whole = false) {
+    // in the middle of its height; cut to the room unless `whole`. `id` tells the text from
+    // the others drawn here.
+    void Add(const QString& text, std::uint32_t id, const QRectF& cell, double padding,
+             Qt::Alignment align, bool whole = false) {
         const double room = cell.width() - 2 * padding;
-        const Shown& shown = Find(text, whole ? 1e9 : room);
+        const Shown& shown = Find(text, id, whole ? 1e9 : room);
         const double x =
             cell.left() + padding + (align & Qt::AlignLeft ? 0 : (room - shown.width) / 2);
         const double y = cell.top() + (cell.height() - metrics_.height()) / 2;
@@ -361,11 +385,12 @@ private:
         QList<QPointF> positions;
     };
 
-    const Shown& Find(const QString& text, double room) {
-        const QPair<QString, int> key(text, static_cast<int>(std::min(room, 1e9)));
-        auto found = shown_.constFind(key);
-        if (found != shown_.constEnd()) {
-            return *found;
+    const Shown& Find(const QString& text, std::uint32_t id, double room) {
+        const std::uint64_t key =
+            (std::uint64_t{id} << 32) | static_cast<std::uint32_t>(std::min(room, 1e9));
+        const auto found = shown_.find(key);
+        if (found != shown_.end()) {
+            return found->second;
         }
         const QString cut = metrics_.horizontalAdvance(text) > room
                                 ? metrics_.elidedText(text, Qt::ElideRight, room)
@@ -381,15 +406,18 @@ private:
         for (const QGlyphRun& run : layout.glyphRuns()) {
             Piece piece;
             piece.font = FontIndex(run.rawFont());
+            const quint32 space = run.rawFont().glyphIndexesForString(QStringLiteral(" ")).value(0);
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
-                piece.glyphs.push_back(glyphs[g]);
-                piece.positions.push_back(positions[g]);
+                if (glyphs[g] != space) {
+                    piece.glyphs.push_back(glyphs[g]);
+                    piece.positions.push_back(positions[g]);
+                }
             }
             shown.pieces.push_back(std::move(piece));
         }
-        return *shown_.insert(key, std::move(shown));
+        return shown_.emplace(key, std::move(shown)).first->second;
     }
     std::size_t FontIndex(const QRawFont& font) {
         for (std::size_t f = 0; f < fonts_.size(); ++f) {
@@ -405,47 +433,47 @@ private:
     QFont font_;
     QFontMetricsF metrics_;
     QPaintDevice& device_;
-    QHash<QPair<QString, int>, Shown> shown_;
+    std::unordered_map<std::uint64_t, Shown> shown_;
     std::vector<QRawFont> fonts_;
     std::vector<Run> runs_; // by font
 };
 
-} // namespace
-
-PrintLayout LayOut(QPagedPaintDevice& device, const TablePrint& what) {
-    return MakePlan(device, what).layout;
-}
-
-bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layout) {
-    const Plan plan = MakePlan(device, what);
-    layout = plan.layout;
+// Goes through the pages as laid out and draws pages `from` to `to` (counted from 1) on the
+// device, the first of them on its first page; with no painter, only counts them. Returns the
+// number of pages the whole table takes.
+int Paint(QPagedPaintDevice& device, const TablePrint& what, const Plan& plan, QPainter* painter,
+          int from, int to) {
     const Table& t = plan.table;
     const Fit& fit = plan.fit;
-    QPainter painter;
-    if (!painter.begin(&device)) {
-        return false;
-    }
     const double px = 1 / MmPerPixel(device); // device pixels per millimetre
     const QRectF page = device.pageLayout().paintRect(QPageLayout::Millimeter);
     const double width = page.width(), height = page.height() - kFooterMm;
     const auto at = [&](double mm) { return mm * px; };
     int pageNumber = 1;
+    bool shown = painter && from <= 1 && 1 <= to; // the page now laid out is drawn
+    bool begun = shown;                           // the device has its first page
     const QFont small = [&] {
         QFont f = TableFont(1);
         f.setPointSizeF(8);
         return f;
     }();
     const auto footer = [&] {
-        painter.setFont(small);
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, at(height), at(width), at(kFooterMm)),
-                         Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("%1 — страница %2").arg(what.title).arg(pageNumber));
+        if (shown) {
+            painter->setFont(small);
+            painter->setPen(Qt::black);
+            painter->drawText(QRectF(0, at(height), at(width), at(kFooterMm)),
+                              Qt::AlignRight | Qt::AlignBottom,
+                              QStringLiteral("%1 — страница %2").arg(what.title).arg(pageNumber));
+        }
     };
     const auto newPage = [&] {
         footer();
-        device.newPage();
         ++pageNumber;
+        shown = painter && from <= pageNumber && pageNumber <= to;
+        if (shown && begun) {
+            device.newPage();
+        }
+        begun = begun || shown;
     };
 
     // The first page: the title, the task and the program's text.
@@ -453,38 +481,44 @@ bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layou
     QFont title = TableFont(1);
     title.setPointSizeF(14);
     title.setBold(true);
-    painter.setFont(title);
     const QString heading = (what.blank ? QStringLiteral("Таблица трассировки (заполнить): %1")
                                         : QStringLiteral("Таблица трассировки: %1"))
                                 .arg(what.title);
     const QFontMetricsF titleMetrics(title, &device);
-    painter.drawText(QPointF(0, at(y) + titleMetrics.ascent()), heading);
+    if (shown) {
+        painter->setFont(title);
+        painter->drawText(QPointF(0, at(y) + titleMetrics.ascent()), heading);
+    }
     y += titleMetrics.height() / px + 2;
     if (!what.task.isEmpty()) {
         QFont task = TableFont(1);
         task.setPointSizeF(11);
-        painter.setFont(task);
         const QRectF room(0, at(y), at(width), at(height - y));
-        QRectF used;
-        painter.drawText(room, Qt::TextWordWrap, what.task, &used);
+        const QRectF used =
+            QFontMetricsF(task, &device).boundingRect(room, Qt::TextWordWrap, what.task);
+        if (shown) {
+            painter->setFont(task);
+            painter->drawText(room, Qt::TextWordWrap, what.task);
+        }
         y += used.height() / px + 2;
     }
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(9);
-    painter.setFont(mono);
     const QFontMetricsF monoMetrics(mono, &device);
     const Program& program = *what.model->program();
     const int digits = static_cast<int>(QString::number(program.lines.size()).size());
     for (std::size_t l = 0; l < program.lines.size(); ++l) {
         if (y + monoMetrics.height() / px > height) {
             newPage();
-            painter.setFont(mono);
             y = 0;
         }
-        const QString line = QStringLiteral("%1  %2")
-                                 .arg(l + 1, digits)
-                                 .arg(QString::fromStdString(program.lines[l]));
-        painter.drawText(QPointF(0, at(y) + monoMetrics.ascent()), line);
+        if (shown) {
+            const QString line = QStringLiteral("%1  %2")
+                                     .arg(l + 1, digits)
+                                     .arg(QString::fromStdString(program.lines[l]));
+            painter->setFont(mono);
+            painter->drawText(QPointF(0, at(y) + monoMetrics.ascent()), line);
+        }
         y += monoMetrics.height() / px;
     }
     y += 4;
@@ -494,21 +528,24 @@ bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layou
     const QFont body = TableFont(s);
     QFont bold = body;
     bold.setBold(true);
-    const double rowMm = layout.rowHeightMm;
+    const double rowMm = plan.layout.rowHeightMm;
     const double tierMm = QFontMetricsF(bold, &device).height() / px + 2 * kPaddingMm * s;
     const double headerMm = tierMm * (t.groups ? 2 : 1);
     const QPen grid(QColor(80, 80, 80), 0);
-    RowTexts texts(*what.model, t, what.blank);
     Glyphs bodyGlyphs(body, device);
     Glyphs headGlyphs(bold, device);
+    QHash<QString, std::uint32_t> headIds;
     const double padding = kPaddingMm * s;
     std::vector<QRectF> heads;
     std::vector<QLineF> lines;
+    std::vector<int> slot(t.columns.size());
     for (std::size_t b = 0; b < fit.bands.size(); ++b) {
         const std::vector<std::size_t>& columns = fit.bands[b];
         std::vector<double> left(columns.size() + 1, 0);
+        std::fill(slot.begin(), slot.end(), -1);
         for (std::size_t i = 0; i < columns.size(); ++i) {
             left[i + 1] = left[i] + t.columns[columns[i]].widthMm * s;
+            slot[columns[i]] = static_cast<int>(i);
         }
         int row = 0;
         while (row < t.rows || (row == 0 && t.rows == 0)) {
@@ -518,11 +555,26 @@ bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layou
                 }
                 y = 0;
             }
+            const double bodyTop = y + headerMm;
+            const int fits = std::max(1, static_cast<int>((height - bodyTop) / rowMm));
+            const int last = std::min(t.rows, row + fits);
+            if (!shown) {
+                y += headerMm + (last - row) * rowMm;
+                row = last;
+                if (t.rows == 0) {
+                    break;
+                }
+                continue;
+            }
             // The header: array names over their cells, the rest over both tiers.
             heads.clear();
             const auto head = [&](double x0, double x1, double top, double h, const QString& text) {
                 heads.emplace_back(at(x0), at(top), at(x1 - x0), at(h));
-                headGlyphs.Add(text, heads.back(), 0, Qt::AlignCenter, true);
+                auto id = headIds.constFind(text);
+                if (id == headIds.constEnd()) {
+                    id = headIds.insert(text, static_cast<std::uint32_t>(headIds.size()));
+                }
+                headGlyphs.Add(text, id.value(), heads.back(), 0, Qt::AlignCenter, true);
             };
             for (std::size_t i = 0; i < columns.size();) {
                 const Column& c = t.columns[columns[i]];
@@ -540,31 +592,32 @@ bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layou
                 head(left[i], left[end], y, tierMm, c.group);
                 i = end;
             }
-            painter.setPen(grid);
-            painter.setBrush(QColor(235, 235, 235));
-            painter.drawRects(heads.data(), static_cast<int>(heads.size()));
-            painter.setBrush(Qt::NoBrush);
-            headGlyphs.Draw(painter);
+            painter->setPen(grid);
+            painter->setBrush(QColor(235, 235, 235));
+            painter->drawRects(heads.data(), static_cast<int>(heads.size()));
+            painter->setBrush(Qt::NoBrush);
+            headGlyphs.Draw(*painter);
             y += headerMm;
             // The rows that fit.
-            const int fits = std::max(1, static_cast<int>((height - y) / rowMm));
-            const int last = std::min(t.rows, row + fits);
             const double top = y;
             for (int r = row; r < last; ++r) {
-                const std::vector<QString>& cells = texts.Row(r);
-                for (std::size_t i = 0; i < columns.size(); ++i) {
-                    const QString& text = cells[columns[i]];
-                    if (!text.isEmpty()) {
-                        bodyGlyphs.Add(
-                            text, QRectF(at(left[i]), at(y), at(left[i + 1] - left[i]), at(rowMm)),
-                            at(padding),
-                            t.columns[columns[i]].left ? Qt::AlignLeft : Qt::AlignHCenter);
+                const auto rowIndex = static_cast<std::size_t>(r);
+                for (std::uint32_t k = t.first[rowIndex]; k < t.first[rowIndex + 1]; ++k) {
+                    const auto [column, id] = t.cells[k];
+                    const int i = slot[column];
+                    if (i < 0) {
+                        continue;
                     }
+                    const auto n = static_cast<std::size_t>(i);
+                    bodyGlyphs.Add(t.texts[id], id,
+                                   QRectF(at(left[n]), at(y), at(left[n + 1] - left[n]), at(rowMm)),
+                                   at(padding),
+                                   t.columns[column].left ? Qt::AlignLeft : Qt::AlignHCenter);
                 }
                 y += rowMm;
             }
-            painter.setPen(Qt::black);
-            bodyGlyphs.Draw(painter);
+            painter->setPen(Qt::black);
+            bodyGlyphs.Draw(*painter);
             // The grid in long lines: one per row and one per column.
             lines.clear();
             for (int r = row; r <= last; ++r) {
@@ -574,8 +627,8 @@ bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layou
             for (const double x : left) {
                 lines.emplace_back(QPointF(at(x), at(top)), QPointF(at(x), at(y)));
             }
-            painter.setPen(grid);
-            painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+            painter->setPen(grid);
+            painter->drawLines(lines.data(), static_cast<int>(lines.size()));
             row = last;
             if (t.rows == 0) {
                 break;
@@ -583,7 +636,25 @@ bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layou
         }
     }
     footer();
+    return pageNumber;
+}
+
+} // namespace
+
+PrintLayout LayOut(QPagedPaintDevice& device, const TablePrint& what) {
+    return MakePlan(device, what).layout;
+}
+
+bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layout, int fromPage,
+           int toPage) {
+    const Plan plan = MakePlan(device, what);
+    layout = plan.layout;
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return false;
+    }
+    layout.pages = Paint(device, what, plan, &painter, std::max(1, fromPage),
+                         toPage > 0 ? toPage : std::numeric_limits<int>::max());
     painter.end();
-    layout.pages = pageNumber;
     return true;
 }
