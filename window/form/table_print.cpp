@@ -3,18 +3,24 @@
 #include "trace_table.h"
 #include "trace_table_model.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QThread>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <thread>
 #include <unordered_map>
 
 using namespace rowswap::pascal;
@@ -281,6 +287,8 @@ struct Plan {
     Table table;
     Fit fit;
     PrintLayout layout;
+    QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 };
 
 void SetMargins(QPagedPaintDevice& device) {
@@ -392,10 +400,16 @@ private:
         if (found != shown_.end()) {
             return found->second;
         }
-        const QString cut = metrics_.horizontalAdvance(text) > room
-                                ? metrics_.elidedText(text, Qt::ElideRight, room)
-                                : text;
-        QTextLayout layout(cut, font_, &device_);
+        std::optional<Shown> shown = Digits(text);
+        if (!shown || shown->width > room) {
+            shown = Shape(metrics_.horizontalAdvance(text) > room
+                              ? metrics_.elidedText(text, Qt::ElideRight, room)
+                              : text);
+        }
+        return shown_.emplace(key, std::move(*shown)).first->second;
+    }
+    Shown Shape(const QString& text) {
+        QTextLayout layout(text, font_, &device_);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         line.setLineWidth(1e9);
@@ -417,7 +431,65 @@ private:
             }
             shown.pieces.push_back(std::move(piece));
         }
-        return shown_.emplace(key, std::move(shown)).first->second;
+        return shown;
+    }
+    // A number of digits only put together from its digits' glyphs, as most of a long table's
+    // different texts are (the steps' numbers): when the font sets digits side by side, with no
+    // kerning between them, as shaping a few numbers shows the first time.
+    std::optional<Shown> Digits(const QString& text) {
+        if (text.isEmpty() || text.size() > 18 ||
+            !std::all_of(text.begin(), text.end(),
+                         [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); })) {
+            return std::nullopt;
+        }
+        if (digits_ == Unknown) {
+            digits_ = No;
+            const Shown all = Shape(QStringLiteral("0123456789"));
+            if (all.pieces.size() != 1 || all.pieces[0].glyphs.size() != 10) {
+                return std::nullopt;
+            }
+            const Piece& piece = all.pieces[0];
+            digitFont_ = piece.font;
+            baseline_ = piece.positions[0].y();
+            for (std::size_t d = 0; d < 10; ++d) {
+                digitGlyphs_[d] = piece.glyphs[d];
+                advances_[d] =
+                    (d + 1 < 10 ? piece.positions[d + 1].x() : all.width) - piece.positions[d].x();
+            }
+            digits_ = Yes;
+            for (const QString sample :
+                 {QStringLiteral("9876543210"), QStringLiteral("1100"), QStringLiteral("7711"),
+                  QStringLiteral("40414243"), QStringLiteral("9190"), QStringLiteral("1")}) {
+                const Shown shaped = Shape(sample);
+                const std::optional<Shown> put = Digits(sample);
+                bool same = put && shaped.pieces.size() == 1 &&
+                            shaped.pieces[0].font == put->pieces[0].font &&
+                            shaped.pieces[0].glyphs == put->pieces[0].glyphs &&
+                            std::abs(shaped.width - put->width) < 1e-6;
+                for (std::size_t g = 0; same && g < shaped.pieces[0].positions.size(); ++g) {
+                    const QPointF off = shaped.pieces[0].positions[g] - put->pieces[0].positions[g];
+                    same = std::abs(off.x()) < 1e-6 && std::abs(off.y()) < 1e-6;
+                }
+                if (!same) {
+                    digits_ = No;
+                    return std::nullopt;
+                }
+            }
+        }
+        if (digits_ != Yes) {
+            return std::nullopt;
+        }
+        Shown shown;
+        Piece piece;
+        piece.font = digitFont_;
+        for (const QChar c : text) {
+            const auto d = static_cast<std::size_t>(c.unicode() - '0');
+            piece.glyphs.push_back(digitGlyphs_[d]);
+            piece.positions.emplace_back(shown.width, baseline_);
+            shown.width += advances_[d];
+        }
+        shown.pieces.push_back(std::move(piece));
+        return shown;
     }
     std::size_t FontIndex(const QRawFont& font) {
         for (std::size_t f = 0; f < fonts_.size(); ++f) {
@@ -434,6 +506,11 @@ private:
     QFontMetricsF metrics_;
     QPaintDevice& device_;
     std::unordered_map<std::uint64_t, Shown> shown_;
+    enum { Unknown, Yes, No } digits_ = Unknown;
+    std::size_t digitFont_ = 0;
+    double baseline_ = 0;
+    std::array<quint32, 10> digitGlyphs_{};
+    std::array<double, 10> advances_{};
     std::vector<QRawFont> fonts_;
     std::vector<Run> runs_; // by font
 };
@@ -445,6 +522,11 @@ int Paint(QPagedPaintDevice& device, const TablePrint& what, const Plan& plan, Q
           int from, int to) {
     const Table& t = plan.table;
     const Fit& fit = plan.fit;
+    const auto tableFont = [&](double scale) {
+        QFont font = plan.general;
+        font.setPointSizeF(kTablePoints * scale);
+        return font;
+    };
     const double px = 1 / MmPerPixel(device); // device pixels per millimetre
     const QRectF page = device.pageLayout().paintRect(QPageLayout::Millimeter);
     const double width = page.width(), height = page.height() - kFooterMm;
@@ -453,7 +535,7 @@ int Paint(QPagedPaintDevice& device, const TablePrint& what, const Plan& plan, Q
     bool shown = painter && from <= 1 && 1 <= to; // the page now laid out is drawn
     bool begun = shown;                           // the device has its first page
     const QFont small = [&] {
-        QFont f = TableFont(1);
+        QFont f = tableFont(1);
         f.setPointSizeF(8);
         return f;
     }();
@@ -478,7 +560,7 @@ int Paint(QPagedPaintDevice& device, const TablePrint& what, const Plan& plan, Q
 
     // The first page: the title, the task and the program's text.
     double y = 0;
-    QFont title = TableFont(1);
+    QFont title = tableFont(1);
     title.setPointSizeF(14);
     title.setBold(true);
     const QString heading = (what.blank ? QStringLiteral("Таблица трассировки (заполнить): %1")
@@ -491,7 +573,7 @@ int Paint(QPagedPaintDevice& device, const TablePrint& what, const Plan& plan, Q
     }
     y += titleMetrics.height() / px + 2;
     if (!what.task.isEmpty()) {
-        QFont task = TableFont(1);
+        QFont task = tableFont(1);
         task.setPointSizeF(11);
         const QRectF room(0, at(y), at(width), at(height - y));
         const QRectF used =
@@ -502,7 +584,7 @@ int Paint(QPagedPaintDevice& device, const TablePrint& what, const Plan& plan, Q
         }
         y += used.height() / px + 2;
     }
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont mono = plan.fixed;
     mono.setPointSizeF(9);
     const QFontMetricsF monoMetrics(mono, &device);
     const Program& program = *what.model->program();
@@ -525,7 +607,7 @@ int Paint(QPagedPaintDevice& device, const TablePrint& what, const Plan& plan, Q
 
     // The table, band by band, its header on every page.
     const double s = fit.scale;
-    const QFont body = TableFont(s);
+    const QFont body = tableFont(s);
     QFont bold = body;
     bold.setBold(true);
     const double rowMm = plan.layout.rowHeightMm;
@@ -639,6 +721,248 @@ int Paint(QPagedPaintDevice& device, const TablePrint& what, const Plan& plan, Q
     return pageNumber;
 }
 
+// A PDF document as QPdfWriter writes it: its objects, where each begins and ends, and the
+// ones that hold it together.
+struct PdfFile {
+    struct Object {
+        int number = 0;
+        qsizetype begin = 0, end = 0;
+    };
+    std::vector<Object> objects; // in the order written
+    int root = 0, info = 0, pages = 0;
+    std::vector<int> kids; // the pages, in order
+    int count = 0;         // the largest object number
+};
+
+// The number just before " 0 R" or " 0 obj" at `at`, or -1.
+int NumberAt(QByteArrayView text, qsizetype at) {
+    qsizetype end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+        ++end;
+    }
+    bool ok = false;
+    const int n = end > at ? text.sliced(at, end - at).toInt(&ok) : -1;
+    return ok ? n : -1;
+}
+
+// The object numbers that `key` (such as "/Root") is followed by, as references.
+std::vector<int> ReferencesAfter(QByteArrayView text, QByteArrayView key) {
+    std::vector<int> found;
+    qsizetype at = text.indexOf(key);
+    if (at < 0) {
+        return found;
+    }
+    at += key.size();
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '[')) {
+        ++at;
+    }
+    while (at < text.size()) {
+        const int n = NumberAt(text, at);
+        if (n < 0 || !text.sliced(at).startsWith(QByteArray::number(n) + " 0 R")) {
+            break;
+        }
+        found.push_back(n);
+        at += QByteArray::number(n).size() + 4;
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\n')) {
+            ++at;
+        }
+        if (key != "/Kids") {
+            break;
+        }
+    }
+    return found;
+}
+
+std::optional<PdfFile> ReadPdf(const QByteArray& pdf) {
+    PdfFile file;
+    const qsizetype start = pdf.lastIndexOf("startxref");
+    if (start < 0) {
+        return std::nullopt;
+    }
+    const qsizetype xref = NumberAt(pdf, start + 10);
+    if (xref <= 0 || xref >= pdf.size() || !QByteArrayView(pdf).sliced(xref).startsWith("xref\n")) {
+        return std::nullopt;
+    }
+    qsizetype at = pdf.indexOf('\n', xref + 5) + 1; // past "0 N"
+    const qsizetype trailer = pdf.indexOf("trailer", xref);
+    if (at <= 0 || trailer < 0) {
+        return std::nullopt;
+    }
+    for (int n = 0; at + 18 <= trailer; ++n) {
+        const QByteArrayView entry = QByteArrayView(pdf).sliced(at, 18);
+        if (n > 0 && entry.endsWith('n')) {
+            file.objects.push_back({n, entry.first(10).toLongLong(), 0});
+            file.count = n;
+        }
+        at = pdf.indexOf('\n', at) + 1;
+        if (at <= 0) {
+            break;
+        }
+    }
+    std::sort(file.objects.begin(), file.objects.end(),
+              [](const auto& a, const auto& b) { return a.begin < b.begin; });
+    for (std::size_t o = 0; o < file.objects.size(); ++o) {
+        file.objects[o].end = o + 1 < file.objects.size() ? file.objects[o + 1].begin : xref;
+        const PdfFile::Object& object = file.objects[o];
+        if (object.begin <= 0 || object.end <= object.begin ||
+            NumberAt(pdf, object.begin) != object.number) {
+            return std::nullopt;
+        }
+    }
+    const QByteArrayView tail = QByteArrayView(pdf).sliced(trailer);
+    const std::vector<int> root = ReferencesAfter(tail, "/Root");
+    const std::vector<int> info = ReferencesAfter(tail, "/Info");
+    if (root.empty()) {
+        return std::nullopt;
+    }
+    file.root = root[0];
+    file.info = info.empty() ? 0 : info[0];
+    const auto body = [&](int number) -> QByteArrayView {
+        for (const PdfFile::Object& object : file.objects) {
+            if (object.number == number) {
+                return QByteArrayView(pdf).sliced(object.begin, object.end - object.begin);
+            }
+        }
+        return {};
+    };
+    const std::vector<int> pages = ReferencesAfter(body(file.root), "/Pages");
+    if (pages.empty()) {
+        return std::nullopt;
+    }
+    file.pages = pages[0];
+    file.kids = ReferencesAfter(body(file.pages), "/Kids");
+    return file;
+}
+
+// `text` with its references to objects renumbered.
+QByteArray Renumbered(QByteArrayView text, const std::vector<int>& to) {
+    QByteArray out;
+    out.reserve(text.size() + 16);
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9' &&
+            (at == 0 || text[at - 1] == ' ' || text[at - 1] == '\n' || text[at - 1] == '[')) {
+            const int n = NumberAt(text, at);
+            const QByteArray digits = QByteArray::number(n);
+            if (n >= 0 && static_cast<std::size_t>(n) < to.size() && to[n] > 0 &&
+                text.sliced(at + digits.size()).startsWith(" 0 R")) {
+                out += QByteArray::number(to[n]);
+                at += digits.size();
+                continue;
+            }
+        }
+        out += c;
+        ++at;
+    }
+    return out;
+}
+
+// The parts, each a document of some of the pages, made one document: the first part's
+// catalogue and description with the pages of all of them in turn.
+bool JoinPdf(const std::vector<QByteArray>& parts, QIODevice& out) {
+    std::vector<PdfFile> files;
+    for (const QByteArray& part : parts) {
+        std::optional<PdfFile> file = ReadPdf(part);
+        if (!file || file->objects.empty()) {
+            return false;
+        }
+        files.push_back(std::move(*file));
+    }
+    // New numbers: the first part keeps its own, the others follow without their catalogue,
+    // description and page tree.
+    std::vector<std::vector<int>> to(files.size());
+    int next = files[0].count + 1;
+    for (std::size_t p = 0; p < files.size(); ++p) {
+        to[p].assign(static_cast<std::size_t>(files[p].count) + 1, 0);
+        for (const PdfFile::Object& object : files[p].objects) {
+            const int n = object.number;
+            if (p == 0) {
+                to[p][n] = n;
+            } else if (n == files[p].pages) {
+                to[p][n] = files[0].pages;
+            } else if (n != files[p].root && n != files[p].info) {
+                to[p][n] = next++;
+            }
+        }
+    }
+    std::vector<qint64> offsets(static_cast<std::size_t>(next), -1);
+    qint64 written = 0;
+    bool ok = true;
+    const auto write = [&](QByteArrayView bytes) {
+        ok = ok && out.write(bytes.data(), bytes.size()) == bytes.size();
+        written += bytes.size();
+    };
+    write(QByteArrayView(parts[0]).first(files[0].objects.front().begin));
+    for (std::size_t p = 0; p < files.size(); ++p) {
+        const QByteArrayView part(parts[p]);
+        for (const PdfFile::Object& object : files[p].objects) {
+            const int n = to[p][object.number];
+            if (n <= 0 || (p > 0 && object.number == files[p].pages)) {
+                continue;
+            }
+            offsets[static_cast<std::size_t>(n)] = written;
+            const QByteArrayView text = part.sliced(object.begin, object.end - object.begin);
+            if (p == 0 && object.number == files[0].pages) {
+                // The page tree of every part's pages.
+                QByteArray tree = QByteArray::number(n) + " 0 obj\n<<\n/Type /Pages\n/Kids\n[\n";
+                int count = 0;
+                for (std::size_t q = 0; q < files.size(); ++q) {
+                    for (const int kid : files[q].kids) {
+                        tree += QByteArray::number(to[q][kid]) + " 0 R\n";
+                        ++count;
+                    }
+                }
+                tree += "]\n/Count " + QByteArray::number(count) + "\n>>\nendobj\n";
+                write(tree);
+                continue;
+            }
+            if (p == 0) {
+                write(text);
+                continue;
+            }
+            // The dictionary renumbered, a stream after it as it is.
+            const qsizetype stream = text.indexOf(">>\nstream\n");
+            const QByteArrayView dictionary = stream < 0 ? text : text.first(stream);
+            const qsizetype header = dictionary.indexOf(" 0 obj");
+            if (header < 0) {
+                return false;
+            }
+            write(QByteArray::number(n));
+            write(Renumbered(dictionary.sliced(header), to[p]));
+            if (stream >= 0) {
+                write(text.sliced(stream));
+            }
+        }
+    }
+    const qint64 xref = written;
+    QByteArray table = "xref\n0 " + QByteArray::number(next) + "\n0000000000 65535 f \n";
+    for (int n = 1; n < next; ++n) {
+        const qint64 at = offsets[static_cast<std::size_t>(n)];
+        table += at < 0 ? QByteArray("0000000000 65535 f \n")
+                        : QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
+    }
+    table += "trailer\n<<\n/Size " + QByteArray::number(next);
+    if (files[0].info > 0) {
+        table += "\n/Info " + QByteArray::number(files[0].info) + " 0 R";
+    }
+    table += "\n/Root " + QByteArray::number(files[0].root) + " 0 R\n>>\nstartxref\n" +
+             QByteArray::number(xref) + "\n%%EOF\n";
+    write(table);
+    return ok;
+}
+
+// A table of this many pages or more is drawn in parts at once.
+constexpr int kPagesInPart = 64;
+constexpr int kMostParts = 8;
+
+void SetUp(QPdfWriter& pdf, const QString& title) {
+    pdf.setTitle(title);
+    pdf.setCreator(QStringLiteral("rowswap"));
+    pdf.setResolution(600);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+}
+
 } // namespace
 
 PrintLayout LayOut(QPagedPaintDevice& device, const TablePrint& what) {
@@ -657,4 +981,48 @@ bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layou
                          toPage > 0 ? toPage : std::numeric_limits<int>::max());
     painter.end();
     return true;
+}
+
+bool WritePdf(QIODevice& out, const TablePrint& what, const QString& title) {
+    QBuffer nowhere;
+    nowhere.open(QIODevice::WriteOnly);
+    QPdfWriter probe(&nowhere);
+    SetUp(probe, title);
+    const Plan plan = MakePlan(probe, what);
+    const int pages = Paint(probe, what, plan, nullptr, 0, 0);
+    const int parts =
+        std::min({std::max(1, QThread::idealThreadCount()), kMostParts, pages / kPagesInPart});
+    if (parts <= 1) {
+        QPdfWriter pdf(&out);
+        SetUp(pdf, title);
+        PrintLayout layout;
+        return Print(pdf, what, layout);
+    }
+    // Each part on a thread of its own, from the plan made here: the model is read here only.
+    std::vector<QByteArray> bytes(static_cast<std::size_t>(parts));
+    std::vector<char> drawn(static_cast<std::size_t>(parts), 0);
+    std::vector<std::thread> threads;
+    for (int p = 0; p < parts; ++p) {
+        threads.emplace_back([&, p] {
+            QBuffer buffer(&bytes[static_cast<std::size_t>(p)]);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter pdf(&buffer);
+            SetUp(pdf, title);
+            SetMargins(pdf);
+            pdf.setPageOrientation(plan.fit.orientation);
+            QPainter painter;
+            if (!painter.begin(&pdf)) {
+                return;
+            }
+            Paint(pdf, what, plan, &painter, 1 + p * pages / parts, (p + 1) * pages / parts);
+            drawn[static_cast<std::size_t>(p)] = painter.end();
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    if (std::find(drawn.begin(), drawn.end(), 0) != drawn.end()) {
+        return false;
+    }
+    return JoinPdf(bytes, out);
 }

@@ -588,14 +588,9 @@ bool TraceTablePage::Write(Export what, QIODevice& device) {
     }
     const Program& program = *source_.program;
     if (what == Export::Pdf || what == Export::BlankPdf) {
-        QPdfWriter pdf(&device);
-        pdf.setTitle(
+        return WritePdf(
+            device, PrintJob(what == Export::BlankPdf),
             QStringLiteral("Таблица трассировки: %1").arg(QFileInfo(source_.path).fileName()));
-        pdf.setCreator(QStringLiteral("rowswap"));
-        pdf.setResolution(600);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        PrintLayout layout;
-        return Print(pdf, PrintJob(what == Export::BlankPdf), layout);
     }
     TraceTable table(program, *trace);
     table.Hide(hidden_);
