@@ -457,9 +457,8 @@ private:
                     (d + 1 < 10 ? piece.positions[d + 1].x() : all.width) - piece.positions[d].x();
             }
             digits_ = Yes;
-            for (const QString sample :
-                 {QStringLiteral("9876543210"), QStringLiteral("1100"), QStringLiteral("7711"),
-                  QStringLiteral("40414243"), QStringLiteral("9190"), QStringLiteral("1")}) {
+            for (const char* digits : {"9876543210", "1100", "7711", "40414243", "9190", "1"}) {
+                const QString sample = QString::fromLatin1(digits);
                 const Shown shaped = Shape(sample);
                 const std::optional<Shown> put = Digits(sample);
                 bool same = put && shaped.pieces.size() == 1 &&
