@@ -825,8 +825,10 @@ void TraceTablePage::PrintPreview(bool blank) {
     dialog.setWindowTitle(blank ? QStringLiteral("Печать пустой таблицы")
                                 : QStringLiteral("Печать таблицы трассировки"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [job](QPrinter* p) {
+        // Only the pages asked for in the print dialog, when some are.
+        const bool some = p->printRange() == QPrinter::PageRange;
         PrintLayout layout;
-        Print(*p, job, layout);
+        Print(*p, job, layout, some ? p->fromPage() : 1, some ? p->toPage() : 0);
     });
     if (onPreview) {
         onPreview(dialog);
