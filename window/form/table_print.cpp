@@ -16,6 +16,7 @@
 #include <QThread>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -951,9 +952,10 @@ bool JoinPdf(const std::vector<QByteArray>& parts, QIODevice& out) {
     return ok;
 }
 
-// A table of this many pages or more is drawn in parts at once.
+// A long table is drawn in parts at once, each of this many pages at least, on as many threads
+// as there are processors, up to a few.
 constexpr int kPagesInPart = 64;
-constexpr int kMostParts = 8;
+constexpr int kMostWorkers = 8;
 
 void SetUp(QPdfWriter& pdf, const QString& title) {
     pdf.setTitle(title);
@@ -989,20 +991,22 @@ bool WritePdf(QIODevice& out, const TablePrint& what, const QString& title) {
     SetUp(probe, title);
     const Plan plan = MakePlan(probe, what);
     const int pages = Paint(probe, what, plan, nullptr, 0, 0);
-    const int parts =
-        std::min({std::max(1, QThread::idealThreadCount()), kMostParts, pages / kPagesInPart});
-    if (parts <= 1) {
+    const int workers = std::min(std::max(1, QThread::idealThreadCount()), kMostWorkers);
+    // Parts a few times as many as the threads, so that one with the statements' pages, which
+    // take longer, does not keep the rest waiting.
+    const int parts = std::min(workers * 4, pages / kPagesInPart);
+    if (workers <= 1 || parts <= 1) {
         QPdfWriter pdf(&out);
         SetUp(pdf, title);
         PrintLayout layout;
         return Print(pdf, what, layout);
     }
-    // Each part on a thread of its own, from the plan made here: the model is read here only.
+    // The parts drawn on threads from the plan made here: the model is read here only.
     std::vector<QByteArray> bytes(static_cast<std::size_t>(parts));
     std::vector<char> drawn(static_cast<std::size_t>(parts), 0);
-    std::vector<std::thread> threads;
-    for (int p = 0; p < parts; ++p) {
-        threads.emplace_back([&, p] {
+    std::atomic<int> next = 0;
+    const auto work = [&] {
+        for (int p = next++; p < parts; p = next++) {
             QBuffer buffer(&bytes[static_cast<std::size_t>(p)]);
             buffer.open(QIODevice::WriteOnly);
             QPdfWriter pdf(&buffer);
@@ -1015,7 +1019,11 @@ bool WritePdf(QIODevice& out, const TablePrint& what, const QString& title) {
             }
             Paint(pdf, what, plan, &painter, 1 + p * pages / parts, (p + 1) * pages / parts);
             drawn[static_cast<std::size_t>(p)] = painter.end();
-        });
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int w = 0; w < std::min(workers, parts); ++w) {
+        threads.emplace_back(work);
     }
     for (std::thread& thread : threads) {
         thread.join();
