@@ -858,6 +858,29 @@ QByteArray Renumbered(QByteArrayView text, const std::vector<int>& to) {
     return out;
 }
 
+// A dictionary's fonts named as the subsets of a part, with a tag of six capital letters that
+// tells them from the same fonts in the other parts.
+QByteArray Tagged(QByteArray dictionary, std::size_t part) {
+    QByteArray tag = "RWSAAA+";
+    tag[4] = static_cast<char>('A' + part / 26 % 26);
+    tag[5] = static_cast<char>('A' + part % 26);
+    for (const QByteArrayView key :
+         {QByteArrayView("/BaseFont /"), QByteArrayView("/FontName /")}) {
+        for (qsizetype at = dictionary.indexOf(key); at >= 0;
+             at = dictionary.indexOf(key, at + key.size())) {
+            const qsizetype name = at + key.size();
+            const QByteArrayView old = QByteArrayView(dictionary)
+                                           .sliced(name)
+                                           .first(std::min<qsizetype>(7, dictionary.size() - name));
+            const bool tagged = old.size() == 7 && old[6] == '+' &&
+                                std::all_of(old.begin(), old.begin() + 6,
+                                            [](char c) { return c >= 'A' && c <= 'Z'; });
+            dictionary.replace(name, tagged ? 7 : 0, tag);
+        }
+    }
+    return dictionary;
+}
+
 // The parts, each a document of some of the pages, made one document: the first part's
 // catalogue and description with the pages of all of them in turn.
 bool JoinPdf(const std::vector<QByteArray>& parts, QIODevice& out) {
@@ -929,7 +952,9 @@ bool JoinPdf(const std::vector<QByteArray>& parts, QIODevice& out) {
                 return false;
             }
             write(QByteArray::number(n));
-            write(Renumbered(dictionary.sliced(header), to[p]));
+            // Each part's fonts hold the glyphs its pages use: they are told apart by name, as
+            // subsets are, lest a reader take one for the other.
+            write(Tagged(Renumbered(dictionary.sliced(header), to[p]), p));
             if (stream >= 0) {
                 write(text.sliced(stream));
             }
