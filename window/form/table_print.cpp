@@ -531,6 +531,8 @@ int Paint(QPagedPaintDevice& device, const TablePrint& what, const Plan& plan, Q
     const QRectF page = device.pageLayout().paintRect(QPageLayout::Millimeter);
     const double width = page.width(), height = page.height() - kFooterMm;
     const auto at = [&](double mm) { return mm * px; };
+    // The grid at whole device pixels, as the glyphs: 0.04 mm on a PDF page, and shorter in it.
+    const auto dot = [&](double mm) { return std::round(mm * px); };
     int pageNumber = 1;
     bool shown = painter && from <= 1 && 1 <= to; // the page now laid out is drawn
     bool begun = shown;                           // the device has its first page
@@ -651,7 +653,7 @@ int Paint(QPagedPaintDevice& device, const TablePrint& what, const Plan& plan, Q
             // The header: array names over their cells, the rest over both tiers.
             heads.clear();
             const auto head = [&](double x0, double x1, double top, double h, const QString& text) {
-                heads.emplace_back(at(x0), at(top), at(x1 - x0), at(h));
+                heads.emplace_back(QPointF(dot(x0), dot(top)), QPointF(dot(x1), dot(top + h)));
                 auto id = headIds.constFind(text);
                 if (id == headIds.constEnd()) {
                     id = headIds.insert(text, static_cast<std::uint32_t>(headIds.size()));
@@ -703,11 +705,11 @@ int Paint(QPagedPaintDevice& device, const TablePrint& what, const Plan& plan, Q
             // The grid in long lines: one per row and one per column.
             lines.clear();
             for (int r = row; r <= last; ++r) {
-                const double ly = at(top + (r - row) * rowMm);
-                lines.emplace_back(QPointF(0, ly), QPointF(at(left.back()), ly));
+                const double ly = dot(top + (r - row) * rowMm);
+                lines.emplace_back(QPointF(0, ly), QPointF(dot(left.back()), ly));
             }
             for (const double x : left) {
-                lines.emplace_back(QPointF(at(x), at(top)), QPointF(at(x), at(y)));
+                lines.emplace_back(QPointF(dot(x), dot(top)), QPointF(dot(x), dot(y)));
             }
             painter->setPen(grid);
             painter->drawLines(lines.data(), static_cast<int>(lines.size()));
