@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -807,7 +808,10 @@ std::optional<PdfFile> ReadPdf(const QByteArray& pdf) {
         file.objects[o].end = o + 1 < file.objects.size() ? file.objects[o + 1].begin : xref;
         const PdfFile::Object& object = file.objects[o];
         if (object.begin <= 0 || object.end <= object.begin ||
-            NumberAt(pdf, object.begin) != object.number) {
+            NumberAt(pdf, object.begin) != object.number ||
+            !QByteArrayView(pdf)
+                 .sliced(object.begin)
+                 .startsWith(QByteArray::number(object.number) + " 0 obj")) {
             return std::nullopt;
         }
     }
@@ -885,12 +889,15 @@ QByteArray Tagged(QByteArray dictionary, std::size_t part) {
 
 // The parts, each a document of some of the pages, made one document: the first part's
 // catalogue and description with the pages of all of them in turn.
-bool JoinPdf(const std::vector<QByteArray>& parts, QIODevice& out) {
+// Nothing is written when a part is not as QPdfWriter writes it.
+enum class Joined { Written, Unread, NotWritten };
+
+Joined JoinPdf(const std::vector<QByteArray>& parts, QIODevice& out) {
     std::vector<PdfFile> files;
     for (const QByteArray& part : parts) {
         std::optional<PdfFile> file = ReadPdf(part);
         if (!file || file->objects.empty()) {
-            return false;
+            return Joined::Unread;
         }
         files.push_back(std::move(*file));
     }
@@ -950,9 +957,6 @@ bool JoinPdf(const std::vector<QByteArray>& parts, QIODevice& out) {
             const qsizetype stream = text.indexOf(">>\nstream\n");
             const QByteArrayView dictionary = stream < 0 ? text : text.first(stream);
             const qsizetype header = dictionary.indexOf(" 0 obj");
-            if (header < 0) {
-                return false;
-            }
             write(QByteArray::number(n));
             // Each part's fonts hold the glyphs its pages use: they are told apart by name, as
             // subsets are, lest a reader take one for the other.
@@ -976,7 +980,7 @@ bool JoinPdf(const std::vector<QByteArray>& parts, QIODevice& out) {
     table += "\n/Root " + QByteArray::number(files[0].root) + " 0 R\n>>\nstartxref\n" +
              QByteArray::number(xref) + "\n%%EOF\n";
     write(table);
-    return ok;
+    return ok ? Joined::Written : Joined::NotWritten;
 }
 
 // A long table is drawn in parts at once, each of this many pages at least, on as many threads
@@ -1022,11 +1026,14 @@ bool WritePdf(QIODevice& out, const TablePrint& what, const QString& title) {
     // Parts a few times as many as the threads, so that one with the statements' pages, which
     // take longer, does not keep the rest waiting.
     const int parts = std::min(workers * 4, pages / kPagesInPart);
-    if (workers <= 1 || parts <= 1) {
+    const auto inOneGo = [&] {
         QPdfWriter pdf(&out);
         SetUp(pdf, title);
         PrintLayout layout;
         return Print(pdf, what, layout);
+    };
+    if (workers <= 1 || parts <= 1) {
+        return inOneGo();
     }
     // The parts drawn on threads from the plan made here: the model is read here only.
     std::vector<QByteArray> bytes(static_cast<std::size_t>(parts));
@@ -1050,13 +1057,28 @@ bool WritePdf(QIODevice& out, const TablePrint& what, const QString& title) {
     };
     std::vector<std::thread> threads;
     for (int w = 0; w < std::min(workers, parts); ++w) {
-        threads.emplace_back(work);
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: the ones there are share the parts
+        }
+    }
+    if (threads.empty()) {
+        work();
     }
     for (std::thread& thread : threads) {
         thread.join();
     }
     if (std::find(drawn.begin(), drawn.end(), 0) != drawn.end()) {
-        return false;
+        return inOneGo();
     }
-    return JoinPdf(bytes, out);
+    switch (JoinPdf(bytes, out)) {
+    case Joined::Written:
+        return true;
+    case Joined::Unread: // another Qt's way of writing: drawn again, in one go
+        return inOneGo();
+    case Joined::NotWritten:
+        break;
+    }
+    return false;
 }
