@@ -9,6 +9,7 @@
 //   huge one. Goal: at most 20 ms, nothing beside the file dialog.
 // - BM_ExportPdf: the whole table printed to PDF (A4, laid out to the page width, every page
 //   drawn), as «PDF и HTML…» saves it and «Печать…» prints it. Goal: at most 2 s.
+//   ROWSWAP_BENCH_PDF=file.pdf keeps the document for a look at its pages.
 // - BM_Folded: «По проходам» ticked at the run's last step: the rows of the passes made, the
 //   last pass's whole memory worked out and the window repainted. Goal: at most 100 ms.
 #include "appearance.h"
