@@ -172,7 +172,8 @@ BENCHMARK(BM_TableToTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportHtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportSize)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond);
+// Drawn on several threads: timed by the clock, not by the calling thread alone.
+BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Folded)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
