@@ -9,6 +9,7 @@
 //   huge one. Goal: at most 20 ms, nothing beside the file dialog.
 // - BM_ExportPdf: the whole table printed to PDF (A4, laid out to the page width, every page
 //   drawn), as «PDF и HTML…» saves it and «Печать…» prints it. Goal: at most 2 s.
+//   ROWSWAP_BENCH_PDF=file.pdf keeps the document for a look at its pages.
 // - BM_Folded: «По проходам» ticked at the run's last step: the rows of the passes made, the
 //   last pass's whole memory worked out and the window repainted. Goal: at most 100 ms.
 #include "appearance.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -121,12 +123,19 @@ void BM_ExportPdf(benchmark::State& state) {
         return;
     }
     s.timeline->setValue(s.timeline->maximum());
-    qsizetype bytes = 0;
+    QByteArray pdf;
     for (auto _ : state) {
-        bytes = s.form.traceTablePage()->ExportBytes(TraceTablePage::Export::Pdf).size();
-        benchmark::DoNotOptimize(bytes);
+        pdf = s.form.traceTablePage()->ExportBytes(TraceTablePage::Export::Pdf);
+        benchmark::DoNotOptimize(pdf.size());
     }
-    state.counters["MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["MiB"] = static_cast<double>(pdf.size()) / (1024.0 * 1024.0);
+    // ROWSWAP_BENCH_PDF=file keeps the pages for a look.
+    if (const QString keep = qEnvironmentVariable("ROWSWAP_BENCH_PDF"); !keep.isEmpty()) {
+        QFile file(keep);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(pdf);
+        }
+    }
 }
 
 void BM_Folded(benchmark::State& state) {
@@ -163,7 +172,8 @@ BENCHMARK(BM_TableToTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportHtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportSize)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond);
+// Drawn on several threads: timed by the clock, not by the calling thread alone.
+BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Folded)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

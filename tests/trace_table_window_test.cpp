@@ -971,6 +971,70 @@ private slots:
         }
     }
 
+    // A table of a few hundred pages is saved drawn in parts at once and joined: poppler draws
+    // the same pages as from the table printed in one go, and as many; a print of some pages
+    // has those pages only.
+    void longPdfJoined() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+            QSKIP("pdftoppm (poppler-utils) is not installed: the pages are not drawn");
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sum.pas"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{ Задание: сложить числа от 1 до 4000. }\n"
+                   "var s, i: integer;\nbegin\n  s := 0;\n"
+                   "  for i := 1 to 4000 do s := s + i;\n  writeln(s)\nend.\n");
+        file.close();
+        QVERIFY(form_->OpenProgram(path, false));
+        TraceTablePage* t = table();
+        const QString joined = dir.filePath(QStringLiteral("joined.pdf"));
+        QCOMPARE(t->SaveTo(TraceTablePage::Export::Pdf, joined), QString());
+        const auto printed = [&](const QString& name, int from, int to) {
+            QFile out(dir.filePath(name));
+            if (!out.open(QIODevice::WriteOnly)) {
+                return -1;
+            }
+            QPdfWriter pdf(&out);
+            pdf.setResolution(600);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            PrintLayout layout;
+            return Print(pdf, t->PrintJob(false), layout, from, to) ? layout.pages : -1;
+        };
+        const int pages = printed(QStringLiteral("whole.pdf"), 1, 0);
+        QVERIFY2(pages > 150, qPrintable(QString::number(pages)));
+        QVERIFY(printed(QStringLiteral("some.pdf"), 100, 102) == pages);
+        const auto draw = [&](const QString& name) {
+            QProcess poppler;
+            poppler.start(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-r"), QStringLiteral("12"), QStringLiteral("-png"),
+                           dir.filePath(name + QStringLiteral(".pdf")), dir.filePath(name)});
+            std::vector<QImage> images;
+            if (!poppler.waitForFinished(120000) || poppler.exitCode() != 0) {
+                return images;
+            }
+            for (const QString& png :
+                 QDir(dir.path())
+                     .entryList({name + QStringLiteral("-*.png")}, QDir::Files, QDir::Name)) {
+                images.emplace_back(dir.filePath(png));
+            }
+            return images;
+        };
+        const std::vector<QImage> whole = draw(QStringLiteral("whole"));
+        const std::vector<QImage> parts = draw(QStringLiteral("joined"));
+        const std::vector<QImage> some = draw(QStringLiteral("some"));
+        QCOMPARE(int(whole.size()), pages);
+        QCOMPARE(int(parts.size()), pages);
+        for (std::size_t p = 0; p < whole.size(); ++p) {
+            QVERIFY2(!whole[p].isNull() && whole[p] == parts[p],
+                     qPrintable(QStringLiteral("page %1").arg(p + 1)));
+        }
+        QCOMPARE(int(some.size()), 3);
+        for (std::size_t p = 0; p < some.size(); ++p) {
+            QVERIFY2(some[p] == whole[99 + p], qPrintable(QStringLiteral("page %1").arg(100 + p)));
+        }
+    }
+
     // «Столбцы…»: the variables and array cells left out are out of the view, the copy, the
     // CSV (its counted size too), the HTML page and the print; the chooser shows them unticked
     // the next time; another program has every column again.

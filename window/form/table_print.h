@@ -4,6 +4,7 @@
 #include <QString>
 #include <vector>
 
+class QIODevice;
 class QPagedPaintDevice;
 class TraceTableModel;
 
@@ -34,6 +35,12 @@ struct PrintLayout {
 // Chooses the orientation and the size for the device's paper (A4 unless set otherwise) and
 // sets its orientation.
 PrintLayout LayOut(QPagedPaintDevice& device, const TablePrint& what);
-// Paints the pages onto the device, laid out by LayOut first; false when the painter could not
+// Paints the pages onto the device, laid out by LayOut first: pages `fromPage` to `toPage`
+// (counted from 1, 0 for the last), all of them unless asked; false when the painter could not
 // begin (a printer that is not there).
-bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layout);
+bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layout, int fromPage = 1,
+           int toPage = 0);
+// Writes the table as a PDF document on A4 paper, `title` in its description; a long table is
+// drawn in parts at once, one for each processor, and the parts joined page for page. False
+// when it could not be written.
+bool WritePdf(QIODevice& out, const TablePrint& what, const QString& title);

@@ -588,14 +588,9 @@ bool TraceTablePage::Write(Export what, QIODevice& device) {
     }
     const Program& program = *source_.program;
     if (what == Export::Pdf || what == Export::BlankPdf) {
-        QPdfWriter pdf(&device);
-        pdf.setTitle(
+        return WritePdf(
+            device, PrintJob(what == Export::BlankPdf),
             QStringLiteral("Таблица трассировки: %1").arg(QFileInfo(source_.path).fileName()));
-        pdf.setCreator(QStringLiteral("rowswap"));
-        pdf.setResolution(600);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        PrintLayout layout;
-        return Print(pdf, PrintJob(what == Export::BlankPdf), layout);
     }
     TraceTable table(program, *trace);
     table.Hide(hidden_);
@@ -830,8 +825,10 @@ void TraceTablePage::PrintPreview(bool blank) {
     dialog.setWindowTitle(blank ? QStringLiteral("Печать пустой таблицы")
                                 : QStringLiteral("Печать таблицы трассировки"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [job](QPrinter* p) {
+        // Only the pages asked for in the print dialog, when some are.
+        const bool some = p->printRange() == QPrinter::PageRange;
         PrintLayout layout;
-        Print(*p, job, layout);
+        Print(*p, job, layout, some ? p->fromPage() : 1, some ? p->toPage() : 0);
     });
     if (onPreview) {
         onPreview(dialog);
