@@ -155,4 +155,16 @@ std::string Checker::ReadOnlyToVar(const std::string& name, const std::string& p
            param + "»: там её могли бы изменить.";
 }
 
+// The standard functions of the system unit, as the message about an unknown function lists
+// them: «abs, sqr, …, concat».
+std::string StandardFunctionList() {
+    std::string list;
+    for (const StandardName& n : StandardNames()) {
+        if (n.kind == StandardKind::Function) {
+            list += (list.empty() ? "" : ", ") + std::string(n.name);
+        }
+    }
+    return list;
+}
+
 } // namespace rowswap::pascal::checker

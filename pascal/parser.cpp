@@ -892,7 +892,7 @@ private:
             Take();
             Take();
             s->kind = Stmt::Kind::Strings;
-            s->unsupported = "str";
+            s->procedure = Procedure::Str;
             s->writeArgs.push_back(WriteArgument());
             Expect(Tok::Comma, "в str (между числом и строкой)");
             if (Cur().kind != Tok::Identifier) {

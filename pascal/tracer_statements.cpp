@@ -157,10 +157,10 @@ void Tracer::ExecuteStatement(const Stmt& s) {
                 args[k] = v;
             }
         }
-        if (s.unsupported == "clrscr") { // the window's screen starts anew after it
+        if (s.procedure == Procedure::ClrScr) { // the window's screen starts anew after it
             crt_.Clear();
             rec_.ClearScreen();
-        } else if (s.unsupported == "gotoxy") {
+        } else if (s.procedure == Procedure::GotoXY) {
             for (const std::int64_t v : args) {
                 if (v < 1 || v > 255) {
                     Fail("Координата в gotoxy (" + std::to_string(v) +
