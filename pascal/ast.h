@@ -151,11 +151,11 @@ struct Stmt {
         Continue,
         Halt, // halt, halt(code), or exit in the main program
         Case,
-        Crt,         // clrscr, delay, gotoxy, textcolor, textbackground (`procedure`; readArgs)
-        With,        // with r1, r2 do: readArgs the records, body the statement
-        Strings,     // delete, insert, str, val (`procedure`; readArgs the arguments)
-        Files,       // assign, reset, rewrite, append, close, flush (`procedure`; file, readArgs)
-        Unsupported, // a call of something the parser cannot tell; the checker settles it
+        Crt,        // clrscr, delay, gotoxy, textcolor, textbackground (`procedure`; arguments)
+        With,       // with r1, r2 do: records, then body the statement
+        Strings,    // delete, insert, str, val (`procedure`; arguments the arguments)
+        Files,      // assign, reset, rewrite, append, close, flush (`procedure`; file, arguments)
+        Unresolved, // a name, with or without arguments: the checker settles what it calls
     };
     Kind kind = Kind::Empty;
     SourceRange range;            // the step's part: the statement, or its header or condition
@@ -169,12 +169,15 @@ struct Stmt {
     bool overSet = false; // for v in s do: value the set, no limit
     bool newline = false; // writeln, readln
     std::vector<WriteArg> writeArgs;
-    std::vector<std::unique_ptr<Expr>> readArgs;
-    std::vector<std::unique_ptr<Stmt>> body; // Compound, Repeat: the statements; If: then, else;
-                                             // For, While: the body
+    // Read: the variables read into; Crt, Strings, Files: the standard procedure's arguments
+    // (Files: after the file).
+    std::vector<std::unique_ptr<Expr>> arguments;
+    std::vector<std::unique_ptr<Expr>> records; // With: the records, the outermost first
+    std::vector<std::unique_ptr<Stmt>> body;    // Compound, Repeat: the statements; If: then, else;
+                                                // For, While: the body
+    int firstLine = 0;                          // Repeat: the line of repeat, where the loop begins
     int lastLine = 0;                      // the statement's last line (loops: for their colouring)
     int assignLine = 0, assignColumn = 0;  // Assign: where := stands
-    std::string unsupported;               // Unsupported: the name called
     Procedure procedure = Procedure::None; // Crt, Strings, Files: the standard procedure called
     std::vector<CaseLabel> labels;         // Case: the branches' values (value: the selector)
     bool caseElse = false;                 // Case: the last of body is the else part

@@ -411,7 +411,7 @@ void Checker::StringProcedure(Stmt& s, int loop) {
     static const auto isNumber = [](ValueType t) {
         return t == ValueType::Integer || t == ValueType::Real;
     };
-    std::vector<std::unique_ptr<Expr>>& a = s.readArgs;
+    std::vector<std::unique_ptr<Expr>>& a = s.arguments;
     if (s.procedure == Procedure::Str) {
         WriteArg& x = s.writeArgs[0];
         Expression(*x.value);
@@ -542,7 +542,7 @@ void Checker::FileProcedure(Stmt& s, int loop, const StandardName& standard) {
     s.procedure = standard.procedure;
     s.file = std::move(e.args[0]);
     if (count == 2) {
-        s.readArgs.push_back(std::move(e.args[1]));
+        s.arguments.push_back(std::move(e.args[1]));
     }
     AddSite(s, StepKind::Call, loop);
 }

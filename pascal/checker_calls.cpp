@@ -412,7 +412,7 @@ void Checker::CallStatement(Stmt& s, int loop) {
     if (procedure == Procedure::Delete || procedure == Procedure::Insert ||
         procedure == Procedure::Val) {
         s.procedure = procedure;
-        s.readArgs = std::move(e.args);
+        s.arguments = std::move(e.args);
         return StringProcedure(s, loop);
     }
     if (procedure != Procedure::None && standard->unit == StandardUnit::Crt) {
@@ -436,7 +436,7 @@ void Checker::CallStatement(Stmt& s, int loop) {
             if (standard->arguments == ArgumentRule::Integer && a->type != ValueType::Integer) {
                 Fail(a->range.line, a->range.column, "Аргумент «" + lower + "» должен быть целым.");
             }
-            s.readArgs.push_back(std::move(a));
+            s.arguments.push_back(std::move(a));
         }
         s.kind = Stmt::Kind::Crt;
         s.procedure = procedure;

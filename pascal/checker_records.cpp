@@ -250,7 +250,7 @@ void Checker::RecordAssignment(Stmt& s, int loop) {
 // with r do: inside, the fields of r are named alone; r is chosen once, on entry.
 void Checker::With(Stmt& s, int loop) {
     const std::size_t outer = with_.size();
-    for (auto& r : s.readArgs) {
+    for (auto& r : s.records) {
         recordWanted_ = true;
         Expression(*r);
         if (r->recordType < 0 || r->kind == Expr::Kind::Field) {

@@ -567,7 +567,7 @@ private:
             if (Cur().kind != Tok::Identifier) {
                 Fail(Cur(), "После with ожидается запись, а найдено " + Describe(Cur()) + ".");
             }
-            s->readArgs.push_back(Primary());
+            s->records.push_back(Primary());
         } while (Accept(Tok::Comma));
         Expect(Tok::Do, "после записи в with");
         s->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
@@ -782,7 +782,7 @@ private:
         const Token& first = Take();
         auto s = std::make_unique<Stmt>();
         s->kind = Stmt::Kind::Repeat;
-        s->assignLine = first.line; // the loop's first line
+        s->firstLine = first.line;
         StatementList(s->body, Tok::Until, first);
         const Token& until = Take();
         s->value = Expression();
@@ -870,7 +870,7 @@ private:
                             Fail(Cur(), "В read можно читать только в переменные, а найдено " +
                                             Describe(Cur()) + ".");
                         }
-                        s->readArgs.push_back(Primary());
+                        s->arguments.push_back(Primary());
                     } while (Accept(Tok::Comma));
                 }
                 Expect(Tok::RParen, "в конце списка ввода");
@@ -936,8 +936,7 @@ private:
             } else if (Cur().kind == Tok::Colon && Ahead().kind == Tok::Equal) {
                 Fail(Cur(), "Знак присваивания «:=» пишется без пробела между «:» и «=».");
             } else if (target->kind == Expr::Kind::Name || target->kind == Expr::Kind::Call) {
-                s->kind = Stmt::Kind::Unsupported; // a call; the checker says what is wrong
-                s->unsupported = target->name;
+                s->kind = Stmt::Kind::Unresolved; // a call; the checker says what is wrong
                 s->target = std::move(target);
             } else {
                 FailAfterPrevious("После элемента массива ожидается «:=».");

@@ -172,7 +172,7 @@ std::vector<std::pair<Value, CellState>>& Tracer::Arguments(int count) {
 // delete, insert, val and str.
 void Tracer::StringProcedure(const Stmt& s) {
     Open(s.site);
-    const auto& a = s.readArgs;
+    const auto& a = s.arguments;
     if (s.procedure == Procedure::Str) {
         const WriteArg& x = s.writeArgs[0];
         std::optional<int> width, decimals;

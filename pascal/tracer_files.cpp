@@ -268,7 +268,7 @@ void Tracer::FileProcedure(const Stmt& s) {
     const std::uint32_t key = Key(*s.file);
     FileVar& f = FileOf(key);
     if (what == Procedure::Assign) {
-        std::string name = EvalString(*s.readArgs[0]);
+        std::string name = EvalString(*s.arguments[0]);
         // Free Pascal forgets an open file here: what it had not yet written out is lost, as
         // when a file is never closed.
         f = FileVar{};
