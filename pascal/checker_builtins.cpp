@@ -30,10 +30,7 @@ void Checker::InputCall(Expr& e, Builtin b) {
     const StandardName& standard = StandardOf(b);
     const bool crt = standard.unit == StandardUnit::Crt;
     if (crt && !tree_.usesCrt) {
-        Fail(e.range.line, e.range.column,
-             "«" + e.name +
-                 "» — функция модуля crt: добавьте после заголовка программы строку "
-                 "«uses crt;».");
+        Fail(e.range.line, e.range.column, UsesNeeded(e.name, standard));
     }
     const bool ofFile = !crt && e.args.size() == 1 && FileArgument(*e.args[0]);
     if (!e.args.empty() && !ofFile) {
@@ -53,16 +50,13 @@ void Checker::InputCall(Expr& e, Builtin b) {
 void Checker::MathCall(Expr& e, Builtin b) {
     const std::string lower = LowerCase(e.name);
     if (!tree_.usesMath) {
-        Fail(e.range.line, e.range.column,
-             "«" + e.name +
-                 "» — функция модуля math: добавьте после заголовка программы строку "
-                 "«uses math;» (вместе с crt: «uses crt, math;»).");
+        Fail(e.range.line, e.range.column, UsesNeeded(e.name, StandardOf(b)));
     }
     const auto count = static_cast<std::size_t>(StandardOf(b).maxArguments);
     if (e.args.size() != count) {
         Fail(e.range.line, e.range.column,
-             "У функции «" + e.name + "» " + (count == 1 ? "один аргумент" : "два аргумента") +
-                 ", а указано " + std::to_string(e.args.size()) + ".");
+             FunctionArguments(e.name, count == 1 ? "один аргумент" : "два аргумента",
+                               e.args.size()));
     }
     for (auto& a : e.args) {
         Expression(*a);
@@ -86,10 +80,7 @@ void Checker::MathCall(Expr& e, Builtin b) {
 // The functions of sysutils: their arguments and the type of the value.
 void Checker::SysutilsCall(Expr& e, Builtin b) {
     if (!tree_.usesSysutils) {
-        Fail(e.range.line, e.range.column,
-             "«" + e.name +
-                 "» — функция модуля sysutils: добавьте после заголовка программы строку "
-                 "«uses sysutils;» (вместе с другими: «uses crt, sysutils;»).");
+        Fail(e.range.line, e.range.column, UsesNeeded(e.name, StandardOf(b)));
     }
     e.builtin = b;
     if (b == Builtin::Format) {
@@ -116,8 +107,7 @@ void Checker::SysutilsCall(Expr& e, Builtin b) {
     }
     if (e.args.size() != 1) {
         Fail(e.range.line, e.range.column,
-             "У функции «" + e.name + "» один аргумент, а указано " +
-                 std::to_string(e.args.size()) + ".");
+             FunctionArguments(e.name, "один аргумент", e.args.size()));
     }
     Expr& a = *e.args[0];
     Expression(a);
@@ -251,8 +241,7 @@ Variable Checker::BoundType(const Expr& a, const Meaning& m, bool high) {
 void Checker::Bound(Expr& e, const std::string& lower) {
     if (e.args.size() != 1) {
         Fail(e.range.line, e.range.column,
-             "У функции «" + e.name + "» один аргумент, а указано " +
-                 std::to_string(e.args.size()) + ".");
+             FunctionArguments(e.name, "один аргумент", e.args.size()));
     }
     Expr& a = *e.args[0];
     const bool high = lower == "high";
@@ -311,11 +300,11 @@ void Checker::TextCall(Expr& e, Builtin b) {
     const auto wanted = static_cast<std::size_t>(standard.maxArguments);
     if (n < fewest || (standard.maxArguments >= 0 && n > wanted)) {
         Fail(e.range.line, e.range.column,
-             "У функции «" + e.name + "» " +
-                 (standard.maxArguments < 0
-                      ? std::string("хотя бы один аргумент")
-                      : CountOf(wanted, "аргумент", "аргумента", "аргументов")) +
-                 ", а указано " + std::to_string(n) + ".");
+             FunctionArguments(e.name,
+                               standard.maxArguments < 0
+                                   ? std::string("хотя бы один аргумент")
+                                   : CountOf(wanted, "аргумент", "аргумента", "аргументов"),
+                               n));
     }
     for (auto& a : e.args) {
         Expression(*a);

@@ -61,8 +61,7 @@ void Checker::Call(Expr& e) {
     }
     if (e.args.size() != 1) {
         Fail(e.range.line, e.range.column,
-             "У функции «" + e.name + "» один аргумент, а указано " +
-                 std::to_string(e.args.size()) + ".");
+             FunctionArguments(e.name, "один аргумент", e.args.size()));
     }
     Expression(*e.args[0]);
     e.builtin = *b;
@@ -184,9 +183,7 @@ void Checker::Argument(Expr& a, const Variable& param, const Routine& r) {
             Fail(line, column, ReadOnlyToVar(var.name, param.name));
         }
         if (param.passing == Passing::Var && var.passing == Passing::Const) {
-            Fail(line, column,
-                 "«" + var.name + "» — const-параметр, его нельзя передать как var-параметр «" +
-                     param.name + "»: там его могли бы изменить.");
+            Fail(line, column, ConstToVar(var.name, param.name));
         }
         a.kind = Expr::Kind::Variable;
         a.variable = m.index;
@@ -284,9 +281,7 @@ void Checker::Argument(Expr& a, const Variable& param, const Routine& r) {
             Fail(line, column, ReadOnlyToVar(var.name, param.name));
         }
         if (var.passing == Passing::Const) {
-            Fail(line, column,
-                 "«" + var.name + "» — const-параметр, его нельзя передать как var-параметр «" +
-                     param.name + "»: там его могли бы изменить.");
+            Fail(line, column, ConstToVar(var.name, param.name));
         }
         if (a.kind == Expr::Kind::Variable && IsForVariable(a)) {
             Fail(line, column,
@@ -418,10 +413,7 @@ void Checker::CallStatement(Stmt& s, int loop) {
     if (procedure != Procedure::None && standard->unit == StandardUnit::Crt) {
         const int count = standard->maxArguments;
         if (!tree_.usesCrt) {
-            Fail(e.range.line, e.range.column,
-                 "«" + e.name +
-                     "» — процедура модуля crt: добавьте после заголовка программы "
-                     "строку «uses crt;».");
+            Fail(e.range.line, e.range.column, UsesNeeded(e.name, *standard));
         }
         if (static_cast<int>(e.args.size()) != count) {
             Fail(e.range.line, e.range.column,

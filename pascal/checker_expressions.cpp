@@ -312,9 +312,7 @@ void Checker::StringIndex(Expr& e, const Meaning& m) {
     }
     Expression(*index);
     if (index->type != ValueType::Integer) {
-        Fail(index->range.line, index->range.column,
-             "Номер символа в строке должен быть целым, а здесь " +
-                 std::string(TypeName(index->type)) + ".");
+        Fail(index->range.line, index->range.column, CharIndexNotInteger(index->type));
     }
     e.args.clear();
     e.args.push_back(std::move(whole));

@@ -34,6 +34,13 @@ const char* TypeName(ValueType t);
 const char* TypeAccusative(ValueType t);
 // The standard functions of the system unit, for the message about an unknown one.
 std::string StandardFunctionList();
+// Messages given in more than one place (checker_messages.cpp).
+std::string FunctionArguments(const std::string& name, const std::string& wanted,
+                              std::size_t given);
+std::string UsesNeeded(const std::string& name, const StandardName& standard);
+std::string ConstToVar(const std::string& name, const std::string& param);
+std::string CharIndexNotInteger(ValueType t);
+std::string EmptyCaseRange(const std::string& from, const std::string& to);
 
 inline bool IsText(ValueType t) {
     return t == ValueType::String || t == ValueType::Char;

@@ -350,9 +350,8 @@ void Checker::StringCase(Stmt& s) {
             label.toText = label.fromText;
         } else if (label.fromText > label.toText) {
             Fail(label.low->range.line, label.low->range.column,
-                 "Диапазон варианта case " + StringText(label.fromText.substr(0, 40)) + ".." +
-                     StringText(label.toText.substr(0, 40)) +
-                     " пуст: первое значение больше второго.");
+                 EmptyCaseRange(StringText(label.fromText.substr(0, 40)),
+                                StringText(label.toText.substr(0, 40))));
         }
         for (const CaseLabel& other : s.labels) {
             if (&other == &label) {
@@ -424,8 +423,7 @@ void Checker::IntegerLabel(Stmt& s, CaseLabel& label) {
             label.to = label.from;
         } else if (label.from > label.to) {
             Fail(label.low->range.line, label.low->range.column,
-                 "Диапазон варианта case " + shown(label.from) + ".." + shown(label.to) +
-                     " пуст: первое значение больше второго.");
+                 EmptyCaseRange(shown(label.from), shown(label.to)));
         }
         for (const CaseLabel& other : s.labels) {
             if (&other == &label) {
