@@ -216,10 +216,9 @@ void Checker::Argument(Expr& a, const Variable& param, const Routine& r) {
             Fail(line, column,
                  who + " передаётся по ссылке (var): нужна переменная или элемент массива.");
         }
-        if (param.file != VariableOf(a).file) {
-            Fail(line, column,
-                 who + (param.file ? " — файл (text), а «" + a.name + "» — не файл."
-                                   : " — не файл, а «" + a.name + "» — файл (text)."));
+        // A file variable where no file is wanted is refused as it is named (Name).
+        if (param.file && !VariableOf(a).file) {
+            Fail(line, column, who + " — файл (text), а «" + a.name + "» — не файл.");
         }
         if (a.type != param.type) {
             Fail(line, column,

@@ -6,21 +6,78 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace rowswap::pascal;
 
 namespace {
 
-std::string Page() {
-    std::ifstream in(ROWSWAP_SOURCE_DIR "/docs/language.md", std::ios::binary);
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream all;
     all << in.rdbuf();
     return all.str();
+}
+
+std::string Page() {
+    return Slurp(ROWSWAP_SOURCE_DIR "/docs/language.md");
+}
+
+std::string Said(const std::string& text) {
+    const CompileResult c = Compile(text);
+    return c.ok ? std::string("(compiled)")
+                : std::to_string(c.error.line) + ":" + std::to_string(c.error.column) + " " +
+                      c.error.message;
+}
+
+std::size_t Letters(const std::string& s) {
+    return static_cast<std::size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The texts of a source file's string literals, those written one after another joined, as the
+// compiler joins them; comments left out.
+std::vector<std::string> Literals(const std::string& code) {
+    std::vector<std::string> found;
+    std::string current;
+    bool open = false; // a literal, or literals only blanks apart, being read
+    for (std::size_t k = 0; k < code.size(); ++k) {
+        const char c = code[k];
+        if (c == '/' && k + 1 < code.size() && code[k + 1] == '/') {
+            k = code.find('\n', k);
+            if (k == std::string::npos) {
+                break;
+            }
+            continue;
+        }
+        if (c == '\'' && k + 2 < code.size()) { // a char literal, '"' among them
+            k = code.find('\'', k + (code[k + 1] == '\\' ? 3 : 2));
+            continue;
+        }
+        if (c == '"') {
+            for (++k; k < code.size() && code[k] != '"'; ++k) {
+                if (code[k] == '\\' && k + 1 < code.size()) {
+                    ++k;
+                }
+                current += code[k];
+            }
+            open = true;
+            continue;
+        }
+        if (open && c != ' ' && c != '\n') {
+            found.push_back(std::move(current));
+            current.clear();
+            open = false;
+        }
+    }
+    return found;
 }
 
 // The part of the page from a heading to the next heading of its level.
@@ -87,6 +144,45 @@ TEST(LanguagePage, EachBeginnerMistakeGivesTheMessageShownWhereShown) {
             << lines;
     }
     EXPECT_GT(examples, 0) << "the section's examples were not found";
+}
+
+// Each program of 3.1 is one line; its message points into that line.
+TEST(LanguagePage, EachOtherMessageIsWhatItsProgramGives) {
+    const std::string section = Section(Page(), "### 3.1 The checker's other messages");
+    const std::regex row("\\n\\| `([^`]*)` \\| `(\\d+:\\d+)` `([^`]*)` \\|");
+    int rows = 0;
+    for (auto it = std::sregex_iterator(section.begin(), section.end(), row);
+         it != std::sregex_iterator(); ++it) {
+        ++rows;
+        EXPECT_EQ(Said(std::string((*it)[1]) + "\n"),
+                  std::string((*it)[2]) + " " + std::string((*it)[3]))
+            << (*it)[1];
+    }
+    EXPECT_GT(rows, 0) << "the section's table was not found";
+}
+
+// Every piece of text the checker's messages are built from is on the page: a message added to
+// the checker is shown there too. (Pieces under 15 letters are words a message puts in: «целое».)
+TEST(LanguagePage, ShowsEveryMessageOfTheChecker) {
+    const std::string page = Page();
+    int checked = 0;
+    for (const auto& file : std::filesystem::directory_iterator(ROWSWAP_SOURCE_DIR "/pascal")) {
+        const std::string name = file.path().filename().string();
+        if (name.rfind("checker", 0) != 0 || file.path().extension() != ".cpp") {
+            continue;
+        }
+        for (std::string piece : Literals(Slurp(file.path()))) {
+            const bool russian =
+                piece.find("\xD0") != std::string::npos || piece.find("\xD1") != std::string::npos;
+            piece.erase(0, piece.find_first_not_of(' '));
+            piece.erase(piece.find_last_not_of(' ') + 1);
+            if (russian && Letters(piece) >= 15) {
+                ++checked;
+                EXPECT_NE(page.find(piece), std::string::npos) << name << ": " << piece;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0) << "no message was found in the checker's files";
 }
 
 // The lists of names the page gives are the table's: a name added to one and not the other is
