@@ -496,15 +496,14 @@ bool Checker::FileArgument(Expr& e) {
 // assign(f, name), reset(f), rewrite(f), append(f), close(f), flush(f).
 void Checker::FileProcedure(Stmt& s, int loop, const StandardName& standard) {
     Expr& e = *s.target;
-    const std::string name(StandardOf(standard.procedure).name); // assignfile: assign
+    const bool assign = standard.procedure == Procedure::Assign; // assignfile too
     const auto count = static_cast<std::size_t>(standard.maxArguments);
     if (e.args.size() != count) {
         Fail(e.range.line, e.range.column,
-             name == "assign"
-                 ? std::string("assign связывает файловую переменную с именем файла: "
-                               "assign(f, 'input.txt').")
-                 : "У «" + LowerCase(e.name) +
-                       "» один аргумент — файловая переменная: " + LowerCase(e.name) + "(f).");
+             assign ? std::string("assign связывает файловую переменную с именем файла: "
+                                  "assign(f, 'input.txt').")
+                    : "У «" + LowerCase(e.name) +
+                          "» один аргумент — файловая переменная: " + LowerCase(e.name) + "(f).");
     }
     if (!FileArgument(*e.args[0])) {
         if (e.args[0]->kind == Expr::Kind::Name &&
@@ -515,7 +514,7 @@ void Checker::FileProcedure(Stmt& s, int loop, const StandardName& standard) {
              "Первым в «" + LowerCase(e.name) +
                  "» пишется файловая переменная: объявите её, var f: text;.");
     }
-    if (name == "assign") {
+    if (assign) {
         Expression(*e.args[1]);
         if (!IsText(e.args[1]->type)) {
             Fail(e.args[1]->range.line, e.args[1]->range.column,

@@ -22,8 +22,12 @@ void Checker::Call(Expr& e) {
         if (auto b = StandardFunction(lower, StandardKind::SysutilsFunction)) {
             return SysutilsCall(e, *b);
         }
-        if (lower == "low" || lower == "high" ||
-            (lower == "length" && e.args.size() == 1 && ArrayArgument(*e.args[0]))) {
+        const StandardName* standard = FindStandard(lower);
+        const bool bound = standard != nullptr && standard->kind == StandardKind::Bound;
+        const bool arrayLength = standard != nullptr && standard->kind == StandardKind::Function &&
+                                 standard->function == Builtin::Length && e.args.size() == 1 &&
+                                 ArrayArgument(*e.args[0]);
+        if (bound || arrayLength) {
             return Bound(e, lower);
         }
         if (auto b = StandardFunction(lower, StandardKind::InputFunction)) {
@@ -451,11 +455,12 @@ void Checker::CallStatement(Stmt& s, int loop) {
     }
     if (procedure == Procedure::Halt || (procedure == Procedure::Exit && routine_ < 0)) {
         if (e.kind == Expr::Kind::Call && !e.args.empty()) {
-            if (lower == "exit" || e.args.size() != 1) {
+            if (procedure == Procedure::Exit || e.args.size() != 1) {
                 Fail(e.range.line, e.range.column,
-                     lower == "exit" ? "exit в основной программе пишется без значения: он просто "
-                                       "заканчивает программу."
-                                     : "У halt одно значение: код завершения, halt(1).");
+                     procedure == Procedure::Exit
+                         ? "exit в основной программе пишется без значения: он просто "
+                           "заканчивает программу."
+                         : "У halt одно значение: код завершения, halt(1).");
             }
             s.value = std::move(e.args[0]);
             Expression(*s.value);
