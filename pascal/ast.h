@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builtins.h"
 #include "lexer.h"
 #include "program.h"
 #include "trace.h"
@@ -44,71 +45,6 @@ enum class Op : std::uint8_t {
     Shr32U,
     ShlQ, // of a qword: 64 bits without a sign, past int64's range an error
     In,   // x in s with a set that is not written out: args x and the set (sets.cpp)
-};
-
-enum class Builtin : std::uint8_t {
-    Abs,
-    Sqr,
-    Sqrt,
-    Odd,
-    Trunc,
-    Round,
-    Random,
-    Sin,
-    Cos,
-    Arctan,
-    Exp,
-    Ln,
-    Frac,
-    Int,
-    // The input (no argument): whether it has ended, whether its line has; the seek forms skip
-    // blanks first.
-    Eof,
-    Eoln,
-    SeekEof,
-    SeekEoln,
-    // Of crt, on the input: the next character, and whether one is there to take.
-    ReadKey,
-    KeyPressed,
-    // Of the math unit.
-    Tan,
-    Log10,
-    Log2,
-    Ceil,
-    Floor,
-    Max, // of two arguments
-    Min,
-    Power,
-    Arcsin, // the rest of math (math_unit.cpp), Arcsin … RadToDeg
-    Arccos,
-    Arctan2,
-    Sign,
-    Hypot,
-    Cotan,
-    Logn,
-    DegToRad,
-    RadToDeg,
-    // on chars and strings (string_routines.cpp)
-    Ord,
-    Chr,
-    Succ,
-    Pred,
-    Upcase,
-    Lowercase,
-    Length,
-    Copy,
-    Pos,
-    Concat,
-    // Of the sysutils unit (sysutils_unit.cpp), IntToStr … Format.
-    IntToStr,
-    StrToInt,
-    FloatToStr,
-    StrToFloat,
-    Trim,
-    TrimLeft,
-    TrimRight,
-    UpperCaseS,
-    Format, // args: the format, then the values of its list [a, b, …]
 };
 
 struct Expr {
@@ -215,11 +151,11 @@ struct Stmt {
         Continue,
         Halt, // halt, halt(code), or exit in the main program
         Case,
-        Crt,         // clrscr, delay, gotoxy, textcolor, textbackground: steps with no effect
-        With,        // with r1, r2 do: readArgs the records, body the statement
-        Strings,     // delete, insert, str, val (`unsupported` names it; readArgs the arguments)
-        Files,       // assign, reset, rewrite, append, close, flush (`unsupported`; file, readArgs)
-        Unsupported, // a call of something the parser cannot tell; the checker settles it
+        Crt,        // clrscr, delay, gotoxy, textcolor, textbackground (`procedure`; arguments)
+        With,       // with r1, r2 do: records, then body the statement
+        Strings,    // delete, insert, str, val (`procedure`; arguments the arguments)
+        Files,      // assign, reset, rewrite, append, close, flush (`procedure`; file, arguments)
+        Unresolved, // a name, with or without arguments: the checker settles what it calls
     };
     Kind kind = Kind::Empty;
     SourceRange range;            // the step's part: the statement, or its header or condition
@@ -233,15 +169,19 @@ struct Stmt {
     bool overSet = false; // for v in s do: value the set, no limit
     bool newline = false; // writeln, readln
     std::vector<WriteArg> writeArgs;
-    std::vector<std::unique_ptr<Expr>> readArgs;
-    std::vector<std::unique_ptr<Stmt>> body; // Compound, Repeat: the statements; If: then, else;
-                                             // For, While: the body
-    int lastLine = 0;                     // the statement's last line (loops: for their colouring)
-    int assignLine = 0, assignColumn = 0; // Assign: where := stands
-    std::string unsupported;              // Unsupported, Crt: the name called
-    std::vector<CaseLabel> labels;        // Case: the branches' values (value: the selector)
-    bool caseElse = false;                // Case: the last of body is the else part
-    std::uint8_t checks = kDefaultChecks; // the switches ({$R-}, {$B+}) where it begins
+    // Read: the variables read into; Crt, Strings, Files: the standard procedure's arguments
+    // (Files: after the file).
+    std::vector<std::unique_ptr<Expr>> arguments;
+    std::vector<std::unique_ptr<Expr>> records; // With: the records, the outermost first
+    std::vector<std::unique_ptr<Stmt>> body;    // Compound, Repeat: the statements; If: then, else;
+                                                // For, While: the body
+    int firstLine = 0;                          // Repeat: the line of repeat, where the loop begins
+    int lastLine = 0;                      // the statement's last line (loops: for their colouring)
+    int assignLine = 0, assignColumn = 0;  // Assign: where := stands
+    Procedure procedure = Procedure::None; // Crt, Strings, Files: the standard procedure called
+    std::vector<CaseLabel> labels;         // Case: the branches' values (value: the selector)
+    bool caseElse = false;                 // Case: the last of body is the else part
+    std::uint8_t checks = kDefaultChecks;  // the switches ({$R-}, {$B+}) where it begins
     // Read, Write, Files: the text file named first (a Variable, or a Literal of kStandardInput
     // or kStandardOutput), or none for the standard input and output.
     std::unique_ptr<Expr> file;

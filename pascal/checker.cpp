@@ -100,11 +100,8 @@ Meaning Checker::Lookup(const std::string& lower) const {
 
 // Names the program may not reuse: the words of the standard procedures and functions.
 bool Checker::IsStandardName(const std::string& lower) {
-    static const char* const names[] = {"write", "writeln", "read",    "readln",    "inc",
-                                        "dec",   "abs",     "sqr",     "sqrt",      "odd",
-                                        "trunc", "round",   "random",  "randomize", "true",
-                                        "false", "integer", "longint", "real",      "boolean"};
-    return std::find(std::begin(names), std::end(names), lower) != std::end(names);
+    const StandardName* n = FindStandard(lower);
+    return n != nullptr && n->reserved;
 }
 
 void Checker::Declare(const std::string& name, int line, int column) {
@@ -205,6 +202,7 @@ int Checker::AddSite(Stmt& s, StepKind kind, int loop) {
     site.range = s.range;
     site.kind = kind;
     site.loop = loop;
+    site.procedure = s.procedure;
     site.routine = routine_;
     s.site = static_cast<int>(p_.sites.size());
     p_.sites.push_back(site);

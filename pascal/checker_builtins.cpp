@@ -4,94 +4,33 @@
 
 namespace rowswap::pascal::checker {
 
-// What crt has that is not supported here: a function, a procedure, a variable or a
-// constant; nullptr for any other name.
-const char* Checker::CrtUnsupported(const std::string& lower) {
-    static const std::pair<const char*, const char*> list[] = {
-        {"wherex", "функция"},      {"wherey", "функция"},       {"window", "процедура"},
-        {"highvideo", "процедура"}, {"lowvideo", "процедура"},   {"normvideo", "процедура"},
-        {"insline", "процедура"},   {"delline", "процедура"},    {"textmode", "процедура"},
-        {"assigncrt", "процедура"}, {"textattr", "переменная"},  {"checkbreak", "переменная"},
-        {"checkeof", "переменная"}, {"checksnow", "переменная"}, {"directvideo", "переменная"},
-        {"lastmode", "переменная"}, {"windmin", "переменная"},   {"windmax", "переменная"},
-        {"windminx", "переменная"}, {"windminy", "переменная"},  {"windmaxx", "переменная"},
-        {"windmaxy", "переменная"}, {"blink", "константа"},      {"bw40", "константа"},
-        {"co40", "константа"},      {"bw80", "константа"},       {"co80", "константа"},
-        {"mono", "константа"},      {"c40", "константа"},        {"c80", "константа"},
-        {"font8x8", "константа"},
-    };
-    for (const auto& [name, kind] : list) {
-        if (lower == name) {
-            return kind;
-        }
-    }
-    return nullptr;
-}
-
 // A name of crt that is not supported, where the program has no name of its own like it.
 void Checker::RefuseUnsupportedCrt(const Expr& e, const std::string& lower) {
-    if (const char* kind = CrtUnsupported(lower)) {
+    if (const StandardName* n = FindStandard(lower);
+        n != nullptr && n->kind == StandardKind::Refused) {
         Fail(e.range.line, e.range.column,
-             "«" + e.name + "» — " + kind +
+             "«" + e.name + "» — " + std::string(n->refusedAs) +
                  " модуля crt, она здесь не поддерживается: из crt можно clrscr, clreol, "
                  "gotoxy, delay, textcolor и textbackground с цветами, cursoron, cursoroff, "
                  "sound, nosound, readkey и keypressed.");
     }
 }
 
-std::optional<Builtin> Checker::FindBuiltin(const std::string& lower) {
-    static const std::pair<const char*, Builtin> builtins[] = {
-        {"abs", Builtin::Abs},       {"sqr", Builtin::Sqr},
-        {"sqrt", Builtin::Sqrt},     {"odd", Builtin::Odd},
-        {"trunc", Builtin::Trunc},   {"round", Builtin::Round},
-        {"random", Builtin::Random}, {"sin", Builtin::Sin},
-        {"cos", Builtin::Cos},       {"arctan", Builtin::Arctan},
-        {"exp", Builtin::Exp},       {"ln", Builtin::Ln},
-        {"frac", Builtin::Frac},     {"int", Builtin::Int},
-        {"ord", Builtin::Ord},       {"chr", Builtin::Chr},
-        {"succ", Builtin::Succ},     {"pred", Builtin::Pred},
-        {"upcase", Builtin::Upcase}, {"lowercase", Builtin::Lowercase},
-        {"length", Builtin::Length}, {"copy", Builtin::Copy},
-        {"pos", Builtin::Pos},       {"concat", Builtin::Concat}};
-    for (const auto& [n, b] : builtins) {
-        if (lower == n) {
-            return b;
-        }
+// A standard function of that kind, by its name (lower case).
+std::optional<Builtin> Checker::StandardFunction(const std::string& lower, StandardKind kind) {
+    const StandardName* n = FindStandard(lower);
+    if (n == nullptr || n->kind != kind) {
+        return std::nullopt;
     }
-    return std::nullopt;
-}
-
-// eof, eoln and Free Pascal's seekeof, seekeoln, which skip blanks (and line ends) first.
-std::optional<Builtin> Checker::InputFunction(const std::string& lower) {
-    if (lower == "eof") {
-        return Builtin::Eof;
-    }
-    if (lower == "eoln") {
-        return Builtin::Eoln;
-    }
-    if (lower == "seekeof") {
-        return Builtin::SeekEof;
-    }
-    if (lower == "seekeoln") {
-        return Builtin::SeekEoln;
-    }
-    if (lower == "readkey") {
-        return Builtin::ReadKey;
-    }
-    if (lower == "keypressed") {
-        return Builtin::KeyPressed;
-    }
-    return std::nullopt;
+    return n->function;
 }
 
 // eof, eoln, readkey, keypressed: a function of the input without arguments.
 void Checker::InputCall(Expr& e, Builtin b) {
-    const bool crt = b == Builtin::ReadKey || b == Builtin::KeyPressed;
+    const StandardName& standard = StandardOf(b);
+    const bool crt = standard.unit == StandardUnit::Crt;
     if (crt && !tree_.usesCrt) {
-        Fail(e.range.line, e.range.column,
-             "«" + e.name +
-                 "» — функция модуля crt: добавьте после заголовка программы строку "
-                 "«uses crt;».");
+        Fail(e.range.line, e.range.column, UsesNeeded(e.name, standard));
     }
     const bool ofFile = !crt && e.args.size() == 1 && FileArgument(*e.args[0]);
     if (!e.args.empty() && !ofFile) {
@@ -104,40 +43,20 @@ void Checker::InputCall(Expr& e, Builtin b) {
     }
     e.kind = Expr::Kind::Call;
     e.builtin = b;
-    e.type = b == Builtin::ReadKey ? ValueType::Char : ValueType::Boolean;
+    e.type = standard.result == ResultRule::Char ? ValueType::Char : ValueType::Boolean;
     p_.readsInput = p_.readsInput || (b != Builtin::KeyPressed && !ofFile);
-}
-
-// The functions of the math unit a school program uses.
-std::optional<Builtin> Checker::MathFunction(const std::string& lower) {
-    static const std::pair<const char*, Builtin> functions[] = {
-        {"tan", Builtin::Tan},   {"log10", Builtin::Log10}, {"log2", Builtin::Log2},
-        {"ceil", Builtin::Ceil}, {"floor", Builtin::Floor}, {"max", Builtin::Max},
-        {"min", Builtin::Min},   {"power", Builtin::Power}};
-    for (const auto& [n, b] : functions) {
-        if (lower == n) {
-            return b;
-        }
-    }
-    return MoreMathFunction(lower);
 }
 
 void Checker::MathCall(Expr& e, Builtin b) {
     const std::string lower = LowerCase(e.name);
     if (!tree_.usesMath) {
-        Fail(e.range.line, e.range.column,
-             "«" + e.name +
-                 "» — функция модуля math: добавьте после заголовка программы строку "
-                 "«uses math;» (вместе с crt: «uses crt, math;»).");
+        Fail(e.range.line, e.range.column, UsesNeeded(e.name, StandardOf(b)));
     }
-    const std::size_t count = b == Builtin::Max || b == Builtin::Min || b == Builtin::Power ||
-                                      (IsMoreMath(b) && MoreMathArguments(b) == 2)
-                                  ? 2
-                                  : 1;
+    const auto count = static_cast<std::size_t>(StandardOf(b).maxArguments);
     if (e.args.size() != count) {
         Fail(e.range.line, e.range.column,
-             "У функции «" + e.name + "» " + (count == 1 ? "один аргумент" : "два аргумента") +
-                 ", а указано " + std::to_string(e.args.size()) + ".");
+             FunctionArguments(e.name, count == 1 ? "один аргумент" : "два аргумента",
+                               e.args.size()));
     }
     for (auto& a : e.args) {
         Expression(*a);
@@ -161,10 +80,7 @@ void Checker::MathCall(Expr& e, Builtin b) {
 // The functions of sysutils: their arguments and the type of the value.
 void Checker::SysutilsCall(Expr& e, Builtin b) {
     if (!tree_.usesSysutils) {
-        Fail(e.range.line, e.range.column,
-             "«" + e.name +
-                 "» — функция модуля sysutils: добавьте после заголовка программы строку "
-                 "«uses sysutils;» (вместе с другими: «uses crt, sysutils;»).");
+        Fail(e.range.line, e.range.column, UsesNeeded(e.name, StandardOf(b)));
     }
     e.builtin = b;
     if (b == Builtin::Format) {
@@ -191,8 +107,7 @@ void Checker::SysutilsCall(Expr& e, Builtin b) {
     }
     if (e.args.size() != 1) {
         Fail(e.range.line, e.range.column,
-             "У функции «" + e.name + "» один аргумент, а указано " +
-                 std::to_string(e.args.size()) + ".");
+             FunctionArguments(e.name, "один аргумент", e.args.size()));
     }
     Expr& a = *e.args[0];
     Expression(a);
@@ -326,8 +241,7 @@ Variable Checker::BoundType(const Expr& a, const Meaning& m, bool high) {
 void Checker::Bound(Expr& e, const std::string& lower) {
     if (e.args.size() != 1) {
         Fail(e.range.line, e.range.column,
-             "У функции «" + e.name + "» один аргумент, а указано " +
-                 std::to_string(e.args.size()) + ".");
+             FunctionArguments(e.name, "один аргумент", e.args.size()));
     }
     Expr& a = *e.args[0];
     const bool high = lower == "high";
@@ -381,14 +295,16 @@ void Checker::Bound(Expr& e, const std::string& lower) {
 void Checker::TextCall(Expr& e, Builtin b) {
     e.builtin = b;
     const std::size_t n = e.args.size();
-    const bool twoOrThree = b == Builtin::Copy;
-    const std::size_t wanted = b == Builtin::Pos ? 2 : b == Builtin::Copy ? 3 : 1;
-    if (b == Builtin::Concat ? n == 0 : (n != wanted && !(twoOrThree && n == 2))) {
+    const StandardName& standard = StandardOf(b);
+    const auto fewest = static_cast<std::size_t>(standard.minArguments);
+    const auto wanted = static_cast<std::size_t>(standard.maxArguments);
+    if (n < fewest || (standard.maxArguments >= 0 && n > wanted)) {
         Fail(e.range.line, e.range.column,
-             "У функции «" + e.name + "» " +
-                 (b == Builtin::Concat ? std::string("хотя бы один аргумент")
-                                       : CountOf(wanted, "аргумент", "аргумента", "аргументов")) +
-                 ", а указано " + std::to_string(n) + ".");
+             FunctionArguments(e.name,
+                               standard.maxArguments < 0
+                                   ? std::string("хотя бы один аргумент")
+                                   : CountOf(wanted, "аргумент", "аргумента", "аргументов"),
+                               n));
     }
     for (auto& a : e.args) {
         Expression(*a);
@@ -455,7 +371,7 @@ void Checker::TextCall(Expr& e, Builtin b) {
 // delete(s, i, n), insert(t, s, i), val(s, x, code), str(x:w:d, s): steps that change
 // their string or number variables.
 void Checker::StringProcedure(Stmt& s, int loop) {
-    const std::string& name = s.unsupported;
+    const std::string name(StandardOf(s.procedure).name);
     const auto integer = [&](Expr& a, const char* what) {
         Expression(a);
         if (a.type != ValueType::Integer) {
@@ -484,8 +400,8 @@ void Checker::StringProcedure(Stmt& s, int loop) {
     static const auto isNumber = [](ValueType t) {
         return t == ValueType::Integer || t == ValueType::Real;
     };
-    std::vector<std::unique_ptr<Expr>>& a = s.readArgs;
-    if (name == "str") {
+    std::vector<std::unique_ptr<Expr>>& a = s.arguments;
+    if (s.procedure == Procedure::Str) {
         WriteArg& x = s.writeArgs[0];
         Expression(*x.value);
         if (!isNumber(x.value->type)) {
@@ -504,16 +420,16 @@ void Checker::StringProcedure(Stmt& s, int loop) {
         }
         target(*s.target, isString, "строку");
     } else {
-        const std::size_t wanted = 3;
+        const auto wanted = static_cast<std::size_t>(StandardOf(s.procedure).maxArguments);
         if (a.size() != wanted) {
             Fail(s.target->range.line, s.target->range.column,
                  "У «" + name + "» три аргумента, а указано " + std::to_string(a.size()) + ".");
         }
-        if (name == "delete") {
+        if (s.procedure == Procedure::Delete) {
             target(*a[0], isString, "строку");
             integer(*a[1], "Номер символа");
             integer(*a[2], "Число символов");
-        } else if (name == "insert") {
+        } else if (s.procedure == Procedure::Insert) {
             text(*a[0]);
             target(*a[1], isString, "строку");
             integer(*a[2], "Номер символа");
@@ -530,40 +446,6 @@ void Checker::StringProcedure(Stmt& s, int loop) {
     }
     s.kind = Stmt::Kind::Strings;
     AddSite(s, StepKind::Call, loop);
-}
-
-// The procedures of crt a program may call and their numbers of arguments, or -1.
-int Checker::CrtProcedure(const std::string& lower) {
-    static const std::pair<const char*, int> list[] = {
-        {"clrscr", 0},   {"clreol", 0},         {"delay", 1},     {"gotoxy", 2}, {"textcolor", 1},
-        {"cursoron", 0}, {"textbackground", 1}, {"cursoroff", 0}, {"sound", 1},  {"nosound", 0}};
-    for (const auto& [name, count] : list) {
-        if (lower == name) {
-            return count;
-        }
-    }
-    return -1;
-}
-
-// The colours of crt, for textcolor and textbackground.
-int Checker::CrtColour(const std::string& lower) {
-    static const char* const colours[] = {"black",    "blue",         "green",      "cyan",
-                                          "red",      "magenta",      "brown",      "lightgray",
-                                          "darkgray", "lightblue",    "lightgreen", "lightcyan",
-                                          "lightred", "lightmagenta", "yellow",     "white"};
-    for (int k = 0; k < 16; ++k) {
-        if (lower == colours[k]) {
-            return k;
-        }
-    }
-    return -1;
-}
-
-// A statement that is only a name, with or without arguments: a call of a procedure, a
-// function whose value is not needed, or exit.
-bool Checker::IsFileProcedure(const std::string& lower) {
-    return lower == "assign" || lower == "assignfile" || lower == "reset" || lower == "rewrite" ||
-           lower == "append" || lower == "close" || lower == "closefile" || lower == "flush";
 }
 
 // The routines of files beyond text files read and written in order: said as such.
@@ -612,19 +494,16 @@ bool Checker::FileArgument(Expr& e) {
 }
 
 // assign(f, name), reset(f), rewrite(f), append(f), close(f), flush(f).
-void Checker::FileProcedure(Stmt& s, int loop, const std::string& lower) {
+void Checker::FileProcedure(Stmt& s, int loop, const StandardName& standard) {
     Expr& e = *s.target;
-    const std::string name = lower == "assignfile"  ? "assign"
-                             : lower == "closefile" ? "close"
-                                                    : lower;
-    const std::size_t count = name == "assign" ? 2 : 1;
+    const bool assign = standard.procedure == Procedure::Assign; // assignfile too
+    const auto count = static_cast<std::size_t>(standard.maxArguments);
     if (e.args.size() != count) {
         Fail(e.range.line, e.range.column,
-             name == "assign"
-                 ? std::string("assign связывает файловую переменную с именем файла: "
-                               "assign(f, 'input.txt').")
-                 : "У «" + LowerCase(e.name) +
-                       "» один аргумент — файловая переменная: " + LowerCase(e.name) + "(f).");
+             assign ? std::string("assign связывает файловую переменную с именем файла: "
+                                  "assign(f, 'input.txt').")
+                    : "У «" + LowerCase(e.name) +
+                          "» один аргумент — файловая переменная: " + LowerCase(e.name) + "(f).");
     }
     if (!FileArgument(*e.args[0])) {
         if (e.args[0]->kind == Expr::Kind::Name &&
@@ -635,7 +514,7 @@ void Checker::FileProcedure(Stmt& s, int loop, const std::string& lower) {
              "Первым в «" + LowerCase(e.name) +
                  "» пишется файловая переменная: объявите её, var f: text;.");
     }
-    if (name == "assign") {
+    if (assign) {
         Expression(*e.args[1]);
         if (!IsText(e.args[1]->type)) {
             Fail(e.args[1]->range.line, e.args[1]->range.column,
@@ -648,10 +527,10 @@ void Checker::FileProcedure(Stmt& s, int loop, const std::string& lower) {
         }
     }
     s.kind = Stmt::Kind::Files;
-    s.unsupported = name;
+    s.procedure = standard.procedure;
     s.file = std::move(e.args[0]);
     if (count == 2) {
-        s.readArgs.push_back(std::move(e.args[1]));
+        s.arguments.push_back(std::move(e.args[1]));
     }
     AddSite(s, StepKind::Call, loop);
 }

@@ -19,21 +19,25 @@ void Checker::Call(Expr& e) {
         Fail(at.range.line, at.range.column, "Множества ([1, 2, 3]) не поддерживаются.");
     }
     if (m.kind == Meaning::Kind::None) {
-        if (auto b = SysutilsFunction(lower)) {
+        if (auto b = StandardFunction(lower, StandardKind::SysutilsFunction)) {
             return SysutilsCall(e, *b);
         }
-        if (lower == "low" || lower == "high" ||
-            (lower == "length" && e.args.size() == 1 && ArrayArgument(*e.args[0]))) {
+        const StandardName* standard = FindStandard(lower);
+        const bool bound = standard != nullptr && standard->kind == StandardKind::Bound;
+        const bool arrayLength = standard != nullptr && standard->kind == StandardKind::Function &&
+                                 standard->function == Builtin::Length && e.args.size() == 1 &&
+                                 ArrayArgument(*e.args[0]);
+        if (bound || arrayLength) {
             return Bound(e, lower);
         }
-        if (auto b = InputFunction(lower)) {
+        if (auto b = StandardFunction(lower, StandardKind::InputFunction)) {
             return InputCall(e, *b);
         }
-        if (auto b = MathFunction(lower)) {
+        if (auto b = StandardFunction(lower, StandardKind::MathFunction)) {
             return MathCall(e, *b);
         }
     }
-    auto b = FindBuiltin(lower);
+    auto b = StandardFunction(lower, StandardKind::Function);
     if (!b || m.kind != Meaning::Kind::None) {
         if (m.kind == Meaning::Kind::Variable) {
             Fail(e.range.line, e.range.column,
@@ -44,10 +48,7 @@ void Checker::Call(Expr& e) {
             RefuseFileRoutine(e, lower);
             const std::string near = Suggestion(e.name);
             Fail(e.range.line, e.range.column,
-                 "Неизвестная функция «" + e.name +
-                     "»: можно abs, sqr, sqrt, odd, trunc, "
-                     "round, random, sin, cos, arctan, exp, ln, frac, int, ord, chr, "
-                     "succ, pred, upcase, lowercase, length, copy, pos, concat" +
+                 "Неизвестная функция «" + e.name + "»: можно " + StandardFunctionList() +
                      (p_.routines.empty() ? "" : " и функции, объявленные в программе") + "." +
                      (near.empty() ? "" : " Может быть, имелось в виду «" + near + "»?"));
         }
@@ -64,8 +65,7 @@ void Checker::Call(Expr& e) {
     }
     if (e.args.size() != 1) {
         Fail(e.range.line, e.range.column,
-             "У функции «" + e.name + "» один аргумент, а указано " +
-                 std::to_string(e.args.size()) + ".");
+             FunctionArguments(e.name, "один аргумент", e.args.size()));
     }
     Expression(*e.args[0]);
     e.builtin = *b;
@@ -187,9 +187,7 @@ void Checker::Argument(Expr& a, const Variable& param, const Routine& r) {
             Fail(line, column, ReadOnlyToVar(var.name, param.name));
         }
         if (param.passing == Passing::Var && var.passing == Passing::Const) {
-            Fail(line, column,
-                 "«" + var.name + "» — const-параметр, его нельзя передать как var-параметр «" +
-                     param.name + "»: там его могли бы изменить.");
+            Fail(line, column, ConstToVar(var.name, param.name));
         }
         a.kind = Expr::Kind::Variable;
         a.variable = m.index;
@@ -222,10 +220,9 @@ void Checker::Argument(Expr& a, const Variable& param, const Routine& r) {
             Fail(line, column,
                  who + " передаётся по ссылке (var): нужна переменная или элемент массива.");
         }
-        if (param.file != VariableOf(a).file) {
-            Fail(line, column,
-                 who + (param.file ? " — файл (text), а «" + a.name + "» — не файл."
-                                   : " — не файл, а «" + a.name + "» — файл (text)."));
+        // A file variable where no file is wanted is refused as it is named (Name).
+        if (param.file && !VariableOf(a).file) {
+            Fail(line, column, who + " — файл (text), а «" + a.name + "» — не файл.");
         }
         if (a.type != param.type) {
             Fail(line, column,
@@ -287,9 +284,7 @@ void Checker::Argument(Expr& a, const Variable& param, const Routine& r) {
             Fail(line, column, ReadOnlyToVar(var.name, param.name));
         }
         if (var.passing == Passing::Const) {
-            Fail(line, column,
-                 "«" + var.name + "» — const-параметр, его нельзя передать как var-параметр «" +
-                     param.name + "»: там его могли бы изменить.");
+            Fail(line, column, ConstToVar(var.name, param.name));
         }
         if (a.kind == Expr::Kind::Variable && IsForVariable(a)) {
             Fail(line, column,
@@ -347,10 +342,17 @@ void Checker::WideVarArgument(const Expr& a, const Variable& param, const std::s
     }
 }
 
+// A statement that is only a name, with or without arguments: a call of a procedure, a
+// function whose value is not needed, or exit.
 void Checker::CallStatement(Stmt& s, int loop) {
     Expr& e = *s.target;
     const std::string lower = LowerCase(e.name);
     const Meaning m = Lookup(lower);
+    // A standard procedure, unless the program has a name of its own like it.
+    const StandardName* standard = m.kind == Meaning::Kind::None ? FindStandard(lower) : nullptr;
+    const Procedure procedure = standard != nullptr && standard->kind == StandardKind::Procedure
+                                    ? standard->procedure
+                                    : Procedure::None;
     if (m.kind == Meaning::Kind::Routine ||
         (m.kind == Meaning::Kind::Variable && e.kind == Expr::Kind::Call &&
          VariableAt(m.local, m.index, m.routine).result)) {
@@ -363,11 +365,11 @@ void Checker::CallStatement(Stmt& s, int loop) {
         AddSite(s, StepKind::Call, loop);
         return;
     }
-    if ((lower == "include" || lower == "exclude") && m.kind == Meaning::Kind::None &&
+    if ((procedure == Procedure::Include || procedure == Procedure::Exclude) &&
         e.kind == Expr::Kind::Call) {
-        return IncludeStatement(s, loop, lower == "include");
+        return IncludeStatement(s, loop, procedure == Procedure::Include);
     }
-    if (lower == "exit" && m.kind == Meaning::Kind::None && routine_ >= 0) {
+    if (procedure == Procedure::Exit && routine_ >= 0) {
         const Routine& r = p_.routines[static_cast<std::size_t>(routine_)];
         if (e.kind == Expr::Kind::Call && !e.args.empty()) {
             if (!r.function || e.args.size() != 1) {
@@ -402,21 +404,19 @@ void Checker::CallStatement(Stmt& s, int loop) {
         AddSite(s, StepKind::Return, loop);
         return;
     }
-    if (IsFileProcedure(lower) && m.kind == Meaning::Kind::None) {
-        return FileProcedure(s, loop, lower);
+    if (procedure != Procedure::None && standard->arguments == ArgumentRule::File) {
+        return FileProcedure(s, loop, *standard);
     }
-    if ((lower == "delete" || lower == "insert" || lower == "val") &&
-        m.kind == Meaning::Kind::None) {
-        s.unsupported = lower;
-        s.readArgs = std::move(e.args);
+    if (procedure == Procedure::Delete || procedure == Procedure::Insert ||
+        procedure == Procedure::Val) {
+        s.procedure = procedure;
+        s.arguments = std::move(e.args);
         return StringProcedure(s, loop);
     }
-    if (const int count = CrtProcedure(lower); count >= 0 && m.kind == Meaning::Kind::None) {
+    if (procedure != Procedure::None && standard->unit == StandardUnit::Crt) {
+        const int count = standard->maxArguments;
         if (!tree_.usesCrt) {
-            Fail(e.range.line, e.range.column,
-                 "«" + e.name +
-                     "» — процедура модуля crt: добавьте после заголовка программы "
-                     "строку «uses crt;».");
+            Fail(e.range.line, e.range.column, UsesNeeded(e.name, *standard));
         }
         if (static_cast<int>(e.args.size()) != count) {
             Fail(e.range.line, e.range.column,
@@ -428,17 +428,17 @@ void Checker::CallStatement(Stmt& s, int loop) {
         }
         for (auto& a : e.args) {
             Expression(*a);
-            if (a->type != ValueType::Integer) {
+            if (standard->arguments == ArgumentRule::Integer && a->type != ValueType::Integer) {
                 Fail(a->range.line, a->range.column, "Аргумент «" + lower + "» должен быть целым.");
             }
-            s.readArgs.push_back(std::move(a));
+            s.arguments.push_back(std::move(a));
         }
         s.kind = Stmt::Kind::Crt;
-        s.unsupported = lower;
+        s.procedure = procedure;
         AddSite(s, StepKind::Call, loop);
         return;
     }
-    if ((lower == "break" || lower == "continue") && m.kind == Meaning::Kind::None) {
+    if (procedure == Procedure::Break || procedure == Procedure::Continue) {
         if (e.kind == Expr::Kind::Call) {
             Fail(e.range.endLine, e.range.endColumn,
                  "«" + lower + "» пишется без скобок и значений.");
@@ -448,18 +448,19 @@ void Checker::CallStatement(Stmt& s, int loop) {
                  "«" + lower + "» можно писать только внутри цикла (for, while, repeat)" +
                      (routine_ >= 0 ? " той же процедуры или функции." : "."));
         }
-        const bool isBreak = lower == "break";
+        const bool isBreak = procedure == Procedure::Break;
         s.kind = isBreak ? Stmt::Kind::Break : Stmt::Kind::Continue;
         AddSite(s, isBreak ? StepKind::Break : StepKind::Continue, loop);
         return;
     }
-    if ((lower == "halt" || (lower == "exit" && routine_ < 0)) && m.kind == Meaning::Kind::None) {
+    if (procedure == Procedure::Halt || (procedure == Procedure::Exit && routine_ < 0)) {
         if (e.kind == Expr::Kind::Call && !e.args.empty()) {
-            if (lower == "exit" || e.args.size() != 1) {
+            if (procedure == Procedure::Exit || e.args.size() != 1) {
                 Fail(e.range.line, e.range.column,
-                     lower == "exit" ? "exit в основной программе пишется без значения: он просто "
-                                       "заканчивает программу."
-                                     : "У halt одно значение: код завершения, halt(1).");
+                     procedure == Procedure::Exit
+                         ? "exit в основной программе пишется без значения: он просто "
+                           "заканчивает программу."
+                         : "У halt одно значение: код завершения, halt(1).");
             }
             s.value = std::move(e.args[0]);
             Expression(*s.value);
@@ -483,7 +484,7 @@ void Checker::CallStatement(Stmt& s, int loop) {
         Fail(e.range.endLine, e.range.endColumn,
              "После имени «" + e.name + "» ожидается присваивание «:=».");
     }
-    if (FindBuiltin(lower)) {
+    if (StandardFunction(lower, StandardKind::Function)) {
         Fail(e.range.line, e.range.column,
              "«" + e.name +
                  "» — функция: её значение надо использовать, например "
@@ -498,11 +499,16 @@ void Checker::CallStatement(Stmt& s, int loop) {
     std::string best;
     int bestDistance = 1 << 20;
     const int allowed = std::max<int>(1, static_cast<int>(e.name.size()) / 3);
-    for (const char* known : {"write", "writeln", "read", "readln", "inc", "dec", "randomize"}) {
-        const int d = NameDistance(e.name, known);
+    // The procedures the parser reads itself, write … randomize.
+    for (const StandardName& known : StandardNames()) {
+        if (known.kind != StandardKind::Procedure || known.procedure < Procedure::Write ||
+            known.procedure > Procedure::Randomize) {
+            continue;
+        }
+        const int d = NameDistance(e.name, known.name);
         if (d <= allowed && d < static_cast<int>(e.name.size()) && d < bestDistance) {
             bestDistance = d;
-            best = known;
+            best = known.name;
         }
     }
     const std::string near = Suggestion(e.name);

@@ -198,10 +198,11 @@ void Checker::Name(Expr& e, bool wholeRecord) {
     if (m.kind == Meaning::Kind::Type) {
         Fail(e.range.line, e.range.column, "«" + e.name + "» — имя типа, а здесь нужно значение.");
     }
-    if (auto b = InputFunction(lower)) { // eof, eoln, readkey: of the input
+    if (auto b = StandardFunction(
+            lower, StandardKind::InputFunction)) { // eof, eoln, readkey: of the input
         return InputCall(e, *b);
     }
-    if (auto b = FindBuiltin(lower)) {
+    if (auto b = StandardFunction(lower, StandardKind::Function)) {
         if (*b == Builtin::Random) { // a real from 0 up to 1
             e.kind = Expr::Kind::Call;
             e.builtin = Builtin::Random;
@@ -213,10 +214,10 @@ void Checker::Name(Expr& e, bool wholeRecord) {
         Fail(e.range.line, e.range.column,
              "Функции «" + e.name + "» нужен аргумент в скобках: " + e.name + "(x).");
     }
-    if (const int colour = CrtColour(lower); colour >= 0 && tree_.usesCrt) {
+    if (const std::optional<int> colour = CrtColour(lower); colour && tree_.usesCrt) {
         e.kind = Expr::Kind::Literal;
         e.type = ValueType::Integer;
-        e.value = Value::Integer(colour);
+        e.value = Value::Integer(*colour);
         return;
     }
     if (lower == "maxint" || lower == "pi") {
@@ -311,9 +312,7 @@ void Checker::StringIndex(Expr& e, const Meaning& m) {
     }
     Expression(*index);
     if (index->type != ValueType::Integer) {
-        Fail(index->range.line, index->range.column,
-             "Номер символа в строке должен быть целым, а здесь " +
-                 std::string(TypeName(index->type)) + ".");
+        Fail(index->range.line, index->range.column, CharIndexNotInteger(index->type));
     }
     e.args.clear();
     e.args.push_back(std::move(whole));

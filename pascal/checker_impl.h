@@ -3,6 +3,7 @@
 // The checker's own declarations, shared by its parts (checker*.cpp); not for the rest of the
 // interpreter, which sees only checker.h.
 
+#include "builtins.h"
 #include "checker.h"
 
 #include "math_unit.h"
@@ -31,6 +32,15 @@ struct CheckError {
 const char* TypeName(ValueType t);
 // A value of the type, for messages: «нельзя присвоить строку».
 const char* TypeAccusative(ValueType t);
+// The standard functions of the system unit, for the message about an unknown one.
+std::string StandardFunctionList();
+// Messages given in more than one place (checker_messages.cpp).
+std::string FunctionArguments(const std::string& name, const std::string& wanted,
+                              std::size_t given);
+std::string UsesNeeded(const std::string& name, const StandardName& standard);
+std::string ConstToVar(const std::string& name, const std::string& param);
+std::string CharIndexNotInteger(ValueType t);
+std::string EmptyCaseRange(const std::string& from, const std::string& to);
 
 inline bool IsText(ValueType t) {
     return t == ValueType::String || t == ValueType::Char;
@@ -214,12 +224,9 @@ private:
 
     // checker_builtins.cpp — the standard routines: crt, input, math, sysutils, low and high,
     // strings and files.
-    static const char* CrtUnsupported(const std::string& lower);
+    static std::optional<Builtin> StandardFunction(const std::string& lower, StandardKind kind);
     void RefuseUnsupportedCrt(const Expr& e, const std::string& lower);
-    static std::optional<Builtin> FindBuiltin(const std::string& lower);
-    static std::optional<Builtin> InputFunction(const std::string& lower);
     void InputCall(Expr& e, Builtin b);
-    static std::optional<Builtin> MathFunction(const std::string& lower);
     void MathCall(Expr& e, Builtin b);
     void SysutilsCall(Expr& e, Builtin b);
     std::optional<Variable> OrdinalType(const std::string& lower) const;
@@ -228,12 +235,9 @@ private:
     void Bound(Expr& e, const std::string& lower);
     void TextCall(Expr& e, Builtin b);
     void StringProcedure(Stmt& s, int loop);
-    static int CrtProcedure(const std::string& lower);
-    static int CrtColour(const std::string& lower);
-    static bool IsFileProcedure(const std::string& lower);
     void RefuseFileRoutine(const Expr& e, const std::string& lower);
     bool FileArgument(Expr& e);
-    void FileProcedure(Stmt& s, int loop, const std::string& lower);
+    void FileProcedure(Stmt& s, int loop, const StandardName& standard);
 
     ProgramTree& tree_;
     Program& p_;

@@ -155,4 +155,56 @@ std::string Checker::ReadOnlyToVar(const std::string& name, const std::string& p
            param + "»: там её могли бы изменить.";
 }
 
+// The standard functions of the system unit, as the message about an unknown function lists
+// them: «abs, sqr, …, concat».
+std::string StandardFunctionList() {
+    std::string list;
+    for (const StandardName& n : StandardNames()) {
+        if (n.kind == StandardKind::Function) {
+            list += (list.empty() ? "" : ", ") + std::string(n.name);
+        }
+    }
+    return list;
+}
+
+// «У функции «abs» один аргумент, а указано 2.»: `wanted` says how many it takes.
+std::string FunctionArguments(const std::string& name, const std::string& wanted,
+                              std::size_t given) {
+    return "У функции «" + name + "» " + wanted + ", а указано " + std::to_string(given) + ".";
+}
+
+// A routine of crt, math or sysutils called without that unit in the uses line.
+std::string UsesNeeded(const std::string& name, const StandardName& standard) {
+    const char* what = standard.kind == StandardKind::Procedure ? "процедура" : "функция";
+    switch (standard.unit) {
+    case StandardUnit::Math:
+        return "«" + name + "» — " + what +
+               " модуля math: добавьте после заголовка программы строку «uses math;» (вместе с "
+               "crt: «uses crt, math;»).";
+    case StandardUnit::Sysutils:
+        return "«" + name + "» — " + what +
+               " модуля sysutils: добавьте после заголовка программы строку «uses sysutils;» "
+               "(вместе с другими: «uses crt, sysutils;»).";
+    default:
+        return "«" + name + "» — " + what +
+               " модуля crt: добавьте после заголовка программы строку «uses crt;».";
+    }
+}
+
+// A const parameter where a var parameter would change it.
+std::string ConstToVar(const std::string& name, const std::string& param) {
+    return "«" + name + "» — const-параметр, его нельзя передать как var-параметр «" + param +
+           "»: там его могли бы изменить.";
+}
+
+// s[i] with an i that is not an integer.
+std::string CharIndexNotInteger(ValueType t) {
+    return "Номер символа в строке должен быть целым, а здесь " + std::string(TypeName(t)) + ".";
+}
+
+// A case branch's range from a larger value to a smaller, as shown: 5..1, 'b'..'a'.
+std::string EmptyCaseRange(const std::string& from, const std::string& to) {
+    return "Диапазон варианта case " + from + ".." + to + " пуст: первое значение больше второго.";
+}
+
 } // namespace rowswap::pascal::checker

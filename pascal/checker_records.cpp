@@ -117,9 +117,7 @@ void Checker::FieldShape(Expr& e, int record, int index) {
         FieldShape(*whole, record, index);
         Expression(*where);
         if (where->type != ValueType::Integer) {
-            Fail(where->range.line, where->range.column,
-                 "Номер символа в строке должен быть целым, а здесь " +
-                     std::string(TypeName(where->type)) + ".");
+            Fail(where->range.line, where->range.column, CharIndexNotInteger(where->type));
         }
         e.args.clear();
         e.variable = whole->variable;
@@ -217,10 +215,7 @@ void Checker::RecordArgument(Expr& a, const Variable& param, const std::string& 
         Fail(a.range.line, a.range.column, ReadOnlyToVar(VariableOf(a).name, param.name));
     }
     if (param.passing == Passing::Var && VariableOf(a).passing == Passing::Const) {
-        Fail(a.range.line, a.range.column,
-             "«" + VariableOf(a).name +
-                 "» — const-параметр, его нельзя передать как var-параметр «" + param.name +
-                 "»: там его могли бы изменить.");
+        Fail(a.range.line, a.range.column, ConstToVar(VariableOf(a).name, param.name));
     }
 }
 
@@ -250,7 +245,7 @@ void Checker::RecordAssignment(Stmt& s, int loop) {
 // with r do: inside, the fields of r are named alone; r is chosen once, on entry.
 void Checker::With(Stmt& s, int loop) {
     const std::size_t outer = with_.size();
-    for (auto& r : s.readArgs) {
+    for (auto& r : s.records) {
         recordWanted_ = true;
         Expression(*r);
         if (r->recordType < 0 || r->kind == Expr::Kind::Field) {

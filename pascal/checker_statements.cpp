@@ -206,14 +206,14 @@ void Checker::StatementOf(Stmt& s, int loop) {
         AddSite(s, StepKind::Write, loop);
         return;
     case Stmt::Kind::Read:
-        if (!s.readArgs.empty() && FileArgument(*s.readArgs.front())) {
-            s.file = std::move(s.readArgs.front());
-            s.readArgs.erase(s.readArgs.begin());
+        if (!s.arguments.empty() && FileArgument(*s.arguments.front())) {
+            s.file = std::move(s.arguments.front());
+            s.arguments.erase(s.arguments.begin());
         }
         p_.readsInput =
             p_.readsInput || !s.file ||
             (s.file->kind == Expr::Kind::Literal && s.file->value.AsInteger() == kStandardInput);
-        for (auto& a : s.readArgs) {
+        for (auto& a : s.arguments) {
             Target(*a, "вводить через read");
             if (a->type == ValueType::Boolean) {
                 Fail(a->range.line, a->range.column,
@@ -248,7 +248,7 @@ void Checker::StatementOf(Stmt& s, int loop) {
         return;
     }
     case Stmt::Kind::Repeat: {
-        s.loop = AddLoop(Loop::Kind::Repeat, s.assignLine, s.lastLine, s.range.line, loop);
+        s.loop = AddLoop(Loop::Kind::Repeat, s.firstLine, s.lastLine, s.range.line, loop);
         for (auto& b : s.body) {
             Statement(*b, s.loop);
         }
@@ -314,7 +314,7 @@ void Checker::StatementOf(Stmt& s, int loop) {
     case Stmt::Kind::Continue:
     case Stmt::Kind::Halt:
         return;
-    case Stmt::Kind::Unsupported:
+    case Stmt::Kind::Unresolved:
         return CallStatement(s, loop);
     }
 }
@@ -350,9 +350,8 @@ void Checker::StringCase(Stmt& s) {
             label.toText = label.fromText;
         } else if (label.fromText > label.toText) {
             Fail(label.low->range.line, label.low->range.column,
-                 "Диапазон варианта case " + StringText(label.fromText.substr(0, 40)) + ".." +
-                     StringText(label.toText.substr(0, 40)) +
-                     " пуст: первое значение больше второго.");
+                 EmptyCaseRange(StringText(label.fromText.substr(0, 40)),
+                                StringText(label.toText.substr(0, 40))));
         }
         for (const CaseLabel& other : s.labels) {
             if (&other == &label) {
@@ -424,8 +423,7 @@ void Checker::IntegerLabel(Stmt& s, CaseLabel& label) {
             label.to = label.from;
         } else if (label.from > label.to) {
             Fail(label.low->range.line, label.low->range.column,
-                 "Диапазон варианта case " + shown(label.from) + ".." + shown(label.to) +
-                     " пуст: первое значение больше второго.");
+                 EmptyCaseRange(shown(label.from), shown(label.to)));
         }
         for (const CaseLabel& other : s.labels) {
             if (&other == &label) {

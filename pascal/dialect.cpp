@@ -89,7 +89,7 @@ bool Adjacent(const Token& a, const Token& b) {
 }
 
 bool Word(const Token& t, std::string_view w) {
-    return (t.kind == Tok::Identifier || t.kind == Tok::Unsupported) && t.lower == w;
+    return (t.kind == Tok::Identifier || IsRefusedWord(t.kind)) && t.lower == w;
 }
 
 // The functions of PascalABC.NET that read a value, and what they read.
@@ -142,7 +142,7 @@ Token Made(const Token& at, Tok kind, const std::string& text = {}) {
     t.endColumn = at.endColumn;
     t.checks = at.checks;
     t.text = text;
-    if (kind == Tok::Identifier || kind == Tok::Unsupported) {
+    if (kind == Tok::Identifier || IsRefusedWord(kind)) {
         t.lower = text;
         std::transform(t.lower.begin(), t.lower.end(), t.lower.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -1309,6 +1309,13 @@ private:
                 break;
             }
             case Tok::Identifier:
+            case Tok::Record:
+            case Tok::With:
+            case Tok::Uses:
+            case Tok::StringType:
+            case Tok::CharType:
+            case Tok::In:
+            case Tok::Forward:
             case Tok::Unsupported: {
                 std::string type;
                 if (t.lower == "true" || t.lower == "false") {
@@ -1379,7 +1386,7 @@ private:
                              name.text + ": integer := …");
         }
         return {Made(value.empty() ? name : value.front(),
-                     type == "string" ? Tok::Unsupported : Tok::Identifier, type)};
+                     type == "string" ? Tok::StringType : Tok::Identifier, type)};
     }
 
     std::vector<std::pair<std::string, std::string>>& functions_;
@@ -1520,7 +1527,7 @@ bool LooksLikeAbc(const std::vector<Token>& tokens) {
             open.push_back(t.kind);
         } else if ((t.kind == Tok::End_ || t.kind == Tok::Until) && !open.empty()) {
             open.pop_back();
-        } else if (t.kind == Tok::Var && !open.empty() && open.back() != Tok::Unsupported) {
+        } else if (t.kind == Tok::Var && !open.empty() && open.back() != Tok::Record) {
             return true;
         }
     }

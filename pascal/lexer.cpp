@@ -53,25 +53,27 @@ const std::unordered_map<std::string_view, Tok>& Keywords() {
         {"function", Tok::Function},
         {"type", Tok::Type},
         {"case", Tok::Case},
+        {"record", Tok::Record},
+        {"with", Tok::With},
+        {"uses", Tok::Uses},
+        {"string", Tok::StringType},
+        {"char", Tok::CharType},
+        {"in", Tok::In},
+        {"forward", Tok::Forward},
     };
     return words;
 }
 
 // Reserved words of Pascal outside the subset. The parser names the feature when it meets one.
 bool IsUnsupportedWord(std::string_view w) {
-    static const std::unordered_set<std::string_view> words = {"record",
-                                                               "set",
+    static const std::unordered_set<std::string_view> words = {"set",
                                                                "goto",
                                                                "label",
-                                                               "with",
-                                                               "uses",
-                                                               "string",
                                                                "file",
                                                                "packed",
                                                                "object",
                                                                "class",
                                                                "nil",
-                                                               "in",
                                                                "shl",
                                                                "shr",
                                                                "unit",
@@ -86,7 +88,6 @@ bool IsUnsupportedWord(std::string_view w) {
                                                                "inherited",
                                                                "constructor",
                                                                "destructor",
-                                                               "forward",
                                                                "external",
                                                                "operator",
                                                                "property",
@@ -94,7 +95,6 @@ bool IsUnsupportedWord(std::string_view w) {
                                                                "resourcestring",
                                                                "ansistring",
                                                                "shortstring",
-                                                               "char",
                                                                "as",
                                                                "is",
                                                                "exports",
@@ -1208,6 +1208,20 @@ std::string Spell(Tok kind) {
         return "type";
     case Tok::Case:
         return "case";
+    case Tok::Record:
+        return "record";
+    case Tok::With:
+        return "with";
+    case Tok::Uses:
+        return "uses";
+    case Tok::StringType:
+        return "string";
+    case Tok::CharType:
+        return "char";
+    case Tok::In:
+        return "in";
+    case Tok::Forward:
+        return "forward";
     case Tok::Unsupported:
         return "слово";
     case Tok::Plus:
@@ -1281,6 +1295,14 @@ std::string Describe(const Token& t) {
             }
         }
         return "«" + t.text + "»";
+    case Tok::Record:
+    case Tok::With:
+    case Tok::Uses:
+    case Tok::StringType:
+    case Tok::CharType:
+    case Tok::In:
+    case Tok::Forward:
+        return "«" + t.text + "»"; // as written, as the words refused are
     default:
         return "«" + Spell(t.kind) + "»";
     }

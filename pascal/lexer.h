@@ -43,6 +43,15 @@ enum class Tok : std::uint8_t {
     Function,
     Type,
     Case,
+    // Words the subset takes in their own places only; anywhere else each is refused as the
+    // words outside the subset are (IsRefusedWord).
+    Record,
+    With,
+    Uses,
+    StringType, // string (a string literal is String)
+    CharType,   // char
+    In,
+    Forward,
     // Words of Pascal that this subset refuses, each with its own message.
     Unsupported,
     // Symbols.
@@ -115,6 +124,13 @@ struct LexResult {
 // Splits program text into tokens, skipping blanks and the three kinds of comment, and follows
 // the directives ({$R-}, {$ifdef X}, {$mode tp}): text a condition leaves out yields no tokens.
 LexResult Lex(std::string_view text);
+
+// A word refused where it stands, with the message of its own the parser gives: one outside the
+// subset, or one of those it takes in their own places only (record, with, uses, string, char,
+// in, forward) standing elsewhere.
+inline bool IsRefusedWord(Tok k) {
+    return k == Tok::Unsupported || (k >= Tok::Record && k <= Tok::Forward);
+}
 
 // What a token is called in a message: «;», «end», «имя x».
 std::string Describe(const Token& t);

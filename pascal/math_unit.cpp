@@ -21,27 +21,8 @@ std::string Shown(long double v) {
 
 } // namespace
 
-std::optional<Builtin> MoreMathFunction(const std::string& lower) {
-    static const std::pair<const char*, Builtin> functions[] = {
-        {"arcsin", Builtin::Arcsin},    {"arccos", Builtin::Arccos},
-        {"arctan2", Builtin::Arctan2},  {"sign", Builtin::Sign},
-        {"hypot", Builtin::Hypot},      {"cotan", Builtin::Cotan},
-        {"logn", Builtin::Logn},        {"degtorad", Builtin::DegToRad},
-        {"radtodeg", Builtin::RadToDeg}};
-    for (const auto& [n, b] : functions) {
-        if (lower == n) {
-            return b;
-        }
-    }
-    return std::nullopt;
-}
-
 bool IsMoreMath(Builtin f) {
     return f >= Builtin::Arcsin && f <= Builtin::RadToDeg;
-}
-
-int MoreMathArguments(Builtin f) {
-    return f == Builtin::Arctan2 || f == Builtin::Hypot || f == Builtin::Logn ? 2 : 1;
 }
 
 int Sign(long double a) {

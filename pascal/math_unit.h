@@ -10,11 +10,8 @@
 // them out, in extended precision.
 namespace rowswap::pascal {
 
-// The function of that name (lower case), or nothing.
-std::optional<Builtin> MoreMathFunction(const std::string& lower);
+// Their names and numbers of arguments are in the table of standard names (builtins.cpp).
 bool IsMoreMath(Builtin f);
-// How many arguments it takes: 1 or 2.
-int MoreMathArguments(Builtin f);
 // The value of a real function (b the second argument, when there is one). Throws
 // OperationError.
 long double ApplyMoreMath(Builtin f, long double a, long double b);

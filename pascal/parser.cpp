@@ -88,7 +88,7 @@ private:
         if (Cur().kind == k) {
             return Take();
         }
-        if (Cur().kind == Tok::Unsupported) {
+        if (IsRefusedWord(Cur().kind)) {
             FailUnsupported(Cur());
         }
         if (k == Tok::Semicolon) {
@@ -120,7 +120,7 @@ private:
     // The program's declarations: constants, variables, types, procedures and functions.
     void Declarations() {
         // uses crt, math: crt's procedures are steps, math's functions are known; no other unit.
-        if (Cur().kind == Tok::Unsupported && Cur().lower == "uses") {
+        if (Cur().kind == Tok::Uses) {
             const Token& uses = Take();
             do {
                 const Token& unit = Expect(Tok::Identifier, "после uses (имя модуля)");
@@ -150,7 +150,7 @@ private:
                 RoutineDecl d = Routine(); // its own nested routines come first in the list
                 tree_->globals.order.emplace_back(DeclKind::Routine, tree_->routines.size());
                 tree_->routines.push_back(std::move(d));
-            } else if (Cur().kind == Tok::Unsupported) {
+            } else if (IsRefusedWord(Cur().kind)) {
                 FailUnsupported(Cur());
             } else {
                 return;
@@ -209,7 +209,7 @@ private:
                             "» должна возвращать значение, объявите её словом function.");
         }
         Expect(Tok::Semicolon, ("после заголовка " + std::string(what)).c_str());
-        if (Cur().kind == Tok::Unsupported && Cur().lower == "forward") {
+        if (Cur().kind == Tok::Forward) {
             Take();
             Expect(Tok::Semicolon, "после forward");
             r.forward = true;
@@ -229,7 +229,7 @@ private:
             } else if (Cur().kind == Tok::Type) {
                 Fail(Cur(), "Типы объявляются только на уровне программы, перед процедурами "
                             "и функциями.");
-            } else if (Cur().kind == Tok::Unsupported) {
+            } else if (IsRefusedWord(Cur().kind)) {
                 FailUnsupported(Cur());
             } else {
                 break;
@@ -273,8 +273,8 @@ private:
 
     // char, string and shortstring: reserved words that name types.
     static bool IsTextType(const Token& t) {
-        return t.kind == Tok::Unsupported &&
-               (t.lower == "char" || t.lower == "string" || t.lower == "shortstring");
+        return t.kind == Tok::CharType || t.kind == Tok::StringType ||
+               (t.kind == Tok::Unsupported && t.lower == "shortstring");
     }
 
     // A type named by one word: a standard one or one from the type section.
@@ -295,7 +295,7 @@ private:
                             " пишется одним именем: объявите массив в разделе type, например "
                             "type TArr = array[1..10] of integer, и пишите «a: TArr».");
         }
-        if (Cur().kind == Tok::Unsupported && !IsTextType(Cur())) {
+        if (IsRefusedWord(Cur().kind) && !IsTextType(Cur())) {
             FailUnsupported(Cur());
         }
         if (Cur().kind != Tok::Identifier && !IsTextType(Cur())) {
@@ -429,7 +429,7 @@ private:
             }
             SkipPacked();
         }
-        if (Cur().kind == Tok::Unsupported && Cur().lower == "record") {
+        if (Cur().kind == Tok::Record) {
             RecordFields(*type);
             return type;
         }
@@ -466,7 +466,7 @@ private:
             type->to = SimpleExpression(); // not a comparison: k: 1..10 = 5 starts k at 5
             return type;
         }
-        if (Cur().kind == Tok::Unsupported && !IsTextType(Cur())) {
+        if (IsRefusedWord(Cur().kind) && !IsTextType(Cur())) {
             FailUnsupported(Cur());
         }
         if (Cur().kind != Tok::Identifier && !IsTextType(Cur())) {
@@ -567,7 +567,7 @@ private:
             if (Cur().kind != Tok::Identifier) {
                 Fail(Cur(), "После with ожидается запись, а найдено " + Describe(Cur()) + ".");
             }
-            s->readArgs.push_back(Primary());
+            s->records.push_back(Primary());
         } while (Accept(Tok::Comma));
         Expect(Tok::Do, "после записи в with");
         s->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
@@ -611,7 +611,7 @@ private:
             if (Cur().kind == terminator) {
                 return;
             }
-            if (StartsStatement(Cur().kind) || Cur().kind == Tok::Unsupported) {
+            if (StartsStatement(Cur().kind) || IsRefusedWord(Cur().kind)) {
                 FailAfterPrevious("Пропущена «;» в конце оператора.");
             }
             if (Cur().kind == Tok::Else) {
@@ -677,10 +677,15 @@ private:
             return Case();
         case Tok::Identifier:
             return Simple();
+        case Tok::With:
+            return With();
+        case Tok::Record:
+        case Tok::Uses:
+        case Tok::StringType:
+        case Tok::CharType:
+        case Tok::In:
+        case Tok::Forward:
         case Tok::Unsupported:
-            if (Cur().lower == "with") {
-                return With();
-            }
             FailUnsupported(Cur());
         case Tok::Semicolon:
         case Tok::End_:
@@ -737,7 +742,7 @@ private:
         if (Cur().kind == Tok::Equal) {
             Fail(Cur(), "В заголовке for пишется «:=», а не «=».");
         }
-        if (Cur().kind == Tok::Unsupported && Cur().lower == "in") { // for c in s do
+        if (Cur().kind == Tok::In) { // for c in s do
             Take();
             s->overSet = true;
             s->value = Expression();
@@ -782,7 +787,7 @@ private:
         const Token& first = Take();
         auto s = std::make_unique<Stmt>();
         s->kind = Stmt::Kind::Repeat;
-        s->assignLine = first.line; // the loop's first line
+        s->firstLine = first.line;
         StatementList(s->body, Tok::Until, first);
         const Token& until = Take();
         s->value = Expression();
@@ -870,7 +875,7 @@ private:
                             Fail(Cur(), "В read можно читать только в переменные, а найдено " +
                                             Describe(Cur()) + ".");
                         }
-                        s->readArgs.push_back(Primary());
+                        s->arguments.push_back(Primary());
                     } while (Accept(Tok::Comma));
                 }
                 Expect(Tok::RParen, "в конце списка ввода");
@@ -892,7 +897,7 @@ private:
             Take();
             Take();
             s->kind = Stmt::Kind::Strings;
-            s->unsupported = "str";
+            s->procedure = Procedure::Str;
             s->writeArgs.push_back(WriteArgument());
             Expect(Tok::Comma, "в str (между числом и строкой)");
             if (Cur().kind != Tok::Identifier) {
@@ -936,8 +941,7 @@ private:
             } else if (Cur().kind == Tok::Colon && Ahead().kind == Tok::Equal) {
                 Fail(Cur(), "Знак присваивания «:=» пишется без пробела между «:» и «=».");
             } else if (target->kind == Expr::Kind::Name || target->kind == Expr::Kind::Call) {
-                s->kind = Stmt::Kind::Unsupported; // a call; the checker says what is wrong
-                s->unsupported = target->name;
+                s->kind = Stmt::Kind::Unresolved; // a call; the checker says what is wrong
                 s->target = std::move(target);
             } else {
                 FailAfterPrevious("После элемента массива ожидается «:=».");
@@ -971,11 +975,10 @@ private:
     // Expressions, by Pascal's four levels of precedence.
     std::unique_ptr<Expr> Expression() {
         auto left = SimpleExpression();
-        if (Cur().kind == Tok::Unsupported && Cur().lower == "in" &&
-            Ahead().kind == Tok::LBracket) {
+        if (Cur().kind == Tok::In && Ahead().kind == Tok::LBracket) {
             return InSet(std::move(left));
         }
-        if (Cur().kind == Tok::Unsupported && Cur().lower == "in") { // x in s
+        if (Cur().kind == Tok::In) { // x in s
             const Token& in = Take();
             auto e = MakeBinary(in, std::move(left), SimpleExpression());
             e->op = Op::In;
@@ -1223,9 +1226,16 @@ private:
         }
         case Tok::Identifier:
             return Primary();
+        case Tok::Record:
+        case Tok::With:
+        case Tok::Uses:
+        case Tok::StringType:
+        case Tok::CharType:
+        case Tok::In:
+        case Tok::Forward:
         case Tok::Unsupported:
             // low(char), high(char): a type's name as the one argument.
-            if (first.lower == "char" && Prev().kind == Tok::LParen &&
+            if (first.kind == Tok::CharType && Prev().kind == Tok::LParen &&
                 Ahead().kind == Tok::RParen) {
                 Take();
                 auto e = std::make_unique<Expr>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builtins.h"
 #include "diagnostic.h"
 #include "dialect.h"
 
@@ -152,6 +153,8 @@ struct StepSite {
     StepKind kind = StepKind::Assign;
     int loop = -1;    // the innermost loop that contains it (for a loop's header: that loop), or -1
     int routine = -1; // the procedure or function it belongs to, or -1 for the main program
+    Procedure procedure =
+        Procedure::None; // the standard procedure it calls: crt's, strings', files'
 };
 
 // A for, while or repeat loop: the lines it spans, from its first line to its last.

@@ -44,24 +44,6 @@ const char* TypeWord(ValueType t) {
 
 } // namespace
 
-std::optional<Builtin> SysutilsFunction(const std::string& lower) {
-    static const std::pair<const char*, Builtin> functions[] = {{"inttostr", Builtin::IntToStr},
-                                                                {"strtoint", Builtin::StrToInt},
-                                                                {"floattostr", Builtin::FloatToStr},
-                                                                {"strtofloat", Builtin::StrToFloat},
-                                                                {"trim", Builtin::Trim},
-                                                                {"trimleft", Builtin::TrimLeft},
-                                                                {"trimright", Builtin::TrimRight},
-                                                                {"uppercase", Builtin::UpperCaseS},
-                                                                {"format", Builtin::Format}};
-    for (const auto& [n, b] : functions) {
-        if (lower == n) {
-            return b;
-        }
-    }
-    return std::nullopt;
-}
-
 bool IsSysutils(Builtin f) {
     return f >= Builtin::IntToStr && f <= Builtin::Format;
 }

@@ -14,8 +14,7 @@
 // throw OperationError with the message for the user.
 namespace rowswap::pascal {
 
-// The function of that name (lower case), or nothing.
-std::optional<Builtin> SysutilsFunction(const std::string& lower);
+// Their names and numbers of arguments are in the table of standard names (builtins.cpp).
 bool IsSysutils(Builtin f);
 
 // FloatToStr: 15 significant digits without trailing zeros, the exponent form (1E20, 1.5E-6)

@@ -172,9 +172,8 @@ std::vector<std::pair<Value, CellState>>& Tracer::Arguments(int count) {
 // delete, insert, val and str.
 void Tracer::StringProcedure(const Stmt& s) {
     Open(s.site);
-    const std::string& name = s.unsupported;
-    const auto& a = s.readArgs;
-    if (name == "str") {
+    const auto& a = s.arguments;
+    if (s.procedure == Procedure::Str) {
         const WriteArg& x = s.writeArgs[0];
         std::optional<int> width, decimals;
         if (x.width) {
@@ -194,10 +193,10 @@ void Tracer::StringProcedure(const Stmt& s) {
             }
         }
         Store(*s.target, ValueType::String, Keep(text));
-    } else if (name == "val") {
+    } else if (s.procedure == Procedure::Val) {
         Val(*a[0], *a[1], *a[2]);
     } else {
-        const bool isDelete = name == "delete";
+        const bool isDelete = s.procedure == Procedure::Delete;
         const std::string source = isDelete ? std::string() : EvalString(*a[0]);
         const Expr& target = *a[isDelete ? 0 : 1];
         const std::string text(StringOf(Load(target, false)));

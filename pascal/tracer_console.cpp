@@ -150,10 +150,10 @@ void Tracer::Read(const Stmt& s) {
 // What read and readln take from the input (or from the file read in its stead).
 void Tracer::ReadValues(const Stmt& s) {
     {
-        if (s.readArgs.empty() && s.newline && inPos_ >= input_.size()) {
+        if (s.arguments.empty() && s.newline && inPos_ >= input_.size()) {
             WantInput(); // readln alone waits for Enter
         }
-        for (const auto& target : s.readArgs) {
+        for (const auto& target : s.arguments) {
             if (target->type == ValueType::Char || target->type == ValueType::String) {
                 ReadText(*target);
                 continue;

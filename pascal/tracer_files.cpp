@@ -264,11 +264,11 @@ void Tracer::CloseFile(FileVar& f) {
 
 void Tracer::FileProcedure(const Stmt& s) {
     Open(s.site);
-    const std::string& what = s.unsupported;
+    const Procedure what = s.procedure;
     const std::uint32_t key = Key(*s.file);
     FileVar& f = FileOf(key);
-    if (what == "assign") {
-        std::string name = EvalString(*s.readArgs[0]);
+    if (what == Procedure::Assign) {
+        std::string name = EvalString(*s.arguments[0]);
         // Free Pascal forgets an open file here: what it had not yet written out is lost, as
         // when a file is never closed.
         f = FileVar{};
@@ -278,11 +278,11 @@ void Tracer::FileProcedure(const Stmt& s) {
         Close();
         return;
     }
-    if (what == "close" || what == "flush") {
+    if (what == Procedure::Close || what == Procedure::Flush) {
         if (f.state == FileVar::State::Closed) {
             NotOpen(f, key);
         }
-        if (what == "close") {
+        if (what == Procedure::Close) {
             if (f.opening >= 0 || key >= kInputKey) {
                 CloseFile(f);
             }
@@ -294,13 +294,14 @@ void Tracer::FileProcedure(const Stmt& s) {
     // reset, rewrite, append
     if (!f.assigned) {
         if (key >= kInputKey) { // the console's input or output again
-            f.state = what == "reset" ? FileVar::State::Reading : FileVar::State::Writing;
+            f.state = what == Procedure::Reset ? FileVar::State::Reading : FileVar::State::Writing;
             f.opening = -1;
             Close();
             return;
         }
         Fail("Файлу «" + Name(key) + "» не дано имя (ошибка выполнения 102 Free Pascal): перед " +
-             what + "(" + Name(key) + ") напишите assign(" + Name(key) + ", 'имя файла').");
+             std::string(StandardOf(what).name) + "(" + Name(key) + ") напишите assign(" +
+             Name(key) + ", 'имя файла').");
     }
     if (f.state != FileVar::State::Closed) {
         CloseFile(f); // reset of an open file opens it again
@@ -313,7 +314,7 @@ void Tracer::FileProcedure(const Stmt& s) {
     o.name = LettersText(f.name);
     o.openStep = static_cast<std::uint32_t>(rec_.StepCount());
     o.standard = key >= kInputKey;
-    if (what == "rewrite") {
+    if (what == Procedure::Rewrite) {
         o.mode = FileOpening::Mode::Write;
         disk_[f.name] = std::string();
         f.state = FileVar::State::Writing;
@@ -323,12 +324,12 @@ void Tracer::FileProcedure(const Stmt& s) {
             Fail("Файл «" + o.name +
                  "» не найден (ошибка выполнения 2 Free Pascal): положите его рядом с "
                  "программой" +
-                 (what == "append" ? std::string(" или создайте его через rewrite.")
-                                   : std::string(".")));
+                 (what == Procedure::Append ? std::string(" или создайте его через rewrite.")
+                                            : std::string(".")));
         }
         KeepFileText(text->size());
         o.text = *text;
-        if (what == "append") {
+        if (what == Procedure::Append) {
             o.mode = FileOpening::Mode::Append;
             o.start = o.text.size();
             f.state = FileVar::State::Writing;
@@ -341,7 +342,7 @@ void Tracer::FileProcedure(const Stmt& s) {
     f.line = 1;
     f.onlyBlanks = false;
     files_->openings.push_back(std::move(o));
-    MarkFile(OpeningOf(f), what == "reset" ? 0 : OpeningOf(f).text.size());
+    MarkFile(OpeningOf(f), what == Procedure::Reset ? 0 : OpeningOf(f).text.size());
     ShowFileState(key, f);
     Close();
 }

@@ -20,7 +20,7 @@ void Tracer::Execute(const Stmt& s) {
 void Tracer::ExecuteStatement(const Stmt& s) {
     switch (s.kind) {
     case Stmt::Kind::Empty:
-    case Stmt::Kind::Unsupported:
+    case Stmt::Kind::Unresolved:
         return;
     case Stmt::Kind::Compound:
         for (const auto& b : s.body) {
@@ -151,16 +151,16 @@ void Tracer::ExecuteStatement(const Stmt& s) {
                             // pipe: only crt's cursor moves
         Open(s.site);
         std::int64_t args[2] = {0, 0};
-        for (std::size_t k = 0; k < s.readArgs.size(); ++k) {
-            const std::int64_t v = Eval(*s.readArgs[k], false).AsInteger();
+        for (std::size_t k = 0; k < s.arguments.size(); ++k) {
+            const std::int64_t v = Eval(*s.arguments[k], false).AsInteger();
             if (k < 2) {
                 args[k] = v;
             }
         }
-        if (s.unsupported == "clrscr") { // the window's screen starts anew after it
+        if (s.procedure == Procedure::ClrScr) { // the window's screen starts anew after it
             crt_.Clear();
             rec_.ClearScreen();
-        } else if (s.unsupported == "gotoxy") {
+        } else if (s.procedure == Procedure::GotoXY) {
             for (const std::int64_t v : args) {
                 if (v < 1 || v > 255) {
                     Fail("Координата в gotoxy (" + std::to_string(v) +
@@ -262,7 +262,7 @@ void Tracer::CopyRecord(const Stmt& s) {
 void Tracer::With(const Stmt& s) {
     Open(s.site);
     const std::size_t outer = withBases_.size();
-    for (const auto& r : s.readArgs) {
+    for (const auto& r : s.records) {
         withBases_.push_back(Cell(*r));
     }
     Resume();

@@ -19,7 +19,7 @@ private slots:
                                         "var x: integer;\n"
                                         "begin\n"
                                         "  while not eof do readln(x);\n"
-                                        "  clrscr; gotoxy(2, 3); textcolor(red);\n"
+                                        "  clrscr; gotoxy(2, 3); textcolor(red); Delay(1);\n"
                                         "  if eoln then writeln(x)\n"
                                         "end.\n");
         QVERIFY2(c.ok, c.error.message.c_str());
@@ -37,10 +37,30 @@ private slots:
             "Строка 5: clrscr. Экран очищен",
             "Строка 5: gotoxy(2, 3). gotoxy не действует: экран показывает текст по порядку",
             "Строка 5: textcolor(red). Цвет не меняется: экран показывает текст одним цветом",
+            "Строка 5: Delay(1). delay не ждёт: паузу задают шаги",
             "Строка 6: if eoln then. Строка ввода закончилась. Условие eoln истинно",
             "Строка 6: writeln(x). Прочитано: x = 5. Экран: 5",
         };
         QCOMPARE(said, expected);
+    }
+
+    // The program's own procedure named as one of crt's is not crt's: its call says nothing
+    // of the screen.
+    void ownProcedureNamedAsCrts() {
+        const CompileResult c = Compile("uses crt;\n"
+                                        "procedure gotoxy(x, y: integer);\n"
+                                        "begin\n"
+                                        "end;\n"
+                                        "begin\n"
+                                        "  gotoxy(2, 3)\n"
+                                        "end.\n");
+        QVERIFY2(c.ok, c.error.message.c_str());
+        FpcRandom random(1);
+        const Trace t = Run(c.program, "", random);
+        for (std::size_t k = 0; k < t.StepCount(); ++k) {
+            const QString said = StepAnnouncement(c.program, t, k);
+            QVERIFY2(!said.contains(QStringLiteral("не действует")), qPrintable(said));
+        }
     }
 
     // What a step took from a file and what it wrote to one; eof of a file is said by the

@@ -328,7 +328,7 @@ QString InputNote(const Trace& trace, std::size_t k) {
 }
 
 // crt's procedures: clrscr clears the screen; the others change nothing the window shows.
-QString CrtNote(const Program& p, const Trace& trace, std::size_t k, const StepSite& site) {
+QString CrtNote(const Trace& trace, std::size_t k, const StepSite& site) {
     if (site.kind != StepKind::Call) {
         return {};
     }
@@ -336,18 +336,17 @@ QString CrtNote(const Program& p, const Trace& trace, std::size_t k, const StepS
                            static_cast<std::uint32_t>(k))) {
         return QStringLiteral("Экран очищен");
     }
-    const QString word = ::SourceText(p, site.range).section(QLatin1Char('('), 0, 0).trimmed();
-    if (word.compare(QStringLiteral("gotoxy"), Qt::CaseInsensitive) == 0) {
+    switch (site.procedure) {
+    case Procedure::GotoXY:
         return QStringLiteral("gotoxy не действует: экран показывает текст по порядку");
-    }
-    if (word.compare(QStringLiteral("textcolor"), Qt::CaseInsensitive) == 0 ||
-        word.compare(QStringLiteral("textbackground"), Qt::CaseInsensitive) == 0) {
+    case Procedure::TextColor:
+    case Procedure::TextBackground:
         return QStringLiteral("Цвет не меняется: экран показывает текст одним цветом");
-    }
-    if (word.compare(QStringLiteral("delay"), Qt::CaseInsensitive) == 0) {
+    case Procedure::Delay:
         return QStringLiteral("delay не ждёт: паузу задают шаги");
+    default:
+        return {};
     }
-    return {};
 }
 
 } // namespace
@@ -473,7 +472,7 @@ QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
                      added;
     }
     parts << FileNote(trace, k);
-    parts << CrtNote(p, trace, k, site);
+    parts << CrtNote(trace, k, site);
     if (step.failed) {
         parts << QStringLiteral("Ошибка выполнения: ") +
                      QString::fromStdString(trace.error.message);
