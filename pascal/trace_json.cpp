@@ -605,6 +605,19 @@ bool WriteStepsJson(const Program& p, const Trace& trace,
             buffer.clear();
         }
     }
+    // A run that went on unrecorded ends with a line of its own: from which step on, how many
+    // steps, what they printed (and the run-time error they met).
+    if (trace.Unrecorded()) {
+        Number(buffer, "{\"unrecorded\":{\"fromStep\":", trace.StepCount() + 1);
+        Number(buffer, ",\"steps\":", trace.unrecordedSteps);
+        Put(buffer, "},\"printed\":");
+        Quote(buffer, trace.UnrecordedPrinted());
+        if (trace.outcome == Outcome::RuntimeError) {
+            Put(buffer, ",\"error\":");
+            Quote(buffer, trace.error.message);
+        }
+        Put(buffer, "}\n");
+    }
     return buffer.size() == 0 || sink(buffer.View());
 }
 

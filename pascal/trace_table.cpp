@@ -572,6 +572,16 @@ void PutTable(Sink& out, const Program& program, const Trace& trace, const Trace
         }
         out.Put('\n');
     }
+    // The steps past the recorded ones: a record without a step's number that says so, with
+    // what they printed.
+    if (trace.Unrecorded() && !how.blank) {
+        out.Put(how.separator);
+        out.Put(how.separator);
+        out.Put(DelimitedField(UnrecordedNote(trace), how.separator));
+        out.Repeat(separator, table.ColumnCount() + 1 + (table.HasConditions() ? 1 : 0));
+        out.Put(DelimitedField(trace.UnrecordedPrinted(), how.separator));
+        out.Put('\n');
+    }
 }
 
 } // namespace

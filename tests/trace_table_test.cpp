@@ -395,10 +395,20 @@ TEST(TraceTable, CommandLineStopsAtARunTimeErrorAndAtTheStepLimit) {
          kConsoleProgramError, 3, "2;4;\"write('ab', a[i])\";;ab\n",
          ":4:3: ошибка выполнения: Индекс вне границ массива: a[4]"},
         {"the step limit", "var i: integer;\nbegin\n  i := 0;\n  while true do\n    inc(i)\nend.\n",
-         kConsoleProgramError, kMaxSteps + 1, "100000;4;while true do;TRUE;;\n",
-         "ошибка выполнения:"},
+         kConsoleProgramError, kMaxSteps + 2,
+         ";;\"Записаны первые 100000 шагов; дальше программа выполнялась без записи (ещё 200000 "
+         "шагов).\";;;\n",
+         "ошибка выполнения: Программа работает слишком долго: она сделала 300000 шагов"},
+        {"past the recorded steps",
+         "var i, s: integer;\nbegin\n  for i := 1 to 100000 do s := i;\n  write(s, ';')\nend.\n", 0,
+         kMaxSteps + 2,
+         ";;\"Записаны первые 100000 шагов; дальше программа выполнилась без записи до конца (ещё "
+         "100002 шага).\";;;\"100000;\"\n",
+         ""},
     };
     const fs::path file = fs::temp_directory_path() / "rowswap_trace_table_test.pas";
+    const UnrecordedLimit before = CurrentUnrecordedLimit();
+    SetUnrecordedLimit({60000, 200000}); // the endless loop stops where it does on every machine
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(file, std::ios::binary) << c.program;
@@ -415,6 +425,7 @@ TEST(TraceTable, CommandLineStopsAtARunTimeErrorAndAtTheStepLimit) {
         EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
         EXPECT_EQ(err.str().empty(), c.status == 0);
     }
+    SetUnrecordedLimit(before);
     fs::remove(file);
 }
 
