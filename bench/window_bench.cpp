@@ -27,8 +27,9 @@
 //   far from the last, with the scroll that brings its cells into view and a repaint;
 // - BM_MaximisedResizeWithRepaint: a program's window at a maximised size resized, laid out
 //   and repainted.
-// - BM_MillionCellsOpenToFrame, BM_MillionCellsJumpWithRepaint: a program of 1,000,001 cells
-//   opened until painted, and the timeline moved in its run with a repaint.
+// - BM_MillionCellsOpenToFrame, BM_MillionCellsJumpWithRepaint, BM_MillionCellsEndWithRepaint,
+//   BM_MillionCellsStartToFrame: a program of 1,000,001 cells opened until painted, the timeline
+//   moved in its run with a repaint, its end with a repaint, Start until painted.
 #include "appearance.h"
 #include "first_paint.h"
 #include "long_program.h"
@@ -873,7 +874,67 @@ void BM_MillionCellsJumpWithRepaint(benchmark::State& state) {
     state.counters["cells"] = form.programPage()->memory()->cellCount();
 }
 
+// That program's run ended: Next from its last step, the memory left unmarked, with a repaint,
+// then back to the last step. Goal: at most 100 ms (max_ms).
+void BM_MillionCellsEndWithRepaint(benchmark::State& state) {
+    ShownForm shown;
+    if (!shown.Open(state, MillionCellsProgramPath())) {
+        return;
+    }
+    TForm1& form = shown.form;
+    const rowswap::pascal::UnrecordedLimit before = rowswap::pascal::CurrentUnrecordedLimit();
+    rowswap::pascal::SetUnrecordedLimit({});
+    form.bbStartClick();
+    rowswap::pascal::SetUnrecordedLimit(before);
+    const int steps = form.player()->Steps();
+    Times times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.TimelineMoved(steps);
+        form.repaint();
+        state.ResumeTiming();
+        const auto began = Clock::now();
+        form.bbNextClick();
+        form.repaint();
+        const auto took = Clock::now() - began;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        times.Add(took);
+        if (form.player()->EndedAt() != steps) {
+            state.SkipWithError("the run did not end");
+            break;
+        }
+    }
+    times.Report(state);
+}
+
 BENCHMARK(BM_ProgramStepFollowsWithRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
+// Start on that program until the window has painted its first step: the run of 2,000,000
+// steps made (100,000 recorded), the memory view and the trace table made for it. No goal of its
+// own: it shows what a memory of a million cells costs at Start.
+void BM_MillionCellsStartToFrame(benchmark::State& state) {
+    ShownForm shown;
+    if (!shown.Open(state, MillionCellsProgramPath())) {
+        return;
+    }
+    const rowswap::pascal::UnrecordedLimit before = rowswap::pascal::CurrentUnrecordedLimit();
+    rowswap::pascal::SetUnrecordedLimit({});
+    for (auto _ : state) {
+        shown.form.bbStartClick();
+        if (!WaitForPaint(&shown.form)) {
+            state.SkipWithError("the window did not paint");
+            break;
+        }
+        state.PauseTiming();
+        shown.form.bbStopClick();
+        WaitForPaint(&shown.form);
+        Settle();
+        state.ResumeTiming();
+    }
+    rowswap::pascal::SetUnrecordedLimit(before);
+}
+
+BENCHMARK(BM_MillionCellsEndWithRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_MillionCellsStartToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MillionCellsOpenToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MillionCellsJumpWithRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_MaximisedResizeWithRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
