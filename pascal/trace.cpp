@@ -271,10 +271,10 @@ std::size_t Trace::RecordedBytes() const {
     std::size_t bytes =
         steps_.capacity() * sizeof(Step) + accesses_.capacity() * sizeof(Access) +
         results_.capacity() * sizeof(results_[0]) + console_.capacity() +
-        initial_.capacity() * sizeof(InitialCell) + clears_.capacity() * sizeof(std::uint32_t) +
-        inputChecks_.capacity() * sizeof(InputCheck) + snapshots_.capacity() * sizeof(Snapshot) +
-        calls_.capacity() * sizeof(std::uint64_t) + marks_.capacity() * sizeof(CallMark) +
-        sharedWrites_.capacity() * sizeof(sharedWrites_[0]);
+        unrecordedPrinted_.capacity() + initial_.capacity() * sizeof(InitialCell) +
+        clears_.capacity() * sizeof(std::uint32_t) + inputChecks_.capacity() * sizeof(InputCheck) +
+        snapshots_.capacity() * sizeof(Snapshot) + calls_.capacity() * sizeof(std::uint64_t) +
+        marks_.capacity() * sizeof(CallMark) + sharedWrites_.capacity() * sizeof(sharedWrites_[0]);
     const Snapshot* before = nullptr;
     for (const Snapshot& s : snapshots_) {
         bytes += s.pieces.capacity() * sizeof(s.pieces[0]) + s.frames.capacity() * sizeof(Frame);
