@@ -758,22 +758,23 @@ void CheckSameRun(const Program& program, const Trace& a, const Trace& b) {
 }
 
 // What a run recorded of its files: each opening within the run's steps, its places in order
-// and inside its text, and the files shown after any step among those opened by then.
+// and inside its text, and the files shown after any step among those opened by then. What the
+// steps past the recorded ones did is kept as after the last of them (at StepCount()).
 void CheckFiles(const Trace& trace) {
     if (!trace.files) {
         return;
     }
+    const std::size_t steps = trace.StepCount() + (trace.Unrecorded() ? 1 : 0);
     const auto& openings = trace.files->openings;
     REQUIRE(openings.size() <= kMaxFileOpenings);
     for (const FileOpening& o : openings) {
-        REQUIRE(o.openStep < trace.StepCount());
-        REQUIRE(o.closeStep == kNoStep ||
-                (o.closeStep >= o.openStep && o.closeStep < trace.StepCount()));
+        REQUIRE(o.openStep < steps);
+        REQUIRE(o.closeStep == kNoStep || (o.closeStep >= o.openStep && o.closeStep < steps));
         REQUIRE(o.start <= o.text.size());
         REQUIRE(o.text.size() - o.start <= kMaxFileBytes);
         std::uint32_t previous = o.openStep;
         for (const auto& [step, end] : o.ends) {
-            REQUIRE(step >= previous && step < trace.StepCount());
+            REQUIRE(step >= previous && step < steps);
             REQUIRE(end <= o.text.size());
             previous = step;
         }
