@@ -316,6 +316,34 @@ private slots:
         files_.reset();
     }
 
+    // Jumps back and forth by the timeline show each step's memory exactly as a restore from
+    // the recording gives it, the marks of the step jumped from gone: the view is given only
+    // the cells that differ, and none may be missed. Also after a guess asked for the next step.
+    void jumpsShowTheMemoryAsRecorded() {
+        const QString folder = TForm1::ExamplesFolder();
+        for (const char* name :
+             {"bubble_sort.pas", "transpose.pas", "pupils_records.pas", "letter_count.pas"}) {
+            QVERIFY(form_->OpenProgram(QDir(folder).filePath(QString::fromLatin1(name)), false));
+            click("bbStart");
+            const Trace* trace = player()->CurrentTrace();
+            QVERIFY(trace);
+            const int steps = int(trace->StepCount());
+            std::mt19937 random(5);
+            for (int jump = 0; jump < 40; ++jump) {
+                const int to = 1 + int(random() % std::uint32_t(steps));
+                form_->TimelineMoved(to);
+                compareWithTrace(std::size_t(to - 1));
+                if (QTest::currentTestFailed()) {
+                    qWarning("%s, after a jump to step %d", name, to);
+                    return;
+                }
+                if (jump % 7 == 3 && to < steps) {
+                    page()->AskGuess(*trace, std::size_t(to));
+                }
+            }
+        }
+    }
+
     void everyExampleStepByStep_data() {
         QTest::addColumn<QString>("path");
         const QString folder = TForm1::ExamplesFolder();
