@@ -24,6 +24,10 @@ using namespace rowswap::pascal;
 
 namespace {
 
+// The benchmarks of runs to the step limit measure the recording: those runs stop at their last
+// recorded step rather than go on unrecorded for seconds. BM_LongRunPastTheRecording goes on.
+const bool kStopAtTheRecording = (SetUnrecordedLimit({0, 0}), true);
+
 int LineCount(std::string_view text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -459,6 +463,45 @@ static void BM_EndlessLoopToLimit(benchmark::State& state) {
     state.counters["per_step"] = PerStep(kMaxSteps);
 }
 BENCHMARK(BM_EndlessLoopToLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A run of ten million steps, far past the 100,000 recorded: the rest goes on unrecorded at the
+// program's own speed, to the end, where it prints its answer. Goal: at most 1.5 s.
+constexpr std::string_view kTenMillionSteps = R"(program long;
+var
+  a: array[1..1000] of longint;
+  i, s: longint;
+begin
+  s := 0;
+  for i := 1 to 5000000 do
+    a[i mod 1000 + 1] := (s + i) mod 1000007;
+  for i := 1 to 1000 do
+    s := (s + a[i]) mod 1000007;
+  writeln(s);
+end.
+)";
+
+static void BM_LongRunPastTheRecording(benchmark::State& state) {
+    Program program;
+    if (!CompileOrSkip(state, kTenMillionSteps, program)) {
+        return;
+    }
+    const UnrecordedLimit before = CurrentUnrecordedLimit();
+    SetUnrecordedLimit(UnrecordedLimit{}); // as the window and the command line run it
+    std::uint64_t steps = 0;
+    for (auto _ : state) {
+        FpcRandom random(1);
+        Trace t = Run(program, "", random);
+        if (!EndedAs(state, t, Outcome::Finished) || !t.Unrecorded()) {
+            break;
+        }
+        steps = t.StepCount() + t.unrecordedSteps;
+        benchmark::DoNotOptimize(t.Console().data());
+    }
+    SetUnrecordedLimit(before);
+    state.counters["steps"] = static_cast<double>(steps);
+    state.counters["per_step"] = PerStep(steps);
+}
+BENCHMARK(BM_LongRunPastTheRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Sets against integers: two endless loops of the same shape, one whose body works on sets
 // (a union, an intersection, an in), the other on integers. Goal: a step with a set operation

@@ -180,6 +180,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The runs to the step limit measured here stop at their last recorded step, rather than go
+    // on unrecorded for seconds.
+    rowswap::pascal::SetUnrecordedLimit({0, 0});
     QApplication app(argc, argv);
     ChooseStyle();
     QTemporaryDir folder;

@@ -27,6 +27,9 @@
 //   far from the last, with the scroll that brings its cells into view and a repaint;
 // - BM_MaximisedResizeWithRepaint: a program's window at a maximised size resized, laid out
 //   and repainted.
+// - BM_MillionCellsOpenToFrame, BM_MillionCellsJumpWithRepaint, BM_MillionCellsEndWithRepaint,
+//   BM_MillionCellsStartToFrame: a program of 1,000,001 cells opened until painted, the timeline
+//   moved in its run with a repaint, its end with a repaint, Start until painted.
 #include "appearance.h"
 #include "first_paint.h"
 #include "long_program.h"
@@ -785,13 +788,164 @@ void BM_MaximisedResizeWithRepaint(benchmark::State& state) {
     times.Report(state);
 }
 
+// An olympiad's memory: an array of 1,000,001 cells, filled far past the steps recorded.
+QString MillionCellsProgramPath() {
+    static QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/million.pas");
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        if (!dir.isValid() || !f.open(QIODevice::WriteOnly)) {
+            return {};
+        }
+        f.write("program Million;\n"
+                "var a: array[1..1000001] of longint; i, s: longint;\n"
+                "begin\n"
+                "  s := 0;\n"
+                "  for i := 1 to 1000001 do\n"
+                "    a[(i * 7919) mod 1000001 + 1] := i;\n"
+                "  for i := 1 to 1000001 do\n"
+                "    s := (s + a[i]) mod 1000;\n"
+                "  writeln(s);\n"
+                "end.\n");
+    }
+    return path;
+}
+
+// Opening that program in a window showing the sample, until the window has painted it: its
+// memory view is made for 1,000,001 cells. Goal: at most 100 ms.
+void BM_MillionCellsOpenToFrame(benchmark::State& state) {
+    ShownForm shown;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.form.OpenBuiltInSample();
+        WaitForPaint(&shown.form);
+        Settle();
+        state.ResumeTiming();
+        if (!shown.Open(state, MillionCellsProgramPath())) {
+            break;
+        }
+        if (!WaitForPaint(&shown.form)) {
+            state.SkipWithError("the window did not paint");
+            break;
+        }
+    }
+    state.counters["cells"] = shown.form.programPage()->memory()->cellCount();
+}
+
+// The timeline moved to a random step of that program's run, with a repaint: its whole memory
+// restored and shown. Goal: at most 100 ms (max_ms).
+void BM_MillionCellsJumpWithRepaint(benchmark::State& state) {
+    ShownForm shown;
+    if (!shown.Open(state, MillionCellsProgramPath())) {
+        return;
+    }
+    TForm1& form = shown.form;
+    const rowswap::pascal::UnrecordedLimit before = rowswap::pascal::CurrentUnrecordedLimit();
+    rowswap::pascal::SetUnrecordedLimit({}); // on to its end, as the window runs it
+    form.bbStartClick();
+    rowswap::pascal::SetUnrecordedLimit(before);
+    const rowswap::pascal::Trace* t = form.player()->CurrentTrace();
+    if (!t || !t->Unrecorded()) {
+        state.SkipWithError("the run did not go on past the recorded steps");
+        return;
+    }
+    const int steps = form.player()->Steps();
+    std::mt19937 generator(7);
+    std::uniform_int_distribution<int> anyStep(1, steps);
+    form.repaint();
+    Times times;
+    for (auto _ : state) {
+        int step = anyStep(generator);
+        while (step == form.player()->Step()) {
+            step = anyStep(generator);
+        }
+        const auto began = Clock::now();
+        form.TimelineMoved(step);
+        form.repaint();
+        const auto took = Clock::now() - began;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        times.Add(took);
+        if (form.player()->Step() != step) {
+            state.SkipWithError("the timeline did not move the run");
+            break;
+        }
+    }
+    times.Report(state);
+    state.counters["cells"] = form.programPage()->memory()->cellCount();
+}
+
+// That program's run ended: Next from its last step, the memory left unmarked, with a repaint,
+// then back to the last step. Goal: at most 100 ms (max_ms).
+void BM_MillionCellsEndWithRepaint(benchmark::State& state) {
+    ShownForm shown;
+    if (!shown.Open(state, MillionCellsProgramPath())) {
+        return;
+    }
+    TForm1& form = shown.form;
+    const rowswap::pascal::UnrecordedLimit before = rowswap::pascal::CurrentUnrecordedLimit();
+    rowswap::pascal::SetUnrecordedLimit({});
+    form.bbStartClick();
+    rowswap::pascal::SetUnrecordedLimit(before);
+    const int steps = form.player()->Steps();
+    Times times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.TimelineMoved(steps);
+        form.repaint();
+        state.ResumeTiming();
+        const auto began = Clock::now();
+        form.bbNextClick();
+        form.repaint();
+        const auto took = Clock::now() - began;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        times.Add(took);
+        if (form.player()->EndedAt() != steps) {
+            state.SkipWithError("the run did not end");
+            break;
+        }
+    }
+    times.Report(state);
+}
+
 BENCHMARK(BM_ProgramStepFollowsWithRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
+// Start on that program until the window has painted its first step: the run of 2,000,000
+// steps made (100,000 recorded), the memory view and the trace table made for it. No goal of its
+// own: it shows what a memory of a million cells costs at Start.
+void BM_MillionCellsStartToFrame(benchmark::State& state) {
+    ShownForm shown;
+    if (!shown.Open(state, MillionCellsProgramPath())) {
+        return;
+    }
+    const rowswap::pascal::UnrecordedLimit before = rowswap::pascal::CurrentUnrecordedLimit();
+    rowswap::pascal::SetUnrecordedLimit({});
+    for (auto _ : state) {
+        shown.form.bbStartClick();
+        if (!WaitForPaint(&shown.form)) {
+            state.SkipWithError("the window did not paint");
+            break;
+        }
+        state.PauseTiming();
+        shown.form.bbStopClick();
+        WaitForPaint(&shown.form);
+        Settle();
+        state.ResumeTiming();
+    }
+    rowswap::pascal::SetUnrecordedLimit(before);
+}
+
+BENCHMARK(BM_MillionCellsEndWithRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_MillionCellsStartToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MillionCellsOpenToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MillionCellsJumpWithRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_MaximisedResizeWithRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The runs to the step limit measured here stop at their last recorded step, rather than go
+    // on unrecorded for seconds.
+    rowswap::pascal::SetUnrecordedLimit({0, 0});
     QApplication app(argc, argv);
     ChooseStyle();
     QTemporaryDir folder;

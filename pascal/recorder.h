@@ -16,31 +16,81 @@ class Recorder {
 public:
     Recorder(Trace& trace, const Program& program);
 
-    void Open(std::uint32_t site);
+    // Past the steps it keeps (kMaxSteps) a run may go on unrecorded: from then on every step is
+    // left out and only what is printed is kept, at the end of the console.
+    void StopRecording();
+    bool Recording() const { return recording_; }
+
+    void Open(std::uint32_t site) {
+        if (recording_) {
+            OpenRecorded(site);
+        }
+    }
     // The open step begins a call of a routine (the caller has pushed its frame), or returns
     // from the one being run (the frame is popped after the step's writes).
-    void Call(int routine, std::uint32_t frameSize);
-    void Return(int routine, bool function, Value result);
+    void Call(int routine, std::uint32_t frameSize) {
+        if (recording_) {
+            CallRecorded(routine, frameSize);
+        }
+    }
+    void Return(int routine, bool function, Value result) {
+        if (recording_) {
+            ReturnRecorded(routine, function, result);
+        }
+    }
     // `part`: of a string, the character used (from 1), or 0 for the whole value.
-    void Read(std::uint32_t cell, Value v, std::uint16_t part = 0);
-    void Write(std::uint32_t cell, CellState state, Value v, std::uint16_t part = 0);
+    void Read(std::uint32_t cell, Value v, std::uint16_t part = 0) {
+        if (recording_) {
+            ReadRecorded(cell, v, part);
+        }
+    }
+    void Write(std::uint32_t cell, CellState state, Value v, std::uint16_t part = 0) {
+        if (recording_) {
+            WriteRecorded(cell, state, v, part);
+        }
+    }
     // A copy into cells [to, to + n) of the n values and states given: a write of each Set one.
     // For a call's new frame: the open step has written none of these cells and writes none of
     // them again, so none is looked for among its writes.
-    void WriteCopy(std::uint32_t to, const Value* values, const CellState* states, std::uint32_t n);
-    // The console holds what is shown: the program's bytes (one a letter) as UTF-8.
-    void Print(std::string_view text) { AppendLetters(trace_.console_, text); }
+    void WriteCopy(std::uint32_t to, const Value* values, const CellState* states,
+                   std::uint32_t n) {
+        if (recording_) {
+            WriteCopyRecorded(to, values, states, n);
+        }
+    }
+    // The console holds what is shown: the program's bytes (one a letter) as UTF-8. Print is
+    // what the program prints, ShowInput the input the console shows as it is typed.
+    void Print(std::string_view text) {
+        const std::size_t before = trace_.console_.size();
+        AppendLetters(trace_.console_, text);
+        if (!recording_) {
+            trace_.unrecordedPrinted_.append(trace_.console_, before);
+        }
+    }
+    void ShowInput(std::string_view text) { AppendLetters(trace_.console_, text); }
     void SetLoop(LoopEvent e) { current_.loop = e; }
     void SetCondition(bool c) { current_.condition = c ? 1 : 0; }
     // The open step clears the screen, or asks the input something.
-    void ClearScreen() { trace_.clears_.push_back(static_cast<std::uint32_t>(StepCount())); }
+    void ClearScreen() {
+        if (recording_) {
+            trace_.clears_.push_back(static_cast<std::uint32_t>(StepCount()));
+        } else {
+            trace_.unrecordedClear_ = trace_.console_.size();
+        }
+    }
     void AskInput(InputQuery q, bool answer) {
-        trace_.inputChecks_.push_back(
-            InputCheck{static_cast<std::uint32_t>(StepCount()), q, answer});
+        if (recording_) {
+            trace_.inputChecks_.push_back(
+                InputCheck{static_cast<std::uint32_t>(StepCount()), q, answer});
+        }
     }
     // Closes the open step; `memory` is the memory after it (its frames too), for the
     // snapshots.
-    void Close(const Memory& memory, bool failed);
+    void Close(const Memory& memory, bool failed) {
+        if (recording_) {
+            CloseRecorded(memory, failed);
+        }
+    }
     // The run is over: gives back what the growing lists held in reserve.
     void Finish();
     // The reads and writes the steps so far hold, the open step's too: those kept once for
@@ -55,7 +105,17 @@ public:
     std::size_t ConsoleSize() const { return trace_.console_.size(); }
 
 private:
+    void OpenRecorded(std::uint32_t site);
+    void CallRecorded(int routine, std::uint32_t frameSize);
+    void ReturnRecorded(int routine, bool function, Value result);
+    void ReadRecorded(std::uint32_t cell, Value v, std::uint16_t part);
+    void WriteRecorded(std::uint32_t cell, CellState state, Value v, std::uint16_t part);
+    void WriteCopyRecorded(std::uint32_t to, const Value* values, const CellState* states,
+                           std::uint32_t n);
+    void CloseRecorded(const Memory& memory, bool failed);
+
     Trace& trace_;
+    bool recording_ = true;
     Step current_;
     // The open step's writes go straight to the trace's list; its reads wait here, to follow
     // them when it closes.

@@ -3,6 +3,7 @@
 #include "recorder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -188,6 +189,32 @@ std::size_t Trace::ScreenStart(std::size_t k) const {
     return after == clears_.begin() ? 0 : steps_[*(after - 1)].consoleEnd;
 }
 
+std::string_view Trace::UnrecordedConsole() const {
+    const std::size_t end = steps_.empty() ? 0 : steps_.back().consoleEnd;
+    return std::string_view(console_).substr(Unrecorded() ? end : console_.size());
+}
+
+std::size_t Trace::ScreenStartAtEnd() const {
+    if (unrecordedClear_ > 0) {
+        return unrecordedClear_;
+    }
+    return steps_.empty() ? 0 : ScreenStart(steps_.size() - 1);
+}
+
+namespace {
+std::atomic<int> unrecordedMilliseconds{UnrecordedLimit{}.milliseconds};
+std::atomic<std::uint64_t> unrecordedSteps{UnrecordedLimit{}.steps};
+} // namespace
+
+void SetUnrecordedLimit(const UnrecordedLimit& limit) {
+    unrecordedMilliseconds = limit.milliseconds;
+    unrecordedSteps = limit.steps;
+}
+
+UnrecordedLimit CurrentUnrecordedLimit() {
+    return {unrecordedMilliseconds, unrecordedSteps};
+}
+
 std::span<const InputCheck> Trace::InputChecks(std::size_t k) const {
     const auto from = std::partition_point(inputChecks_.begin(), inputChecks_.end(),
                                            [k](const InputCheck& c) { return c.step < k; });
@@ -244,10 +271,10 @@ std::size_t Trace::RecordedBytes() const {
     std::size_t bytes =
         steps_.capacity() * sizeof(Step) + accesses_.capacity() * sizeof(Access) +
         results_.capacity() * sizeof(results_[0]) + console_.capacity() +
-        initial_.capacity() * sizeof(InitialCell) + clears_.capacity() * sizeof(std::uint32_t) +
-        inputChecks_.capacity() * sizeof(InputCheck) + snapshots_.capacity() * sizeof(Snapshot) +
-        calls_.capacity() * sizeof(std::uint64_t) + marks_.capacity() * sizeof(CallMark) +
-        sharedWrites_.capacity() * sizeof(sharedWrites_[0]);
+        unrecordedPrinted_.capacity() + initial_.capacity() * sizeof(InitialCell) +
+        clears_.capacity() * sizeof(std::uint32_t) + inputChecks_.capacity() * sizeof(InputCheck) +
+        snapshots_.capacity() * sizeof(Snapshot) + calls_.capacity() * sizeof(std::uint64_t) +
+        marks_.capacity() * sizeof(CallMark) + sharedWrites_.capacity() * sizeof(sharedWrites_[0]);
     const Snapshot* before = nullptr;
     for (const Snapshot& s : snapshots_) {
         bytes += s.pieces.capacity() * sizeof(s.pieces[0]) + s.frames.capacity() * sizeof(Frame);
@@ -273,7 +300,7 @@ Recorder::Recorder(Trace& trace, const Program& program)
     }
 }
 
-void Recorder::Call(int routine, std::uint32_t frameSize) {
+void Recorder::CallRecorded(int routine, std::uint32_t frameSize) {
     current_.frame = FrameEvent::Call;
     current_.routine = routine;
     // A frame starts where the caller's ends.
@@ -290,7 +317,7 @@ void Recorder::Call(int routine, std::uint32_t frameSize) {
     workSinceSnapshot_ += 1 + frameSize / 8;
 }
 
-void Recorder::Return(int routine, bool function, Value result) {
+void Recorder::ReturnRecorded(int routine, bool function, Value result) {
     current_.frame = FrameEvent::Return;
     current_.routine = routine;
     if (function) {
@@ -305,7 +332,7 @@ Value Trace::ResultAt(std::size_t k) const {
     return it != results_.end() && it->first == k ? it->second : Value{};
 }
 
-void Recorder::Open(std::uint32_t site) {
+void Recorder::OpenRecorded(std::uint32_t site) {
     if (open_) { // a step left open is dropped, with its writes and the call it began
         trace_.accesses_.truncate(trace_.accessesEnd_);
         if (current_.frame == FrameEvent::Call) {
@@ -355,7 +382,7 @@ Recorder::Slot& Recorder::SlotOf(std::uint32_t cell) {
 // A step's few accesses are looked through; once it has more than kScanned of a kind, they are
 // found through the cells' slots, filled in for all of them at that point and for each one
 // after.
-void Recorder::Read(std::uint32_t cell, Value v, std::uint16_t part) {
+void Recorder::ReadRecorded(std::uint32_t cell, Value v, std::uint16_t part) {
     Access* found = nullptr;
     if (reads_.size() <= kScanned) {
         for (Access& a : reads_) {
@@ -383,7 +410,7 @@ void Recorder::Read(std::uint32_t cell, Value v, std::uint16_t part) {
     }
 }
 
-void Recorder::Write(std::uint32_t cell, CellState state, Value v, std::uint16_t part) {
+void Recorder::WriteRecorded(std::uint32_t cell, CellState state, Value v, std::uint16_t part) {
     AccessList& list = trace_.accesses_;
     const std::size_t first = current_.firstAccess;
     const std::size_t count = list.size() - first;
@@ -416,8 +443,8 @@ void Recorder::Write(std::uint32_t cell, CellState state, Value v, std::uint16_t
     }
 }
 
-void Recorder::WriteCopy(std::uint32_t to, const Value* values, const CellState* states,
-                         std::uint32_t n) {
+void Recorder::WriteCopyRecorded(std::uint32_t to, const Value* values, const CellState* states,
+                                 std::uint32_t n) {
     AccessList& list = trace_.accesses_;
     const std::size_t size = list.size();
     Access* out = list.extend(n);
@@ -432,7 +459,7 @@ void Recorder::WriteCopy(std::uint32_t to, const Value* values, const CellState*
     list.truncate(size + count);
 }
 
-void Recorder::Close(const Memory& memory, bool failed) {
+void Recorder::CloseRecorded(const Memory& memory, bool failed) {
     if (failed) {
         current_.failed = 1;
     }
@@ -513,6 +540,17 @@ std::size_t StepOutFrom(const Trace& trace, std::size_t k) {
     return FirstBelow(trace, k, trace.StepAt(k).depth);
 }
 
+std::string UnrecordedNote(const Trace& trace) {
+    if (!trace.Unrecorded()) {
+        return {};
+    }
+    return "Записаны первые " + CountOf(trace.StepCount(), "шаг", "шага", "шагов") +
+           "; дальше программа " +
+           (trace.outcome == Outcome::Finished ? "выполнилась без записи до конца"
+                                               : "выполнялась без записи") +
+           " (ещё " + CountOf(trace.unrecordedSteps, "шаг", "шага", "шагов") + ").";
+}
+
 std::string PrintedOutput(const Program& program, const Trace& trace) {
     std::string out;
     for (std::size_t k = 0; k < trace.StepCount(); ++k) {
@@ -520,7 +558,20 @@ std::string PrintedOutput(const Program& program, const Trace& trace) {
             out += trace.ConsoleAdded(k);
         }
     }
-    return out;
+    return out + trace.UnrecordedPrinted();
+}
+
+void Recorder::StopRecording() {
+    if (open_) { // a step left open is dropped, with its writes and the call it began
+        trace_.accesses_.truncate(trace_.accessesEnd_);
+        if (current_.frame == FrameEvent::Call) {
+            trace_.calls_.pop_back();
+        }
+        open_ = false;
+    }
+    recording_ = false;
+    reads_ = {};
+    slots_ = {};
 }
 
 void Recorder::Finish() {
@@ -532,6 +583,7 @@ void Recorder::Finish() {
     trace_.sharedWrites_.shrink_to_fit();
     trace_.results_.shrink_to_fit();
     trace_.console_.shrink_to_fit();
+    trace_.unrecordedPrinted_.shrink_to_fit();
     trace_.snapshots_.shrink_to_fit();
     trace_.clears_.shrink_to_fit();
     trace_.inputChecks_.shrink_to_fit();

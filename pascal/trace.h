@@ -163,7 +163,9 @@ enum class Outcome : std::uint8_t { Finished, RuntimeError, StepLimit, WaitingIn
 
 inline constexpr int kMaxSteps = 100000;
 inline constexpr int kMaxOutputLines = 10000;
-inline constexpr std::uint32_t kMaxCells = 100000;
+// The cells of the global variables: 2^20, room for an olympiad's array[1..1000001] and its
+// scalars.
+inline constexpr std::uint32_t kMaxCells = 1u << 20;
 inline constexpr int kMaxDepth = 1000;                   // calls active at once
 inline constexpr std::uint32_t kMaxStackCells = 1000000; // the cells of all frames together
 // The reads and writes a run may record in all (16 bytes each): reached only by copying large
@@ -203,6 +205,18 @@ public:
     std::size_t ScreenStart(std::size_t k) const;
     // What step k asked of the input (eof, eoln), in the order asked.
     std::span<const InputCheck> InputChecks(std::size_t k) const;
+
+    // A run that needed more steps than it keeps (kMaxSteps) went on past them unrecorded, to
+    // its end or until its time ran out: how many steps it made so (0: all were recorded).
+    // What it printed then follows the last step's console text.
+    std::uint64_t unrecordedSteps = 0;
+    bool Unrecorded() const { return unrecordedSteps > 0; }
+    // The console after the last recorded step: what the unrecorded steps printed, with the
+    // input they showed; and only what they printed.
+    std::string_view UnrecordedConsole() const;
+    const std::string& UnrecordedPrinted() const { return unrecordedPrinted_; }
+    // Where the screen begins in the whole console at the run's end, after every clrscr.
+    std::size_t ScreenStartAtEnd() const;
 
     Outcome outcome = Outcome::Finished;
     Diagnostic error; // for RuntimeError and StepLimit: where and why
@@ -257,6 +271,8 @@ private:
     std::shared_ptr<const StringStore> initialStrings_; // and the texts of those that are strings
     std::vector<std::uint32_t> clears_;                 // the steps that cleared the screen
     std::vector<InputCheck> inputChecks_;               // by step
+    std::string unrecordedPrinted_;                     // what the unrecorded steps printed
+    std::size_t unrecordedClear_ = 0; // past a clrscr among them, where the screen begins
     // A snapshot keeps the memory in pieces of kPieceCells cells (the last one shorter); a piece
     // the same as the one in its place in the snapshot before is shared with it, so that a
     // large memory that changes little between snapshots is kept about once.
@@ -317,11 +333,26 @@ private:
     std::mt19937 generator_;
 };
 
+// For a run that went on unrecorded: «Записаны первые 100000 шагов; дальше программа
+// выполнилась без записи до конца (ещё 2900000 шагов).»; empty for one recorded whole.
+std::string UnrecordedNote(const Trace& trace);
+
 // What the program printed in the whole run, without the input that read and readln took.
 std::string PrintedOutput(const Program& program, const Trace& trace);
 
-// Runs a compiled program to its end, to a run-time error or to kMaxSteps steps, with the
-// given input text for read and readln.
+// How far a run may go on past kMaxSteps steps, unrecorded, before it is stopped as one that
+// does not end (Outcome::StepLimit): for so long, and at most so many steps more; zero time stops
+// it at kMaxSteps. The window and the command line keep the default, a few seconds; tests and the
+// fuzzer bound the steps instead, so that where a run stops does not depend on the machine.
+struct UnrecordedLimit {
+    int milliseconds = 3000;
+    std::uint64_t steps = ~std::uint64_t{0};
+};
+void SetUnrecordedLimit(const UnrecordedLimit& limit);
+UnrecordedLimit CurrentUnrecordedLimit();
+
+// Runs a compiled program to its end, to a run-time error or until it has run too long (see
+// above), with the given input text for read and readln.
 Trace Run(const Program& program, std::string_view input, RandomSource& random);
 // The same, with the files it reads taken from `files` (none are there for the one above). The
 // files it writes are kept in the trace, never written by the run.

@@ -215,6 +215,12 @@ public:
         const Variable* variable = nullptr;
         ValueType type = ValueType::Integer;
         bool reference = false; // the cell of a var parameter (or a const array)
+        // An enumeration's value, shown by its name, or a set, by its members: the cell as
+        // MakeCell was given it, to name its value.
+        bool named = false;
+        std::uint32_t at = 0;
+        bool inFrame = false;
+        Frame frame{};
     };
 
     // A global cell (frame < 0), or the cell `offset` cells into a frame of routine `routine`.
@@ -306,6 +312,12 @@ private:
         c.type = p_.CellType(cell, frames);
         const std::uint32_t base = frames.empty() ? 0 : frames[0].base;
         c.reference = c.variable->reference && cell == base + c.variable->firstCell;
+        c.named = !c.reference && (c.type == ValueType::Set || p_.CellEnum(cell, frames) >= 0);
+        c.at = cell;
+        c.inFrame = !frames.empty();
+        if (c.inFrame) {
+            c.frame = frames[0];
+        }
         return c;
     }
 
@@ -452,6 +464,10 @@ void Access1(Buffer& out, const Program& p, Cache& cache, std::span<const Frame>
         }
     } else if (t == ValueType::Boolean) {
         a.value.AsInteger() != 0 ? Put(out, "true") : Put(out, "false");
+    } else if (c.named) { // as the memory view shows it: "wed", "[mon, wed]"
+        Quote(out, CellValueText(p, c.at, a.value,
+                                 c.inFrame ? std::span<const Frame>(&c.frame, 1)
+                                           : std::span<const Frame>()));
     } else {
         Number(out, "", a.value.AsInteger());
     }
@@ -544,7 +560,12 @@ void StepJsonWriter::Write(std::size_t k) {
         // A record handed back is written by the fields its caller's step writes.
         if (r.HasResult() && r.variables[static_cast<std::size_t>(r.resultVariable)].record < 0) {
             Put(out, ",\"value\":");
-            Value1(out, r.result, trace.ResultAt(k));
+            const Variable& v = r.variables[static_cast<std::size_t>(r.resultVariable)];
+            if (v.type == ValueType::Set || v.enumType >= 0) {
+                Quote(out, ResultText(p, r, trace.ResultAt(k)));
+            } else {
+                Value1(out, r.result, trace.ResultAt(k));
+            }
         }
         out += '}';
     }
@@ -604,6 +625,19 @@ bool WriteStepsJson(const Program& p, const Trace& trace,
             }
             buffer.clear();
         }
+    }
+    // A run that went on unrecorded ends with a line of its own: from which step on, how many
+    // steps, what they printed (and the run-time error they met).
+    if (trace.Unrecorded()) {
+        Number(buffer, "{\"unrecorded\":{\"fromStep\":", trace.StepCount() + 1);
+        Number(buffer, ",\"steps\":", trace.unrecordedSteps);
+        Put(buffer, "},\"printed\":");
+        Quote(buffer, trace.UnrecordedPrinted());
+        if (trace.outcome == Outcome::RuntimeError) {
+            Put(buffer, ",\"error\":");
+            Quote(buffer, trace.error.message);
+        }
+        Put(buffer, "}\n");
     }
     return buffer.size() == 0 || sink(buffer.View());
 }

@@ -2,6 +2,7 @@
 
 #include "diagnostic.h"
 #include "operations.h"
+#include "records.h"
 #include "source.h"
 
 #include <algorithm>
@@ -190,6 +191,23 @@ ValueType TraceTable::TypeOf(const Program& program, std::size_t column) const {
         return program.CellType(cells_[column]);
     }
     return program.CellType(cells_[column], FrameOfColumn(routineBase_, r));
+}
+
+std::string TraceTable::ValueText(const Program& program, std::size_t column, Value value) const {
+    const ValueType type = TypeOf(program, column);
+    if (type != ValueType::Set && type != ValueType::Integer) {
+        return TableValueText(type, value);
+    }
+    const int r = RoutineOf(program, column);
+    if (r < 0) {
+        return CellValueText(program, cells_[column], value);
+    }
+    return CellValueText(program, cells_[column], value, FrameOfColumn(routineBase_, r));
+}
+
+std::string TraceTable::ValueText(const Program& program, std::size_t column,
+                                  const Access& a) const {
+    return a.state == CellState::Unset ? "?!" : ValueText(program, column, a.value);
 }
 
 std::string TraceTable::LocalName(const Program& program, std::size_t column) const {
@@ -424,9 +442,8 @@ void ValuesByColumn(const Program& program, const Trace& trace, const TraceTable
     for (std::size_t i = 0; i < writes.size(); ++i) {
         const int column = table.ColumnOfWrite(trace, k, i);
         if (column >= 0) {
-            out.emplace_back(
-                column,
-                TableValueText(table.TypeOf(program, static_cast<std::size_t>(column)), writes[i]));
+            out.emplace_back(column,
+                             table.ValueText(program, static_cast<std::size_t>(column), writes[i]));
         }
     }
     // The last write to a column is the one it keeps; the values read go where nothing was
@@ -451,9 +468,7 @@ void ValuesByColumn(const Program& program, const Trace& trace, const TraceTable
         }
         out.emplace_back(
             column,
-            "[" +
-                TableValueText(table.TypeOf(program, static_cast<std::size_t>(column)), reads[i]) +
-                "]");
+            "[" + table.ValueText(program, static_cast<std::size_t>(column), reads[i]) + "]");
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -570,6 +585,16 @@ void PutTable(Sink& out, const Program& program, const Trace& trace, const Trace
             out.Repeat(separator, table.ColumnCount() + 1 - done);
             out.Put(DelimitedField(PrintedBy(program, trace, k), how.separator));
         }
+        out.Put('\n');
+    }
+    // The steps past the recorded ones: a record without a step's number that says so, with
+    // what they printed.
+    if (trace.Unrecorded() && !how.blank) {
+        out.Put(how.separator);
+        out.Put(how.separator);
+        out.Put(DelimitedField(UnrecordedNote(trace), how.separator));
+        out.Repeat(separator, table.ColumnCount() + 1 + (table.HasConditions() ? 1 : 0));
+        out.Put(DelimitedField(trace.UnrecordedPrinted(), how.separator));
         out.Put('\n');
     }
 }

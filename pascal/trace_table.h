@@ -43,6 +43,12 @@ public:
     const Variable& VariableOf(const Program& program, std::size_t column) const;
     // The type of the values a column shows (in a record, its field's).
     ValueType TypeOf(const Program& program, std::size_t column) const;
+    // A value of the column as the table writes it (TableValueText), an enumeration's by its
+    // name and a set's by its members, as the memory view shows them: wed, [mon, wed].
+    std::string ValueText(const Program& program, std::size_t column, Value value) const;
+    // A write or read of the column: its value, or "?!" where a record's copy left a field
+    // without one.
+    std::string ValueText(const Program& program, std::size_t column, const Access& a) const;
     // "i", "A[2, 3]", and for a routine's variable its name after the routine's: "Gcd.x",
     // "Fact.Fact" (a function's result).
     std::string ColumnName(const Program& program, std::size_t column) const;

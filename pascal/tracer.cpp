@@ -78,16 +78,23 @@ void Tracer::Run() {
                                   "нажмите Enter."};
     } catch (const LimitReached& l) {
         const StepSite& site = p_.sites[l.site];
-        std::string message = "Программа сделала " + std::to_string(kMaxSteps) +
-                              " шагов и остановлена на строке " + std::to_string(site.range.line) +
-                              ".";
+        std::string message =
+            rec_.Recording()
+                ? "Программа сделала " + std::to_string(kMaxSteps) +
+                      " шагов и остановлена на строке " + std::to_string(site.range.line) + "."
+                : "Программа работает слишком долго: она сделала " +
+                      std::to_string(kMaxSteps + trace_.unrecordedSteps) +
+                      " шагов и остановлена на строке " + std::to_string(site.range.line) +
+                      " (записаны первые " + std::to_string(kMaxSteps) + ").";
         const int loop = l.loop;
         if (loop >= 0) {
             message += " Возможно, цикл на строке " + std::to_string(p_.loops[loop].headerLine) +
                        " никогда не заканчивается: проверьте его условие и то, меняется ли "
                        "в цикле то, от чего условие зависит.";
-        } else {
+        } else if (rec_.Recording()) {
             message += " Столько шагов не показать: уменьшите число повторений циклов.";
+        } else {
+            message += " Уменьшите число повторений циклов.";
         }
         trace_.outcome = Outcome::StepLimit;
         trace_.error = Diagnostic{site.range.line, site.range.column, message};
@@ -96,11 +103,36 @@ void Tracer::Run() {
 }
 
 void Tracer::Open(int site) {
+    if (!rec_.Recording()) [[likely]] {
+        open_ = current_ = site;
+        if ((trace_.unrecordedSteps & (kClockEvery - 1)) == 0 || // now and then, the clock
+            trace_.unrecordedSteps >= limit_.steps) {
+            CheckTime(site);
+        }
+        ++trace_.unrecordedSteps;
+        return;
+    }
     if (rec_.StepCount() >= static_cast<std::size_t>(kMaxSteps)) {
-        throw LimitReached{site, EndlessLoop()};
+        if (limit_.milliseconds <= 0 || limit_.steps == 0) {
+            throw LimitReached{site, EndlessLoop()};
+        }
+        // On without recording, at the program's own speed, to its end or its time.
+        rec_.StopRecording();
+        since_ = std::chrono::steady_clock::now();
+        open_ = current_ = site;
+        trace_.unrecordedSteps = 1;
+        return;
     }
     open_ = current_ = site;
     rec_.Open(static_cast<std::uint32_t>(site));
+}
+
+void Tracer::CheckTime(int site) const {
+    if (trace_.unrecordedSteps >= limit_.steps ||
+        std::chrono::steady_clock::now() - since_ >
+            std::chrono::milliseconds(limit_.milliseconds)) {
+        throw LimitReached{site, EndlessLoop()};
+    }
 }
 
 // Back at a statement's own step after a call returned within it (the return's step is

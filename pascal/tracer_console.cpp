@@ -111,9 +111,9 @@ void Tracer::Echo() {
         const std::size_t lineEnd = input_.find('\n', inPos_);
         end = lineEnd == std::string_view::npos ? input_.size() : lineEnd + 1;
     }
-    rec_.Print(input_.substr(echoed_, end - echoed_));
+    rec_.ShowInput(input_.substr(echoed_, end - echoed_));
     if (end == input_.size() && input_.back() != '\n') {
-        rec_.Print("\n"); // the last line, too, was typed with Enter
+        rec_.ShowInput("\n"); // the last line, too, was typed with Enter
     }
     echoed_ = end;
 }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -131,6 +132,9 @@ private:
     RandomSource& random_;
     Trace& trace_;
     Recorder rec_;
+    // How long the steps past the recorded ones may take, and when the first of them began.
+    UnrecordedLimit limit_ = CurrentUnrecordedLimit();
+    std::chrono::steady_clock::time_point since_;
     Memory memory_;
     int open_ = 0;    // the site of the open step
     int current_ = 0; // the site of the statement being run (after a call: the caller's)
@@ -202,6 +206,9 @@ private:
 
     // tracer.cpp — the run: its start and end, the open step, and the limits that stop it.
     void Open(int site);
+    // Past the recorded steps the clock is looked at every so many steps.
+    static constexpr std::uint64_t kClockEvery = 1 << 14;
+    void CheckTime(int site) const;
     void Resume();
     std::string TooDeep(const Routine& called) const;
     int EndlessLoop() const;

@@ -106,6 +106,36 @@ private slots:
         files_.reset();
     }
 
+    // A read past the steps recorded waits as any other: at the last recorded step, which says
+    // the run went on unrecorded; what is typed there lets the run go on to its end.
+    void aReadPastTheRecordedStepsWaitsThere() {
+        open("var i, s, n: longint;\n"
+             "begin\n"
+             "  s := 0;\n"
+             "  for i := 1 to 100000 do s := (s + i) mod 10;\n"
+             "  write('n = ');\n"
+             "  readln(n);\n"
+             "  writeln(n * 2 + s)\n"
+             "end.\n");
+        press(Qt::Key_F5);
+        QCOMPARE(trace().outcome, Outcome::WaitingInput);
+        QVERIFY(trace().Unrecorded());
+        form_->TimelineMoved(int(trace().StepCount()));
+        QCOMPARE(player()->Step(), int(trace().StepCount()));
+        QVERIFY(page()->Prompting());
+        QVERIFY2(page()->Message().startsWith(
+                     QStringLiteral("Записаны первые 100000 шагов; дальше программа выполнялась "
+                                    "без записи (ещё 100004 шага). Программа ждёт ввода")),
+                 qPrintable(page()->Message()));
+        QVERIFY(screen().endsWith(QStringLiteral("n = ")));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(prompt()));
+        QTest::keyClicks(prompt(), QStringLiteral("21"));
+        QTest::keyClick(prompt(), Qt::Key_Return);
+        QCOMPARE(trace().outcome, Outcome::Finished);
+        QVERIFY(!page()->Prompting());
+        QVERIFY2(screen().endsWith(QStringLiteral("n = 21\n42\n")), qPrintable(screen()));
+    }
+
     // With the input box empty, the run stops at readln waiting: the caret on the screen after
     // «x = », the focus there. The class chooses x having seen the array; what is typed there
     // is echoed, added to the input box, and the run goes on from the read, recorded as if the

@@ -1,6 +1,7 @@
 // What each step of a run reads, writes and prints, and how the recording of a run behaves:
 // restoring any step, the limits, and the events of loops.
 #include "program.h"
+#include "text_files.h"
 #include "trace.h"
 #include "trace_json.h"
 
@@ -13,6 +14,11 @@
 using namespace rowswap::pascal;
 
 namespace {
+
+// A run past the recorded steps stops after so many more, not after a time: where it stops is
+// the same on every machine.
+constexpr std::uint64_t kUnrecordedSteps = 3000000;
+const bool kLimited = (SetUnrecordedLimit({60000, kUnrecordedSteps}), true);
 
 struct Ran {
     Program program;
@@ -184,9 +190,100 @@ TEST(Steps, AnEndlessLoopStopsAtTheStepLimitWithEveryStepKept) {
                           "end.\n");
     EXPECT_EQ(r.trace.outcome, Outcome::StepLimit);
     EXPECT_EQ(r.trace.StepCount(), static_cast<std::size_t>(kMaxSteps));
+    EXPECT_EQ(r.trace.unrecordedSteps, kUnrecordedSteps);
     EXPECT_FALSE(r.trace.StepAt(r.trace.StepCount() - 1).failed);
-    EXPECT_NE(r.trace.error.message.find("цикл на строке 4"), std::string::npos)
+    EXPECT_NE(r.trace.error.message.find("сделала 3100000 шагов и остановлена на строке "),
+              std::string::npos)
         << r.trace.error.message;
+    EXPECT_NE(r.trace.error.message.find("(записаны первые 100000). Возможно, цикл на строке 4"),
+              std::string::npos)
+        << r.trace.error.message;
+    // Without time past the recording, the run stops at its last recorded step.
+    const UnrecordedLimit before = CurrentUnrecordedLimit();
+    SetUnrecordedLimit({0, 0});
+    const Ran cut = RunText("var k: integer;\nbegin\n  while true do\n    k := 1\nend.\n");
+    SetUnrecordedLimit(before);
+    EXPECT_EQ(cut.trace.StepCount(), static_cast<std::size_t>(kMaxSteps));
+    EXPECT_FALSE(cut.trace.Unrecorded());
+    EXPECT_NE(cut.trace.error.message.find("Программа сделала 100000 шагов"), std::string::npos)
+        << cut.trace.error.message;
+}
+
+// A run that needs more steps than are recorded goes on unrecorded to its end: the steps are
+// the first 100,000, what it printed after them (also after a clrscr) and the files it wrote
+// are whole, and an error past them is still said.
+TEST(Steps, ALongRunGoesOnUnrecordedToItsEnd) {
+    const char* const program = "var i, s: longint; f: text;\n"
+                                "begin\n"
+                                "  writeln('start');\n"
+                                "  s := 0;\n"
+                                "  for i := 1 to 400000 do\n"
+                                "  begin\n"
+                                "    s := (s + i) mod 1000;\n"
+                                "    if i mod 100000 = 0 then writeln(i, ' ', s)\n"
+                                "  end;\n"
+                                "  assign(f, 'out.txt');\n"
+                                "  rewrite(f);\n"
+                                "  for i := 1 to 3 do writeln(f, i * s);\n"
+                                "  close(f);\n"
+                                "  writeln('end')\n"
+                                "end.\n";
+    CompileResult c = Compile(program);
+    ASSERT_TRUE(c.ok) << c.error.message;
+    FpcRandom random(1);
+    MemoryFiles files;
+    const Trace t = rowswap::pascal::Run(c.program, "", random, files);
+    EXPECT_EQ(t.outcome, Outcome::Finished);
+    EXPECT_EQ(t.StepCount(), static_cast<std::size_t>(kMaxSteps));
+    EXPECT_TRUE(t.Unrecorded());
+    // 2 steps; the loop's 400,001 headers, 2 steps a pass and 4 writelns; then 11 more.
+    EXPECT_EQ(kMaxSteps + t.unrecordedSteps, 2u + 400001u + 2u * 400000u + 4u + 11u);
+    EXPECT_EQ(PrintedOutput(c.program, t), "start\n100000 0\n200000 0\n300000 0\n400000 0\nend\n");
+    EXPECT_EQ(t.ConsoleAfter(t.StepCount() - 1), "start\n");
+    EXPECT_EQ(t.UnrecordedConsole(), "100000 0\n200000 0\n300000 0\n400000 0\nend\n");
+    // --trace ends with a line that says so, with what those steps printed.
+    std::string json;
+    ASSERT_TRUE(WriteStepsJson(c.program, t, [&](std::string_view chunk) {
+        json += chunk;
+        return true;
+    }));
+    const std::size_t lastLine = json.rfind('\n', json.size() - 2) + 1;
+    EXPECT_EQ(json.substr(lastLine),
+              "{\"unrecorded\":{\"fromStep\":100001,\"steps\":1100018},\"printed\":\"100000 "
+              "0\\n200000 0\\n300000 0\\n400000 0\\nend\\n\"}\n");
+    EXPECT_EQ(UnrecordedNote(t), "Записаны первые 100000 шагов; дальше программа выполнилась "
+                                 "без записи до конца (ещё " +
+                                     std::to_string(t.unrecordedSteps) + " шагов).");
+    ASSERT_TRUE(t.files);
+    const std::vector<WrittenFile> written = FilesWritten(*t.files);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].bytes, "0\n0\n0\n");
+    EXPECT_TRUE(written[0].closed);
+    // The memory of the steps recorded is as it was then.
+    Memory m;
+    t.MemoryAfter(t.StepCount() - 1, m);
+    EXPECT_EQ(m.values[c.program.variables[0].firstCell].AsInteger(), 33333);
+
+    const Ran cleared = RunText("uses crt; var i: longint;\n"
+                                "begin\n"
+                                "  for i := 1 to 200000 do ;\n"
+                                "  writeln('before'); clrscr; writeln('after')\n"
+                                "end.\n");
+    EXPECT_EQ(cleared.trace.outcome, Outcome::Finished);
+    EXPECT_EQ(cleared.trace.Console().substr(cleared.trace.ScreenStartAtEnd()), "after\n");
+
+    const Ran failed = RunText("var i, k: longint; a: array[1..3] of longint;\n"
+                               "begin\n"
+                               "  for i := 1 to 150000 do k := i mod 3;\n"
+                               "  write('x');\n"
+                               "  a[k + 4] := 1\n"
+                               "end.\n");
+    EXPECT_EQ(failed.trace.outcome, Outcome::RuntimeError);
+    EXPECT_EQ(failed.trace.error.line, 5);
+    EXPECT_NE(failed.trace.error.message.find("a[4]"), std::string::npos)
+        << failed.trace.error.message;
+    EXPECT_EQ(PrintedOutput(failed.program, failed.trace), "x");
+    EXPECT_FALSE(failed.trace.StepAt(failed.trace.StepCount() - 1).failed);
 }
 
 // The loop named at the step limit is the one that has not ended, whatever the step the limit
@@ -209,7 +306,7 @@ TEST(Steps, TheStepLimitNamesTheLoopThatHasNotEnded) {
          "      j := j + 1\n"
          "  end\n"
          "end.\n",
-         "остановлена на строке 7. Возможно, цикл на строке 4 никогда"},
+         "остановлена на строке 7 (записаны первые 100000). Возможно, цикл на строке 4 никогда"},
         {"var i, j: integer;\n"
          "begin\n"
          "  i := 0;\n"
@@ -239,11 +336,11 @@ TEST(Steps, TheStepLimitNamesTheLoopThatHasNotEnded) {
         {"var i, j, s: integer;\n"
          "begin\n"
          "  s := 0;\n"
-         "  for i := 1 to 1000 do\n"
-         "    for j := 1 to 1000 do\n"
-         "      s := s + 1\n"
+         "  for i := 1 to 100000 do\n"
+         "    for j := 1 to 100000 do\n"
+         "      s := 1\n"
          "end.\n",
-         "Столько шагов не показать"},
+         "(записаны первые 100000). Уменьшите число повторений циклов."},
     };
     for (const Case& c : cases) {
         const Ran r = RunText(c.program);

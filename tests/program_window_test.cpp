@@ -316,6 +316,34 @@ private slots:
         files_.reset();
     }
 
+    // Jumps back and forth by the timeline show each step's memory exactly as a restore from
+    // the recording gives it, the marks of the step jumped from gone: the view is given only
+    // the cells that differ, and none may be missed. Also after a guess asked for the next step.
+    void jumpsShowTheMemoryAsRecorded() {
+        const QString folder = TForm1::ExamplesFolder();
+        for (const char* name :
+             {"bubble_sort.pas", "transpose.pas", "pupils_records.pas", "letter_count.pas"}) {
+            QVERIFY(form_->OpenProgram(QDir(folder).filePath(QString::fromLatin1(name)), false));
+            click("bbStart");
+            const Trace* trace = player()->CurrentTrace();
+            QVERIFY(trace);
+            const int steps = int(trace->StepCount());
+            std::mt19937 random(5);
+            for (int jump = 0; jump < 40; ++jump) {
+                const int to = 1 + int(random() % std::uint32_t(steps));
+                form_->TimelineMoved(to);
+                compareWithTrace(std::size_t(to - 1));
+                if (QTest::currentTestFailed()) {
+                    qWarning("%s, after a jump to step %d", name, to);
+                    return;
+                }
+                if (jump % 7 == 3 && to < steps) {
+                    page()->AskGuess(*trace, std::size_t(to));
+                }
+            }
+        }
+    }
+
     void everyExampleStepByStep_data() {
         QTest::addColumn<QString>("path");
         const QString folder = TForm1::ExamplesFolder();
@@ -521,7 +549,8 @@ private slots:
             << 5 << QString();
         QTest::newRow("step limit")
             << endless << Place::File << true << int(Outcome::StepLimit)
-            << QStringLiteral("^Строка \\d+, столбец \\d+: Программа сделала 100000 шагов.*цикл "
+            << QStringLiteral("^Строка \\d+, столбец \\d+: Программа работает слишком долго: она "
+                              "сделала \\d+ шагов.*цикл "
                               "на строке 5")
             << 6 << QString();
         QTest::newRow("Windows-1251")
@@ -690,6 +719,37 @@ private slots:
         QCOMPARE(page()->Message(), QString());
         QCOMPARE(page()->listing()->errorLine(), 0);
         QVERIFY(get<QPushButton>("bbNext")->isEnabled());
+    }
+
+    // A run longer than the steps recorded: stepping covers those, the last one and the end say
+    // from which step on it went unrecorded, and the screen then shows all it printed.
+    void aLongRunEndsUnrecorded() {
+        const QString path = write(QStringLiteral("long.pas"),
+                                   "program p;\nvar i, s: longint;\nbegin\n  writeln('start');\n"
+                                   "  s := 0;\n  for i := 1 to 200000 do\n    s := (s + i) mod 7;\n"
+                                   "  writeln('s = ', s);\nend.\n");
+        QVERIFY(form_->OpenProgram(path, false));
+        click("bbStart");
+        const Trace* trace = player()->CurrentTrace();
+        QVERIFY(trace);
+        QCOMPARE(int(trace->outcome), int(Outcome::Finished));
+        QVERIFY(trace->Unrecorded());
+        const int steps = int(trace->StepCount());
+        QCOMPARE(steps, rowswap::pascal::kMaxSteps);
+        timeline()->setValue(steps - 1);
+        QCOMPARE(page()->Message(), QString());
+        QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("start\n"));
+        click("bbNext");
+        QCOMPARE(player()->Step(), steps);
+        const QString note = QStringLiteral("Записаны первые 100000 шагов; дальше программа "
+                                            "выполнилась без записи до конца (ещё 300004 шага).");
+        QCOMPARE(page()->Message(), note);
+        QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("start\ns = 6\n"));
+        click("bbNext");
+        QCOMPARE(player()->EndedAt(), steps);
+        QCOMPARE(page()->Message(), note);
+        QVERIFY2(page()->screen()->toPlainText().startsWith(QStringLiteral("start\ns = 6\n")),
+                 qPrintable(page()->screen()->toPlainText()));
     }
 
     // A saved change is shown without asking, the run going on stays at its step (it comes

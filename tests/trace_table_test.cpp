@@ -361,6 +361,74 @@ TEST(TraceTable, ExamplesReadBackAgreeWithTheirJsonSteps) {
     EXPECT_GT(checked, 0);
 }
 
+// An enumeration's value is written by its name and a set by its members, in --trace and in
+// the table alike, as the memory view shows them: a global, a record's fields, an array's
+// element, a function's parameter and result, a routine's local set, a var parameter's set.
+TEST(TraceTable, EnumerationsAndSetsAreShownByName) {
+    const Ran r = RunText("type\n"
+                          "  Day = (mon, tue, wed, thu);\n"
+                          "  Days = set of Day;\n"
+                          "  Lesson = record day: Day; marks: set of 1..5 end;\n"
+                          "var l: Lesson; d: Day; free: Days; week: array[1..2] of Day;\n"
+                          "function Next(x: Day): Day;\n"
+                          "begin\n"
+                          "  if x = thu then Next := mon else Next := succ(x)\n"
+                          "end;\n"
+                          "procedure Mark(var s: Days; x: Day);\n"
+                          "var vowels: set of char;\n"
+                          "begin\n"
+                          "  vowels := ['a', 'e', 'o'];\n"
+                          "  s := s + [x]\n"
+                          "end;\n"
+                          "begin\n"
+                          "  l.day := tue;\n"
+                          "  l.marks := [2, 3, 4, 5];\n"
+                          "  d := Next(l.day);\n"
+                          "  free := [mon];\n"
+                          "  Mark(free, d);\n"
+                          "  week[2] := d\n"
+                          "end.\n");
+    ASSERT_EQ(r.trace.outcome, Outcome::Finished);
+    std::string json;
+    ASSERT_TRUE(WriteStepsJson(r.program, r.trace, [&](std::string_view chunk) {
+        json += chunk;
+        return true;
+    }));
+    for (
+        const char* part : {
+            R"("writes":[{"name":"l.day","value":"tue"}])",
+            R"("writes":[{"name":"l.marks","value":"[2..5]"}])",
+            R"("arguments":[{"name":"x","frame":1,"value":"tue"}])",
+            R"("writes":[{"name":"Next","frame":1,"value":"wed"}])",
+            R"("return":{"routine":"Next","value":"wed"},"reads":[],"writes":[{"name":"d","value":"wed"}])",
+            R"("writes":[{"name":"vowels","frame":1,"value":"['a', 'e', 'o']"}])",
+            R"("reads":[{"name":"free","value":"[mon]"},{"name":"x","frame":1,"value":"wed"}],"writes":[{"name":"free","value":"[mon, wed]"}])",
+            R"("writes":[{"name":"week[2]","value":"wed"}])",
+        }) {
+        EXPECT_NE(json.find(part), std::string::npos) << part << "\nin\n" << json;
+    }
+    EXPECT_EQ(json.find("\"value\":2"), std::string::npos) << json; // no number for wed
+
+    const auto records = ReadDelimited(Csv(r), ';');
+    ASSERT_EQ(records.size(), r.trace.StepCount() + 1);
+    const std::vector<std::string>& header = records[0];
+    const auto cell = [&](std::size_t step, const std::string& column) {
+        const auto at = std::find(header.begin(), header.end(), column);
+        EXPECT_NE(at, header.end()) << column;
+        return at == header.end() ? std::string() : records[step][at - header.begin()];
+    };
+    EXPECT_EQ(cell(1, "l.day"), "tue");
+    EXPECT_EQ(cell(2, "l.marks"), "[2..5]");
+    EXPECT_EQ(cell(3, "Next.x"), "tue");
+    EXPECT_EQ(cell(3, "l.day"), "[tue]");
+    EXPECT_EQ(cell(5, "Next.Next"), "wed");
+    EXPECT_EQ(cell(6, "d"), "wed");
+    EXPECT_EQ(cell(7, "free"), "[mon]");
+    EXPECT_EQ(cell(9, "Mark.vowels"), "['a', 'e', 'o']");
+    EXPECT_EQ(cell(10, "free"), "[mon, wed]");
+    EXPECT_EQ(cell(12, "week[2]"), "wed");
+}
+
 TEST(TraceTable, ByteOrderMarkAndBlankTable) {
     const Ran r = RunText("var i: integer; x: real;\n"
                           "begin for i := 1 to 2 do x := i / 2; writeln(x:0:1) end.\n");
@@ -395,10 +463,20 @@ TEST(TraceTable, CommandLineStopsAtARunTimeErrorAndAtTheStepLimit) {
          kConsoleProgramError, 3, "2;4;\"write('ab', a[i])\";;ab\n",
          ":4:3: ошибка выполнения: Индекс вне границ массива: a[4]"},
         {"the step limit", "var i: integer;\nbegin\n  i := 0;\n  while true do\n    inc(i)\nend.\n",
-         kConsoleProgramError, kMaxSteps + 1, "100000;4;while true do;TRUE;;\n",
-         "ошибка выполнения:"},
+         kConsoleProgramError, kMaxSteps + 2,
+         ";;\"Записаны первые 100000 шагов; дальше программа выполнялась без записи (ещё 200000 "
+         "шагов).\";;;\n",
+         "ошибка выполнения: Программа работает слишком долго: она сделала 300000 шагов"},
+        {"past the recorded steps",
+         "var i, s: integer;\nbegin\n  for i := 1 to 100000 do s := i;\n  write(s, ';')\nend.\n", 0,
+         kMaxSteps + 2,
+         ";;\"Записаны первые 100000 шагов; дальше программа выполнилась без записи до конца (ещё "
+         "100002 шага).\";;;\"100000;\"\n",
+         ""},
     };
     const fs::path file = fs::temp_directory_path() / "rowswap_trace_table_test.pas";
+    const UnrecordedLimit before = CurrentUnrecordedLimit();
+    SetUnrecordedLimit({60000, 200000}); // the endless loop stops where it does on every machine
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(file, std::ios::binary) << c.program;
@@ -415,6 +493,7 @@ TEST(TraceTable, CommandLineStopsAtARunTimeErrorAndAtTheStepLimit) {
         EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
         EXPECT_EQ(err.str().empty(), c.status == 0);
     }
+    SetUnrecordedLimit(before);
     fs::remove(file);
 }
 

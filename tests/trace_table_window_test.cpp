@@ -110,8 +110,9 @@ class TraceTableWindowTest : public QObject, public WindowFixture {
                 const QModelIndex i = model()->index(r, TraceTableModel::kFirstValueColumn +
                                                             columns.ColumnOf(a.cell));
                 if (i.data(TraceTableModel::kMarkRole).toInt() == int(ValueMark::Read)) {
-                    QCOMPARE(i.data().toString(), QString::fromStdString(TableValueText(
-                                                      program.CellType(a.cell), a.value)));
+                    QCOMPARE(i.data().toString(),
+                             QString::fromStdString(columns.ValueText(
+                                 program, std::size_t(columns.ColumnOf(a.cell)), a.value)));
                 }
             }
             for (const Access& a : trace.Reads(std::size_t(r))) {
@@ -290,6 +291,44 @@ private slots:
             QCOMPARE(i.data(Qt::BackgroundRole).value<QBrush>().color(),
                      MarkColour(ValueMark::Read));
         }
+    }
+
+    // An enumeration's values by name and a set's by members, as the memory view and the CSV
+    // show them.
+    void enumerationsAndSetsByName() {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/days.pas");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("type Day = (mon, tue, wed);\n"
+                   "var d: Day; free: set of Day; v: set of char;\n"
+                   "begin\n"
+                   "  d := wed;\n"
+                   "  free := [mon];\n"
+                   "  free := free + [d];\n"
+                   "  v := ['a', 'o']\n"
+                   "end.\n");
+        file.close();
+        QVERIFY(form_->OpenProgram(path, false));
+        click("bbStart");
+        const Trace& trace = *form_->player()->CurrentTrace();
+        while (std::size_t(form_->player()->Step()) < trace.StepCount()) {
+            form_->bbNextClick();
+        }
+        compareRows();
+        const auto column = [&](const QString& name) {
+            int c = TraceTableModel::kFirstValueColumn;
+            while (c < model()->columnCount() &&
+                   model()->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole) != name) {
+                ++c;
+            }
+            return c;
+        };
+        QCOMPARE(model()->CellText(0, column(QStringLiteral("d"))), QStringLiteral("wed"));
+        QCOMPARE(model()->CellText(2, column(QStringLiteral("free"))),
+                 QStringLiteral("[mon, wed]"));
+        QCOMPARE(model()->CellText(2, column(QStringLiteral("d"))), QStringLiteral("[wed]"));
+        QCOMPARE(model()->CellText(3, column(QStringLiteral("v"))), QStringLiteral("['a', 'o']"));
     }
 
     // A record's cells under the record's name, by their fields: "[2].mark" under "a", "mark"

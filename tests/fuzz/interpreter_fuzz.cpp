@@ -471,6 +471,12 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
         REQUIRE(t.error.message.empty());
         break;
     case Outcome::RuntimeError: {
+        if (t.Unrecorded()) { // the failing step was past the recorded ones
+            REQUIRE(!lastFailed);
+            REQUIRE(!t.error.message.empty());
+            REQUIRE(InSource(p, t.error.line, t.error.column));
+            break;
+        }
         REQUIRE(lastFailed);
         REQUIRE(!t.error.message.empty());
         const SourceRange& r = p.sites[t.StepAt(n - 1).site].range;
@@ -692,7 +698,12 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
         }
     }
     checkedStep = kNone;
-    REQUIRE(console == t.Console().size());
+    // Past the recorded steps, only the text printed (and the input shown) is kept.
+    REQUIRE(!t.Unrecorded() || n == static_cast<std::size_t>(kMaxSteps));
+    REQUIRE(t.unrecordedSteps <= CurrentUnrecordedLimit().steps);
+    REQUIRE(console + t.UnrecordedConsole().size() == t.Console().size());
+    REQUIRE(t.UnrecordedPrinted().size() <= t.UnrecordedConsole().size());
+    REQUIRE(PrintedOutput(p, t).ends_with(t.UnrecordedPrinted()));
     REQUIRE(printedLines <= static_cast<std::size_t>(kMaxOutputLines));
     // The reads took the input from its start, in order.
     // The last line of the input shows with a line end even when the input has none.
@@ -700,7 +711,7 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
             (!input.ends_with('\n') && echoed == std::string(input) + "\n"));
     // A run ends with no call or loop active, unless halt ended it where it stood.
     const bool halted = n > 0 && p.sites[t.StepAt(n - 1).site].kind == StepKind::Halt;
-    if (t.outcome == Outcome::Finished && !halted) {
+    if (t.outcome == Outcome::Finished && !halted && !t.Unrecorded()) {
         REQUIRE(activeStack.size() == 1 && memory.frames.empty());
         for (const bool a : activeStack.back()) {
             REQUIRE(!a);
@@ -747,22 +758,23 @@ void CheckSameRun(const Program& program, const Trace& a, const Trace& b) {
 }
 
 // What a run recorded of its files: each opening within the run's steps, its places in order
-// and inside its text, and the files shown after any step among those opened by then.
+// and inside its text, and the files shown after any step among those opened by then. What the
+// steps past the recorded ones did is kept as after the last of them (at StepCount()).
 void CheckFiles(const Trace& trace) {
     if (!trace.files) {
         return;
     }
+    const std::size_t steps = trace.StepCount() + (trace.Unrecorded() ? 1 : 0);
     const auto& openings = trace.files->openings;
     REQUIRE(openings.size() <= kMaxFileOpenings);
     for (const FileOpening& o : openings) {
-        REQUIRE(o.openStep < trace.StepCount());
-        REQUIRE(o.closeStep == kNoStep ||
-                (o.closeStep >= o.openStep && o.closeStep < trace.StepCount()));
+        REQUIRE(o.openStep < steps);
+        REQUIRE(o.closeStep == kNoStep || (o.closeStep >= o.openStep && o.closeStep < steps));
         REQUIRE(o.start <= o.text.size());
         REQUIRE(o.text.size() - o.start <= kMaxFileBytes);
         std::uint32_t previous = o.openStep;
         for (const auto& [step, end] : o.ends) {
-            REQUIRE(step >= previous && step < trace.StepCount());
+            REQUIRE(step >= previous && step < steps);
             REQUIRE(end <= o.text.size());
             previous = step;
         }
@@ -778,6 +790,10 @@ void CheckFiles(const Trace& trace) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Past the recorded steps a run goes on for a bounded number of steps, not a time: a find
+    // replays the same way on any machine, and a slow one is not taken for a hang.
+    static const bool limited = (SetUnrecordedLimit({600000, 200000}), true);
+    (void)limited;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::string_view input;
     if (const std::size_t marker = bytes.find(kInputMarker); marker != std::string_view::npos) {

@@ -478,6 +478,12 @@ QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
                      QString::fromStdString(trace.error.message);
     } else if (k + 1 == trace.StepCount() && trace.outcome == Outcome::StepLimit) {
         parts << QString::fromStdString(trace.error.message);
+    } else if (k + 1 == trace.StepCount() && trace.Unrecorded()) {
+        parts << QString::fromStdString(UnrecordedNote(trace));
+        if (trace.outcome == Outcome::RuntimeError) {
+            parts << QStringLiteral("Ошибка выполнения: ") +
+                         QString::fromStdString(trace.error.message);
+        }
     }
     return JoinSentences(parts);
 }

@@ -28,6 +28,14 @@ Trace TForm1::RunProgram() {
     sameRun_ = false;
     FpcRandom random(runSeed_);
     FolderFiles files = ProgramFolderFiles();
+    // A run that needs more steps than are recorded goes on for up to a few seconds: the
+    // pointer shows the window busy meanwhile (a run of a moment never shows it).
+    struct Busy {
+        Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~Busy() { QApplication::restoreOverrideCursor(); }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+    } busy;
     return RunAsking(programPage_->program(), runInput_, random, files);
 }
 

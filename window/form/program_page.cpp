@@ -545,6 +545,7 @@ QString ProgramPage::Message() const {
 }
 
 void ProgramPage::ShowRun(const Trace& trace) {
+    unrecordedNote_ = QString::fromStdString(UnrecordedNote(trace));
     // The timeline's marks: where each loop of the main program begins.
     phaseStarts.clear();
     phaseNames.clear();
@@ -618,11 +619,26 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
                         answer ? (*answer ? QStringLiteral("→ true") : QStringLiteral("→ false"))
                                : QString());
 
-    const bool stopped = k + 1 == trace.StepCount() && trace.outcome != Outcome::Finished;
+    const bool lastStep = k + 1 == trace.StepCount();
+    const bool stopped = lastStep && trace.outcome != Outcome::Finished;
     const bool waiting = stopped && trace.outcome == Outcome::WaitingInput;
+    // Past the last recorded step the run went on unrecorded: said there, with the error it
+    // met or the input it waits for.
+    const QString unrecorded = lastStep && trace.Unrecorded() && trace.outcome != Outcome::StepLimit
+                                   ? QString::fromStdString(UnrecordedNote(trace))
+                                   : QString();
+    const auto withNote = [&](const QString& text) {
+        return unrecorded.isEmpty() ? text : unrecorded + QLatin1Char(' ') + text;
+    };
     if (waiting) {
         listing_->setError(0, 0);
-        SetMessage(QString::fromStdString(trace.error.message), true);
+        SetMessage(withNote(QString::fromStdString(trace.error.message)), true);
+    } else if (stopped && trace.Unrecorded() && trace.outcome == Outcome::RuntimeError) {
+        // The failing step was not recorded: no part of the listing is marked as failed.
+        listing_->setError(0, 0);
+        SetMessage(withNote(Where(trace.error.line, trace.error.column) +
+                            QStringLiteral("ошибка выполнения: ") +
+                            QString::fromStdString(trace.error.message)));
     } else if (stopped) {
         // A run-time error: the part of the statement that failed, when it lies on one line.
         const SourceRange& part = trace.errorRange;
@@ -637,7 +653,7 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
                    QString::fromStdString(trace.error.message));
     } else {
         listing_->setError(0, 0);
-        SetMessage(QString());
+        SetMessage(unrecorded, true);
     }
 
     ShowMemory(trace, k);
@@ -733,6 +749,55 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
                                  full(a.cell));
             }
         }
+    } else if (shown_ && memory_scratch_.values.size() >= globals &&
+               memory_->cellCount() == static_cast<int>(globals)) {
+        // A jump: the memory restored, and only the cells that differ from the step shown (in
+        // value, or marked there or here) given to the view, so that a memory of a million
+        // cells changes as fast as the few that change.
+        const std::size_t before = *shown_;
+        std::swap(memory_scratch_, memory_before_);
+        trace.MemoryAfter(k, memory_scratch_);
+        QList<int> cells;
+        for (std::uint32_t c = 0; c < globals; ++c) {
+            if (memory_scratch_.values[c] != memory_before_.values[c] ||
+                memory_scratch_.states[c] != memory_before_.states[c]) {
+                cells << static_cast<int>(c);
+            }
+        }
+        // Marked at the step shown, and the guesses asked for its next step.
+        for (const std::size_t step : {before, before + 1, k}) {
+            if (step >= trace.StepCount()) {
+                continue;
+            }
+            for (const auto& list : {trace.Reads(step), trace.Writes(step)}) {
+                for (const Access& a : list) {
+                    if (a.cell < globals) {
+                        cells << static_cast<int>(a.cell);
+                    }
+                }
+            }
+        }
+        std::sort(cells.begin(), cells.end());
+        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+        QStringList texts, fulls;
+        QList<MemoryView::Mark> marks(cells.size(), MemoryView::Mark::Idle);
+        texts.reserve(cells.size());
+        fulls.reserve(cells.size());
+        for (const int c : cells) {
+            texts << text(static_cast<std::uint32_t>(c));
+            fulls << full(static_cast<std::uint32_t>(c));
+        }
+        const auto mark = [&](std::span<const Access> list, MemoryView::Mark m) {
+            for (const Access& a : list) {
+                const auto at = std::lower_bound(cells.begin(), cells.end(), int(a.cell));
+                if (a.cell < globals && at != cells.end() && *at == int(a.cell)) {
+                    marks[at - cells.begin()] = m;
+                }
+            }
+        };
+        mark(trace.Reads(k), MemoryView::Mark::Read);
+        mark(trace.Writes(k), MemoryView::Mark::Written);
+        memory_->setSomeCells(cells, texts, marks, fulls);
     } else {
         trace.MemoryAfter(k, memory_scratch_);
         const std::size_t cells = globals;
@@ -903,7 +968,7 @@ void ProgramPage::ShowEnded() {
     listing_->setAnswer(0, QString());
     listing_->setBlocks(0, 0, 0, 0);
     listing_->setError(0, 0);
-    SetMessage(QString());
+    SetMessage(unrecordedNote_, true);
     // The memory as the run left it stays to be looked at, unmarked, until the next Start.
     for (int c = 0; c < memory_->cellCount(); ++c) {
         memory_->setCell(c, memory_->cellText(c), MemoryView::Mark::Idle,

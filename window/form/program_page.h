@@ -151,6 +151,8 @@ private:
     int currentLine_ = 0;
     std::unique_ptr<ScreenText> screenText_; // what the screen shows of the run
     rowswap::pascal::Memory memory_scratch_; // the memory after the step shown
+    rowswap::pascal::Memory memory_before_;  // after the step shown before a jump
     rowswap::pascal::Memory calls_scratch_;  // the same with the calls' frames
     std::optional<std::size_t> shown_;       // that step, while it stands
+    QString unrecordedNote_; // the run went on unrecorded past its last step: said at its end
 };

@@ -85,6 +85,23 @@ void ScreenText::Build(const Trace& trace) {
             starts_[k] = start;
         }
     }
+    // A run that went on unrecorded: its last step's screen is the run's last screen, with all
+    // that was printed after it (past its last clrscr).
+    if (trace.Unrecorded() && trace.StepCount() > 0) {
+        const std::size_t clear = trace.ScreenStartAtEnd();
+        if (clear > done) {
+            AppendRows(std::string_view(console).substr(done, clear - done), text_, column);
+            done = clear;
+            start = text_.size();
+            column = 0;
+            starts_.resize(trace.StepCount(), 0);
+        }
+        AppendRows(std::string_view(console).substr(done), text_, column);
+        ends_.back() = text_.size();
+        if (!starts_.empty()) {
+            starts_.back() = start;
+        }
+    }
     trace_ = &trace;
     consoleSize_ = console.size();
     start_ = 0;

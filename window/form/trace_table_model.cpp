@@ -198,7 +198,7 @@ const TraceTableModel::PassRow& TraceTableModel::Pass(int row) const {
     PassRow pass;
     for (std::size_t c = 0; c < last.size(); ++c) {
         const Access* w = last[c];
-        pass.values << (w ? FromUtf8(TableValueText(table_.TypeOf(*program_, c), *w)) : QString());
+        pass.values << (w ? FromUtf8(table_.ValueText(*program_, c, *w)) : QString());
         pass.written.push_back(w != before[c]);
     }
     pass.printed = FromUtf8(printed);
@@ -480,8 +480,8 @@ QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role)
     if (mark == ValueMark::Idle) {
         return QVariant();
     }
-    const QString text = unset ? QStringLiteral("?!")
-                               : FromUtf8(TableValueText(table_.TypeOf(*program_, column), value));
+    const QString text =
+        unset ? QStringLiteral("?!") : FromUtf8(table_.ValueText(*program_, column, value));
     switch (role) {
     case Qt::DisplayRole:
         return text;

@@ -64,12 +64,18 @@ void FrozenTableView::HideColumns() {
     if (!frozen_) {
         return;
     }
+    // With its updates off the header does not find where each section lies on the screen as
+    // it hides it, which over the tens of thousands of columns of a large memory took seconds.
+    QHeaderView* header = frozen_->horizontalHeader();
+    const bool updates = header->updatesEnabled();
+    header->setUpdatesEnabled(false);
     for (int c = 0; c < model()->columnCount(); ++c) {
         frozen_->setColumnHidden(c, c >= columns_);
         if (c < columns_) {
             frozen_->setColumnWidth(c, columnWidth(c));
         }
     }
+    header->setUpdatesEnabled(updates);
     Place();
 }
 

@@ -18,6 +18,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <climits>
+#include <numeric>
 
 namespace {
 
@@ -235,18 +236,24 @@ bool MemoryView::widens(int cell, const QString& text) {
         return false;
     }
     // Wider than every value it was made for; a longer one counts as wider, digits being
-    // equally wide.
-    const QFontMetrics fm(layout_.m.cellFont);
-    const int width = fm.horizontalAdvance(text);
-    if (text.size() <= 2 && width <= fm.horizontalAdvance(QStringLiteral("00"))) {
-        return false;
-    }
+    // equally wide. Measured only when no longer value settles it: a memory of a million cells
+    // is looked through at every jump.
     QStringList* made = &widest_[v];
     if (v < widestFields_.size() && !widestFields_[v].isEmpty()) {
         made = &widestFields_[v][(cell - vars_[v].firstCell) % widestFields_[v].size()];
     }
     for (const QString& s : *made) {
-        if (s.size() > text.size() || s == text || fm.horizontalAdvance(s) >= width) {
+        if (s.size() > text.size() || s == text) {
+            return false;
+        }
+    }
+    const QFontMetrics fm(layout_.m.cellFont);
+    const int width = fm.horizontalAdvance(text);
+    if (text.size() <= 2 && width <= fm.horizontalAdvance(QStringLiteral("00"))) {
+        return false;
+    }
+    for (const QString& s : *made) {
+        if (fm.horizontalAdvance(s) >= width) {
             return false;
         }
     }
@@ -293,22 +300,33 @@ void MemoryView::clearCellParts() {
 
 void MemoryView::setCells(const QStringList& texts, const QList<Mark>& marks,
                           const QStringList& fulls) {
+    QList<int> cells(qMin(cellCount(), int(texts.size())));
+    std::iota(cells.begin(), cells.end(), 0);
+    setSomeCells(cells, texts, marks, fulls);
+}
+
+void MemoryView::setSomeCells(const QList<int>& cells, const QStringList& texts,
+                              const QList<Mark>& marks, const QStringList& fulls) {
     // A step changes a cell or two; a new run changes them all. Past a few cells one repaint of
     // the viewport is cheaper than many small ones, and assistive technology is told once.
     constexpr int kOneByOne = 64;
     QList<int> changed;
     bool wider = false;
-    const int n = qMin(cellCount(), int(texts.size()));
-    for (int k = 0; k < n; ++k) {
-        const Mark mark = k < marks.size() ? marks[k] : Mark::Idle;
-        const QString full = fulls.value(k);
-        if (texts_[k] == texts[k] && marks_[k] == mark && fulls_[k] == full) {
+    const int n = qMin(int(cells.size()), int(texts.size()));
+    for (int i = 0; i < n; ++i) {
+        const int k = cells[i];
+        if (k < 0 || k >= cellCount()) {
             continue;
         }
-        texts_[k] = texts[k];
+        const Mark mark = i < marks.size() ? marks[i] : Mark::Idle;
+        const QString full = fulls.value(i);
+        if (texts_[k] == texts[i] && marks_[k] == mark && fulls_[k] == full) {
+            continue;
+        }
+        texts_[k] = texts[i];
         fulls_[k] = full;
         marks_[k] = mark;
-        wider = widens(k, texts[k]) || wider;
+        wider = widens(k, texts[i]) || wider;
         if (changed.size() <= kOneByOne) {
             changed.append(k);
         }

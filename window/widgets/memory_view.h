@@ -70,6 +70,9 @@ public:
     void setCell(int cell, const QString& text, Mark mark, const QString& full = QString());
     void setCells(const QStringList& texts, const QList<Mark>& marks,
                   const QStringList& fulls = QStringList());
+    // The same for some cells only (in rising order), each with its text, mark and full text.
+    void setSomeCells(const QList<int>& cells, const QStringList& texts, const QList<Mark>& marks,
+                      const QStringList& fulls);
     // One character of a string cell marked instead of the whole cell (s[3] := 'x'): its place
     // in the cell's text (from 0) and its length there (at least 1); clearCellParts clears them.
     // Its number in the string (from 1) is said in the cell's name.
