@@ -4,13 +4,16 @@
 #include "trace_table_model.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QThread>
@@ -19,6 +22,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -995,45 +999,23 @@ void SetUp(QPdfWriter& pdf, const QString& title) {
     pdf.setPageSize(QPageSize(QPageSize::A4));
 }
 
-} // namespace
+// Draws pages `from` to `to` of the plan in parts at once, each part a document of its own
+// made by `makeWriter` (the same paper, resolution and description as the plan's device), and
+// joins them onto `out`. Nothing when the pages are too few to share out or there is one
+// processor: then, and when a part could not be drawn or read back, they are to be drawn in
+// one go.
+enum class InParts { Written, NotWritten, InOneGo };
 
-PrintLayout LayOut(QPagedPaintDevice& device, const TablePrint& what) {
-    return MakePlan(device, what).layout;
-}
-
-bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layout, int fromPage,
-           int toPage) {
-    const Plan plan = MakePlan(device, what);
-    layout = plan.layout;
-    QPainter painter;
-    if (!painter.begin(&device)) {
-        return false;
-    }
-    layout.pages = Paint(device, what, plan, &painter, std::max(1, fromPage),
-                         toPage > 0 ? toPage : std::numeric_limits<int>::max());
-    painter.end();
-    return true;
-}
-
-bool WritePdf(QIODevice& out, const TablePrint& what, const QString& title) {
-    QBuffer nowhere;
-    nowhere.open(QIODevice::WriteOnly);
-    QPdfWriter probe(&nowhere);
-    SetUp(probe, title);
-    const Plan plan = MakePlan(probe, what);
-    const int pages = Paint(probe, what, plan, nullptr, 0, 0);
+InParts DrawInParts(const TablePrint& what, const Plan& plan, int from, int to,
+                    const std::function<void(QPdfWriter&)>& makeWriter,
+                    const std::function<QIODevice*()>& open) {
     const int workers = std::min(std::max(1, QThread::idealThreadCount()), kMostWorkers);
+    const int pages = to - from + 1;
     // Parts a few times as many as the threads, so that one with the statements' pages, which
     // take longer, does not keep the rest waiting.
     const int parts = std::min(workers * 4, pages / kPagesInPart);
-    const auto inOneGo = [&] {
-        QPdfWriter pdf(&out);
-        SetUp(pdf, title);
-        PrintLayout layout;
-        return Print(pdf, what, layout);
-    };
     if (workers <= 1 || parts <= 1) {
-        return inOneGo();
+        return InParts::InOneGo;
     }
     // The parts drawn on threads from the plan made here: the model is read here only.
     std::vector<QByteArray> bytes(static_cast<std::size_t>(parts));
@@ -1044,14 +1026,13 @@ bool WritePdf(QIODevice& out, const TablePrint& what, const QString& title) {
             QBuffer buffer(&bytes[static_cast<std::size_t>(p)]);
             buffer.open(QIODevice::WriteOnly);
             QPdfWriter pdf(&buffer);
-            SetUp(pdf, title);
-            SetMargins(pdf);
-            pdf.setPageOrientation(plan.fit.orientation);
+            makeWriter(pdf);
             QPainter painter;
             if (!painter.begin(&pdf)) {
                 return;
             }
-            Paint(pdf, what, plan, &painter, 1 + p * pages / parts, (p + 1) * pages / parts);
+            Paint(pdf, what, plan, &painter, from + p * pages / parts,
+                  from + (p + 1) * pages / parts - 1);
             drawn[static_cast<std::size_t>(p)] = painter.end();
         }
     };
@@ -1070,15 +1051,109 @@ bool WritePdf(QIODevice& out, const TablePrint& what, const QString& title) {
         thread.join();
     }
     if (std::find(drawn.begin(), drawn.end(), 0) != drawn.end()) {
-        return inOneGo();
+        return InParts::InOneGo;
     }
-    switch (JoinPdf(bytes, out)) {
+    for (const QByteArray& part : bytes) {
+        if (!ReadPdf(part)) {
+            return InParts::InOneGo; // another Qt's way of writing: drawn again, in one go
+        }
+    }
+    QIODevice* out = open();
+    if (!out) {
+        return InParts::NotWritten;
+    }
+    switch (JoinPdf(bytes, *out)) {
     case Joined::Written:
-        return true;
-    case Joined::Unread: // another Qt's way of writing: drawn again, in one go
-        return inOneGo();
+        return InParts::Written;
+    case Joined::Unread:
+        return InParts::InOneGo;
     case Joined::NotWritten:
         break;
     }
-    return false;
+    return InParts::NotWritten;
+}
+
+// A printer that makes a PDF file of its own, as Qt's print engine writes it, with nothing
+// asked of it that a QPdfWriter would not do the same: its pages can be drawn in parts at once
+// into that file. Not while it shows a preview, whose engine is another.
+QPrinter* PdfFilePrinter(QPagedPaintDevice& device) {
+    auto* printer = dynamic_cast<QPrinter*>(&device);
+    if (!printer || printer->outputFormat() != QPrinter::PdfFormat ||
+        printer->outputFileName().isEmpty() || printer->printerState() != QPrinter::Idle ||
+        !printer->paintEngine() || printer->paintEngine()->type() != QPaintEngine::Pdf ||
+        printer->copyCount() != 1 || printer->pageOrder() != QPrinter::FirstPageFirst ||
+        printer->colorMode() != QPrinter::Color || printer->fullPage()) {
+        return nullptr;
+    }
+    return printer;
+}
+
+} // namespace
+
+PrintLayout LayOut(QPagedPaintDevice& device, const TablePrint& what) {
+    return MakePlan(device, what).layout;
+}
+
+bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layout, int fromPage,
+           int toPage) {
+    const Plan plan = MakePlan(device, what);
+    layout = plan.layout;
+    const int from = std::max(1, fromPage);
+    const int to = toPage > 0 ? toPage : std::numeric_limits<int>::max();
+    if (QPrinter* printer = PdfFilePrinter(device)) {
+        const int pages = Paint(device, what, plan, nullptr, 0, 0);
+        QFile file(printer->outputFileName());
+        const auto makeWriter = [&](QPdfWriter& pdf) {
+            pdf.setTitle(printer->docName());
+            pdf.setCreator(printer->creator());
+            pdf.setPdfVersion(printer->pdfVersion());
+            pdf.setResolution(printer->resolution());
+            pdf.setPageLayout(printer->pageLayout());
+        };
+        const auto open = [&]() -> QIODevice* {
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) ? &file : nullptr;
+        };
+        switch (DrawInParts(what, plan, from, std::min(to, pages), makeWriter, open)) {
+        case InParts::Written:
+            layout.pages = pages;
+            return file.flush();
+        case InParts::NotWritten:
+            return false;
+        case InParts::InOneGo:
+            break;
+        }
+    }
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return false;
+    }
+    layout.pages = Paint(device, what, plan, &painter, from, to);
+    painter.end();
+    return true;
+}
+
+bool WritePdf(QIODevice& out, const TablePrint& what, const QString& title) {
+    QBuffer nowhere;
+    nowhere.open(QIODevice::WriteOnly);
+    QPdfWriter probe(&nowhere);
+    SetUp(probe, title);
+    const Plan plan = MakePlan(probe, what);
+    const int pages = Paint(probe, what, plan, nullptr, 0, 0);
+    const auto makeWriter = [&](QPdfWriter& pdf) {
+        SetUp(pdf, title);
+        SetMargins(pdf);
+        pdf.setPageOrientation(plan.fit.orientation);
+    };
+    switch (DrawInParts(what, plan, 1, pages, makeWriter, [&] { return &out; })) {
+    case InParts::Written:
+        return true;
+    case InParts::NotWritten:
+        return false;
+    case InParts::InOneGo:
+        break;
+    }
+    QPdfWriter pdf(&out);
+    SetUp(pdf, title);
+    PrintLayout layout;
+    return Print(pdf, what, layout);
 }
