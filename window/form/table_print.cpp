@@ -354,18 +354,49 @@ public:
     void Add(const QString& text, std::uint32_t id, const QRectF& cell, double padding,
              Qt::Alignment align, bool whole = false) {
         const double room = cell.width() - 2 * padding;
+        const double y = cell.top() + (cell.height() - metrics_.height()) / 2;
+        // A number that fits goes straight from its digits, as Digits() would put it: the
+        // most of a long table's texts, each but once, kept nowhere.
+        if (digits_ == Yes && IsNumber(text)) {
+            double width = 0;
+            for (const QChar c : text) {
+                width += advances_[static_cast<std::size_t>(c.unicode() - '0')];
+            }
+            if (width <= (whole ? 1e9 : room)) {
+                const double x =
+                    cell.left() + padding + (align & Qt::AlignLeft ? 0 : (room - width) / 2);
+                Run& run = runs_[digitFont_];
+                const double baseline = Round(y + baseline_);
+                double at = 0;
+                for (const QChar c : text) {
+                    const auto d = static_cast<std::size_t>(c.unicode() - '0');
+                    run.glyphs.push_back(digitGlyphs_[d]);
+                    run.positions.push_back(QPointF(Round(x + at), baseline));
+                    at += advances_[d];
+                }
+                return;
+            }
+        }
         const Shown& shown = Find(text, id, whole ? 1e9 : room);
         const double x =
             cell.left() + padding + (align & Qt::AlignLeft ? 0 : (room - shown.width) / 2);
-        const double y = cell.top() + (cell.height() - metrics_.height()) / 2;
         for (const Piece& piece : shown.pieces) {
             Run& run = runs_[piece.font];
             for (std::size_t g = 0; g < piece.glyphs.size(); ++g) {
                 run.glyphs.push_back(piece.glyphs[g]);
-                run.positions.push_back(QPointF(std::round(x + piece.positions[g].x()),
-                                                std::round(y + piece.positions[g].y())));
+                run.positions.push_back(
+                    QPointF(Round(x + piece.positions[g].x()), Round(y + piece.positions[g].y())));
             }
         }
+    }
+    // std::round, halves away from nought, without a call into the library for each glyph.
+    static double Round(double v) {
+        if (!(std::abs(v) < 1e15)) {
+            return std::round(v);
+        }
+        const auto whole = static_cast<double>(static_cast<std::int64_t>(v));
+        const double rest = v - whole; // exact
+        return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
     }
     // Draws what was added since the last time, with the painter's pen.
     void Draw(QPainter& painter) {
@@ -442,10 +473,13 @@ private:
     // A number of digits only put together from its digits' glyphs, as most of a long table's
     // different texts are (the steps' numbers): when the font sets digits side by side, with no
     // kerning between them, as shaping a few numbers shows the first time.
+    static bool IsNumber(const QString& text) {
+        return !text.isEmpty() && text.size() <= 18 &&
+               std::all_of(text.begin(), text.end(),
+                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    }
     std::optional<Shown> Digits(const QString& text) {
-        if (text.isEmpty() || text.size() > 18 ||
-            !std::all_of(text.begin(), text.end(),
-                         [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); })) {
+        if (!IsNumber(text)) {
             return std::nullopt;
         }
         if (digits_ == Unknown) {
@@ -537,7 +571,7 @@ int Paint(QPagedPaintDevice& device, const TablePrint& what, const Plan& plan, Q
     const double width = page.width(), height = page.height() - kFooterMm;
     const auto at = [&](double mm) { return mm * px; };
     // The grid at whole device pixels, as the glyphs: 0.04 mm on a PDF page, and shorter in it.
-    const auto dot = [&](double mm) { return std::round(mm * px); };
+    const auto dot = [&](double mm) { return Glyphs::Round(mm * px); };
     int pageNumber = 1;
     bool shown = painter && from <= 1 && 1 <= to; // the page now laid out is drawn
     bool begun = shown;                           // the device has its first page
