@@ -13,7 +13,8 @@
 // - BM_PrintOneThread: the same pages as «Печать…» sends them to a printer, drawn on the calling
 //   thread alone (into a PDF, 600 dpi, as a one-core save draws it). Goal: at most 2 s.
 // - BM_PrintToPdfFile: «Печать…» to a PDF file (the printer's output format PDF, 1200 dpi):
-//   drawn in parts at once as the PDF save is. Goal: at most 2 s.
+//   drawn in parts at once as the PDF save is. Goal: at most 2 s. ROWSWAP_BENCH_PDF keeps it
+//   too (run one of the two).
 // - BM_Folded: «По проходам» ticked at the run's last step: the rows of the passes made, the
 //   last pass's whole memory worked out and the window repainted. Goal: at most 100 ms.
 #include "appearance.h"
@@ -193,6 +194,10 @@ void BM_PrintToPdfFile(benchmark::State& state) {
     }
     state.counters["pages"] = layout.pages;
     state.counters["MiB"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    if (const QString keep = qEnvironmentVariable("ROWSWAP_BENCH_PDF"); !keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(path, keep);
+    }
 }
 
 void BM_Folded(benchmark::State& state) {
