@@ -1108,15 +1108,17 @@ InParts DrawInParts(const TablePrint& what, const Plan& plan, int from, int to,
 }
 
 // A printer that makes a PDF file of its own, as Qt's print engine writes it, with nothing
-// asked of it that a QPdfWriter would not do the same: its pages can be drawn in parts at once
-// into that file. Not while it shows a preview, whose engine is another.
+// asked of it that a QPdfWriter would not do the same (one copy, in colour, the fonts embedded,
+// no PDF/A with its one description of the whole document): its pages can be drawn in parts at
+// once into that file. Not while it shows a preview, whose engine is another.
 QPrinter* PdfFilePrinter(QPagedPaintDevice& device) {
     auto* printer = dynamic_cast<QPrinter*>(&device);
     if (!printer || printer->outputFormat() != QPrinter::PdfFormat ||
         printer->outputFileName().isEmpty() || printer->printerState() != QPrinter::Idle ||
         !printer->paintEngine() || printer->paintEngine()->type() != QPaintEngine::Pdf ||
         printer->copyCount() != 1 || printer->pageOrder() != QPrinter::FirstPageFirst ||
-        printer->colorMode() != QPrinter::Color || printer->fullPage()) {
+        printer->colorMode() != QPrinter::Color || printer->fullPage() ||
+        !printer->fontEmbeddingEnabled() || printer->pdfVersion() == QPrinter::PdfVersion_A1b) {
         return nullptr;
     }
     return printer;
