@@ -1139,12 +1139,17 @@ bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layou
     if (QPrinter* printer = PdfFilePrinter(device)) {
         const int pages = Paint(device, what, plan, nullptr, 0, 0);
         QFile file(printer->outputFileName());
+        // Read here, not on the threads: a printer is no object to share.
+        const QString title = printer->docName(), creator = printer->creator();
+        const QPagedPaintDevice::PdfVersion version = printer->pdfVersion();
+        const int resolution = printer->resolution();
+        const QPageLayout paper = printer->pageLayout();
         const auto makeWriter = [&](QPdfWriter& pdf) {
-            pdf.setTitle(printer->docName());
-            pdf.setCreator(printer->creator());
-            pdf.setPdfVersion(printer->pdfVersion());
-            pdf.setResolution(printer->resolution());
-            pdf.setPageLayout(printer->pageLayout());
+            pdf.setTitle(title);
+            pdf.setCreator(creator);
+            pdf.setPdfVersion(version);
+            pdf.setResolution(resolution);
+            pdf.setPageLayout(paper);
         };
         const auto open = [&]() -> QIODevice* {
             return file.open(QIODevice::WriteOnly | QIODevice::Truncate) ? &file : nullptr;
