@@ -1193,8 +1193,13 @@ bool WritePdf(QIODevice& out, const TablePrint& what, const QString& title) {
     case InParts::InOneGo:
         break;
     }
+    // In one go from the same plan: the model is not read again.
     QPdfWriter pdf(&out);
-    SetUp(pdf, title);
-    PrintLayout layout;
-    return Print(pdf, what, layout);
+    makeWriter(pdf);
+    QPainter painter;
+    if (!painter.begin(&pdf)) {
+        return false;
+    }
+    Paint(pdf, what, plan, &painter, 1, std::numeric_limits<int>::max());
+    return painter.end();
 }
