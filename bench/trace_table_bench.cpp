@@ -10,6 +10,11 @@
 // - BM_ExportPdf: the whole table printed to PDF (A4, laid out to the page width, every page
 //   drawn), as «PDF и HTML…» saves it and «Печать…» prints it. Goal: at most 2 s.
 //   ROWSWAP_BENCH_PDF=file.pdf keeps the document for a look at its pages.
+// - BM_PrintOneThread: the same pages as «Печать…» sends them to a printer, drawn on the calling
+//   thread alone (into a PDF, 600 dpi, as a one-core save draws it). Goal: at most 2 s.
+// - BM_PrintToPdfFile: «Печать…» to a PDF file (the printer's output format PDF, 1200 dpi):
+//   drawn in parts at once as the PDF save is. Goal: at most 2 s. ROWSWAP_BENCH_PDF keeps it
+//   too (run one of the two).
 // - BM_Folded: «По проходам» ticked at the run's last step: the rows of the passes made, the
 //   last pass's whole memory worked out and the window repainted. Goal: at most 100 ms.
 #include "appearance.h"
@@ -19,13 +24,18 @@
 #include "player.h"
 #include "process_memory.h"
 #include "random.h"
+#include "table_print.h"
 #include "tform1.h"
 #include "trace_table_model.h"
 #include "trace_table_page.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrinter>
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -138,6 +148,58 @@ void BM_ExportPdf(benchmark::State& state) {
     }
 }
 
+void BM_PrintOneThread(benchmark::State& state) {
+    Started s;
+    if (!s.Prepare(state)) {
+        return;
+    }
+    s.timeline->setValue(s.timeline->maximum());
+    const TablePrint job = s.form.traceTablePage()->PrintJob(false);
+    QByteArray pdf;
+    PrintLayout layout;
+    for (auto _ : state) {
+        pdf.clear();
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        if (!Print(writer, job, layout)) {
+            state.SkipWithError("the pages were not drawn");
+            break;
+        }
+    }
+    state.counters["pages"] = layout.pages;
+    state.counters["MiB"] = static_cast<double>(pdf.size()) / (1024.0 * 1024.0);
+}
+
+void BM_PrintToPdfFile(benchmark::State& state) {
+    Started s;
+    if (!s.Prepare(state)) {
+        return;
+    }
+    s.timeline->setValue(s.timeline->maximum());
+    const TablePrint job = s.form.traceTablePage()->PrintJob(false);
+    const QString path = scratch->filePath(QStringLiteral("printed.pdf"));
+    PrintLayout layout;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        if (!Print(printer, job, layout)) {
+            state.SkipWithError("the pages were not printed");
+            break;
+        }
+    }
+    state.counters["pages"] = layout.pages;
+    state.counters["MiB"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    if (const QString keep = qEnvironmentVariable("ROWSWAP_BENCH_PDF"); !keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(path, keep);
+    }
+}
+
 void BM_Folded(benchmark::State& state) {
     Started s;
     if (!s.Prepare(state)) {
@@ -174,6 +236,8 @@ BENCHMARK(BM_ExportHtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportSize)->Unit(benchmark::kMillisecond);
 // Drawn on several threads: timed by the clock, not by the calling thread alone.
 BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PrintOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PrintToPdfFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Folded)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -1072,6 +1072,57 @@ private slots:
         for (std::size_t p = 0; p < some.size(); ++p) {
             QVERIFY2(some[p] == whole[99 + p], qPrintable(QStringLiteral("page %1").arg(100 + p)));
         }
+        // «Печать…» to a PDF file is drawn in parts too: the pages of the printer's own PDF
+        // engine drawing them in one go (a writer at its resolution), some of them when asked.
+        // Its preview draws on the preview and leaves the file alone.
+        const auto toFile = [&](const QString& name, int from, int to) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath(name + QStringLiteral(".pdf")));
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            PrintLayout layout;
+            return Print(printer, t->PrintJob(false), layout, from, to) ? layout.pages : -1;
+        };
+        const int printerPages = toFile(QStringLiteral("printer"), 1, 0);
+        QVERIFY(toFile(QStringLiteral("printerSome"), 100, 102) == printerPages);
+        {
+            QFile out(dir.filePath(QStringLiteral("inOneGo.pdf")));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QPdfWriter pdf(&out);
+            pdf.setResolution(1200);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            PrintLayout layout;
+            QVERIFY(Print(pdf, t->PrintJob(false), layout));
+            QCOMPARE(layout.pages, printerPages);
+        }
+        const std::vector<QImage> printer = draw(QStringLiteral("printer"));
+        const std::vector<QImage> oneGo = draw(QStringLiteral("inOneGo"));
+        const std::vector<QImage> printerSome = draw(QStringLiteral("printerSome"));
+        QCOMPARE(int(printer.size()), printerPages);
+        QCOMPARE(int(oneGo.size()), printerPages);
+        for (std::size_t p = 0; p < printer.size(); ++p) {
+            QVERIFY2(!printer[p].isNull() && printer[p] == oneGo[p],
+                     qPrintable(QStringLiteral("printed page %1").arg(p + 1)));
+        }
+        QCOMPARE(int(printerSome.size()), 3);
+        for (std::size_t p = 0; p < printerSome.size(); ++p) {
+            QVERIFY2(printerSome[p] == oneGo[99 + p],
+                     qPrintable(QStringLiteral("printed page %1").arg(100 + p)));
+        }
+        const QString previewed = dir.filePath(QStringLiteral("previewed.pdf"));
+        int previewPages = 0;
+        t->onPreview = [&](QPrintPreviewDialog& dialog) {
+            dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog.printer()->setOutputFileName(previewed);
+            auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+            QVERIFY(preview);
+            preview->updatePreview();
+            previewPages = preview->pageCount();
+        };
+        t->confirmLarge = [](const QString&) { return true; };
+        t->PrintPreview(false);
+        QVERIFY2(previewPages > 150, qPrintable(QString::number(previewPages)));
+        QVERIFY(!QFileInfo::exists(previewed));
     }
 
     // «Столбцы…»: the variables and array cells left out are out of the view, the copy, the

@@ -4,13 +4,16 @@
 #include "trace_table_model.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QThread>
@@ -19,6 +22,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -350,18 +354,49 @@ public:
     void Add(const QString& text, std::uint32_t id, const QRectF& cell, double padding,
              Qt::Alignment align, bool whole = false) {
         const double room = cell.width() - 2 * padding;
+        const double y = cell.top() + (cell.height() - metrics_.height()) / 2;
+        // A number that fits goes straight from its digits, as Digits() would put it: the
+        // most of a long table's texts, each but once, kept nowhere.
+        if (digits_ == Yes && IsNumber(text)) {
+            double width = 0;
+            for (const QChar c : text) {
+                width += advances_[static_cast<std::size_t>(c.unicode() - '0')];
+            }
+            if (width <= (whole ? 1e9 : room)) {
+                const double x =
+                    cell.left() + padding + (align & Qt::AlignLeft ? 0 : (room - width) / 2);
+                Run& run = runs_[digitFont_];
+                const double baseline = Round(y + baseline_);
+                double at = 0;
+                for (const QChar c : text) {
+                    const auto d = static_cast<std::size_t>(c.unicode() - '0');
+                    run.glyphs.push_back(digitGlyphs_[d]);
+                    run.positions.push_back(QPointF(Round(x + at), baseline));
+                    at += advances_[d];
+                }
+                return;
+            }
+        }
         const Shown& shown = Find(text, id, whole ? 1e9 : room);
         const double x =
             cell.left() + padding + (align & Qt::AlignLeft ? 0 : (room - shown.width) / 2);
-        const double y = cell.top() + (cell.height() - metrics_.height()) / 2;
         for (const Piece& piece : shown.pieces) {
             Run& run = runs_[piece.font];
             for (std::size_t g = 0; g < piece.glyphs.size(); ++g) {
                 run.glyphs.push_back(piece.glyphs[g]);
-                run.positions.push_back(QPointF(std::round(x + piece.positions[g].x()),
-                                                std::round(y + piece.positions[g].y())));
+                run.positions.push_back(
+                    QPointF(Round(x + piece.positions[g].x()), Round(y + piece.positions[g].y())));
             }
         }
+    }
+    // std::round, halves away from nought, without a call into the library for each glyph.
+    static double Round(double v) {
+        if (!(std::abs(v) < 1e15)) {
+            return std::round(v);
+        }
+        const auto whole = static_cast<double>(static_cast<std::int64_t>(v));
+        const double rest = v - whole; // exact
+        return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
     }
     // Draws what was added since the last time, with the painter's pen.
     void Draw(QPainter& painter) {
@@ -438,10 +473,13 @@ private:
     // A number of digits only put together from its digits' glyphs, as most of a long table's
     // different texts are (the steps' numbers): when the font sets digits side by side, with no
     // kerning between them, as shaping a few numbers shows the first time.
+    static bool IsNumber(const QString& text) {
+        return !text.isEmpty() && text.size() <= 18 &&
+               std::all_of(text.begin(), text.end(),
+                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    }
     std::optional<Shown> Digits(const QString& text) {
-        if (text.isEmpty() || text.size() > 18 ||
-            !std::all_of(text.begin(), text.end(),
-                         [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); })) {
+        if (!IsNumber(text)) {
             return std::nullopt;
         }
         if (digits_ == Unknown) {
@@ -533,7 +571,7 @@ int Paint(QPagedPaintDevice& device, const TablePrint& what, const Plan& plan, Q
     const double width = page.width(), height = page.height() - kFooterMm;
     const auto at = [&](double mm) { return mm * px; };
     // The grid at whole device pixels, as the glyphs: 0.04 mm on a PDF page, and shorter in it.
-    const auto dot = [&](double mm) { return std::round(mm * px); };
+    const auto dot = [&](double mm) { return Glyphs::Round(mm * px); };
     int pageNumber = 1;
     bool shown = painter && from <= 1 && 1 <= to; // the page now laid out is drawn
     bool begun = shown;                           // the device has its first page
@@ -995,45 +1033,23 @@ void SetUp(QPdfWriter& pdf, const QString& title) {
     pdf.setPageSize(QPageSize(QPageSize::A4));
 }
 
-} // namespace
+// Draws pages `from` to `to` of the plan in parts at once, each part a document of its own
+// made by `makeWriter` (the same paper, resolution and description as the plan's device), and
+// joins them onto `out`. Nothing when the pages are too few to share out or there is one
+// processor: then, and when a part could not be drawn or read back, they are to be drawn in
+// one go.
+enum class InParts { Written, NotWritten, InOneGo };
 
-PrintLayout LayOut(QPagedPaintDevice& device, const TablePrint& what) {
-    return MakePlan(device, what).layout;
-}
-
-bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layout, int fromPage,
-           int toPage) {
-    const Plan plan = MakePlan(device, what);
-    layout = plan.layout;
-    QPainter painter;
-    if (!painter.begin(&device)) {
-        return false;
-    }
-    layout.pages = Paint(device, what, plan, &painter, std::max(1, fromPage),
-                         toPage > 0 ? toPage : std::numeric_limits<int>::max());
-    painter.end();
-    return true;
-}
-
-bool WritePdf(QIODevice& out, const TablePrint& what, const QString& title) {
-    QBuffer nowhere;
-    nowhere.open(QIODevice::WriteOnly);
-    QPdfWriter probe(&nowhere);
-    SetUp(probe, title);
-    const Plan plan = MakePlan(probe, what);
-    const int pages = Paint(probe, what, plan, nullptr, 0, 0);
+InParts DrawInParts(const TablePrint& what, const Plan& plan, int from, int to,
+                    const std::function<void(QPdfWriter&)>& makeWriter,
+                    const std::function<QIODevice*()>& open) {
     const int workers = std::min(std::max(1, QThread::idealThreadCount()), kMostWorkers);
+    const int pages = to - from + 1;
     // Parts a few times as many as the threads, so that one with the statements' pages, which
     // take longer, does not keep the rest waiting.
     const int parts = std::min(workers * 4, pages / kPagesInPart);
-    const auto inOneGo = [&] {
-        QPdfWriter pdf(&out);
-        SetUp(pdf, title);
-        PrintLayout layout;
-        return Print(pdf, what, layout);
-    };
     if (workers <= 1 || parts <= 1) {
-        return inOneGo();
+        return InParts::InOneGo;
     }
     // The parts drawn on threads from the plan made here: the model is read here only.
     std::vector<QByteArray> bytes(static_cast<std::size_t>(parts));
@@ -1044,14 +1060,13 @@ bool WritePdf(QIODevice& out, const TablePrint& what, const QString& title) {
             QBuffer buffer(&bytes[static_cast<std::size_t>(p)]);
             buffer.open(QIODevice::WriteOnly);
             QPdfWriter pdf(&buffer);
-            SetUp(pdf, title);
-            SetMargins(pdf);
-            pdf.setPageOrientation(plan.fit.orientation);
+            makeWriter(pdf);
             QPainter painter;
             if (!painter.begin(&pdf)) {
                 return;
             }
-            Paint(pdf, what, plan, &painter, 1 + p * pages / parts, (p + 1) * pages / parts);
+            Paint(pdf, what, plan, &painter, from + p * pages / parts,
+                  from + (p + 1) * pages / parts - 1);
             drawn[static_cast<std::size_t>(p)] = painter.end();
         }
     };
@@ -1070,15 +1085,121 @@ bool WritePdf(QIODevice& out, const TablePrint& what, const QString& title) {
         thread.join();
     }
     if (std::find(drawn.begin(), drawn.end(), 0) != drawn.end()) {
-        return inOneGo();
+        return InParts::InOneGo;
     }
-    switch (JoinPdf(bytes, out)) {
+    for (const QByteArray& part : bytes) {
+        if (!ReadPdf(part)) {
+            return InParts::InOneGo; // another Qt's way of writing: drawn again, in one go
+        }
+    }
+    QIODevice* out = open();
+    if (!out) {
+        return InParts::NotWritten;
+    }
+    switch (JoinPdf(bytes, *out)) {
     case Joined::Written:
-        return true;
-    case Joined::Unread: // another Qt's way of writing: drawn again, in one go
-        return inOneGo();
+        return InParts::Written;
+    case Joined::Unread:
+        return InParts::InOneGo;
     case Joined::NotWritten:
         break;
     }
-    return false;
+    return InParts::NotWritten;
+}
+
+// A printer that makes a PDF file of its own, as Qt's print engine writes it, with nothing
+// asked of it that a QPdfWriter would not do the same (one copy, in colour, the fonts embedded,
+// no PDF/A with its one description of the whole document): its pages can be drawn in parts at
+// once into that file. Not while it shows a preview, whose engine is another.
+QPrinter* PdfFilePrinter(QPagedPaintDevice& device) {
+    auto* printer = dynamic_cast<QPrinter*>(&device);
+    if (!printer || printer->outputFormat() != QPrinter::PdfFormat ||
+        printer->outputFileName().isEmpty() || printer->printerState() != QPrinter::Idle ||
+        !printer->paintEngine() || printer->paintEngine()->type() != QPaintEngine::Pdf ||
+        printer->copyCount() != 1 || printer->pageOrder() != QPrinter::FirstPageFirst ||
+        printer->colorMode() != QPrinter::Color || printer->fullPage() ||
+        !printer->fontEmbeddingEnabled() || printer->pdfVersion() == QPrinter::PdfVersion_A1b) {
+        return nullptr;
+    }
+    return printer;
+}
+
+} // namespace
+
+PrintLayout LayOut(QPagedPaintDevice& device, const TablePrint& what) {
+    return MakePlan(device, what).layout;
+}
+
+bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layout, int fromPage,
+           int toPage) {
+    const Plan plan = MakePlan(device, what);
+    layout = plan.layout;
+    const int from = std::max(1, fromPage);
+    const int to = toPage > 0 ? toPage : std::numeric_limits<int>::max();
+    if (QPrinter* printer = PdfFilePrinter(device)) {
+        const int pages = Paint(device, what, plan, nullptr, 0, 0);
+        QFile file(printer->outputFileName());
+        // Read here, not on the threads: a printer is no object to share.
+        const QString title = printer->docName(), creator = printer->creator();
+        const QPagedPaintDevice::PdfVersion version = printer->pdfVersion();
+        const int resolution = printer->resolution();
+        const QPageLayout paper = printer->pageLayout();
+        const auto makeWriter = [&](QPdfWriter& pdf) {
+            pdf.setTitle(title);
+            pdf.setCreator(creator);
+            pdf.setPdfVersion(version);
+            pdf.setResolution(resolution);
+            pdf.setPageLayout(paper);
+        };
+        const auto open = [&]() -> QIODevice* {
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) ? &file : nullptr;
+        };
+        switch (DrawInParts(what, plan, from, std::min(to, pages), makeWriter, open)) {
+        case InParts::Written:
+            layout.pages = pages;
+            return file.flush();
+        case InParts::NotWritten:
+            return false;
+        case InParts::InOneGo:
+            break;
+        }
+    }
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return false;
+    }
+    layout.pages = Paint(device, what, plan, &painter, from, to);
+    painter.end();
+    return true;
+}
+
+bool WritePdf(QIODevice& out, const TablePrint& what, const QString& title) {
+    QBuffer nowhere;
+    nowhere.open(QIODevice::WriteOnly);
+    QPdfWriter probe(&nowhere);
+    SetUp(probe, title);
+    const Plan plan = MakePlan(probe, what);
+    const int pages = Paint(probe, what, plan, nullptr, 0, 0);
+    const auto makeWriter = [&](QPdfWriter& pdf) {
+        SetUp(pdf, title);
+        SetMargins(pdf);
+        pdf.setPageOrientation(plan.fit.orientation);
+    };
+    switch (DrawInParts(what, plan, 1, pages, makeWriter, [&] { return &out; })) {
+    case InParts::Written:
+        return true;
+    case InParts::NotWritten:
+        return false;
+    case InParts::InOneGo:
+        break;
+    }
+    // In one go from the same plan: the model is not read again.
+    QPdfWriter pdf(&out);
+    makeWriter(pdf);
+    QPainter painter;
+    if (!painter.begin(&pdf)) {
+        return false;
+    }
+    Paint(pdf, what, plan, &painter, 1, std::numeric_limits<int>::max());
+    return painter.end();
 }

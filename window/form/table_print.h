@@ -37,7 +37,8 @@ struct PrintLayout {
 PrintLayout LayOut(QPagedPaintDevice& device, const TablePrint& what);
 // Paints the pages onto the device, laid out by LayOut first: pages `fromPage` to `toPage`
 // (counted from 1, 0 for the last), all of them unless asked; false when the painter could not
-// begin (a printer that is not there).
+// begin (a printer that is not there). A printer that makes a PDF file has a long table drawn
+// into it in parts at once, as WritePdf does.
 bool Print(QPagedPaintDevice& device, const TablePrint& what, PrintLayout& layout, int fromPage = 1,
            int toPage = 0);
 // Writes the table as a PDF document on A4 paper, `title` in its description; a long table is
