@@ -141,9 +141,7 @@ void TForm1::EnterProgramMode() {
     sampleTask_ = task_->text();
     programPage_->SetVisible(true);
     PageControl1->setPageVisible(traceTableTab_, true);
-    bbStart->setToolTip(QStringLiteral("Начать пошаговое выполнение с новыми случайными числами "
-                                       "(F5); сначала с теми же числами и входными данными — "
-                                       "Shift+F5 или R"));
+    bbStart->setToolTip(StartTip(true));
     bbStart->setAccessibleDescription(bbStart->toolTip());
     follow_->setChecked(true);
     programPage_->SetFollowing(true);
@@ -229,7 +227,7 @@ void TForm1::ShowSample() {
     setAccessibleName(windowTitle());
     ShowSampleTaskLine();
     task_->setText(sampleTask_);
-    bbStart->setToolTip(QStringLiteral("Начать пошаговое выполнение (F5)"));
+    bbStart->setToolTip(StartTip(false));
     bbStart->setAccessibleDescription(bbStart->toolTip());
     task_->setToolTip(QString());
     task_->setAccessibleName(QString()); // named by its text again

@@ -418,34 +418,43 @@ void TForm1::CreateMemoryView() {
 
 void TForm1::CreateShortcuts() {
     // Tooltips and names; the keys themselves are handled in keyPressEvent.
+    using Does = RunKeys::Does;
+    const auto keys = [](Does does) { return RunKeys::NamesOf(does); };
     struct Names {
         QWidget* control;
         const char* name;
-        const char* tip;
+        QString tip;
     };
     const Names table[] = {
-        {bbStart, "Старт", "Начать пошаговое выполнение (F5)"},
-        {bbNext, "Следующий шаг", "Выполнить следующий шаг (F8, Page Down, стрелка вправо)"},
-        {bbStop, "Стоп", "Остановить выполнение (Esc)"},
-        {bbAuto, "Авто", ""}, // names the pace chosen: DescribeAuto
-        {bbPauseAuto, "Пауза", "Переключить: автоматически или вручную (F6, Pause)"},
-        {bbBack, "Шаг назад", "Вернуться на шаг назад (F7, Page Up, стрелка влево)"},
+        {bbStart, "Старт", StartTip(false)},
+        {bbNext, "Следующий шаг",
+         QStringLiteral("Выполнить следующий шаг (%1)").arg(keys(Does::Next))},
+        {bbStop, "Стоп", QStringLiteral("Остановить выполнение (%1)").arg(keys(Does::Stop))},
+        {bbAuto, "Авто", QString()}, // names the pace chosen: DescribeAuto
+        {bbPauseAuto, "Пауза",
+         QStringLiteral("Переключить: автоматически или вручную (%1)").arg(keys(Does::Pause))},
+        {bbBack, "Шаг назад", QStringLiteral("Вернуться на шаг назад (%1)").arg(keys(Does::Back))},
         {timeline_, "Шаг выполнения",
-         "Перейти к любому шагу (Home — к первому, End — к последнему). Отметки: заполнение, "
-         "печать исходного массива, обмен строк, печать нового массива"},
+         QStringLiteral("Перейти к любому шагу (%1 — к первому, %2 — к последнему). Отметки: "
+                        "заполнение, печать исходного массива, обмен строк, печать нового "
+                        "массива")
+             .arg(keys(Does::First), keys(Does::Last))},
         {pace_, "Темп автоматического выполнения",
-         "Пауза между шагами при автоматическом выполнении (+ быстрее, − медленнее)"},
+         QStringLiteral("Пауза между шагами при автоматическом выполнении (%1 быстрее, %2 "
+                        "медленнее)")
+             .arg(keys(Does::Faster), keys(Does::Slower))},
         {follow_, "Следить за строкой",
-         "Прокручивать текст программы так, чтобы текущая строка была видна (L)"},
+         QStringLiteral("Прокручивать текст программы так, чтобы текущая строка была видна (%1)")
+             .arg(keys(Does::Follow))},
         // The counter is named by what it shows («Шаг 12 из 141»).
-        {counter_, nullptr, "Номер текущего шага из всех шагов выполнения"},
+        {counter_, nullptr, QStringLiteral("Номер текущего шага из всех шагов выполнения")},
     };
     for (const Names& n : table) {
-        n.control->setToolTip(QString::fromUtf8(n.tip));
+        n.control->setToolTip(n.tip);
         if (n.name) {
             n.control->setAccessibleName(QString::fromUtf8(n.name));
         }
-        n.control->setAccessibleDescription(QString::fromUtf8(n.tip));
+        n.control->setAccessibleDescription(n.tip);
     }
     DescribeAuto();
     // A click on these leaves the keyboard focus where it was, on the run's buttons, so that a
@@ -597,13 +606,25 @@ void TForm1::PaceChosen(int notch) {
     DescribeAuto();
 }
 
+// Start's tooltip: an opened program's also names the keys that run it again the same.
+QString TForm1::StartTip(bool program) {
+    const QString start = RunKeys::NamesOf(RunKeys::Does::Start);
+    if (!program) {
+        return QStringLiteral("Начать пошаговое выполнение (%1)").arg(start);
+    }
+    return QStringLiteral("Начать пошаговое выполнение с новыми случайными числами (%1); сначала "
+                          "с теми же числами и входными данными — %2")
+        .arg(start, RunKeys::NamesOf(RunKeys::Does::Again, QStringLiteral(" или ")));
+}
+
 // Auto's tooltip names the pace an automatic run will take.
 void TForm1::DescribeAuto() {
     const int ms = rowswap::Pace::kIntervalsMs[static_cast<std::size_t>(pace_->currentIndex())];
     // The pace box writes the pause as it is read aloud: «0,25 с».
     const QString pace = ms == 1000 ? QStringLiteral("по шагу в секунду")
                                     : QStringLiteral("по шагу каждые %1").arg(pace_->currentText());
-    const QString tip = QStringLiteral("Выполнять автоматически, %1 (F9)").arg(pace);
+    const QString tip = QStringLiteral("Выполнять автоматически, %1 (%2)")
+                            .arg(pace, RunKeys::NamesOf(RunKeys::Does::Auto));
     bbAuto->setToolTip(tip);
     bbAuto->setAccessibleDescription(tip);
 }

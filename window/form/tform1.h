@@ -137,6 +137,7 @@ private:
     void GoOnTo(const std::function<int(int from)>& target, const QString& none);
     bool RunEnded() const; // a run has ended and can be looked back on
     void DescribeAuto();
+    static QString StartTip(bool program);
 
     // A run of the opened program (lesson_flow.cpp): with new random numbers and the input box's
     // text, or when `sameRun_` is set, with those of the run before.
