@@ -224,7 +224,14 @@ void TForm1::CreateControls() {
     QWidget* copyTab = PageControl1->addPage(QStringLiteral("TabSheet2"),
                                              QStringLiteral("Скопировать текст программы"));
     Memo1 = new PlainMemo(copyTab, QStringLiteral("Memo1"));
-    Memo1->setFont(Face(kTahoma, 24, false));
+    // Its face, which nothing else in the window has, is loaded when the tab is first shown: the
+    // window's first frame goes without it.
+    connect(PageControl1, &PageControl::currentChanged, Memo1, [this](int, int to) {
+        if (to == kCopyTab && !copyFaceSet_) {
+            copyFaceSet_ = true;
+            Memo1->setFont(Face(kTahoma, 24, false));
+        }
+    });
     Memo1->setReadOnly(true);
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);

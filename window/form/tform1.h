@@ -199,6 +199,8 @@ private:
     QScrollArea* ScrollBox1 = nullptr;
     QPlainTextEdit* mOut = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
+    static constexpr int kCopyTab = 1; // the tab of the sample's text, second
+    bool copyFaceSet_ = false;         // its face set, when it was first shown
     QPushButton* bbStart = nullptr;
     QPushButton* bbNext = nullptr;
     QPushButton* bbStop = nullptr;
