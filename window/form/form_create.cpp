@@ -16,22 +16,22 @@
 #include <QTextBlock>
 
 void TForm1::FormCreate() {
-    const QTextDocument* text = Memo1->document();
+    const QTextDocument* text = copyMemo_->document();
     const int n = text->blockCount();
     const QFont font = ListingFont();
-    auto* codeLayout = static_cast<DockLayout*>(CodePanel->layout());
-    auto* numberLayout = static_cast<DockLayout*>(NPanel->layout());
+    auto* codeLayout = static_cast<DockLayout*>(codeLines_->layout());
+    auto* numberLayout = static_cast<DockLayout*>(lineNumbers_->layout());
 
     SampleView::Controls shown;
     int lineHeight = 0;
     for (int k = 0; k < n; ++k) {
-        auto* code = new TextLabel(CodePanel, QString(), text->findBlockByNumber(k).text());
+        auto* code = new TextLabel(codeLines_, QString(), text->findBlockByNumber(k).text());
         code->setFont(font);
         code->setBackground(Qt::white);
         codeLayout->addDocked(code, DockLayout::Dock::Top);
         shown.lines.push_back(code);
 
-        auto* number = new TextLabel(NPanel, QString(), QString::number(k + 1));
+        auto* number = new TextLabel(lineNumbers_, QString(), QString::number(k + 1));
         number->setFont(code->font());
         number->setTextColor(ToQColor(rowswap::kLineNumberColour, palette()));
         number->setAlignment(Qt::AlignRight);
@@ -40,16 +40,16 @@ void TForm1::FormCreate() {
 
         lineHeight = code->sizeHint().height();
     }
-    shown.variables = {z_i, z_j, z_k};
+    shown.variables = {iValue_, jValue_, tValue_};
     for (int r = 1; r <= rowswap::Grid<int>::kRows; ++r) {
         for (int c = 1; c <= rowswap::Grid<int>::kCols; ++c) {
             shown.cells[rowswap::Grid<int>::Index(r, c)] =
                 findChild<Panel*>(QStringLiteral("za%1%2").arg(r).arg(c));
         }
     }
-    shown.screen = mOut;
-    shown.listing = ScrollBox1;
-    Panel8->setFixedHeight(n * lineHeight + 20);
+    shown.screen = screen_;
+    shown.listing = listingBox_;
+    listingLines_->setFixedHeight(n * lineHeight + 20);
 
     sampleView_ = std::make_unique<SampleView>(*sampleRun_, std::move(shown), *announcer_);
     sampleTable_ = std::make_unique<SampleTable>(*sampleRun_, sampleTitle_);

@@ -54,8 +54,8 @@ ProgramPage& TForm1::PageForAProgram() {
         return *programPage_;
     }
     programPage_ = std::make_unique<ProgramPage>(
-        ScrollBox1, Panel2, findChild<QWidget*>(QStringLiteral("Label3")), mOut, announcer_.get(),
-        QSize(kClientWidth, kClientHeight));
+        listingBox_, memoryPanel_, findChild<QWidget*>(QStringLiteral("Label3")), screen_,
+        announcer_.get(), QSize(kClientWidth, kClientHeight));
     keys_->WatchScreen(programPage_->screen()); // the run's keys, as on the sample's
     programRandom_ = std::make_unique<FpcRandom>(static_cast<std::uint32_t>(
         QDateTime::currentMSecsSinceEpoch() ^ QCoreApplication::applicationPid()));
@@ -90,7 +90,7 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
     // Another program opens where it can be started, on the demonstration tab; the same file
     // saved anew leaves the teacher on the tab in front.
     if (!reloading_) {
-        PageControl1->setCurrentIndex(0);
+        pages_->setCurrentIndex(0);
     }
     // A program in the second dialect says so beside its task.
     ShowTaskLine(dialect_ == rowswap::pascal::Dialect::Abc
@@ -98,7 +98,7 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
                      : TaskLine(text, path));
     setWindowTitle(QStringLiteral("%1 — rowswap").arg(QFileInfo(path).fileName()));
     setAccessibleName(windowTitle());
-    Memo1->setPlainText(text);
+    copyMemo_->setPlainText(text);
     // The table's own run, to export when none is shown, takes the input as it stands; the files
     // it reads lie beside the program, the files it writes stay with the run.
     const auto run = [this] {
@@ -140,7 +140,7 @@ void TForm1::EnterProgramMode() {
     sampleFollows_ = follow_->isChecked();
     sampleTask_ = task_->text();
     programPage_->SetVisible(true);
-    PageControl1->setPageVisible(traceTableTab_, true);
+    pages_->setPageVisible(traceTableTab_, true);
     bbStart->setToolTip(StartTip(true));
     bbStart->setAccessibleDescription(bbStart->toolTip());
     follow_->setChecked(true);
@@ -237,7 +237,7 @@ void TForm1::ShowSample() {
     timeline_->SetSnapSteps({});
     ShowSampleIdle();
     // The trace table's tab goes with the program, before the keys go back to the buttons.
-    PageControl1->setPageVisible(traceTableTab_, false);
+    pages_->setPageVisible(traceTableTab_, false);
     keys_->FocusAfterOpening(QApplication::focusWidget());
 }
 

@@ -68,11 +68,11 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight);
 
     CreateControls();
-    keys_ = new RunKeys({this, PageControl1, bbStart, bbNext, bbStop, bbAuto, bbPauseAuto, bbBack,
+    keys_ = new RunKeys({this, pages_, bbStart, bbNext, bbStop, bbAuto, bbPauseAuto, bbBack,
                          timeline_, pace_, follow_},
                         *this);
-    keys_->WatchScreen(mOut);
-    files_ = new ProgramFiles(this, PageControl1, *this);
+    keys_->WatchScreen(screen_);
+    files_ = new ProgramFiles(this, pages_, *this);
     setAcceptDrops(true);
     sampleTitle_ = windowTitle();
 
@@ -123,132 +123,134 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::CreateControls() {
     auto* formLayout = new DockLayout(this);
-    PageControl1 = new PageControl(this, QStringLiteral("PageControl1"));
-    formLayout->addDocked(PageControl1, DockLayout::Dock::Client);
+    pages_ = new PageControl(this, QStringLiteral("PageControl1"));
+    formLayout->addDocked(pages_, DockLayout::Dock::Client);
 
     // The demonstration tab.
     QWidget* demoTab =
-        PageControl1->addPage(QStringLiteral("Демонстрация"), QStringLiteral("Демонстрация"));
+        pages_->addPage(QStringLiteral("Демонстрация"), QStringLiteral("Демонстрация"));
     auto* tabLayout = new DockLayout(demoTab);
 
-    auto* panel7 = new Panel(demoTab, QStringLiteral("Panel7"));
-    tabLayout->addDocked(panel7, DockLayout::Dock::Top, kSampleTaskStrip);
+    auto* taskStrip = new Panel(demoTab, QStringLiteral("Panel7"));
+    tabLayout->addDocked(taskStrip, DockLayout::Dock::Top, kSampleTaskStrip);
     // Takes no room: it only carries the announcement of each step for assistive technology.
-    announcer_ = std::make_unique<Announcer>(new AnnouncementBox(panel7));
-    auto* label4 = new TextLabel(panel7, QStringLiteral("Label4"),
-                                 QStringLiteral("Задание: обменять первую и третью строку этого "
-                                                "массива."));
-    label4->setAlignment(Qt::AlignHCenter);
-    (new DockLayout(panel7))->addDocked(label4, DockLayout::Dock::Client);
-    task_ = label4;
+    announcer_ = std::make_unique<Announcer>(new AnnouncementBox(taskStrip));
+    auto* taskLabel = new TextLabel(taskStrip, QStringLiteral("Label4"),
+                                    QStringLiteral("Задание: обменять первую и третью строку этого "
+                                                   "массива."));
+    taskLabel->setAlignment(Qt::AlignHCenter);
+    (new DockLayout(taskStrip))->addDocked(taskLabel, DockLayout::Dock::Client);
+    task_ = taskLabel;
 
-    Panel6 = new Panel(demoTab, QStringLiteral("Panel6"));
-    tabLayout->addDocked(Panel6, DockLayout::Dock::Bottom, 42);
+    runBar_ = new Panel(demoTab, QStringLiteral("Panel6"));
+    tabLayout->addDocked(runBar_, DockLayout::Dock::Bottom, 42);
     CreateButtons();
-    auto* label9 = new TextLabel(
-        Panel6, QStringLiteral("Label9"),
+    auto* credits = new TextLabel(
+        runBar_, QStringLiteral("Label9"),
         QStringLiteral("rowswap %1, учебная программа").arg(QLatin1String(kRowswapShortVersion)));
-    label9->setAlignment(Qt::AlignRight);
-    label9->setGeometry(796, 25, 180, 13);
+    credits->setAlignment(Qt::AlignRight);
+    credits->setGeometry(796, 25, 180, 13);
     CreateRunTools();
 
     // The listing, in a scroll box on the left.
-    ScrollBox1 = new QScrollArea(demoTab);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    ScrollBox1->setLineWidth(2);
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox1->setWidgetResizable(true);
+    listingBox_ = new QScrollArea(demoTab);
+    listingBox_->setObjectName(QStringLiteral("ScrollBox1"));
+    listingBox_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    listingBox_->setLineWidth(2);
+    listingBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listingBox_->setWidgetResizable(true);
     // Reached by Tab to scroll with the keys; a click leaves the focus on the run's buttons.
-    ScrollBox1->setFocusPolicy(Qt::TabFocus);
-    tabLayout->addDocked(ScrollBox1, DockLayout::Dock::Left, 463);
+    listingBox_->setFocusPolicy(Qt::TabFocus);
+    tabLayout->addDocked(listingBox_, DockLayout::Dock::Left, 463);
 
-    Panel8 = new Panel(nullptr, QStringLiteral("Panel8"));
-    Panel8->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    auto* listingLayout = new DockLayout(Panel8);
-    NPanel = new Panel(Panel8, QStringLiteral("NPanel"));
-    auto* panel1 = new Panel(Panel8, QStringLiteral("Panel1"));
-    CodePanel = new Panel(Panel8, QStringLiteral("CodePanel"));
-    for (Panel* p : {NPanel, panel1, CodePanel}) {
+    listingLines_ = new Panel(nullptr, QStringLiteral("Panel8"));
+    listingLines_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* listingLayout = new DockLayout(listingLines_);
+    lineNumbers_ = new Panel(listingLines_, QStringLiteral("NPanel"));
+    auto* lineGap = new Panel(listingLines_, QStringLiteral("Panel1"));
+    codeLines_ = new Panel(listingLines_, QStringLiteral("CodePanel"));
+    for (Panel* p : {lineNumbers_, lineGap, codeLines_}) {
         p->setBevel(0);
         p->setOwnBackground(Qt::white);
     }
-    listingLayout->addDocked(NPanel, DockLayout::Dock::Left, 30);
-    listingLayout->addDocked(panel1, DockLayout::Dock::Left, 15);
-    listingLayout->addDocked(CodePanel, DockLayout::Dock::Client);
-    new DockLayout(NPanel);
-    new DockLayout(CodePanel);
-    ScrollBox1->setWidget(Panel8);
+    listingLayout->addDocked(lineNumbers_, DockLayout::Dock::Left, 30);
+    listingLayout->addDocked(lineGap, DockLayout::Dock::Left, 15);
+    listingLayout->addDocked(codeLines_, DockLayout::Dock::Client);
+    new DockLayout(lineNumbers_);
+    new DockLayout(codeLines_);
+    listingBox_->setWidget(listingLines_);
 
     // The memory view above, the screen below.
-    Panel2 = new Panel(demoTab, QStringLiteral("Panel2"));
-    Panel2->setOwnBackground(ToQColor(rowswap::clBtnFace, palette()));
-    tabLayout->addDocked(Panel2, DockLayout::Dock::Client);
-    auto* memoryLayout = new DockLayout(Panel2);
+    memoryPanel_ = new Panel(demoTab, QStringLiteral("Panel2"));
+    memoryPanel_->setOwnBackground(ToQColor(rowswap::clBtnFace, palette()));
+    tabLayout->addDocked(memoryPanel_, DockLayout::Dock::Client);
+    auto* memoryLayout = new DockLayout(memoryPanel_);
 
     const QMargins captionMargins(3, 1, 1, 1);
-    auto* label3 = new TextLabel(Panel2, QStringLiteral("Label3"), QStringLiteral("Память:"));
-    label3->setFont(Face(kTahoma, 19, false));
-    label3->setTextColor(ToQColor(clSilver, palette()));
-    label3->setEnabled(false);
-    memoryLayout->addDocked(label3, DockLayout::Dock::Top, -1, captionMargins);
+    auto* memoryCaption =
+        new TextLabel(memoryPanel_, QStringLiteral("Label3"), QStringLiteral("Память:"));
+    memoryCaption->setFont(Face(kTahoma, 19, false));
+    memoryCaption->setTextColor(ToQColor(clSilver, palette()));
+    memoryCaption->setEnabled(false);
+    memoryLayout->addDocked(memoryCaption, DockLayout::Dock::Top, -1, captionMargins);
 
-    auto* panel5 = new Panel(Panel2, QStringLiteral("Panel5"));
-    panel5->setBevel(0);
-    memoryLayout->addDocked(panel5, DockLayout::Dock::Bottom, 253);
-    auto* screenLayout = new DockLayout(panel5);
-    auto* label8 = new TextLabel(panel5, QStringLiteral("Label8"), QStringLiteral("Экран:"));
-    label8->setFont(Face(kTahoma, 19, false));
-    label8->setTextColor(ToQColor(clSilver, palette()));
-    label8->setEnabled(false);
-    screenLayout->addDocked(label8, DockLayout::Dock::Top, -1, captionMargins);
+    auto* screenPanel = new Panel(memoryPanel_, QStringLiteral("Panel5"));
+    screenPanel->setBevel(0);
+    memoryLayout->addDocked(screenPanel, DockLayout::Dock::Bottom, 253);
+    auto* screenLayout = new DockLayout(screenPanel);
+    auto* screenCaption =
+        new TextLabel(screenPanel, QStringLiteral("Label8"), QStringLiteral("Экран:"));
+    screenCaption->setFont(Face(kTahoma, 19, false));
+    screenCaption->setTextColor(ToQColor(clSilver, palette()));
+    screenCaption->setEnabled(false);
+    screenLayout->addDocked(screenCaption, DockLayout::Dock::Top, -1, captionMargins);
 
-    mOut = new PlainMemo(panel5, QStringLiteral("mOut"));
-    mOut->setFont(Face(QStringLiteral("Courier New"), 27, true));
-    mOut->setReadOnly(true);
-    mOut->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    mOut->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mOut->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    screen_ = new PlainMemo(screenPanel, QStringLiteral("mOut"));
+    screen_->setFont(Face(QStringLiteral("Courier New"), 27, true));
+    screen_->setReadOnly(true);
+    screen_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    screen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    screen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     {
-        QPalette pal = mOut->palette();
+        QPalette pal = screen_->palette();
         pal.setColor(QPalette::Base, ToQColor(clCream, palette()));
         pal.setColor(QPalette::Text, pal.color(QPalette::WindowText));
-        mOut->setPalette(pal);
+        screen_->setPalette(pal);
     }
-    screenLayout->addDocked(mOut, DockLayout::Dock::Client);
+    screenLayout->addDocked(screen_, DockLayout::Dock::Client);
 
     CreateMemoryView();
     CreateShortcuts();
 
     // The copy tab: the sample's text, read only but selectable.
-    QWidget* copyTab = PageControl1->addPage(QStringLiteral("TabSheet2"),
-                                             QStringLiteral("Скопировать текст программы"));
-    Memo1 = new PlainMemo(copyTab, QStringLiteral("Memo1"));
+    QWidget* copyTab =
+        pages_->addPage(QStringLiteral("TabSheet2"), QStringLiteral("Скопировать текст программы"));
+    copyMemo_ = new PlainMemo(copyTab, QStringLiteral("Memo1"));
     // Its face, which nothing else in the window has, is loaded when the tab is first shown: the
     // window's first frame goes without it.
-    connect(PageControl1, &PageControl::currentChanged, Memo1, [this](int, int to) {
+    connect(pages_, &PageControl::currentChanged, copyMemo_, [this](int, int to) {
         if (to == kCopyTab && !copyFaceSet_) {
             copyFaceSet_ = true;
-            Memo1->setFont(Face(kTahoma, 24, false));
+            copyMemo_->setFont(Face(kTahoma, 24, false));
         }
     });
-    Memo1->setReadOnly(true);
-    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    copyMemo_->setReadOnly(true);
+    copyMemo_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    copyMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    copyMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    copyMemo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ShowSampleText();
-    (new DockLayout(copyTab))->addDocked(Memo1, DockLayout::Dock::Client);
+    (new DockLayout(copyTab))->addDocked(copyMemo_, DockLayout::Dock::Client);
 
-    PageControl1->setCurrentIndex(0);
+    pages_->setCurrentIndex(0);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(Demonstration::kTimerIntervalMs);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    stepTimer_ = new QTimer(this);
+    stepTimer_->setObjectName(QStringLiteral("Timer1"));
+    stepTimer_->setTimerType(Qt::PreciseTimer);
+    stepTimer_->setInterval(Demonstration::kTimerIntervalMs);
+    connect(stepTimer_, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-    timer_ = std::make_unique<TimerAdapter>(Timer1);
+    timer_ = std::make_unique<TimerAdapter>(stepTimer_);
 }
 
 void TForm1::CreateButtons() {
@@ -271,7 +273,7 @@ void TForm1::CreateButtons() {
     };
     for (const Button& s : buttons) {
         s.button = new QPushButton(QIcon(pictures::ButtonFace(s.symbol)),
-                                   QString::fromLatin1(s.caption), Panel6);
+                                   QString::fromLatin1(s.caption), runBar_);
         s.button->setObjectName(QString::fromLatin1(s.name));
         s.button->setIconSize(QSize(24, 24));
         s.button->setGeometry(s.x, 1, s.w, 40);
@@ -287,7 +289,7 @@ void TForm1::CreateButtons() {
 void TForm1::CreateRunTools() {
     // Back, right of Pause with the gap that parts Stop from Auto.
     bbBack = new QPushButton(QIcon(pictures::ButtonFace(pictures::Symbol::Back)),
-                             QStringLiteral("Back"), Panel6);
+                             QStringLiteral("Back"), runBar_);
     bbBack->setObjectName(QStringLiteral("bbBack"));
     bbBack->setIconSize(QSize(24, 24));
     bbBack->setGeometry(429, 1, 81, 40);
@@ -295,7 +297,7 @@ void TForm1::CreateRunTools() {
 
     // Between Back and the credits: the timeline above, the pace and following the line below.
     timeline_ =
-        new Timeline(Panel6, rowswap::SampleRun::StepsPerRun(), rowswap::SampleRun::PhaseStarts());
+        new Timeline(runBar_, rowswap::SampleRun::StepsPerRun(), rowswap::SampleRun::PhaseStarts());
     timeline_->setObjectName(QStringLiteral("Timeline"));
     timeline_->setGeometry(516, 1, 274, 20);
     connect(timeline_, &QSlider::valueChanged, this, &TForm1::TimelineMoved);
@@ -307,7 +309,7 @@ void TForm1::CreateRunTools() {
         }
     });
 
-    pace_ = new QComboBox(Panel6);
+    pace_ = new QComboBox(runBar_);
     pace_->setObjectName(QStringLiteral("Pace"));
     for (int ms : rowswap::Pace::kIntervalsMs) {
         pace_->addItem(
@@ -318,13 +320,13 @@ void TForm1::CreateRunTools() {
     pace_->setGeometry(516, 21, 70, 20);
     // On Linux a combo box is named by its current text; assistive technology takes what it is
     // from a label it is the buddy of. The label takes no room.
-    auto* paceLabel = new QLabel(QStringLiteral("Темп автоматического выполнения"), Panel6);
+    auto* paceLabel = new QLabel(QStringLiteral("Темп автоматического выполнения"), runBar_);
     paceLabel->setObjectName(QStringLiteral("PaceLabel"));
     paceLabel->setGeometry(0, 0, 0, 0);
     paceLabel->setBuddy(pace_);
     connect(pace_, &QComboBox::currentIndexChanged, this, &TForm1::PaceChosen);
 
-    follow_ = new QCheckBox(QStringLiteral("Следить за строкой"), Panel6);
+    follow_ = new QCheckBox(QStringLiteral("Следить за строкой"), runBar_);
     follow_->setObjectName(QStringLiteral("FollowLine"));
     follow_->setGeometry(594, 21, 196, 20);
     connect(follow_, &QCheckBox::toggled, this, [this](bool on) {
@@ -338,7 +340,7 @@ void TForm1::CreateRunTools() {
     });
 
     // The step counter, in the strip above the credits.
-    counter_ = new TextLabel(Panel6, QStringLiteral("StepCounter"), QString());
+    counter_ = new TextLabel(runBar_, QStringLiteral("StepCounter"), QString());
     counter_->setAlignment(Qt::AlignRight);
     counter_->setGeometry(796, 6, 180, 13);
 
@@ -354,7 +356,7 @@ void TForm1::ShowSampleText() {
     for (std::string_view line : rowswap::kListing) {
         lines << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
     }
-    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    copyMemo_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 TextLabel* TForm1::AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
@@ -383,19 +385,20 @@ Panel* TForm1::AddValuePanel(QWidget* parent, const QString& name, int x, int y)
 void TForm1::CreateMemoryView() {
     const QFont big = Face(kTahoma, 24, true);
     const QFont small = Face(kTahoma, 19, true);
-    AddLabel(Panel2, QStringLiteral("Label2"), QStringLiteral("Массив А:"), 97, 43, 124, 29, big);
+    AddLabel(memoryPanel_, QStringLiteral("Label2"), QStringLiteral("Массив А:"), 97, 43, 124, 29,
+             big);
 
     const char* rowLabels[] = {"Label5", "Label20", "Label21"};
     const int rowTops[] = {93, 149, 205};
     for (int r = 0; r < 3; ++r) {
-        AddLabel(Panel2, QString::fromLatin1(rowLabels[r]), QString::number(r + 1), 10, rowTops[r],
-                 12, 23, small);
+        AddLabel(memoryPanel_, QString::fromLatin1(rowLabels[r]), QString::number(r + 1), 10,
+                 rowTops[r], 12, 23, small);
     }
     const char* colLabels[] = {"Label18", "Label10", "Label11", "Label12", "Label13"};
     const int colLefts[] = {46, 103, 161, 218, 276};
     for (int c = 0; c < 5; ++c) {
-        AddLabel(Panel2, QString::fromLatin1(colLabels[c]), QString::number(c + 1), colLefts[c],
-                 243, 12, 23, small);
+        AddLabel(memoryPanel_, QString::fromLatin1(colLabels[c]), QString::number(c + 1),
+                 colLefts[c], 243, 12, 23, small);
     }
 
     // Later cells lie on top of earlier ones where they overlap: right over left, lower over upper.
@@ -403,20 +406,20 @@ void TForm1::CreateMemoryView() {
     const int cellTops[] = {78, 132, 186};
     for (int r = 1; r <= rowswap::Grid<int>::kRows; ++r) {
         for (int c = 1; c <= rowswap::Grid<int>::kCols; ++c) {
-            AddValuePanel(Panel2, QStringLiteral("za%1%2").arg(r).arg(c), cellLefts[c - 1],
+            AddValuePanel(memoryPanel_, QStringLiteral("za%1%2").arg(r).arg(c), cellLefts[c - 1],
                           cellTops[r - 1]);
         }
     }
 
-    AddLabel(Panel2, QStringLiteral("Label1"), QStringLiteral("I:"), 329, 98, 21, 29, big);
-    z_i = AddValuePanel(Panel2, QStringLiteral("z_i"), 356, 78);
-    AddLabel(Panel2, QStringLiteral("Label19"), QStringLiteral("J:"), 422, 98, 21, 29, big);
-    z_j = AddValuePanel(Panel2, QStringLiteral("z_j"), 449, 78);
-    AddLabel(Panel2, QStringLiteral("Label6"), QStringLiteral("T:"), 329, 206, 24, 29, big);
-    z_k = AddValuePanel(Panel2, QStringLiteral("z_k"), 356, 186);
+    AddLabel(memoryPanel_, QStringLiteral("Label1"), QStringLiteral("I:"), 329, 98, 21, 29, big);
+    iValue_ = AddValuePanel(memoryPanel_, QStringLiteral("z_i"), 356, 78);
+    AddLabel(memoryPanel_, QStringLiteral("Label19"), QStringLiteral("J:"), 422, 98, 21, 29, big);
+    jValue_ = AddValuePanel(memoryPanel_, QStringLiteral("z_j"), 449, 78);
+    AddLabel(memoryPanel_, QStringLiteral("Label6"), QStringLiteral("T:"), 329, 206, 24, 29, big);
+    tValue_ = AddValuePanel(memoryPanel_, QStringLiteral("z_k"), 356, 186);
 
     // A key to the marks, in the free right-hand part of the «Память:» caption's strip.
-    auto* legend = new MarkLegend(Panel2, QStringLiteral("MarkLegend"));
+    auto* legend = new MarkLegend(memoryPanel_, QStringLiteral("MarkLegend"));
     legend->setFont(Face(kTahoma, 14, false));
     const QSize legendSize = legend->sizeHint();
     legend->setGeometry(516 - 6 - legendSize.width(), 4, legendSize.width(), legendSize.height());
@@ -471,7 +474,7 @@ void TForm1::CreateShortcuts() {
     }
     // Ctrl+Tab goes round the tabs.
     auto* nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
-    connect(nextTab, &QShortcut::activated, PageControl1, &PageControl::showNextPage);
+    connect(nextTab, &QShortcut::activated, pages_, &PageControl::showNextPage);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -482,15 +485,15 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 void TForm1::DescribeForAssistiveTechnology() {
     setAccessibleName(windowTitle());
-    CodePanel->setAccessibleName(QStringLiteral("Текст программы"));
-    CodePanel->setAccessibleDescription(
+    codeLines_->setAccessibleName(QStringLiteral("Текст программы"));
+    codeLines_->setAccessibleDescription(
         QStringLiteral("Текущая строка выделена жёлтым, выполняемый цикл — синим"));
-    NPanel->setAccessibleName(QStringLiteral("Номера строк"));
-    Panel2->setAccessibleName(QStringLiteral("Память"));
-    mOut->setAccessibleName(QStringLiteral("Экран"));
-    mOut->setAccessibleDescription(QStringLiteral("То, что напечатала программа"));
-    Memo1->setAccessibleName(QStringLiteral("Текст программы для копирования"));
-    const auto lines = CodePanel->findChildren<TextLabel*>(Qt::FindDirectChildrenOnly);
+    lineNumbers_->setAccessibleName(QStringLiteral("Номера строк"));
+    memoryPanel_->setAccessibleName(QStringLiteral("Память"));
+    screen_->setAccessibleName(QStringLiteral("Экран"));
+    screen_->setAccessibleDescription(QStringLiteral("То, что напечатала программа"));
+    copyMemo_->setAccessibleName(QStringLiteral("Текст программы для копирования"));
+    const auto lines = codeLines_->findChildren<TextLabel*>(Qt::FindDirectChildrenOnly);
     for (int k = 0; k < lines.size(); ++k) {
         lines[k]->setAccessibleName(
             QStringLiteral("Строка %1: %2").arg(k + 1).arg(lines[k]->text().trimmed()));
@@ -594,7 +597,7 @@ void TForm1::ToggleGuessing() {
 }
 
 bool TForm1::TableInFront() const {
-    return PageControl1->currentIndex() == traceTableTab_ && traceTableTab_ > 0;
+    return pages_->currentIndex() == traceTableTab_ && traceTableTab_ > 0;
 }
 
 const QPlainTextEdit* TForm1::InputBox() const {

@@ -190,15 +190,15 @@ private:
                         int w, int h, const QFont& font);
     Panel* AddValuePanel(QWidget* parent, const QString& name, int x, int y);
 
-    PageControl* PageControl1 = nullptr;
-    Panel* Panel6 = nullptr;
-    Panel* Panel8 = nullptr;
-    Panel* NPanel = nullptr;
-    Panel* CodePanel = nullptr;
-    Panel* Panel2 = nullptr;
-    QScrollArea* ScrollBox1 = nullptr;
-    QPlainTextEdit* mOut = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    PageControl* pages_ = nullptr;
+    Panel* runBar_ = nullptr;
+    Panel* listingLines_ = nullptr;
+    Panel* lineNumbers_ = nullptr;
+    Panel* codeLines_ = nullptr;
+    Panel* memoryPanel_ = nullptr;
+    QScrollArea* listingBox_ = nullptr;
+    QPlainTextEdit* screen_ = nullptr;
+    QPlainTextEdit* copyMemo_ = nullptr;
     static constexpr int kCopyTab = 1; // the tab of the sample's text, second
     bool copyFaceSet_ = false;         // its face set, when it was first shown
     QPushButton* bbStart = nullptr;
@@ -212,10 +212,10 @@ private:
     QCheckBox* follow_ = nullptr;
     TextLabel* counter_ = nullptr;
     bool placed_ = false;
-    Panel* z_i = nullptr;
-    Panel* z_j = nullptr;
-    Panel* z_k = nullptr;
-    QTimer* Timer1 = nullptr;
+    Panel* iValue_ = nullptr;
+    Panel* jValue_ = nullptr;
+    Panel* tValue_ = nullptr;
+    QTimer* stepTimer_ = nullptr;
 
     std::unique_ptr<Announcer> announcer_;
 
