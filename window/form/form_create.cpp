@@ -7,6 +7,7 @@
 #include "palette.h"
 #include "panel.h"
 #include "program_listing.h"
+#include "run_bar.h"
 #include "sample_table.h"
 #include "sample_view.h"
 #include "text_label.h"
@@ -55,7 +56,8 @@ void TForm1::FormCreate() {
     sampleTable_ = std::make_unique<SampleTable>(*sampleRun_, sampleTitle_);
     sampleViews_ = std::make_unique<rowswap::StepViews>(*sampleView_, *sampleTable_);
     sample_ = std::make_unique<rowswap::RunControl>(
-        rowswap::RunControls{RunButtons(), *timer_, *back_, *timelineSwitch_, *progress_, *timer_},
+        rowswap::RunControls{runBar_->Buttons(), *timer_, runBar_->BackSwitch(),
+                             runBar_->TimelineSwitch(), runBar_->Progress(), *timer_},
         *sampleRun_, *sampleViews_);
     sample_->Reset(true);
     auto* table = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);

@@ -10,6 +10,7 @@
 #include "program.h"
 #include "program_listing.h"
 #include "program_page.h"
+#include "run_bar.h"
 #include "sample_table.h"
 #include "source.h"
 #include "text_files.h"
@@ -63,10 +64,11 @@ ProgramPage& TForm1::PageForAProgram() {
         CreateTraceTable();
     }
     runViews_ = std::make_unique<RunViewPair>(*programPage_, *traceTable_);
-    player_ = std::make_unique<Player>(
-        RunControls{RunButtons(), *timer_, *back_, *timelineSwitch_, *progress_, *timer_},
-        *runViews_);
-    player_->SetPace(pace_->currentIndex());
+    player_ = std::make_unique<Player>(RunControls{runBar_->Buttons(), *timer_,
+                                                   runBar_->BackSwitch(), runBar_->TimelineSwitch(),
+                                                   runBar_->Progress(), *timer_},
+                                       *runViews_);
+    player_->SetPace(runBar_->pace()->currentIndex());
     programPage_->onRun = [this] { ProgramRunBegins(); };
     programPage_->onTyped = [this](const QString& line) { InputTyped(line); };
     connect(programPage_->listing(), &ProgramListing::lineNumberClicked, this, &TForm1::RunToLine);
@@ -114,8 +116,8 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
                       : nullptr);
     traceTable_->SetSource(
         {programPage_->Compiled() ? &programPage_->program() : nullptr, run, path, task_->text()});
-    timeline_->SetPhases(1, {}, {}, QStringLiteral("начало"));
-    timeline_->SetSnapSteps({});
+    runBar_->timeline()->SetPhases(1, {}, {}, QStringLiteral("начало"));
+    runBar_->timeline()->SetSnapSteps({});
     GoBackToReloadStep();
 }
 
@@ -137,27 +139,27 @@ void TForm1::EnterProgramMode() {
     programMode_ = true;
     AllowResizing(true);
     SmallTextsForAProgram(true);
-    sampleFollows_ = follow_->isChecked();
+    sampleFollows_ = runBar_->follow()->isChecked();
     sampleTask_ = task_->text();
     programPage_->SetVisible(true);
     pages_->setPageVisible(traceTableTab_, true);
-    bbStart->setToolTip(StartTip(true));
-    bbStart->setAccessibleDescription(bbStart->toolTip());
-    follow_->setChecked(true);
+    runBar_->DescribeStart(true);
+    runBar_->follow()->setChecked(true);
     programPage_->SetFollowing(true);
 }
 
 void TForm1::ProgramRunBegins() {
     const int steps =
         player_->CurrentTrace() ? static_cast<int>(player_->CurrentTrace()->StepCount()) : 1;
-    timeline_->SetPhases(steps, programPage_->phaseStarts, programPage_->phaseNames,
-                         QStringLiteral("начало"));
-    timeline_->SetSnapSteps(programPage_->passStarts);
+    runBar_->timeline()->SetPhases(steps, programPage_->phaseStarts, programPage_->phaseNames,
+                                   QStringLiteral("начало"));
+    runBar_->timeline()->SetSnapSteps(programPage_->passStarts);
     // A run cut off by the step limit keeps its length to itself until its end is reached.
     // So does a run waiting for input: its length is not known yet.
-    progress_->SetSteps(steps, player_->CurrentTrace() &&
-                                   (player_->CurrentTrace()->outcome == Outcome::StepLimit ||
-                                    player_->CurrentTrace()->outcome == Outcome::WaitingInput));
+    runBar_->Progress().SetSteps(steps,
+                                 player_->CurrentTrace() &&
+                                     (player_->CurrentTrace()->outcome == Outcome::StepLimit ||
+                                      player_->CurrentTrace()->outcome == Outcome::WaitingInput));
 }
 
 // On by hand to a later step: a run is started first when none is going, a run going by itself
@@ -169,7 +171,7 @@ void TForm1::GoOnTo(const std::function<int(int from)>& target, const QString& n
     QWidget* had = QApplication::focusWidget();
     const bool fresh = player_->Step() == 0 && player_->EndedAt() == 0;
     if (fresh) {
-        if (!bbStart->isEnabled()) {
+        if (!runBar_->start()->isEnabled()) {
             return;
         }
         player_->Start();
@@ -227,14 +229,13 @@ void TForm1::ShowSample() {
     setAccessibleName(windowTitle());
     ShowSampleTaskLine();
     task_->setText(sampleTask_);
-    bbStart->setToolTip(StartTip(false));
-    bbStart->setAccessibleDescription(bbStart->toolTip());
+    runBar_->DescribeStart(false);
     task_->setToolTip(QString());
     task_->setAccessibleName(QString()); // named by its text again
     ShowSampleText();
-    follow_->setChecked(sampleFollows_);
+    runBar_->follow()->setChecked(sampleFollows_);
     SmallTextsForAProgram(false);
-    timeline_->SetSnapSteps({});
+    runBar_->timeline()->SetSnapSteps({});
     ShowSampleIdle();
     // The trace table's tab goes with the program, before the keys go back to the buttons.
     pages_->setPageVisible(traceTableTab_, false);
@@ -340,31 +341,18 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-// The letters of a program's task line and step counter, in pixels.
-constexpr int kLegible = 14;
-
 // A program is shown on a projector as often as the sample is: its task line and step counter
 // in letters at least half as high as the listing's (24 pixels), larger than the sample's own.
 void TForm1::SmallTextsForAProgram(bool on) {
-    if (on && !sampleSmallFont_) {
-        sampleSmallFont_ = std::make_unique<QFont>(counter_->font());
+    runBar_->LegibleCounter(on);
+    if (on && !sampleTaskFont_) {
         sampleTaskFont_ = std::make_unique<QFont>(task_->font());
-        sampleCounterGeometry_ = counter_->geometry();
-        QFont counter = counter_->font();
-        counter.setPixelSize(kLegible);
-        counter.setBold(true);
-        counter_->setFont(counter);
-        // Taller, up to the credits below it.
-        counter_->setGeometry(sampleCounterGeometry_.adjusted(0, -4, 0, 6));
         QFont task = task_->font();
-        task.setPixelSize(kLegible);
+        task.setPixelSize(kLegibleLetters);
         task.setBold(true);
         task_->setFont(task);
-    } else if (!on && sampleSmallFont_) {
-        counter_->setFont(*sampleSmallFont_);
-        counter_->setGeometry(sampleCounterGeometry_);
+    } else if (!on && sampleTaskFont_) {
         task_->setFont(*sampleTaskFont_);
-        sampleSmallFont_.reset();
         sampleTaskFont_.reset();
     }
 }
@@ -408,7 +396,7 @@ void TForm1::ShowTaskLine(const QString& text) {
             ->addDocked(programTask_, DockLayout::Dock::Client);
     }
     QFont font = task_->font();
-    font.setPixelSize(kLegible);
+    font.setPixelSize(kLegibleLetters);
     font.setBold(true);
     task_->setFont(font);
     programTask_->setFont(font);
@@ -461,7 +449,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 // The sample stands idle whenever a program was open: its buttons, timeline and counter as its
 // Stop leaves them, so that its last run can still be looked back on.
 void TForm1::ShowSampleIdle() {
-    timeline_->SetSamplePhases(SampleRun::StepsPerRun(), SampleRun::PhaseStarts());
-    progress_->SetSteps(SampleRun::StepsPerRun());
+    runBar_->timeline()->SetSamplePhases(SampleRun::StepsPerRun(), SampleRun::PhaseStarts());
+    runBar_->Progress().SetSteps(SampleRun::StepsPerRun());
     sample_->Update(); // the buttons, Back, the timeline and the counter
 }

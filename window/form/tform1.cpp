@@ -14,6 +14,7 @@
 #include "player.h"
 #include "program_listing.h"
 #include "program_page.h"
+#include "run_bar.h"
 #include "sample_table.h"
 #include "sample_view.h"
 #include "source.h"
@@ -68,8 +69,9 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight);
 
     CreateControls();
-    keys_ = new RunKeys({this, pages_, bbStart, bbNext, bbStop, bbAuto, bbPauseAuto, bbBack,
-                         timeline_, pace_, follow_},
+    keys_ = new RunKeys({this, pages_, runBar_->start(), runBar_->next(), runBar_->stop(),
+                         runBar_->automatic(), runBar_->pause(), runBar_->back(),
+                         runBar_->timeline(), runBar_->pace(), runBar_->follow()},
                         *this);
     keys_->WatchScreen(screen_);
     files_ = new ProgramFiles(this, pages_, *this);
@@ -82,7 +84,7 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
     // The keys work from the start, as they do after any click on a button; a ring shows where
     // they go.
     new FocusRing(this);
-    bbStart->setFocus(Qt::OtherFocusReason);
+    runBar_->start()->setFocus(Qt::OtherFocusReason);
 
     PlaceOnScreen();
 }
@@ -142,15 +144,9 @@ void TForm1::CreateControls() {
     (new DockLayout(taskStrip))->addDocked(taskLabel, DockLayout::Dock::Client);
     task_ = taskLabel;
 
-    runBar_ = new Panel(demoTab, QStringLiteral("Panel6"));
+    runBar_ = new RunBar(demoTab);
     tabLayout->addDocked(runBar_, DockLayout::Dock::Bottom, 42);
-    CreateButtons();
-    auto* credits = new TextLabel(
-        runBar_, QStringLiteral("Label9"),
-        QStringLiteral("rowswap %1, учебная программа").arg(QLatin1String(kRowswapShortVersion)));
-    credits->setAlignment(Qt::AlignRight);
-    credits->setGeometry(796, 25, 180, 13);
-    CreateRunTools();
+    ConnectRunBar();
 
     // The listing, in a scroll box on the left.
     listingBox_ = new QScrollArea(demoTab);
@@ -253,103 +249,6 @@ void TForm1::CreateControls() {
     timer_ = std::make_unique<TimerAdapter>(stepTimer_);
 }
 
-void TForm1::CreateButtons() {
-    struct Button {
-        QPushButton*& button;
-        const char* name;
-        const char* caption;
-        pictures::Symbol symbol;
-        int x;
-        int w;
-        void (TForm1::*handler)();
-    };
-    const Button buttons[] = {
-        {bbStart, "bbStart", "Start", pictures::Symbol::Start, 0, 81, &TForm1::bbStartClick},
-        {bbNext, "bbNext", "Next", pictures::Symbol::Next, 81, 75, &TForm1::bbNextClick},
-        {bbStop, "bbStop", "Stop", pictures::Symbol::Stop, 156, 75, &TForm1::bbStopClick},
-        {bbAuto, "bbAuto", "Auto", pictures::Symbol::Auto, 249, 81, &TForm1::bbAutoClick},
-        {bbPauseAuto, "bbPauseAuto", "Pause", pictures::Symbol::Pause, 330, 81,
-         &TForm1::bbPauseAutoClick},
-    };
-    for (const Button& s : buttons) {
-        s.button = new QPushButton(QIcon(pictures::ButtonFace(s.symbol)),
-                                   QString::fromLatin1(s.caption), runBar_);
-        s.button->setObjectName(QString::fromLatin1(s.name));
-        s.button->setIconSize(QSize(24, 24));
-        s.button->setGeometry(s.x, 1, s.w, 40);
-        connect(s.button, &QPushButton::clicked, this, s.handler);
-    }
-    start_ = std::make_unique<ButtonAdapter>(bbStart);
-    next_ = std::make_unique<ButtonAdapter>(bbNext);
-    stop_ = std::make_unique<ButtonAdapter>(bbStop);
-    auto_ = std::make_unique<ButtonAdapter>(bbAuto);
-    pause_ = std::make_unique<ButtonAdapter>(bbPauseAuto);
-}
-
-void TForm1::CreateRunTools() {
-    // Back, right of Pause with the gap that parts Stop from Auto.
-    bbBack = new QPushButton(QIcon(pictures::ButtonFace(pictures::Symbol::Back)),
-                             QStringLiteral("Back"), runBar_);
-    bbBack->setObjectName(QStringLiteral("bbBack"));
-    bbBack->setIconSize(QSize(24, 24));
-    bbBack->setGeometry(429, 1, 81, 40);
-    connect(bbBack, &QPushButton::clicked, this, &TForm1::bbBackClick);
-
-    // Between Back and the credits: the timeline above, the pace and following the line below.
-    timeline_ =
-        new Timeline(runBar_, rowswap::SampleRun::StepsPerRun(), rowswap::SampleRun::PhaseStarts());
-    timeline_->setObjectName(QStringLiteral("Timeline"));
-    timeline_->setGeometry(516, 1, 274, 20);
-    connect(timeline_, &QSlider::valueChanged, this, &TForm1::TimelineMoved);
-    // After the end of a run the handle stands on its last step: a click there, which moves
-    // nothing, still shows that step again.
-    connect(timeline_, &QSlider::sliderPressed, this, [this] {
-        if (RunEnded()) {
-            TimelineMoved(timeline_->value());
-        }
-    });
-
-    pace_ = new QComboBox(runBar_);
-    pace_->setObjectName(QStringLiteral("Pace"));
-    for (int ms : rowswap::Pace::kIntervalsMs) {
-        pace_->addItem(
-            QString::number(ms / 1000.0, 'g').replace(QLatin1Char('.'), QLatin1Char(',')) +
-            QStringLiteral(" с"));
-    }
-    pace_->setCurrentIndex(rowswap::Pace::kAtStart); // 1 s, the timer's own interval
-    pace_->setGeometry(516, 21, 70, 20);
-    // On Linux a combo box is named by its current text; assistive technology takes what it is
-    // from a label it is the buddy of. The label takes no room.
-    auto* paceLabel = new QLabel(QStringLiteral("Темп автоматического выполнения"), runBar_);
-    paceLabel->setObjectName(QStringLiteral("PaceLabel"));
-    paceLabel->setGeometry(0, 0, 0, 0);
-    paceLabel->setBuddy(pace_);
-    connect(pace_, &QComboBox::currentIndexChanged, this, &TForm1::PaceChosen);
-
-    follow_ = new QCheckBox(QStringLiteral("Следить за строкой"), runBar_);
-    follow_->setObjectName(QStringLiteral("FollowLine"));
-    follow_->setGeometry(594, 21, 196, 20);
-    connect(follow_, &QCheckBox::toggled, this, [this](bool on) {
-        if (programPage_) {
-            programPage_->SetFollowing(on && programMode_);
-        }
-        sampleView_->SetFollowing(on);
-        if (on) {
-            FollowCurrentLine();
-        }
-    });
-
-    // The step counter, in the strip above the credits.
-    counter_ = new TextLabel(runBar_, QStringLiteral("StepCounter"), QString());
-    counter_->setAlignment(Qt::AlignRight);
-    counter_->setGeometry(796, 6, 180, 13);
-
-    back_ = std::make_unique<ButtonAdapter>(bbBack);
-    timelineSwitch_ = std::make_unique<ButtonAdapter>(timeline_);
-    progress_ =
-        std::make_unique<ProgressAdapter>(counter_, timeline_, rowswap::SampleRun::StepsPerRun());
-}
-
 // The copy tab's memo holds the sample's text as the engine has it.
 void TForm1::ShowSampleText() {
     QStringList lines;
@@ -426,52 +325,39 @@ void TForm1::CreateMemoryView() {
     legend->raise();
 }
 
-void TForm1::CreateShortcuts() {
-    // Tooltips and names; the keys themselves are handled in keyPressEvent.
-    using Does = RunKeys::Does;
-    const auto keys = [](Does does) { return RunKeys::NamesOf(does); };
-    struct Names {
-        QWidget* control;
-        const char* name;
-        QString tip;
+// What the run bar's controls do: each button a handler, the timeline a jump, the pace and
+// following the line for the runs of both the sample and a program.
+void TForm1::ConnectRunBar() {
+    const std::pair<QPushButton*, void (TForm1::*)()> buttons[] = {
+        {runBar_->start(), &TForm1::bbStartClick},     {runBar_->next(), &TForm1::bbNextClick},
+        {runBar_->stop(), &TForm1::bbStopClick},       {runBar_->automatic(), &TForm1::bbAutoClick},
+        {runBar_->pause(), &TForm1::bbPauseAutoClick}, {runBar_->back(), &TForm1::bbBackClick},
     };
-    const Names table[] = {
-        {bbStart, "Старт", StartTip(false)},
-        {bbNext, "Следующий шаг",
-         QStringLiteral("Выполнить следующий шаг (%1)").arg(keys(Does::Next))},
-        {bbStop, "Стоп", QStringLiteral("Остановить выполнение (%1)").arg(keys(Does::Stop))},
-        {bbAuto, "Авто", QString()}, // names the pace chosen: DescribeAuto
-        {bbPauseAuto, "Пауза",
-         QStringLiteral("Переключить: автоматически или вручную (%1)").arg(keys(Does::Pause))},
-        {bbBack, "Шаг назад", QStringLiteral("Вернуться на шаг назад (%1)").arg(keys(Does::Back))},
-        {timeline_, "Шаг выполнения",
-         QStringLiteral("Перейти к любому шагу (%1 — к первому, %2 — к последнему). Отметки: "
-                        "заполнение, печать исходного массива, обмен строк, печать нового "
-                        "массива")
-             .arg(keys(Does::First), keys(Does::Last))},
-        {pace_, "Темп автоматического выполнения",
-         QStringLiteral("Пауза между шагами при автоматическом выполнении (%1 быстрее, %2 "
-                        "медленнее)")
-             .arg(keys(Does::Faster), keys(Does::Slower))},
-        {follow_, "Следить за строкой",
-         QStringLiteral("Прокручивать текст программы так, чтобы текущая строка была видна (%1)")
-             .arg(keys(Does::Follow))},
-        // The counter is named by what it shows («Шаг 12 из 141»).
-        {counter_, nullptr, QStringLiteral("Номер текущего шага из всех шагов выполнения")},
-    };
-    for (const Names& n : table) {
-        n.control->setToolTip(n.tip);
-        if (n.name) {
-            n.control->setAccessibleName(QString::fromUtf8(n.name));
+    for (const auto& [button, handler] : buttons) {
+        connect(button, &QPushButton::clicked, this, handler);
+    }
+    Timeline* timeline = runBar_->timeline();
+    connect(timeline, &QSlider::valueChanged, this, &TForm1::TimelineMoved);
+    // After the end of a run the handle stands on its last step: a click there, which moves
+    // nothing, still shows that step again.
+    connect(timeline, &QSlider::sliderPressed, this, [this, timeline] {
+        if (RunEnded()) {
+            TimelineMoved(timeline->value());
         }
-        n.control->setAccessibleDescription(n.tip);
-    }
-    DescribeAuto();
-    // A click on these leaves the keyboard focus where it was, on the run's buttons, so that a
-    // presenter remote's keys keep stepping the run; Tab still reaches them.
-    for (QWidget* w : std::initializer_list<QWidget*>{timeline_, pace_, follow_}) {
-        w->setFocusPolicy(Qt::TabFocus);
-    }
+    });
+    connect(runBar_->pace(), &QComboBox::currentIndexChanged, this, &TForm1::PaceChosen);
+    connect(runBar_->follow(), &QCheckBox::toggled, this, [this](bool on) {
+        if (programPage_) {
+            programPage_->SetFollowing(on && programMode_);
+        }
+        sampleView_->SetFollowing(on);
+        if (on) {
+            FollowCurrentLine();
+        }
+    });
+}
+
+void TForm1::CreateShortcuts() {
     // Ctrl+Tab goes round the tabs.
     auto* nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
     connect(nextTab, &QShortcut::activated, pages_, &PageControl::showNextPage);
@@ -565,16 +451,16 @@ bool TForm1::GoesByItself() const {
 // Where the timeline would go (Home, End, a row of the trace table): the same rules, stepping by
 // hand or after the end, the same step shown.
 void TForm1::GoToStep(int step) {
-    if (!timeline_->isEnabled()) {
+    if (!runBar_->timeline()->isEnabled()) {
         return;
     }
-    step = qBound(timeline_->minimum(), step, timeline_->maximum());
-    if (step == timeline_->value()) {
+    step = qBound(runBar_->timeline()->minimum(), step, runBar_->timeline()->maximum());
+    if (step == runBar_->timeline()->value()) {
         if (RunEnded()) {
             TimelineMoved(step); // the handle is there already, after the end
         }
     } else {
-        timeline_->setValue(step);
+        runBar_->timeline()->setValue(step);
     }
 }
 
@@ -613,28 +499,5 @@ void TForm1::PaceChosen(int notch) {
     if (player_) {
         player_->SetPace(notch);
     }
-    DescribeAuto();
-}
-
-// Start's tooltip: an opened program's also names the keys that run it again the same.
-QString TForm1::StartTip(bool program) {
-    const QString start = RunKeys::NamesOf(RunKeys::Does::Start);
-    if (!program) {
-        return QStringLiteral("Начать пошаговое выполнение (%1)").arg(start);
-    }
-    return QStringLiteral("Начать пошаговое выполнение с новыми случайными числами (%1); сначала "
-                          "с теми же числами и входными данными — %2")
-        .arg(start, RunKeys::NamesOf(RunKeys::Does::Again, QStringLiteral(" или ")));
-}
-
-// Auto's tooltip names the pace an automatic run will take.
-void TForm1::DescribeAuto() {
-    const int ms = rowswap::Pace::kIntervalsMs[static_cast<std::size_t>(pace_->currentIndex())];
-    // The pace box writes the pause as it is read aloud: «0,25 с».
-    const QString pace = ms == 1000 ? QStringLiteral("по шагу в секунду")
-                                    : QStringLiteral("по шагу каждые %1").arg(pace_->currentText());
-    const QString tip = QStringLiteral("Выполнять автоматически, %1 (%2)")
-                            .arg(pace, RunKeys::NamesOf(RunKeys::Does::Auto));
-    bbAuto->setToolTip(tip);
-    bbAuto->setAccessibleDescription(tip);
+    runBar_->DescribeAuto();
 }

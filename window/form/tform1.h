@@ -32,6 +32,7 @@ class FolderFiles;
 class Panel;
 class PageControl;
 class ProgramPage;
+class RunBar;
 class QLabel;
 class QMenu;
 class QCheckBox;
@@ -115,8 +116,7 @@ protected:
 private:
     void CreateControls();   // the window's contents, as the form lays them out
     void CreateMemoryView(); // the array cells, the variables and their labels
-    void CreateButtons();
-    void CreateRunTools(); // Back, the timeline, the pace, following the line, the step counter
+    void ConnectRunBar();
     void CreateShortcuts();
     void DescribeForAssistiveTechnology();
     void FormCreate(); // builds the listing view and enters the idle state
@@ -136,8 +136,6 @@ private:
     static constexpr int kSampleTaskStrip = 27; // the strip of the sample's task line
     void GoOnTo(const std::function<int(int from)>& target, const QString& none);
     bool RunEnded() const; // a run has ended and can be looked back on
-    void DescribeAuto();
-    static QString StartTip(bool program);
 
     // A run of the opened program (lesson_flow.cpp): with new random numbers and the input box's
     // text, or when `sameRun_` is set, with those of the run before.
@@ -191,7 +189,7 @@ private:
     Panel* AddValuePanel(QWidget* parent, const QString& name, int x, int y);
 
     PageControl* pages_ = nullptr;
-    Panel* runBar_ = nullptr;
+    RunBar* runBar_ = nullptr; // the buttons, the timeline, the pace, the counter
     Panel* listingLines_ = nullptr;
     Panel* lineNumbers_ = nullptr;
     Panel* codeLines_ = nullptr;
@@ -201,16 +199,6 @@ private:
     QPlainTextEdit* copyMemo_ = nullptr;
     static constexpr int kCopyTab = 1; // the tab of the sample's text, second
     bool copyFaceSet_ = false;         // its face set, when it was first shown
-    QPushButton* bbStart = nullptr;
-    QPushButton* bbNext = nullptr;
-    QPushButton* bbStop = nullptr;
-    QPushButton* bbAuto = nullptr;
-    QPushButton* bbPauseAuto = nullptr;
-    QPushButton* bbBack = nullptr;
-    Timeline* timeline_ = nullptr;
-    QComboBox* pace_ = nullptr;
-    QCheckBox* follow_ = nullptr;
-    TextLabel* counter_ = nullptr;
     bool placed_ = false;
     Panel* iValue_ = nullptr;
     Panel* jValue_ = nullptr;
@@ -220,10 +208,7 @@ private:
     std::unique_ptr<Announcer> announcer_;
 
     // The run control's view of the controls.
-    std::unique_ptr<ButtonAdapter> start_, next_, stop_, auto_, pause_, back_, timelineSwitch_;
-    rowswap::FiveButtons RunButtons() const { return {*start_, *next_, *stop_, *auto_, *pause_}; }
     std::unique_ptr<TimerAdapter> timer_;
-    std::unique_ptr<ProgressAdapter> progress_;
 
     rowswap::IRandom& random_;
     // The built-in sample: its recorded run, shown on the sample's controls, and its run control.
@@ -252,8 +237,7 @@ private:
     std::vector<int> reloadLines_;
     bool reloading_ = false; // the program loaded last is the open file read again
     bool sampleFollows_ = false;
-    std::unique_ptr<QFont> sampleSmallFont_, sampleTaskFont_; // while a program is shown
-    QRect sampleCounterGeometry_;
+    std::unique_ptr<QFont> sampleTaskFont_; // while a program is shown
     QString sampleTitle_;
     QString sampleTask_;
     QPoint samplePosition_;         // where the sample's window stood before a program was opened
