@@ -4,6 +4,7 @@
 
 #include "announcer.h"
 #include "dock_layout.h"
+#include "lesson_flow.h"
 #include "page_control.h"
 #include "panel.h"
 #include "player.h"
@@ -58,8 +59,6 @@ ProgramPage& TForm1::PageForAProgram() {
         listingBox_, memoryPanel_, findChild<QWidget*>(QStringLiteral("Label3")), screen_,
         announcer_.get(), QSize(kClientWidth, kClientHeight));
     keys_->WatchScreen(programPage_->screen()); // the run's keys, as on the sample's
-    programRandom_ = std::make_unique<FpcRandom>(static_cast<std::uint32_t>(
-        QDateTime::currentMSecsSinceEpoch() ^ QCoreApplication::applicationPid()));
     if (!traceTable_) { // made already when the sample's table was asked for
         CreateTraceTable();
     }
@@ -69,6 +68,8 @@ ProgramPage& TForm1::PageForAProgram() {
                                                    runBar_->Progress(), *timer_},
                                        *runViews_);
     player_->SetPace(runBar_->pace()->currentIndex());
+    lesson_ = std::make_unique<LessonFlow>(*programPage_, *player_, *keys_,
+                                           [this] { return files_->Path(); });
     programPage_->onRun = [this] { ProgramRunBegins(); };
     programPage_->onTyped = [this](const QString& line) { InputTyped(line); };
     connect(programPage_->listing(), &ProgramListing::lineNumberClicked, this, &TForm1::RunToLine);
@@ -76,7 +77,7 @@ ProgramPage& TForm1::PageForAProgram() {
 }
 
 void TForm1::LoadProgram(const std::string& source, const QString& text, bool reload) {
-    KeepReloadStep(reload);
+    lesson_->KeepReloadStep(reload, programMode_);
     if (programMode_ && player_->Step() > 0) {
         player_->Stop();
     }
@@ -101,24 +102,33 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
     setWindowTitle(QStringLiteral("%1 — rowswap").arg(QFileInfo(path).fileName()));
     setAccessibleName(windowTitle());
     copyMemo_->setPlainText(text);
-    // The table's own run, to export when none is shown, takes the input as it stands; the files
-    // it reads lie beside the program, the files it writes stay with the run.
-    const auto run = [this] {
-        rowswap::pascal::FolderFiles files = ProgramFolderFiles();
-        return rowswap::pascal::Run(programPage_->program(), programPage_->Input().toStdString(),
-                                    *programRandom_, files);
-    };
     if (!reloading_) {
-        hasRun_ = false; // another program: nothing to run again the same
+        lesson_->Forget(); // another program: nothing to run again the same
     }
     player_->Load(programPage_->Compiled()
-                      ? std::function<rowswap::pascal::Trace()>([this] { return RunProgram(); })
+                      ? std::function<rowswap::pascal::Trace()>([this] { return lesson_->Run(); })
                       : nullptr);
+    // The table's own run, to export when none is shown, takes the input as it stands.
+    const auto run = [this] { return lesson_->RunForTheTable(); };
     traceTable_->SetSource(
         {programPage_->Compiled() ? &programPage_->program() : nullptr, run, path, task_->text()});
     runBar_->timeline()->SetPhases(1, {}, {}, QStringLiteral("начало"));
     runBar_->timeline()->SetSnapSteps({});
-    GoBackToReloadStep();
+    lesson_->GoBackToReloadStep();
+}
+
+void TForm1::InputTyped(const QString& line) {
+    if (programMode_ && player_) {
+        lesson_->Typed(line);
+    }
+}
+
+bool TForm1::SameNumbersAgain() {
+    if (!programMode_ || !player_ || !player_->Loaded()) {
+        return false;
+    }
+    lesson_->Again();
+    return true;
 }
 
 void TForm1::RunToCurrentLine() {

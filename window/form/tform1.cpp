@@ -4,6 +4,7 @@
 #include "appearance.h"
 #include "dock_layout.h"
 #include "focus_ring.h"
+#include "lesson_flow.h"
 #include "listing.h"
 #include "mark_legend.h"
 #include "page_control.h"

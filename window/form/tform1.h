@@ -29,6 +29,7 @@ class Trace;
 class FolderFiles;
 } // namespace rowswap::pascal
 
+class LessonFlow;
 class Panel;
 class PageControl;
 class ProgramPage;
@@ -137,20 +138,10 @@ private:
     void GoOnTo(const std::function<int(int from)>& target, const QString& none);
     bool RunEnded() const; // a run has ended and can be looked back on
 
-    // A run of the opened program (lesson_flow.cpp): with new random numbers and the input box's
-    // text, or when `sameRun_` is set, with those of the run before.
-    rowswap::pascal::Trace RunProgram();
-    // The files of the program's folder, which its run reads.
-    rowswap::pascal::FolderFiles ProgramFolderFiles() const;
     // A line typed on the screen at a read: added to the input, and the run goes on from there.
     void InputTyped(const QString& line);
     // «Сначала с теми же числами»: a new run from its first step with the last run's numbers.
     bool SameNumbersAgain() override;
-    // A file saved anew in the middle of a run: the step it stood at is kept, and the new
-    // program's run, with the same numbers and input, is shown there when it comes there along
-    // the same lines, else at its first step.
-    void KeepReloadStep(bool reload);
-    void GoBackToReloadStep();
     void EnterProgramMode();
     // A program's window can be resized and maximised, and comes back as it was left; the
     // sample's has its one size, where it stood before.
@@ -225,16 +216,8 @@ private:
     int traceTableTab_ = -1;
     std::unique_ptr<RunViewPair> runViews_; // the program's page and the trace table
     std::unique_ptr<rowswap::Player> player_;
-    std::unique_ptr<rowswap::pascal::FpcRandom> programRandom_;
+    std::unique_ptr<LessonFlow> lesson_; // its runs, again the same, and a reload
     bool programMode_ = false;
-    // The last run's random seed and input, for running it again the same.
-    std::uint32_t runSeed_ = 0;
-    std::string runInput_;
-    bool hasRun_ = false;
-    bool sameRun_ = false; // the next run takes them
-    // While the program is read again: the step shown and the lines of the steps up to it.
-    int reloadStep_ = 0;
-    std::vector<int> reloadLines_;
     bool reloading_ = false; // the program loaded last is the open file read again
     bool sampleFollows_ = false;
     std::unique_ptr<QFont> sampleTaskFont_; // while a program is shown
