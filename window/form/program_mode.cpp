@@ -12,6 +12,7 @@
 #include "program_listing.h"
 #include "program_page.h"
 #include "run_bar.h"
+#include "sample_form.h"
 #include "sample_table.h"
 #include "source.h"
 #include "text_files.h"
@@ -56,8 +57,8 @@ ProgramPage& TForm1::PageForAProgram() {
         return *programPage_;
     }
     programPage_ = std::make_unique<ProgramPage>(
-        listingBox_, memoryPanel_, findChild<QWidget*>(QStringLiteral("Label3")), screen_,
-        announcer_.get(), QSize(kClientWidth, kClientHeight));
+        sampleForm_->listingBox(), sampleForm_->memory(), sampleForm_->memoryCaption(),
+        sampleForm_->screen(), announcer_.get(), QSize(kClientWidth, kClientHeight));
     keys_->WatchScreen(programPage_->screen()); // the run's keys, as on the sample's
     if (!traceTable_) { // made already when the sample's table was asked for
         CreateTraceTable();

@@ -16,6 +16,7 @@
 #include "program_listing.h"
 #include "program_page.h"
 #include "run_bar.h"
+#include "sample_form.h"
 #include "sample_table.h"
 #include "sample_view.h"
 #include "source.h"
@@ -43,20 +44,6 @@ using rowswap::clSilver;
 using rowswap::Demonstration;
 using rowswap::RunControl;
 
-namespace {
-
-QFont Face(const QString& family, int pixels, bool bold) {
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    f.setStyleHint(family == QLatin1String("Courier New") ? QFont::TypeWriter : QFont::SansSerif);
-    return f;
-}
-
-const QString kTahoma = QStringLiteral("Tahoma");
-
-} // namespace
-
 TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
@@ -66,7 +53,7 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Обработка двумерных массивов. Обмен строк массива."));
     setWindowIcon(pictures::ApplicationIcon());
-    setFont(Face(kTahoma, 11, false));
+    setFont(FormFace(kTahoma, 11, false));
     setFixedSize(kClientWidth, kClientHeight);
 
     CreateControls();
@@ -74,7 +61,7 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
                          runBar_->automatic(), runBar_->pause(), runBar_->back(),
                          runBar_->timeline(), runBar_->pace(), runBar_->follow()},
                         *this);
-    keys_->WatchScreen(screen_);
+    keys_->WatchScreen(sampleForm_->screen());
     files_ = new ProgramFiles(this, pages_, *this);
     setAcceptDrops(true);
     sampleTitle_ = windowTitle();
@@ -149,74 +136,7 @@ void TForm1::CreateControls() {
     tabLayout->addDocked(runBar_, DockLayout::Dock::Bottom, 42);
     ConnectRunBar();
 
-    // The listing, in a scroll box on the left.
-    listingBox_ = new QScrollArea(demoTab);
-    listingBox_->setObjectName(QStringLiteral("ScrollBox1"));
-    listingBox_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    listingBox_->setLineWidth(2);
-    listingBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    listingBox_->setWidgetResizable(true);
-    // Reached by Tab to scroll with the keys; a click leaves the focus on the run's buttons.
-    listingBox_->setFocusPolicy(Qt::TabFocus);
-    tabLayout->addDocked(listingBox_, DockLayout::Dock::Left, 463);
-
-    listingLines_ = new Panel(nullptr, QStringLiteral("Panel8"));
-    listingLines_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    auto* listingLayout = new DockLayout(listingLines_);
-    lineNumbers_ = new Panel(listingLines_, QStringLiteral("NPanel"));
-    auto* lineGap = new Panel(listingLines_, QStringLiteral("Panel1"));
-    codeLines_ = new Panel(listingLines_, QStringLiteral("CodePanel"));
-    for (Panel* p : {lineNumbers_, lineGap, codeLines_}) {
-        p->setBevel(0);
-        p->setOwnBackground(Qt::white);
-    }
-    listingLayout->addDocked(lineNumbers_, DockLayout::Dock::Left, 30);
-    listingLayout->addDocked(lineGap, DockLayout::Dock::Left, 15);
-    listingLayout->addDocked(codeLines_, DockLayout::Dock::Client);
-    new DockLayout(lineNumbers_);
-    new DockLayout(codeLines_);
-    listingBox_->setWidget(listingLines_);
-
-    // The memory view above, the screen below.
-    memoryPanel_ = new Panel(demoTab, QStringLiteral("Panel2"));
-    memoryPanel_->setOwnBackground(ToQColor(rowswap::clBtnFace, palette()));
-    tabLayout->addDocked(memoryPanel_, DockLayout::Dock::Client);
-    auto* memoryLayout = new DockLayout(memoryPanel_);
-
-    const QMargins captionMargins(3, 1, 1, 1);
-    auto* memoryCaption =
-        new TextLabel(memoryPanel_, QStringLiteral("Label3"), QStringLiteral("Память:"));
-    memoryCaption->setFont(Face(kTahoma, 19, false));
-    memoryCaption->setTextColor(ToQColor(clSilver, palette()));
-    memoryCaption->setEnabled(false);
-    memoryLayout->addDocked(memoryCaption, DockLayout::Dock::Top, -1, captionMargins);
-
-    auto* screenPanel = new Panel(memoryPanel_, QStringLiteral("Panel5"));
-    screenPanel->setBevel(0);
-    memoryLayout->addDocked(screenPanel, DockLayout::Dock::Bottom, 253);
-    auto* screenLayout = new DockLayout(screenPanel);
-    auto* screenCaption =
-        new TextLabel(screenPanel, QStringLiteral("Label8"), QStringLiteral("Экран:"));
-    screenCaption->setFont(Face(kTahoma, 19, false));
-    screenCaption->setTextColor(ToQColor(clSilver, palette()));
-    screenCaption->setEnabled(false);
-    screenLayout->addDocked(screenCaption, DockLayout::Dock::Top, -1, captionMargins);
-
-    screen_ = new PlainMemo(screenPanel, QStringLiteral("mOut"));
-    screen_->setFont(Face(QStringLiteral("Courier New"), 27, true));
-    screen_->setReadOnly(true);
-    screen_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    screen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    screen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    {
-        QPalette pal = screen_->palette();
-        pal.setColor(QPalette::Base, ToQColor(clCream, palette()));
-        pal.setColor(QPalette::Text, pal.color(QPalette::WindowText));
-        screen_->setPalette(pal);
-    }
-    screenLayout->addDocked(screen_, DockLayout::Dock::Client);
-
-    CreateMemoryView();
+    sampleForm_ = std::make_unique<SampleForm>(demoTab, tabLayout);
     CreateShortcuts();
 
     // The copy tab: the sample's text, read only but selectable.
@@ -228,7 +148,7 @@ void TForm1::CreateControls() {
     connect(pages_, &PageControl::currentChanged, copyMemo_, [this](int, int to) {
         if (to == kCopyTab && !copyFaceSet_) {
             copyFaceSet_ = true;
-            copyMemo_->setFont(Face(kTahoma, 24, false));
+            copyMemo_->setFont(FormFace(kTahoma, 24, false));
         }
     });
     copyMemo_->setReadOnly(true);
@@ -257,73 +177,6 @@ void TForm1::ShowSampleText() {
         lines << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
     }
     copyMemo_->setPlainText(lines.join(QLatin1Char('\n')));
-}
-
-TextLabel* TForm1::AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
-                            int w, int h, const QFont& font) {
-    auto* label = new TextLabel(parent, name, text);
-    label->setFont(font);
-    label->setEnabled(false);
-    // The label sizes itself to its text; it never gets smaller than the form lays it out.
-    const QSize hint = label->sizeHint();
-    label->setGeometry(x, y, qMax(w, hint.width()), qMax(h, hint.height()));
-    return label;
-}
-
-Panel* TForm1::AddValuePanel(QWidget* parent, const QString& name, int x, int y) {
-    auto* p = new Panel(parent, name);
-    p->setSingleBorder(true);
-    p->setBorderWidth(1);
-    p->setOwnBackground(ToQColor(rowswap::clInfoBk, palette()));
-    p->setFont(Face(kTahoma, 40, true));
-    p->setCaptionColor(ToQColor(rowswap::clMaroon, palette()));
-    p->setCaption(QString::fromLatin1(Demonstration::kUndefined));
-    p->setGeometry(x, y, 60, 57);
-    return p;
-}
-
-void TForm1::CreateMemoryView() {
-    const QFont big = Face(kTahoma, 24, true);
-    const QFont small = Face(kTahoma, 19, true);
-    AddLabel(memoryPanel_, QStringLiteral("Label2"), QStringLiteral("Массив А:"), 97, 43, 124, 29,
-             big);
-
-    const char* rowLabels[] = {"Label5", "Label20", "Label21"};
-    const int rowTops[] = {93, 149, 205};
-    for (int r = 0; r < 3; ++r) {
-        AddLabel(memoryPanel_, QString::fromLatin1(rowLabels[r]), QString::number(r + 1), 10,
-                 rowTops[r], 12, 23, small);
-    }
-    const char* colLabels[] = {"Label18", "Label10", "Label11", "Label12", "Label13"};
-    const int colLefts[] = {46, 103, 161, 218, 276};
-    for (int c = 0; c < 5; ++c) {
-        AddLabel(memoryPanel_, QString::fromLatin1(colLabels[c]), QString::number(c + 1),
-                 colLefts[c], 243, 12, 23, small);
-    }
-
-    // Later cells lie on top of earlier ones where they overlap: right over left, lower over upper.
-    const int cellLefts[] = {28, 83, 140, 197, 254};
-    const int cellTops[] = {78, 132, 186};
-    for (int r = 1; r <= rowswap::Grid<int>::kRows; ++r) {
-        for (int c = 1; c <= rowswap::Grid<int>::kCols; ++c) {
-            AddValuePanel(memoryPanel_, QStringLiteral("za%1%2").arg(r).arg(c), cellLefts[c - 1],
-                          cellTops[r - 1]);
-        }
-    }
-
-    AddLabel(memoryPanel_, QStringLiteral("Label1"), QStringLiteral("I:"), 329, 98, 21, 29, big);
-    iValue_ = AddValuePanel(memoryPanel_, QStringLiteral("z_i"), 356, 78);
-    AddLabel(memoryPanel_, QStringLiteral("Label19"), QStringLiteral("J:"), 422, 98, 21, 29, big);
-    jValue_ = AddValuePanel(memoryPanel_, QStringLiteral("z_j"), 449, 78);
-    AddLabel(memoryPanel_, QStringLiteral("Label6"), QStringLiteral("T:"), 329, 206, 24, 29, big);
-    tValue_ = AddValuePanel(memoryPanel_, QStringLiteral("z_k"), 356, 186);
-
-    // A key to the marks, in the free right-hand part of the «Память:» caption's strip.
-    auto* legend = new MarkLegend(memoryPanel_, QStringLiteral("MarkLegend"));
-    legend->setFont(Face(kTahoma, 14, false));
-    const QSize legendSize = legend->sizeHint();
-    legend->setGeometry(516 - 6 - legendSize.width(), 4, legendSize.width(), legendSize.height());
-    legend->raise();
 }
 
 // What the run bar's controls do: each button a handler, the timeline a jump, the pace and
@@ -372,19 +225,8 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 void TForm1::DescribeForAssistiveTechnology() {
     setAccessibleName(windowTitle());
-    codeLines_->setAccessibleName(QStringLiteral("Текст программы"));
-    codeLines_->setAccessibleDescription(
-        QStringLiteral("Текущая строка выделена жёлтым, выполняемый цикл — синим"));
-    lineNumbers_->setAccessibleName(QStringLiteral("Номера строк"));
-    memoryPanel_->setAccessibleName(QStringLiteral("Память"));
-    screen_->setAccessibleName(QStringLiteral("Экран"));
-    screen_->setAccessibleDescription(QStringLiteral("То, что напечатала программа"));
+    sampleForm_->Describe();
     copyMemo_->setAccessibleName(QStringLiteral("Текст программы для копирования"));
-    const auto lines = codeLines_->findChildren<TextLabel*>(Qt::FindDirectChildrenOnly);
-    for (int k = 0; k < lines.size(); ++k) {
-        lines[k]->setAccessibleName(
-            QStringLiteral("Строка %1: %2").arg(k + 1).arg(lines[k]->text().trimmed()));
-    }
 }
 
 rowswap::RunControl& TForm1::ShownRun() {

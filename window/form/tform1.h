@@ -47,6 +47,7 @@ class Timeline;
 class TraceTablePage;
 class RunViewPair;
 class SampleTable;
+class SampleForm;
 class SampleView;
 
 // The program's one window: the demonstration tab (listing, memory view, screen, buttons) and a
@@ -115,8 +116,7 @@ protected:
     void dropEvent(QDropEvent* event) override { files_->Drop(event); }
 
 private:
-    void CreateControls();   // the window's contents, as the form lays them out
-    void CreateMemoryView(); // the array cells, the variables and their labels
+    void CreateControls(); // the window's contents, as the form lays them out
     void ConnectRunBar();
     void CreateShortcuts();
     void DescribeForAssistiveTechnology();
@@ -175,25 +175,13 @@ private:
     // drew, which gives the same steps, and followed step by step.
     void ToggleSampleTable();
 
-    TextLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
-                        int w, int h, const QFont& font);
-    Panel* AddValuePanel(QWidget* parent, const QString& name, int x, int y);
-
     PageControl* pages_ = nullptr;
-    RunBar* runBar_ = nullptr; // the buttons, the timeline, the pace, the counter
-    Panel* listingLines_ = nullptr;
-    Panel* lineNumbers_ = nullptr;
-    Panel* codeLines_ = nullptr;
-    Panel* memoryPanel_ = nullptr;
-    QScrollArea* listingBox_ = nullptr;
-    QPlainTextEdit* screen_ = nullptr;
+    std::unique_ptr<SampleForm> sampleForm_; // the listing, the memory, the screen
+    RunBar* runBar_ = nullptr;               // the buttons, the timeline, the pace, the counter
     QPlainTextEdit* copyMemo_ = nullptr;
     static constexpr int kCopyTab = 1; // the tab of the sample's text, second
     bool copyFaceSet_ = false;         // its face set, when it was first shown
     bool placed_ = false;
-    Panel* iValue_ = nullptr;
-    Panel* jValue_ = nullptr;
-    Panel* tValue_ = nullptr;
     QTimer* stepTimer_ = nullptr;
 
     std::unique_ptr<Announcer> announcer_;
