@@ -15,6 +15,7 @@
 #include "sample_form.h"
 #include "sample_table.h"
 #include "source.h"
+#include "task_strip.h"
 #include "text_files.h"
 #include "text_label.h"
 #include "timeline.h"
@@ -97,9 +98,11 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
         pages_->setCurrentIndex(0);
     }
     // A program in the second dialect says so beside its task.
-    ShowTaskLine(dialect_ == rowswap::pascal::Dialect::Abc
-                     ? TaskLine(text, path) + QStringLiteral(" · Диалект: PascalABC.NET")
-                     : TaskLine(text, path));
+    taskStrip_->ShowProgramTask(dialect_ == rowswap::pascal::Dialect::Abc
+                                    ? TaskLine(text, path) +
+                                          QStringLiteral(" · Диалект: PascalABC.NET")
+                                    : TaskLine(text, path),
+                                dialectChoice_);
     setWindowTitle(QStringLiteral("%1 — rowswap").arg(QFileInfo(path).fileName()));
     setAccessibleName(windowTitle());
     copyMemo_->setPlainText(text);
@@ -111,8 +114,8 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
                       : nullptr);
     // The table's own run, to export when none is shown, takes the input as it stands.
     const auto run = [this] { return lesson_->RunForTheTable(); };
-    traceTable_->SetSource(
-        {programPage_->Compiled() ? &programPage_->program() : nullptr, run, path, task_->text()});
+    traceTable_->SetSource({programPage_->Compiled() ? &programPage_->program() : nullptr, run,
+                            path, taskStrip_->Shown()});
     runBar_->timeline()->SetPhases(1, {}, {}, QStringLiteral("начало"));
     runBar_->timeline()->SetSnapSteps({});
     lesson_->GoBackToReloadStep();
@@ -149,9 +152,8 @@ void TForm1::EnterProgramMode() {
     }
     programMode_ = true;
     AllowResizing(true);
-    SmallTextsForAProgram(true);
+    runBar_->LegibleCounter(true);
     sampleFollows_ = runBar_->follow()->isChecked();
-    sampleTask_ = task_->text();
     programPage_->SetVisible(true);
     pages_->setPageVisible(traceTableTab_, true);
     runBar_->DescribeStart(true);
@@ -238,14 +240,11 @@ void TForm1::ShowSample() {
     programMode_ = false;
     setWindowTitle(sampleTitle_);
     setAccessibleName(windowTitle());
-    ShowSampleTaskLine();
-    task_->setText(sampleTask_);
+    taskStrip_->ShowSampleTask();
     runBar_->DescribeStart(false);
-    task_->setToolTip(QString());
-    task_->setAccessibleName(QString()); // named by its text again
     ShowSampleText();
     runBar_->follow()->setChecked(sampleFollows_);
-    SmallTextsForAProgram(false);
+    runBar_->LegibleCounter(false);
     runBar_->timeline()->SetSnapSteps({});
     ShowSampleIdle();
     // The trace table's tab goes with the program, before the keys go back to the buttons.
@@ -352,108 +351,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-// A program is shown on a projector as often as the sample is: its task line and step counter
-// in letters at least half as high as the listing's (24 pixels), larger than the sample's own.
-void TForm1::SmallTextsForAProgram(bool on) {
-    runBar_->LegibleCounter(on);
-    if (on && !sampleTaskFont_) {
-        sampleTaskFont_ = std::make_unique<QFont>(task_->font());
-        QFont task = task_->font();
-        task.setPixelSize(kLegibleLetters);
-        task.setBold(true);
-        task_->setFont(task);
-    } else if (!on && sampleTaskFont_) {
-        task_->setFont(*sampleTaskFont_);
-        sampleTaskFont_.reset();
-    }
-}
-
-// A program's task line in its 14-pixel letters, on two lines when one does not hold it (the
-// strip above the listing grows for the second); longer still, it ends in «…», and the whole of
-// it is in the tooltip and what a screen reader reads. The sample's own line stays as it is.
-void TForm1::ShowTaskLine(const QString& text) {
-    programTaskText_ = text;
-    QWidget* strip = task_->parentWidget();
-    auto* stripDock = qobject_cast<DockLayout*>(strip->parentWidget()->layout());
-    if (!programTask_) {
-        programTask_ = new QLabel(strip);
-        programTask_->setObjectName(QStringLiteral("ProgramTask"));
-        programTask_->setWordWrap(true);
-        programTask_->setAlignment(Qt::AlignCenter);
-        programTask_->setTextFormat(Qt::PlainText);
-        // The dialect a program is read in, chosen by hand: its own marks, or one of the two.
-        programTask_->setContextMenuPolicy(Qt::ActionsContextMenu);
-        auto* dialects = new QActionGroup(programTask_);
-        using rowswap::pascal::DialectChoice;
-        for (const auto& [choice, name] :
-             {std::pair{DialectChoice::Auto, "Диалект: по самой программе"},
-              std::pair{DialectChoice::FreePascal, "Диалект: Free Pascal"},
-              std::pair{DialectChoice::Abc, "Диалект: PascalABC.NET"}}) {
-            auto* action = new QAction(QString::fromUtf8(name), dialects);
-            action->setObjectName(choice == DialectChoice::Auto         ? "DialectAuto"
-                                  : choice == DialectChoice::FreePascal ? "DialectFpc"
-                                                                        : "DialectAbc");
-            action->setCheckable(true);
-            action->setChecked(choice == dialectChoice_);
-            connect(action, &QAction::triggered, this, [this, choice = choice] {
-                dialectChoice_ = choice;
-                if (programMode_ && !files_->Path().isEmpty()) {
-                    files_->Open(files_->Path(), true); // read again in the dialect chosen
-                }
-            });
-            programTask_->addAction(action);
-        }
-        qobject_cast<DockLayout*>(strip->layout())
-            ->addDocked(programTask_, DockLayout::Dock::Client);
-    }
-    QFont font = task_->font();
-    font.setPixelSize(kLegibleLetters);
-    font.setBold(true);
-    task_->setFont(font);
-    programTask_->setFont(font);
-    const QFontMetrics fm(font);
-    const int room = qMax(1, strip->width() - 8);
-    const auto lines = [&](const QString& t) {
-        return fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, t).height() /
-               qMax(1, fm.lineSpacing());
-    };
-    QString shown = text;
-    if (lines(shown) > 2) {
-        // The longest start of it that ends in «…» on two lines.
-        int lo = 0, hi = int(text.size());
-        while (hi - lo > 1) {
-            const int mid = (lo + hi) / 2;
-            (lines(text.left(mid).trimmed() + QStringLiteral("…")) <= 2 ? lo : hi) = mid;
-        }
-        shown = text.left(lo).trimmed() + QStringLiteral("…");
-    }
-    const bool two = lines(shown) > 1;
-    stripDock->setExtent(strip, two ? 2 * fm.lineSpacing() + 6 : kSampleTaskStrip);
-    task_->setText(shown);
-    task_->setToolTip(shown == text ? QString() : text);
-    task_->setAccessibleName(text);
-    task_->hide();
-    programTask_->setText(shown);
-    programTask_->setToolTip(shown == text ? QString() : text);
-    programTask_->setAccessibleName(text);
-    programTask_->show();
-}
-
-// The sample's task line again, in its strip of the sample's height.
-void TForm1::ShowSampleTaskLine() {
-    QWidget* strip = task_->parentWidget();
-    qobject_cast<DockLayout*>(strip->parentWidget()->layout())->setExtent(strip, kSampleTaskStrip);
-    if (programTask_) {
-        programTask_->hide();
-    }
-    task_->show();
-    programTaskText_.clear();
-}
-
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (programMode_ && !programTaskText_.isEmpty()) {
-        ShowTaskLine(programTaskText_);
+    if (programMode_) {
+        taskStrip_->Refit();
     }
 }
 

@@ -20,6 +20,7 @@
 #include "sample_table.h"
 #include "sample_view.h"
 #include "source.h"
+#include "task_strip.h"
 #include "text_label.h"
 #include "timeline.h"
 #include "trace_table_page.h"
@@ -121,16 +122,16 @@ void TForm1::CreateControls() {
         pages_->addPage(QStringLiteral("Демонстрация"), QStringLiteral("Демонстрация"));
     auto* tabLayout = new DockLayout(demoTab);
 
-    auto* taskStrip = new Panel(demoTab, QStringLiteral("Panel7"));
-    tabLayout->addDocked(taskStrip, DockLayout::Dock::Top, kSampleTaskStrip);
+    taskStrip_ = new TaskStrip(demoTab);
+    tabLayout->addDocked(taskStrip_, DockLayout::Dock::Top, TaskStrip::kSampleHeight);
     // Takes no room: it only carries the announcement of each step for assistive technology.
-    announcer_ = std::make_unique<Announcer>(new AnnouncementBox(taskStrip));
-    auto* taskLabel = new TextLabel(taskStrip, QStringLiteral("Label4"),
-                                    QStringLiteral("Задание: обменять первую и третью строку этого "
-                                                   "массива."));
-    taskLabel->setAlignment(Qt::AlignHCenter);
-    (new DockLayout(taskStrip))->addDocked(taskLabel, DockLayout::Dock::Client);
-    task_ = taskLabel;
+    announcer_ = std::make_unique<Announcer>(taskStrip_->announcementBox());
+    taskStrip_->onDialect = [this](rowswap::pascal::DialectChoice choice) {
+        dialectChoice_ = choice;
+        if (programMode_ && !files_->Path().isEmpty()) {
+            files_->Open(files_->Path(), true); // read again in the dialect chosen
+        }
+    };
 
     runBar_ = new RunBar(demoTab);
     tabLayout->addDocked(runBar_, DockLayout::Dock::Bottom, 42);

@@ -42,6 +42,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QTimer;
+class TaskStrip;
 class TextLabel;
 class Timeline;
 class TraceTablePage;
@@ -130,11 +131,7 @@ private:
     template <typename... Args>
     void Act(void (rowswap::RunControl::*action)(Args...), Args... args);
     void FollowCurrentLine();
-    void SmallTextsForAProgram(bool on);
     void ShowSampleText(); // the sample's text in the copy tab
-    void ShowTaskLine(const QString& text);
-    void ShowSampleTaskLine();
-    static constexpr int kSampleTaskStrip = 27; // the strip of the sample's task line
     void GoOnTo(const std::function<int(int from)>& target, const QString& none);
     bool RunEnded() const; // a run has ended and can be looked back on
 
@@ -176,6 +173,7 @@ private:
     void ToggleSampleTable();
 
     PageControl* pages_ = nullptr;
+    TaskStrip* taskStrip_ = nullptr;         // the task line above the listing
     std::unique_ptr<SampleForm> sampleForm_; // the listing, the memory, the screen
     RunBar* runBar_ = nullptr;               // the buttons, the timeline, the pace, the counter
     QPlainTextEdit* copyMemo_ = nullptr;
@@ -198,7 +196,6 @@ private:
     std::unique_ptr<rowswap::RunControl> sample_;
 
     // A teacher's program: made when the first one is opened.
-    TextLabel* task_ = nullptr;
     std::unique_ptr<ProgramPage> programPage_;
     TraceTablePage* traceTable_ = nullptr;
     int traceTableTab_ = -1;
@@ -208,12 +205,8 @@ private:
     bool programMode_ = false;
     bool reloading_ = false; // the program loaded last is the open file read again
     bool sampleFollows_ = false;
-    std::unique_ptr<QFont> sampleTaskFont_; // while a program is shown
     QString sampleTitle_;
-    QString sampleTask_;
-    QPoint samplePosition_;         // where the sample's window stood before a program was opened
-    QLabel* programTask_ = nullptr; // a program's task line, on two lines when it needs them
-    QString programTaskText_;
+    QPoint samplePosition_; // where the sample's window stood before a program was opened
     rowswap::pascal::DialectChoice dialectChoice_ = rowswap::pascal::DialectChoice::Auto;
     rowswap::pascal::Dialect dialect_ =
         rowswap::pascal::Dialect::FreePascal; // of the program shown
