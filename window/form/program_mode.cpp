@@ -20,24 +20,16 @@
 #include "text_label.h"
 #include "timeline.h"
 #include "trace_table_page.h"
+#include "window_place.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTimer>
-#include <QWindow>
-#include <climits>
-#include <qpa/qplatformwindow.h>
 
 using namespace rowswap::pascal;
 using rowswap::Player;
@@ -151,7 +143,7 @@ void TForm1::EnterProgramMode() {
         announcer_->Discard();
     }
     programMode_ = true;
-    AllowResizing(true);
+    place_->AllowResizing(true);
     runBar_->LegibleCounter(true);
     sampleFollows_ = runBar_->follow()->isChecked();
     programPage_->SetVisible(true);
@@ -235,7 +227,7 @@ void TForm1::ShowSample() {
     }
     player_->Load(nullptr);
     traceTable_->SetSource({});
-    AllowResizing(false);
+    place_->AllowResizing(false);
     programPage_->SetVisible(false);
     programMode_ = false;
     setWindowTitle(sampleTitle_);
@@ -252,102 +244,13 @@ void TForm1::ShowSample() {
     keys_->FocusAfterOpening(QApplication::focusWidget());
 }
 
-namespace {
-
-QSettings Settings() {
-    return QSettings(QStringLiteral("rowswap"), QStringLiteral("rowswap"));
-}
-const QString kProgramWindow = QStringLiteral("window/programGeometry");
-
-} // namespace
-
-void TForm1::AllowResizing(bool on) {
-    // The maximise button for a program's window only. Told to the window as it stands, without
-    // hiding and showing it again as setWindowFlags would.
-    overrideWindowFlags(on ? windowFlags() | Qt::WindowMaximizeButtonHint
-                           : windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    if (QWindow* handle = windowHandle()) {
-        handle->setFlags(windowFlags());
-    }
-    if (on) {
-        KeepTheSamplesPixels();
-        // Where the sample's window stands; not known yet for a program opened at start-up.
-        samplePosition_ = placed_ ? pos() : QPoint(INT_MIN, INT_MIN);
-        sampleNative_ = placed_ && windowHandle() && windowHandle()->handle()
-                            ? windowHandle()->handle()->geometry()
-                            : QRect();
-        setMinimumSize(kClientWidth, kClientHeight);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        const QByteArray saved = Settings().value(kProgramWindow).toByteArray();
-        programPlaced_ = !saved.isEmpty() && restoreGeometry(saved);
-        return;
-    }
-    Settings().setValue(kProgramWindow, saveGeometry());
-    // The sample's window as it was: its one size, where it stood.
-    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    setFixedSize(kClientWidth, kClientHeight);
-    programPlaced_ = false;
-    if (samplePosition_.x() == INT_MIN) {
-        PlaceOnScreen(); // centred, as at start-up
-    } else {
-        // The client area where it stood: the frame of a maximised window is not the frame of
-        // the sample's.
-        setGeometry(QRect(samplePosition_ + frameOffset_, size()));
-    }
-    // At a fractional scale the logical pixels round two ways: the window system's own, as
-    // they were, give back every pixel.
-    if (sampleNative_.isValid() && windowHandle() && windowHandle()->handle()) {
-        windowHandle()->handle()->propagateSizeHints();
-        windowHandle()->handle()->setGeometry(sampleNative_);
-    }
-    // Painted anew whole: at a fractional scale a part painted while the window changed size
-    // may keep a seam of the size before.
-    QTimer::singleShot(0, this, [this] { update(); });
-}
-
 void TForm1::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (!isMaximized() && !isFullScreen()) {
-        frameOffset_ = geometry().topLeft() - frameGeometry().topLeft();
-        // A program opened at start-up: its window stands where the sample's would, at the
-        // sample's size as the sample's fixed window has it.
-        if (programMode_ && !sampleNative_.isValid() &&
-            size() == QSize(kClientWidth, kClientHeight) && windowHandle() &&
-            windowHandle()->handle()) {
-            const qreal ratio = devicePixelRatioF();
-            sampleNative_ =
-                QRect(windowHandle()->handle()->geometry().topLeft(),
-                      QSize(qRound(kClientWidth * ratio), qRound(kClientHeight * ratio)));
-        }
-    }
-}
-
-// At a fractional scale Qt asks the window manager to resize a window in steps of whole device
-// pixels per logical pixel (2 at 1.5): sizes of the other parity than the sample's own size
-// would then be all the window can take, and the sample's window would come back a pixel
-// narrower. A base size of the sample's parity keeps the steps on its size.
-void TForm1::KeepTheSamplesPixels() {
-    const qreal ratio = devicePixelRatioF();
-    const int step = qMax(1, qRound(ratio));
-    if (step == 1) {
-        return;
-    }
-    const auto base = [&](int logical) {
-        const int native = qRound(logical * ratio);
-        for (int b = 0; b < 4 * step; ++b) {
-            if (qRound(b * ratio) % step == native % step) {
-                return b;
-            }
-        }
-        return 0;
-    };
-    setBaseSize(base(kClientWidth), base(kClientHeight));
+    place_->Moved();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (programMode_) {
-        Settings().setValue(kProgramWindow, saveGeometry());
-    }
+    place_->Closing();
     QWidget::closeEvent(event);
 }
 

@@ -25,6 +25,7 @@
 #include "timeline.h"
 #include "trace_table_page.h"
 #include "version.h"
+#include "window_place.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +57,7 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
     setWindowIcon(pictures::ApplicationIcon());
     setFont(FormFace(kTahoma, 11, false));
     setFixedSize(kClientWidth, kClientHeight);
+    place_ = std::make_unique<WindowPlace>(this, QSize(kClientWidth, kClientHeight));
 
     CreateControls();
     keys_ = new RunKeys({this, pages_, runBar_->start(), runBar_->next(), runBar_->stop(),
@@ -75,41 +77,14 @@ TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
     new FocusRing(this);
     runBar_->start()->setFocus(Qt::OtherFocusReason);
 
-    PlaceOnScreen();
+    place_->PlaceOnScreen();
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::PlaceOnScreen() {
-    QScreen* s = screen();
-    // A program's window stands where it was left.
-    if (!s || (programMode_ && programPlaced_)) {
-        return;
-    }
-    // The whole frame, title bar included, centred on the desktop's free area; where it does not
-    // fit, its top left corner stays on that area, so the title bar and the buttons can be
-    // reached. Before the window is first shown the frame is not known yet: then the client area
-    // stands for it, and showEvent places the window once more.
-    const QRect free = s->availableGeometry();
-    const QRect frame = frameGeometry();
-    QPoint at = free.center() - QPoint(frame.width() / 2, frame.height() / 2);
-    at.setX(qMax(free.left(), at.x()));
-    at.setY(qMax(free.top(), at.y()));
-    if (at != frame.topLeft()) {
-        move(at);
-    }
-    // Where the sample's window belongs, also when a program opened at start-up has it.
-    if (size() == QSize(kClientWidth, kClientHeight) && !isMaximized()) {
-        samplePosition_ = at;
-    }
-}
-
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        QTimer::singleShot(0, this, &TForm1::PlaceOnScreen);
-    }
+    place_->Shown();
 }
 
 void TForm1::CreateControls() {

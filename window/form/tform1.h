@@ -44,6 +44,7 @@ class QScrollArea;
 class QTimer;
 class TaskStrip;
 class TextLabel;
+class WindowPlace;
 class Timeline;
 class TraceTablePage;
 class RunViewPair;
@@ -122,7 +123,6 @@ private:
     void CreateShortcuts();
     void DescribeForAssistiveTechnology();
     void FormCreate(); // builds the listing view and enters the idle state
-    void PlaceOnScreen();
     // The run the buttons work: the sample's, or the opened program's.
     rowswap::RunControl& ShownRun();
     const rowswap::RunControl& ShownRun() const;
@@ -142,8 +142,6 @@ private:
     void EnterProgramMode();
     // A program's window can be resized and maximised, and comes back as it was left; the
     // sample's has its one size, where it stood before.
-    void AllowResizing(bool on);
-    void KeepTheSamplesPixels();
     void ShowSampleIdle();
     void ProgramRunBegins();
     void CreateTraceTable(); // the tab «Таблица трассировки», with the first program opened
@@ -179,7 +177,6 @@ private:
     QPlainTextEdit* copyMemo_ = nullptr;
     static constexpr int kCopyTab = 1; // the tab of the sample's text, second
     bool copyFaceSet_ = false;         // its face set, when it was first shown
-    bool placed_ = false;
     QTimer* stepTimer_ = nullptr;
 
     std::unique_ptr<Announcer> announcer_;
@@ -206,14 +203,11 @@ private:
     bool reloading_ = false; // the program loaded last is the open file read again
     bool sampleFollows_ = false;
     QString sampleTitle_;
-    QPoint samplePosition_; // where the sample's window stood before a program was opened
     rowswap::pascal::DialectChoice dialectChoice_ = rowswap::pascal::DialectChoice::Auto;
     rowswap::pascal::Dialect dialect_ =
         rowswap::pascal::Dialect::FreePascal; // of the program shown
-    bool programPlaced_ = false;              // a program's window put where it was left
-    QPoint frameOffset_; // the client area's corner from the frame's, not maximised
-    QRect sampleNative_; // the sample's client area in the window system's pixels, when known
 
+    std::unique_ptr<WindowPlace> place_;
     RunKeys* keys_ = nullptr;       // the window's child
     ProgramFiles* files_ = nullptr; // the window's child
 };
