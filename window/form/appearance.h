@@ -15,6 +15,9 @@ inline constexpr int kListingRoom = 459 - 16 - 2 - 30 - 15;
 // picks a like face where the family is missing.
 QFont FormFace(const QString& family, int pixels, bool bold);
 inline const QString kTahoma = QStringLiteral("Tahoma");
+// The letters of a program's task line and step counter, in pixels: at least half as high as
+// the listing's, for a projector.
+inline constexpr int kLegibleLetters = 14;
 
 // Makes sure the faces the window names can be found. Where the system has no "Tahoma", the
 // metric-compatible Tahoma from Debian's fonts-wine package is loaded into the application.

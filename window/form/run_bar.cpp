@@ -1,5 +1,6 @@
 #include "run_bar.h"
 
+#include "appearance.h"
 #include "pictures.h"
 #include "run_keys.h"
 #include "sample_run.h"

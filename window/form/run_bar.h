@@ -13,10 +13,6 @@ class QComboBox;
 class QPushButton;
 class Timeline;
 
-// The letters of a program's task line and step counter, in pixels: at least half as high as
-// the listing's, for a projector.
-inline constexpr int kLegibleLetters = 14;
-
 // The bar along the demonstration's foot: Start, Next, Stop, Auto and Pause, Back, the timeline,
 // the pace and following the line, the step counter above the credits. It lays them out as the
 // form does and names them, their tooltips naming the keys of the run keys' table; the window

@@ -1,8 +1,8 @@
 #include "task_strip.h"
 
 #include "announcer.h"
+#include "appearance.h"
 #include "dock_layout.h"
-#include "run_bar.h"
 #include "text_label.h"
 
 #include <QAction>
