@@ -905,7 +905,10 @@ private slots:
         QVERIFY(QFontInfo(messageLine()->font()).pixelSize() >= half);
         QVERIFY(form_->OpenProgram(write(QStringLiteral("steps.pas"), kFourSteps), false));
         click("bbStart");
-        for (QWidget* w : {static_cast<QWidget*>(counter), static_cast<QWidget*>(task)}) {
+        // A program's task is on a line of its own in place of the sample's.
+        auto* programTask = form_->findChild<QLabel*>(QStringLiteral("ProgramTask"));
+        QVERIFY(programTask && programTask->isVisible() && !task->isVisible());
+        for (QWidget* w : {static_cast<QWidget*>(counter), static_cast<QWidget*>(programTask)}) {
             const QFontInfo info(w->font());
             QVERIFY2(info.pixelSize() >= half, qPrintable(w->objectName()));
             QVERIFY(QFontMetrics(w->font()).height() <= w->height());

@@ -1,6 +1,7 @@
 // Going back, the timeline, the pace, following the line and the keys, in the real window on the
 // offscreen platform.
 #include "appearance.h"
+#include "run_keys.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTabBar>
 #include <QTimer>
@@ -205,6 +207,53 @@ private slots:
         QCOMPARE(step(), 1);
         key(QApplication::focusWidget(), Qt::Key_F7); // nothing before the first step
         QCOMPARE(step(), 1);
+    }
+
+    // The keys and the tooltips come from one table: every key a control's tooltip names is
+    // there, and each key of a run button presses that button (a click seen by the button) while
+    // it is enabled, stepping by hand.
+    void everyKeyATooltipNamesWorksItsControl() {
+        using Does = RunKeys::Does;
+        const std::pair<Does, const char*> controls[] = {
+            {Does::Start, "bbStart"},  {Does::Next, "bbNext"},       {Does::Stop, "bbStop"},
+            {Does::Auto, "bbAuto"},    {Does::Pause, "bbPauseAuto"}, {Does::Back, "bbBack"},
+            {Does::First, "Timeline"}, {Does::Last, "Timeline"},     {Does::Faster, "Pace"},
+            {Does::Slower, "Pace"},    {Does::Follow, "FollowLine"},
+        };
+        for (const auto& [does, name] : controls) {
+            const QString tip = get<QWidget>(name)->toolTip();
+            QVERIFY2(!RunKeys::NamesOf(does).isEmpty(), name);
+            for (const RunKeys::Key& k : RunKeys::Keys()) {
+                if (k.does == does && k.name) {
+                    QVERIFY2(tip.contains(QString::fromUtf8(k.name)),
+                             qPrintable(QStringLiteral("%1: %2").arg(name, tip)));
+                }
+            }
+        }
+        for (const auto& [does, name] : controls) {
+            auto* button = qobject_cast<QPushButton*>(get<QWidget>(name));
+            if (!button || does == Does::Auto) {
+                continue; // Auto's F9 is Pause's while stepping by hand
+            }
+            for (const RunKeys::Key& k : RunKeys::Keys()) {
+                if (k.does != does) {
+                    continue;
+                }
+                // Stepping by hand at step 3: Next, Stop, Pause and Back enabled; Start after Stop.
+                form_->sampleControl().Stop();
+                if (does != Does::Start) {
+                    click("bbStart");
+                    click("bbNext");
+                    click("bbNext");
+                }
+                QVERIFY2(button->isEnabled(), name);
+                QSignalSpy clicked(button, &QPushButton::clicked);
+                QTest::keyClick(form_.get(), static_cast<Qt::Key>(k.key), k.modifiers);
+                QVERIFY2(clicked.count() == 1, qPrintable(QStringLiteral("%1 by key %2")
+                                                              .arg(QString::fromLatin1(name))
+                                                              .arg(k.key, 0, 16)));
+            }
+        }
     }
 
     // A presenter remote sends Page Down: a mouse click on any of these leaves the keys with the

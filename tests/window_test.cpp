@@ -448,6 +448,7 @@ private slots:
 
         get<QTabBar>("PageControl1_tabs")->setCurrentIndex(1);
         QTRY_VERIFY(memo->isVisible());
+        QCOMPARE(memo->font().pixelSize(), 24); // its face, set as it is first shown
         const QString before = memo->toPlainText();
         memo->setFocus();
         QTest::keyClicks(memo, "xyz");

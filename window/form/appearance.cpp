@@ -11,6 +11,14 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+QFont FormFace(const QString& family, int pixels, bool bold) {
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    f.setStyleHint(family == QLatin1String("Courier New") ? QFont::TypeWriter : QFont::SansSerif);
+    return f;
+}
+
 void EnsureFaces() {
 #ifndef Q_OS_WIN
     static bool done = false;

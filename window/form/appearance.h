@@ -2,6 +2,7 @@
 
 // The program's look on this desktop: faces and widget style.
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,14 @@
 // there, as the listing is taller than the box), the panel's bevel, the line numbers and the gap
 // beside them.
 inline constexpr int kListingRoom = 459 - 16 - 2 - 30 - 15;
+
+// A face as the form names it: a family at a size in pixels, bold or not, with the hint that
+// picks a like face where the family is missing.
+QFont FormFace(const QString& family, int pixels, bool bold);
+inline const QString kTahoma = QStringLiteral("Tahoma");
+// The letters of a program's task line and step counter, in pixels: at least half as high as
+// the listing's, for a projector.
+inline constexpr int kLegibleLetters = 14;
 
 // Makes sure the faces the window names can be found. Where the system has no "Tahoma", the
 // metric-compatible Tahoma from Debian's fonts-wine package is loaded into the application.

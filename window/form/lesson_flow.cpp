@@ -1,28 +1,35 @@
 // A lesson that flows: a run of the opened program that asks for its input when it reads, the
 // same run again from its first step, and a reload that stays where the run stood.
-#include "tform1.h"
+#include "lesson_flow.h"
 
 #include "player.h"
-#include "program_files.h"
+#include "program.h"
 #include "program_page.h"
-#include "text_files.h"
-#include "trace.h"
+#include "run_keys.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRegularExpression>
 
 #include <algorithm>
 
 using namespace rowswap::pascal;
 
-Trace TForm1::RunProgram() {
+LessonFlow::LessonFlow(ProgramPage& page, rowswap::Player& player, RunKeys& keys,
+                       std::function<QString()> path)
+    : page_(page), player_(player), keys_(keys), path_(std::move(path)),
+      random_(std::make_unique<FpcRandom>(static_cast<std::uint32_t>(
+          QDateTime::currentMSecsSinceEpoch() ^ QCoreApplication::applicationPid()))) {}
+
+LessonFlow::~LessonFlow() = default;
+
+Trace LessonFlow::Run() {
     if (!sameRun_ || !hasRun_) {
         // Free Pascal's generator gives the seed: one 32-bit draw.
-        runSeed_ = static_cast<std::uint32_t>(programRandom_->DrawReal() * 4294967296.0);
-        runInput_ = programPage_->Input().toStdString();
+        runSeed_ = static_cast<std::uint32_t>(random_->DrawReal() * 4294967296.0);
+        runInput_ = page_.Input().toStdString();
         hasRun_ = true;
     }
     sameRun_ = false;
@@ -36,18 +43,24 @@ Trace TForm1::RunProgram() {
         Busy(const Busy&) = delete;
         Busy& operator=(const Busy&) = delete;
     } busy;
-    return RunAsking(programPage_->program(), runInput_, random, files);
+    return RunAsking(page_.program(), runInput_, random, files);
 }
 
-FolderFiles TForm1::ProgramFolderFiles() const {
+Trace LessonFlow::RunForTheTable() {
+    // The files it reads lie beside the program, the files it writes stay with the run.
+    FolderFiles files = ProgramFolderFiles();
+    return rowswap::pascal::Run(page_.program(), page_.Input().toStdString(), *random_, files);
+}
+
+FolderFiles LessonFlow::ProgramFolderFiles() const {
     // Beside the program's file: the names it gives are taken there, as a compiled program run
     // in its folder takes them.
-    const QString folder = QFileInfo(files_->Path()).absolutePath();
+    const QString folder = QFileInfo(path_()).absolutePath();
     return FolderFiles(std::filesystem::path(folder.toStdU16String()));
 }
 
-void TForm1::InputTyped(const QString& line) {
-    if (!programMode_ || !player_ || player_->Step() == 0) {
+void LessonFlow::Typed(const QString& line) {
+    if (player_.Step() == 0) {
         return;
     }
     // As a console takes it: the line with its Enter, after the lines before it.
@@ -55,41 +68,37 @@ void TForm1::InputTyped(const QString& line) {
         runInput_ += '\n';
     }
     runInput_ += line.toStdString() + '\n';
-    programPage_->SetInput(QString::fromStdString(runInput_));
-    const int step = player_->Step();
+    page_.SetInput(QString::fromStdString(runInput_));
+    const int step = player_.Step();
     sameRun_ = true;
-    player_->Rerun(step);
-    if (programPage_->Prompting()) {
-        programPage_->FocusPrompt(); // still waiting: the read wants more
+    player_.Rerun(step);
+    if (page_.Prompting()) {
+        page_.FocusPrompt(); // still waiting: the read wants more
     } else {
-        keys_->FocusTheRun();
+        keys_.FocusTheRun();
     }
 }
 
-bool TForm1::SameNumbersAgain() {
-    if (!programMode_ || !player_ || !player_->Loaded()) {
-        return false;
-    }
+void LessonFlow::Again() {
     if (!hasRun_) {
-        return true; // nothing run yet to run again
+        return; // nothing run yet to run again
     }
     // Between runs the input box can be mended (a letter typed where a number was read): the
     // input is then the box's, which holds the last run's with the lines typed on the screen.
-    if (!programPage_->inputBox()->isReadOnly()) {
-        runInput_ = programPage_->Input().toStdString();
+    if (!page_.inputBox()->isReadOnly()) {
+        runInput_ = page_.Input().toStdString();
     }
     sameRun_ = true;
     QWidget* had = QApplication::focusWidget();
-    player_->Start();
-    keys_->KeepFocusOnTheRun(had);
-    if (programPage_->Prompting()) {
-        programPage_->FocusPrompt();
+    player_.Start();
+    keys_.KeepFocusOnTheRun(had);
+    if (page_.Prompting()) {
+        page_.FocusPrompt();
     }
-    if (programPage_->Message().isEmpty()) { // a wait for input, or an error, says more
-        programPage_->SetMessage(
-            QStringLiteral("Сначала, с теми же случайными числами и входными данными"), true);
+    if (page_.Message().isEmpty()) { // a wait for input, or an error, says more
+        page_.SetMessage(QStringLiteral("Сначала, с теми же случайными числами и входными данными"),
+                         true);
     }
-    return true;
 }
 
 namespace {
@@ -105,38 +114,37 @@ std::vector<int> StepLines(const Program& program, const Trace& trace, std::size
 
 } // namespace
 
-void TForm1::KeepReloadStep(bool reload) {
+void LessonFlow::KeepReloadStep(bool reload, bool programShown) {
     reloadStep_ = 0;
     reloadLines_.clear();
-    const Trace* trace = player_ ? player_->CurrentTrace() : nullptr;
-    if (!reload || !programMode_ || !trace || player_->Step() == 0 || !hasRun_) {
+    const Trace* trace = player_.CurrentTrace();
+    if (!reload || !programShown || !trace || player_.Step() == 0 || !hasRun_) {
         return;
     }
-    reloadStep_ = player_->Step();
-    reloadLines_ =
-        StepLines(programPage_->program(), *trace, static_cast<std::size_t>(reloadStep_));
+    reloadStep_ = player_.Step();
+    reloadLines_ = StepLines(page_.program(), *trace, static_cast<std::size_t>(reloadStep_));
 }
 
-void TForm1::GoBackToReloadStep() {
+void LessonFlow::GoBackToReloadStep() {
     const int step = reloadStep_;
     reloadStep_ = 0;
-    if (step == 0 || !programPage_->Compiled()) {
+    if (step == 0 || !page_.Compiled()) {
         return;
     }
     sameRun_ = true;
     QWidget* had = QApplication::focusWidget();
-    player_->Start();
-    const Trace* trace = player_->CurrentTrace();
-    const bool same = trace && StepLines(programPage_->program(), *trace,
-                                         static_cast<std::size_t>(step)) == reloadLines_;
+    player_.Start();
+    const Trace* trace = player_.CurrentTrace();
+    const bool same =
+        trace && StepLines(page_.program(), *trace, static_cast<std::size_t>(step)) == reloadLines_;
     if (same && step > 1) {
-        player_->JumpTo(step);
+        player_.JumpTo(step);
     }
-    keys_->KeepFocusOnTheRun(had);
-    if (programPage_->Prompting()) {
-        programPage_->FocusPrompt();
+    keys_.KeepFocusOnTheRun(had);
+    if (page_.Prompting()) {
+        page_.FocusPrompt();
     }
-    programPage_->SetMessage(
+    page_.SetMessage(
         same ? QStringLiteral("Файл изменён и загружен заново; выполнение на том же шаге %1")
                    .arg(step)
              : QStringLiteral("Файл изменён и загружен заново; выполнение пошло по-другому — "

@@ -4,36 +4,32 @@
 
 #include "announcer.h"
 #include "dock_layout.h"
+#include "lesson_flow.h"
 #include "page_control.h"
 #include "panel.h"
 #include "player.h"
 #include "program.h"
 #include "program_listing.h"
 #include "program_page.h"
+#include "run_bar.h"
+#include "sample_form.h"
 #include "sample_table.h"
 #include "source.h"
+#include "task_strip.h"
 #include "text_files.h"
 #include "text_label.h"
 #include "timeline.h"
 #include "trace_table_page.h"
+#include "window_place.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTimer>
-#include <QWindow>
-#include <climits>
-#include <qpa/qplatformwindow.h>
 
 using namespace rowswap::pascal;
 using rowswap::Player;
@@ -54,19 +50,20 @@ ProgramPage& TForm1::PageForAProgram() {
         return *programPage_;
     }
     programPage_ = std::make_unique<ProgramPage>(
-        ScrollBox1, Panel2, findChild<QWidget*>(QStringLiteral("Label3")), mOut, announcer_.get(),
-        QSize(kClientWidth, kClientHeight));
+        sampleForm_->listingBox(), sampleForm_->memory(), sampleForm_->memoryCaption(),
+        sampleForm_->screen(), announcer_.get(), QSize(kClientWidth, kClientHeight));
     keys_->WatchScreen(programPage_->screen()); // the run's keys, as on the sample's
-    programRandom_ = std::make_unique<FpcRandom>(static_cast<std::uint32_t>(
-        QDateTime::currentMSecsSinceEpoch() ^ QCoreApplication::applicationPid()));
     if (!traceTable_) { // made already when the sample's table was asked for
         CreateTraceTable();
     }
     runViews_ = std::make_unique<RunViewPair>(*programPage_, *traceTable_);
-    player_ = std::make_unique<Player>(
-        RunControls{RunButtons(), *timer_, *back_, *timelineSwitch_, *progress_, *timer_},
-        *runViews_);
-    player_->SetPace(pace_->currentIndex());
+    player_ = std::make_unique<Player>(RunControls{runBar_->Buttons(), *timer_,
+                                                   runBar_->BackSwitch(), runBar_->TimelineSwitch(),
+                                                   runBar_->Progress(), *timer_},
+                                       *runViews_);
+    player_->SetPace(runBar_->pace()->currentIndex());
+    lesson_ = std::make_unique<LessonFlow>(*programPage_, *player_, *keys_,
+                                           [this] { return files_->Path(); });
     programPage_->onRun = [this] { ProgramRunBegins(); };
     programPage_->onTyped = [this](const QString& line) { InputTyped(line); };
     connect(programPage_->listing(), &ProgramListing::lineNumberClicked, this, &TForm1::RunToLine);
@@ -74,7 +71,7 @@ ProgramPage& TForm1::PageForAProgram() {
 }
 
 void TForm1::LoadProgram(const std::string& source, const QString& text, bool reload) {
-    KeepReloadStep(reload);
+    lesson_->KeepReloadStep(reload, programMode_);
     if (programMode_ && player_->Step() > 0) {
         player_->Stop();
     }
@@ -90,33 +87,44 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
     // Another program opens where it can be started, on the demonstration tab; the same file
     // saved anew leaves the teacher on the tab in front.
     if (!reloading_) {
-        PageControl1->setCurrentIndex(0);
+        pages_->setCurrentIndex(0);
     }
     // A program in the second dialect says so beside its task.
-    ShowTaskLine(dialect_ == rowswap::pascal::Dialect::Abc
-                     ? TaskLine(text, path) + QStringLiteral(" · Диалект: PascalABC.NET")
-                     : TaskLine(text, path));
+    taskStrip_->ShowProgramTask(dialect_ == rowswap::pascal::Dialect::Abc
+                                    ? TaskLine(text, path) +
+                                          QStringLiteral(" · Диалект: PascalABC.NET")
+                                    : TaskLine(text, path),
+                                dialectChoice_);
     setWindowTitle(QStringLiteral("%1 — rowswap").arg(QFileInfo(path).fileName()));
     setAccessibleName(windowTitle());
-    Memo1->setPlainText(text);
-    // The table's own run, to export when none is shown, takes the input as it stands; the files
-    // it reads lie beside the program, the files it writes stay with the run.
-    const auto run = [this] {
-        rowswap::pascal::FolderFiles files = ProgramFolderFiles();
-        return rowswap::pascal::Run(programPage_->program(), programPage_->Input().toStdString(),
-                                    *programRandom_, files);
-    };
+    copyMemo_->setPlainText(text);
     if (!reloading_) {
-        hasRun_ = false; // another program: nothing to run again the same
+        lesson_->Forget(); // another program: nothing to run again the same
     }
     player_->Load(programPage_->Compiled()
-                      ? std::function<rowswap::pascal::Trace()>([this] { return RunProgram(); })
+                      ? std::function<rowswap::pascal::Trace()>([this] { return lesson_->Run(); })
                       : nullptr);
-    traceTable_->SetSource(
-        {programPage_->Compiled() ? &programPage_->program() : nullptr, run, path, task_->text()});
-    timeline_->SetPhases(1, {}, {}, QStringLiteral("начало"));
-    timeline_->SetSnapSteps({});
-    GoBackToReloadStep();
+    // The table's own run, to export when none is shown, takes the input as it stands.
+    const auto run = [this] { return lesson_->RunForTheTable(); };
+    traceTable_->SetSource({programPage_->Compiled() ? &programPage_->program() : nullptr, run,
+                            path, taskStrip_->Shown()});
+    runBar_->timeline()->SetPhases(1, {}, {}, QStringLiteral("начало"));
+    runBar_->timeline()->SetSnapSteps({});
+    lesson_->GoBackToReloadStep();
+}
+
+void TForm1::InputTyped(const QString& line) {
+    if (programMode_ && player_) {
+        lesson_->Typed(line);
+    }
+}
+
+bool TForm1::SameNumbersAgain() {
+    if (!programMode_ || !player_ || !player_->Loaded()) {
+        return false;
+    }
+    lesson_->Again();
+    return true;
 }
 
 void TForm1::RunToCurrentLine() {
@@ -135,31 +143,28 @@ void TForm1::EnterProgramMode() {
         announcer_->Discard();
     }
     programMode_ = true;
-    AllowResizing(true);
-    SmallTextsForAProgram(true);
-    sampleFollows_ = follow_->isChecked();
-    sampleTask_ = task_->text();
+    place_->AllowResizing(true);
+    runBar_->LegibleCounter(true);
+    sampleFollows_ = runBar_->follow()->isChecked();
     programPage_->SetVisible(true);
-    PageControl1->setPageVisible(traceTableTab_, true);
-    bbStart->setToolTip(QStringLiteral("Начать пошаговое выполнение с новыми случайными числами "
-                                       "(F5); сначала с теми же числами и входными данными — "
-                                       "Shift+F5 или R"));
-    bbStart->setAccessibleDescription(bbStart->toolTip());
-    follow_->setChecked(true);
+    pages_->setPageVisible(traceTableTab_, true);
+    runBar_->DescribeStart(true);
+    runBar_->follow()->setChecked(true);
     programPage_->SetFollowing(true);
 }
 
 void TForm1::ProgramRunBegins() {
     const int steps =
         player_->CurrentTrace() ? static_cast<int>(player_->CurrentTrace()->StepCount()) : 1;
-    timeline_->SetPhases(steps, programPage_->phaseStarts, programPage_->phaseNames,
-                         QStringLiteral("начало"));
-    timeline_->SetSnapSteps(programPage_->passStarts);
+    runBar_->timeline()->SetPhases(steps, programPage_->phaseStarts, programPage_->phaseNames,
+                                   QStringLiteral("начало"));
+    runBar_->timeline()->SetSnapSteps(programPage_->passStarts);
     // A run cut off by the step limit keeps its length to itself until its end is reached.
     // So does a run waiting for input: its length is not known yet.
-    progress_->SetSteps(steps, player_->CurrentTrace() &&
-                                   (player_->CurrentTrace()->outcome == Outcome::StepLimit ||
-                                    player_->CurrentTrace()->outcome == Outcome::WaitingInput));
+    runBar_->Progress().SetSteps(steps,
+                                 player_->CurrentTrace() &&
+                                     (player_->CurrentTrace()->outcome == Outcome::StepLimit ||
+                                      player_->CurrentTrace()->outcome == Outcome::WaitingInput));
 }
 
 // On by hand to a later step: a run is started first when none is going, a run going by itself
@@ -171,7 +176,7 @@ void TForm1::GoOnTo(const std::function<int(int from)>& target, const QString& n
     QWidget* had = QApplication::focusWidget();
     const bool fresh = player_->Step() == 0 && player_->EndedAt() == 0;
     if (fresh) {
-        if (!bbStart->isEnabled()) {
+        if (!runBar_->start()->isEnabled()) {
             return;
         }
         player_->Start();
@@ -222,248 +227,44 @@ void TForm1::ShowSample() {
     }
     player_->Load(nullptr);
     traceTable_->SetSource({});
-    AllowResizing(false);
+    place_->AllowResizing(false);
     programPage_->SetVisible(false);
     programMode_ = false;
     setWindowTitle(sampleTitle_);
     setAccessibleName(windowTitle());
-    ShowSampleTaskLine();
-    task_->setText(sampleTask_);
-    bbStart->setToolTip(QStringLiteral("Начать пошаговое выполнение (F5)"));
-    bbStart->setAccessibleDescription(bbStart->toolTip());
-    task_->setToolTip(QString());
-    task_->setAccessibleName(QString()); // named by its text again
+    taskStrip_->ShowSampleTask();
+    runBar_->DescribeStart(false);
     ShowSampleText();
-    follow_->setChecked(sampleFollows_);
-    SmallTextsForAProgram(false);
-    timeline_->SetSnapSteps({});
+    runBar_->follow()->setChecked(sampleFollows_);
+    runBar_->LegibleCounter(false);
+    runBar_->timeline()->SetSnapSteps({});
     ShowSampleIdle();
     // The trace table's tab goes with the program, before the keys go back to the buttons.
-    PageControl1->setPageVisible(traceTableTab_, false);
+    pages_->setPageVisible(traceTableTab_, false);
     keys_->FocusAfterOpening(QApplication::focusWidget());
-}
-
-namespace {
-
-QSettings Settings() {
-    return QSettings(QStringLiteral("rowswap"), QStringLiteral("rowswap"));
-}
-const QString kProgramWindow = QStringLiteral("window/programGeometry");
-
-} // namespace
-
-void TForm1::AllowResizing(bool on) {
-    // The maximise button for a program's window only. Told to the window as it stands, without
-    // hiding and showing it again as setWindowFlags would.
-    overrideWindowFlags(on ? windowFlags() | Qt::WindowMaximizeButtonHint
-                           : windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    if (QWindow* handle = windowHandle()) {
-        handle->setFlags(windowFlags());
-    }
-    if (on) {
-        KeepTheSamplesPixels();
-        // Where the sample's window stands; not known yet for a program opened at start-up.
-        samplePosition_ = placed_ ? pos() : QPoint(INT_MIN, INT_MIN);
-        sampleNative_ = placed_ && windowHandle() && windowHandle()->handle()
-                            ? windowHandle()->handle()->geometry()
-                            : QRect();
-        setMinimumSize(kClientWidth, kClientHeight);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        const QByteArray saved = Settings().value(kProgramWindow).toByteArray();
-        programPlaced_ = !saved.isEmpty() && restoreGeometry(saved);
-        return;
-    }
-    Settings().setValue(kProgramWindow, saveGeometry());
-    // The sample's window as it was: its one size, where it stood.
-    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    setFixedSize(kClientWidth, kClientHeight);
-    programPlaced_ = false;
-    if (samplePosition_.x() == INT_MIN) {
-        PlaceOnScreen(); // centred, as at start-up
-    } else {
-        // The client area where it stood: the frame of a maximised window is not the frame of
-        // the sample's.
-        setGeometry(QRect(samplePosition_ + frameOffset_, size()));
-    }
-    // At a fractional scale the logical pixels round two ways: the window system's own, as
-    // they were, give back every pixel.
-    if (sampleNative_.isValid() && windowHandle() && windowHandle()->handle()) {
-        windowHandle()->handle()->propagateSizeHints();
-        windowHandle()->handle()->setGeometry(sampleNative_);
-    }
-    // Painted anew whole: at a fractional scale a part painted while the window changed size
-    // may keep a seam of the size before.
-    QTimer::singleShot(0, this, [this] { update(); });
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (!isMaximized() && !isFullScreen()) {
-        frameOffset_ = geometry().topLeft() - frameGeometry().topLeft();
-        // A program opened at start-up: its window stands where the sample's would, at the
-        // sample's size as the sample's fixed window has it.
-        if (programMode_ && !sampleNative_.isValid() &&
-            size() == QSize(kClientWidth, kClientHeight) && windowHandle() &&
-            windowHandle()->handle()) {
-            const qreal ratio = devicePixelRatioF();
-            sampleNative_ =
-                QRect(windowHandle()->handle()->geometry().topLeft(),
-                      QSize(qRound(kClientWidth * ratio), qRound(kClientHeight * ratio)));
-        }
-    }
-}
-
-// At a fractional scale Qt asks the window manager to resize a window in steps of whole device
-// pixels per logical pixel (2 at 1.5): sizes of the other parity than the sample's own size
-// would then be all the window can take, and the sample's window would come back a pixel
-// narrower. A base size of the sample's parity keeps the steps on its size.
-void TForm1::KeepTheSamplesPixels() {
-    const qreal ratio = devicePixelRatioF();
-    const int step = qMax(1, qRound(ratio));
-    if (step == 1) {
-        return;
-    }
-    const auto base = [&](int logical) {
-        const int native = qRound(logical * ratio);
-        for (int b = 0; b < 4 * step; ++b) {
-            if (qRound(b * ratio) % step == native % step) {
-                return b;
-            }
-        }
-        return 0;
-    };
-    setBaseSize(base(kClientWidth), base(kClientHeight));
+    place_->Moved();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (programMode_) {
-        Settings().setValue(kProgramWindow, saveGeometry());
-    }
+    place_->Closing();
     QWidget::closeEvent(event);
-}
-
-// The letters of a program's task line and step counter, in pixels.
-constexpr int kLegible = 14;
-
-// A program is shown on a projector as often as the sample is: its task line and step counter
-// in letters at least half as high as the listing's (24 pixels), larger than the sample's own.
-void TForm1::SmallTextsForAProgram(bool on) {
-    if (on && !sampleSmallFont_) {
-        sampleSmallFont_ = std::make_unique<QFont>(counter_->font());
-        sampleTaskFont_ = std::make_unique<QFont>(task_->font());
-        sampleCounterGeometry_ = counter_->geometry();
-        QFont counter = counter_->font();
-        counter.setPixelSize(kLegible);
-        counter.setBold(true);
-        counter_->setFont(counter);
-        // Taller, up to the credits below it.
-        counter_->setGeometry(sampleCounterGeometry_.adjusted(0, -4, 0, 6));
-        QFont task = task_->font();
-        task.setPixelSize(kLegible);
-        task.setBold(true);
-        task_->setFont(task);
-    } else if (!on && sampleSmallFont_) {
-        counter_->setFont(*sampleSmallFont_);
-        counter_->setGeometry(sampleCounterGeometry_);
-        task_->setFont(*sampleTaskFont_);
-        sampleSmallFont_.reset();
-        sampleTaskFont_.reset();
-    }
-}
-
-// A program's task line in its 14-pixel letters, on two lines when one does not hold it (the
-// strip above the listing grows for the second); longer still, it ends in «…», and the whole of
-// it is in the tooltip and what a screen reader reads. The sample's own line stays as it is.
-void TForm1::ShowTaskLine(const QString& text) {
-    programTaskText_ = text;
-    QWidget* strip = task_->parentWidget();
-    auto* stripDock = qobject_cast<DockLayout*>(strip->parentWidget()->layout());
-    if (!programTask_) {
-        programTask_ = new QLabel(strip);
-        programTask_->setObjectName(QStringLiteral("ProgramTask"));
-        programTask_->setWordWrap(true);
-        programTask_->setAlignment(Qt::AlignCenter);
-        programTask_->setTextFormat(Qt::PlainText);
-        // The dialect a program is read in, chosen by hand: its own marks, or one of the two.
-        programTask_->setContextMenuPolicy(Qt::ActionsContextMenu);
-        auto* dialects = new QActionGroup(programTask_);
-        using rowswap::pascal::DialectChoice;
-        for (const auto& [choice, name] :
-             {std::pair{DialectChoice::Auto, "Диалект: по самой программе"},
-              std::pair{DialectChoice::FreePascal, "Диалект: Free Pascal"},
-              std::pair{DialectChoice::Abc, "Диалект: PascalABC.NET"}}) {
-            auto* action = new QAction(QString::fromUtf8(name), dialects);
-            action->setObjectName(choice == DialectChoice::Auto         ? "DialectAuto"
-                                  : choice == DialectChoice::FreePascal ? "DialectFpc"
-                                                                        : "DialectAbc");
-            action->setCheckable(true);
-            action->setChecked(choice == dialectChoice_);
-            connect(action, &QAction::triggered, this, [this, choice = choice] {
-                dialectChoice_ = choice;
-                if (programMode_ && !files_->Path().isEmpty()) {
-                    files_->Open(files_->Path(), true); // read again in the dialect chosen
-                }
-            });
-            programTask_->addAction(action);
-        }
-        qobject_cast<DockLayout*>(strip->layout())
-            ->addDocked(programTask_, DockLayout::Dock::Client);
-    }
-    QFont font = task_->font();
-    font.setPixelSize(kLegible);
-    font.setBold(true);
-    task_->setFont(font);
-    programTask_->setFont(font);
-    const QFontMetrics fm(font);
-    const int room = qMax(1, strip->width() - 8);
-    const auto lines = [&](const QString& t) {
-        return fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, t).height() /
-               qMax(1, fm.lineSpacing());
-    };
-    QString shown = text;
-    if (lines(shown) > 2) {
-        // The longest start of it that ends in «…» on two lines.
-        int lo = 0, hi = int(text.size());
-        while (hi - lo > 1) {
-            const int mid = (lo + hi) / 2;
-            (lines(text.left(mid).trimmed() + QStringLiteral("…")) <= 2 ? lo : hi) = mid;
-        }
-        shown = text.left(lo).trimmed() + QStringLiteral("…");
-    }
-    const bool two = lines(shown) > 1;
-    stripDock->setExtent(strip, two ? 2 * fm.lineSpacing() + 6 : kSampleTaskStrip);
-    task_->setText(shown);
-    task_->setToolTip(shown == text ? QString() : text);
-    task_->setAccessibleName(text);
-    task_->hide();
-    programTask_->setText(shown);
-    programTask_->setToolTip(shown == text ? QString() : text);
-    programTask_->setAccessibleName(text);
-    programTask_->show();
-}
-
-// The sample's task line again, in its strip of the sample's height.
-void TForm1::ShowSampleTaskLine() {
-    QWidget* strip = task_->parentWidget();
-    qobject_cast<DockLayout*>(strip->parentWidget()->layout())->setExtent(strip, kSampleTaskStrip);
-    if (programTask_) {
-        programTask_->hide();
-    }
-    task_->show();
-    programTaskText_.clear();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (programMode_ && !programTaskText_.isEmpty()) {
-        ShowTaskLine(programTaskText_);
+    if (programMode_) {
+        taskStrip_->Refit();
     }
 }
 
 // The sample stands idle whenever a program was open: its buttons, timeline and counter as its
 // Stop leaves them, so that its last run can still be looked back on.
 void TForm1::ShowSampleIdle() {
-    timeline_->SetSamplePhases(SampleRun::StepsPerRun(), SampleRun::PhaseStarts());
-    progress_->SetSteps(SampleRun::StepsPerRun());
+    runBar_->timeline()->SetSamplePhases(SampleRun::StepsPerRun(), SampleRun::PhaseStarts());
+    runBar_->Progress().SetSteps(SampleRun::StepsPerRun());
     sample_->Update(); // the buttons, Back, the timeline and the counter
 }

@@ -19,6 +19,39 @@ constexpr int kKeyCyrillicDe = 0x0414;
 constexpr int kKeyCyrillicPe = 0x041F; // П, on the key of G
 constexpr int kKeyCyrillicKa = 0x041A; // К, on the key of R
 
+using Does = RunKeys::Does;
+
+// The one table of the run's keys: what each does, and the tooltips' words for it.
+constexpr RunKeys::Key kKeys[] = {
+    {Does::Start, Qt::Key_F5, Qt::NoModifier, "F5"},
+    {Does::Again, Qt::Key_F5, Qt::ShiftModifier, "Shift+F5"},
+    {Does::Again, Qt::Key_R, Qt::NoModifier, "R"},
+    {Does::Again, kKeyCyrillicKa, Qt::NoModifier, nullptr},
+    {Does::Next, Qt::Key_F8, Qt::NoModifier, "F8"},
+    {Does::Next, Qt::Key_PageDown, Qt::NoModifier, "Page Down"},
+    {Does::Next, Qt::Key_Right, Qt::NoModifier, "стрелка вправо"},
+    {Does::Stop, Qt::Key_Escape, Qt::NoModifier, "Esc"},
+    {Does::Auto, Qt::Key_F9, Qt::NoModifier, "F9"},
+    {Does::Pause, Qt::Key_F6, Qt::NoModifier, "F6"},
+    {Does::Pause, Qt::Key_Pause, Qt::NoModifier, "Pause"},
+    {Does::Back, Qt::Key_F7, Qt::NoModifier, "F7"},
+    {Does::Back, Qt::Key_PageUp, Qt::NoModifier, "Page Up"},
+    {Does::Back, Qt::Key_Left, Qt::NoModifier, "стрелка влево"},
+    {Does::First, Qt::Key_Home, Qt::NoModifier, "Home"},
+    {Does::Last, Qt::Key_End, Qt::NoModifier, "End"},
+    {Does::Faster, Qt::Key_Plus, Qt::NoModifier, "+"},
+    {Does::Faster, Qt::Key_Equal, Qt::NoModifier, nullptr}, // + without Shift on many keyboards
+    {Does::Slower, Qt::Key_Minus, Qt::NoModifier, "−"},
+    {Does::Follow, Qt::Key_L, Qt::NoModifier, "L"},
+    {Does::Follow, kKeyCyrillicDe, Qt::NoModifier, nullptr},
+    {Does::RunToLine, Qt::Key_F4, Qt::NoModifier, "F4"},
+    {Does::PastLoop, Qt::Key_F12, Qt::NoModifier, "F12"},
+    {Does::StepOver, Qt::Key_F10, Qt::NoModifier, "F10"},
+    {Does::StepOut, Qt::Key_F11, Qt::NoModifier, "F11"},
+    {Does::Guess, Qt::Key_G, Qt::NoModifier, "G"},
+    {Does::Guess, kKeyCyrillicPe, Qt::NoModifier, nullptr},
+};
+
 bool StepsAlong(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_PageUp ||
            key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
@@ -72,44 +105,61 @@ bool RunKeys::Press(QKeyEvent* event) {
         (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier) {
         return false;
     }
+    // Shift counts for the key that has a meaning with it (Shift+F5), not for typing + or G.
     const int key = event->key();
-    const bool again = (key == Qt::Key_F5 && (event->modifiers() & Qt::ShiftModifier)) ||
-                       key == Qt::Key_R || key == kKeyCyrillicKa;
-    if (again && run_.SameNumbersAgain()) {
-        return true;
+    const bool shifted = event->modifiers().testFlag(Qt::ShiftModifier);
+    const Key* found = nullptr;
+    for (const Key& k : kKeys) {
+        if (k.key == key && (!found || k.modifiers.testFlag(Qt::ShiftModifier) == shifted)) {
+            found = &k;
+        }
     }
-    if (QAbstractButton* button = ButtonFor(key)) {
+    if (!found) {
+        return false;
+    }
+    const Does does = found->does;
+    if (does == Does::Again) {
+        if (run_.SameNumbersAgain()) {
+            return true;
+        }
+        if (key != Qt::Key_F5) {
+            return false;
+        }
+        // The sample has no run to make again: Shift+F5 is then F5.
+    }
+    if (QAbstractButton* button = ButtonFor(does == Does::Again ? Does::Start : does)) {
         button->click();
         return true;
     }
-    // What only the run shown can do: a program's calls, lines and loops, the table's guessing.
-    const std::pair<int, void (Window::*)()> asks[] = {
-        {Qt::Key_F4, &Window::RunToCurrentLine}, {Qt::Key_F12, &Window::RunToLoopEnd},
-        {Qt::Key_F10, &Window::StepOver},        {Qt::Key_F11, &Window::StepOut},
-        {Qt::Key_G, &Window::ToggleGuessing},    {kKeyCyrillicPe, &Window::ToggleGuessing},
-    };
-    for (const auto& [k, ask] : asks) {
-        if (k == key) {
-            (run_.*ask)();
-            return true;
-        }
-    }
-    switch (key) {
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        run_.GoToStep(key == Qt::Key_Home ? controls_.timeline->minimum()
+    switch (does) {
+    case Does::RunToLine:
+        run_.RunToCurrentLine();
+        return true;
+    case Does::PastLoop:
+        run_.RunToLoopEnd();
+        return true;
+    case Does::StepOver:
+        run_.StepOver();
+        return true;
+    case Does::StepOut:
+        run_.StepOut();
+        return true;
+    case Does::Guess:
+        run_.ToggleGuessing();
+        return true;
+    case Does::First:
+    case Does::Last:
+        run_.GoToStep(does == Does::First ? controls_.timeline->minimum()
                                           : controls_.timeline->maximum());
         return true;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal: // + without Shift on many keyboards
+    case Does::Faster:
         controls_.pace->setCurrentIndex(qMax(0, controls_.pace->currentIndex() - 1));
         return true;
-    case Qt::Key_Minus:
+    case Does::Slower:
         controls_.pace->setCurrentIndex(
             qMin(controls_.pace->count() - 1, controls_.pace->currentIndex() + 1));
         return true;
-    case Qt::Key_L:
-    case kKeyCyrillicDe: // the same key in the Russian layout
+    case Does::Follow:
         controls_.follow->toggle();
         return true;
     default:
@@ -117,29 +167,42 @@ bool RunKeys::Press(QKeyEvent* event) {
     }
 }
 
-// Each key presses its button, so it does nothing while the button is disabled. Next and Back
-// also answer to the keys a presenter remote sends.
-QAbstractButton* RunKeys::ButtonFor(int key) const {
-    if (key == Qt::Key_F9) {
+std::span<const RunKeys::Key> RunKeys::Keys() {
+    return kKeys;
+}
+
+QString RunKeys::NamesOf(Does does, const QString& separator) {
+    QStringList names;
+    for (const Key& k : kKeys) {
+        if (k.does == does && k.name) {
+            names << QString::fromUtf8(k.name);
+        }
+    }
+    return names.join(separator);
+}
+
+// Each key presses its button, so it does nothing while the button is disabled.
+QAbstractButton* RunKeys::ButtonFor(Does does) const {
+    switch (does) {
+    case Does::Start:
+        return controls_.start;
+    case Does::Next:
+        return controls_.next;
+    case Does::Stop:
+        return controls_.stop;
+    case Does::Auto:
         // While a run is stepped by hand, on to running by itself, as Pause does then.
         return !controls_.automatic->isEnabled() && controls_.pause->isEnabled() &&
                        !run_.GoesByItself()
                    ? controls_.pause
                    : controls_.automatic;
+    case Does::Pause:
+        return controls_.pause;
+    case Does::Back:
+        return controls_.back;
+    default:
+        return nullptr;
     }
-    const std::pair<int, QPushButton*> buttons[] = {
-        {Qt::Key_F5, controls_.start},      {Qt::Key_F8, controls_.next},
-        {Qt::Key_PageDown, controls_.next}, {Qt::Key_Right, controls_.next},
-        {Qt::Key_Escape, controls_.stop},   {Qt::Key_F6, controls_.pause},
-        {Qt::Key_Pause, controls_.pause},   {Qt::Key_F7, controls_.back},
-        {Qt::Key_PageUp, controls_.back},   {Qt::Key_Left, controls_.back},
-    };
-    for (const auto& [k, button] : buttons) {
-        if (k == key) {
-            return button;
-        }
-    }
-    return nullptr;
 }
 
 QList<QPushButton*> RunKeys::GoingOn() const {

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
+#include <span>
 
 class PageControl;
 class QAbstractButton;
@@ -23,6 +25,38 @@ class RunKeys : public QObject {
     Q_OBJECT
 
 public:
+    // What a key does: one of the run's buttons, or what the run shown does beyond them.
+    enum class Does {
+        Start,
+        Again, // the same run again from its first step (an opened program)
+        Next,
+        Stop,
+        Auto,
+        Pause,
+        Back,
+        First, // the first and the last step, as the timeline's ends
+        Last,
+        Faster,
+        Slower,
+        Follow,    // following the current line, on and off
+        RunToLine, // on to the current line's next step
+        PastLoop,  // on past the loop being run
+        StepOver,
+        StepOut,
+        Guess, // the trace table's guessing
+    };
+    // The keys, each with what it does and its name as a tooltip writes it; a key without a
+    // name is another way to the same (the Russian layout's letter on the Latin one's key).
+    struct Key {
+        Does does;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* name;
+    };
+    static std::span<const Key> Keys();
+    // The names of the keys for `does`, in the table's order, as a tooltip lists them.
+    static QString NamesOf(Does does, const QString& separator = QStringLiteral(", "));
+
     // The window's controls the keys work.
     struct Controls {
         QWidget* window = nullptr;
@@ -82,7 +116,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAbstractButton* ButtonFor(int key) const; // the button a key presses, if any
+    QAbstractButton* ButtonFor(Does does) const; // the button a key presses, if any
     QList<QPushButton*> GoingOn() const;
 
     Controls controls_;

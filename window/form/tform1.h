@@ -29,9 +29,11 @@ class Trace;
 class FolderFiles;
 } // namespace rowswap::pascal
 
+class LessonFlow;
 class Panel;
 class PageControl;
 class ProgramPage;
+class RunBar;
 class QLabel;
 class QMenu;
 class QCheckBox;
@@ -40,18 +42,23 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QTimer;
+class TaskStrip;
 class TextLabel;
+class WindowPlace;
 class Timeline;
 class TraceTablePage;
 class RunViewPair;
 class SampleTable;
+class SampleForm;
 class SampleView;
 
-// The program's one window: the demonstration tab (listing, memory view, screen, buttons) and a
-// tab with the sample's text to copy. Every control carries its name as its object name, so
-// findChild finds it. The window lays out its controls and hands what they do to the run shown,
-// the sample's or an opened program's; it owns no demonstration logic of its own. Its keys and
-// focus are the run keys', opening and watching files the program files'.
+// The program's one window: the demonstration tab and a tab with the sample's text to copy. The
+// demonstration tab is made of parts: the task line, the sample's form (listing, memory view,
+// screen) with an opened program's page over it, and the run bar. Every control carries its name
+// as its object name, so findChild finds it. The window hands what the controls do to the run
+// shown, the sample's or an opened program's; it owns no demonstration logic of its own. Its keys
+// and focus are the run keys', opening and watching files the program files', a program's runs
+// the lesson flow's, its place and size the window place's.
 class TForm1 : public QWidget, private RunKeys::Window, private ProgramFiles::Window {
     Q_OBJECT
 
@@ -113,14 +120,11 @@ protected:
     void dropEvent(QDropEvent* event) override { files_->Drop(event); }
 
 private:
-    void CreateControls();   // the window's contents, as the form lays them out
-    void CreateMemoryView(); // the array cells, the variables and their labels
-    void CreateButtons();
-    void CreateRunTools(); // Back, the timeline, the pace, following the line, the step counter
+    void CreateControls(); // the window's contents, as the form lays them out
+    void ConnectRunBar();
     void CreateShortcuts();
     void DescribeForAssistiveTechnology();
     void FormCreate(); // builds the listing view and enters the idle state
-    void PlaceOnScreen();
     // The run the buttons work: the sample's, or the opened program's.
     rowswap::RunControl& ShownRun();
     const rowswap::RunControl& ShownRun() const;
@@ -129,34 +133,17 @@ private:
     template <typename... Args>
     void Act(void (rowswap::RunControl::*action)(Args...), Args... args);
     void FollowCurrentLine();
-    void SmallTextsForAProgram(bool on);
     void ShowSampleText(); // the sample's text in the copy tab
-    void ShowTaskLine(const QString& text);
-    void ShowSampleTaskLine();
-    static constexpr int kSampleTaskStrip = 27; // the strip of the sample's task line
     void GoOnTo(const std::function<int(int from)>& target, const QString& none);
     bool RunEnded() const; // a run has ended and can be looked back on
-    void DescribeAuto();
 
-    // A run of the opened program (lesson_flow.cpp): with new random numbers and the input box's
-    // text, or when `sameRun_` is set, with those of the run before.
-    rowswap::pascal::Trace RunProgram();
-    // The files of the program's folder, which its run reads.
-    rowswap::pascal::FolderFiles ProgramFolderFiles() const;
     // A line typed on the screen at a read: added to the input, and the run goes on from there.
     void InputTyped(const QString& line);
     // «Сначала с теми же числами»: a new run from its first step with the last run's numbers.
     bool SameNumbersAgain() override;
-    // A file saved anew in the middle of a run: the step it stood at is kept, and the new
-    // program's run, with the same numbers and input, is shown there when it comes there along
-    // the same lines, else at its first step.
-    void KeepReloadStep(bool reload);
-    void GoBackToReloadStep();
     void EnterProgramMode();
     // A program's window can be resized and maximised, and comes back as it was left; the
     // sample's has its one size, where it stood before.
-    void AllowResizing(bool on);
-    void KeepTheSamplesPixels();
     void ShowSampleIdle();
     void ProgramRunBegins();
     void CreateTraceTable(); // the tab «Таблица трассировки», with the first program opened
@@ -185,42 +172,19 @@ private:
     // drew, which gives the same steps, and followed step by step.
     void ToggleSampleTable();
 
-    TextLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, int x, int y,
-                        int w, int h, const QFont& font);
-    Panel* AddValuePanel(QWidget* parent, const QString& name, int x, int y);
-
-    PageControl* PageControl1 = nullptr;
-    Panel* Panel6 = nullptr;
-    Panel* Panel8 = nullptr;
-    Panel* NPanel = nullptr;
-    Panel* CodePanel = nullptr;
-    Panel* Panel2 = nullptr;
-    QScrollArea* ScrollBox1 = nullptr;
-    QPlainTextEdit* mOut = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* bbStart = nullptr;
-    QPushButton* bbNext = nullptr;
-    QPushButton* bbStop = nullptr;
-    QPushButton* bbAuto = nullptr;
-    QPushButton* bbPauseAuto = nullptr;
-    QPushButton* bbBack = nullptr;
-    Timeline* timeline_ = nullptr;
-    QComboBox* pace_ = nullptr;
-    QCheckBox* follow_ = nullptr;
-    TextLabel* counter_ = nullptr;
-    bool placed_ = false;
-    Panel* z_i = nullptr;
-    Panel* z_j = nullptr;
-    Panel* z_k = nullptr;
-    QTimer* Timer1 = nullptr;
+    PageControl* pages_ = nullptr;
+    TaskStrip* taskStrip_ = nullptr;         // the task line above the listing
+    std::unique_ptr<SampleForm> sampleForm_; // the listing, the memory, the screen
+    RunBar* runBar_ = nullptr;               // the buttons, the timeline, the pace, the counter
+    QPlainTextEdit* copyMemo_ = nullptr;
+    static constexpr int kCopyTab = 1; // the tab of the sample's text, second
+    bool copyFaceSet_ = false;         // its face set, when it was first shown
+    QTimer* stepTimer_ = nullptr;
 
     std::unique_ptr<Announcer> announcer_;
 
     // The run control's view of the controls.
-    std::unique_ptr<ButtonAdapter> start_, next_, stop_, auto_, pause_, back_, timelineSwitch_;
-    rowswap::FiveButtons RunButtons() const { return {*start_, *next_, *stop_, *auto_, *pause_}; }
     std::unique_ptr<TimerAdapter> timer_;
-    std::unique_ptr<ProgressAdapter> progress_;
 
     rowswap::IRandom& random_;
     // The built-in sample: its recorded run, shown on the sample's controls, and its run control.
@@ -231,38 +195,21 @@ private:
     std::unique_ptr<rowswap::RunControl> sample_;
 
     // A teacher's program: made when the first one is opened.
-    TextLabel* task_ = nullptr;
     std::unique_ptr<ProgramPage> programPage_;
     TraceTablePage* traceTable_ = nullptr;
     int traceTableTab_ = -1;
     std::unique_ptr<RunViewPair> runViews_; // the program's page and the trace table
     std::unique_ptr<rowswap::Player> player_;
-    std::unique_ptr<rowswap::pascal::FpcRandom> programRandom_;
+    std::unique_ptr<LessonFlow> lesson_; // its runs, again the same, and a reload
     bool programMode_ = false;
-    // The last run's random seed and input, for running it again the same.
-    std::uint32_t runSeed_ = 0;
-    std::string runInput_;
-    bool hasRun_ = false;
-    bool sameRun_ = false; // the next run takes them
-    // While the program is read again: the step shown and the lines of the steps up to it.
-    int reloadStep_ = 0;
-    std::vector<int> reloadLines_;
     bool reloading_ = false; // the program loaded last is the open file read again
     bool sampleFollows_ = false;
-    std::unique_ptr<QFont> sampleSmallFont_, sampleTaskFont_; // while a program is shown
-    QRect sampleCounterGeometry_;
     QString sampleTitle_;
-    QString sampleTask_;
-    QPoint samplePosition_;         // where the sample's window stood before a program was opened
-    QLabel* programTask_ = nullptr; // a program's task line, on two lines when it needs them
-    QString programTaskText_;
     rowswap::pascal::DialectChoice dialectChoice_ = rowswap::pascal::DialectChoice::Auto;
     rowswap::pascal::Dialect dialect_ =
         rowswap::pascal::Dialect::FreePascal; // of the program shown
-    bool programPlaced_ = false;              // a program's window put where it was left
-    QPoint frameOffset_; // the client area's corner from the frame's, not maximised
-    QRect sampleNative_; // the sample's client area in the window system's pixels, when known
 
+    std::unique_ptr<WindowPlace> place_;
     RunKeys* keys_ = nullptr;       // the window's child
     ProgramFiles* files_ = nullptr; // the window's child
 };

@@ -18,7 +18,7 @@
 
 void TForm1::CreateTraceTable() {
     QWidget* tab =
-        PageControl1->addPage(QStringLiteral("TabSheet3"), QStringLiteral("Таблица трассировки"));
+        pages_->addPage(QStringLiteral("TabSheet3"), QStringLiteral("Таблица трассировки"));
     traceTableTab_ = 2;
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,10 +57,10 @@ void TForm1::CreateTraceTable() {
         });
     }
     // Hidden until the program is in front (the sample has two tabs).
-    PageControl1->setPageVisible(traceTableTab_, false);
+    pages_->setPageVisible(traceTableTab_, false);
     // Back from the table, the keys go to the run's buttons again, not to whichever control
     // follows the table in the focus chain.
-    connect(PageControl1, &PageControl::currentChanged, this, [this](int from, int to) {
+    connect(pages_, &PageControl::currentChanged, this, [this](int from, int to) {
         if (from == traceTableTab_ && to == 0) {
             keys_->FocusTheRun();
         }
@@ -72,8 +72,7 @@ void TForm1::CreateTraceTable() {
 void TForm1::ToggleSampleTable() {
     if (programMode_) {
         if (traceTableTab_ > 0) {
-            PageControl1->setCurrentIndex(
-                PageControl1->currentIndex() == traceTableTab_ ? 0 : traceTableTab_);
+            pages_->setCurrentIndex(pages_->currentIndex() == traceTableTab_ ? 0 : traceTableTab_);
         }
         return;
     }
@@ -82,11 +81,11 @@ void TForm1::ToggleSampleTable() {
     }
     if (sampleTable_->Shown()) {
         sampleTable_->Leave();
-        PageControl1->setCurrentIndex(0);
-        PageControl1->setPageVisible(traceTableTab_, false);
+        pages_->setCurrentIndex(0);
+        pages_->setPageVisible(traceTableTab_, false);
         return;
     }
     sampleTable_->ShowIn(traceTable_, sample_->Step(), sample_->EndedAt());
-    PageControl1->setPageVisible(traceTableTab_, true);
-    PageControl1->setCurrentIndex(traceTableTab_);
+    pages_->setPageVisible(traceTableTab_, true);
+    pages_->setCurrentIndex(traceTableTab_);
 }
