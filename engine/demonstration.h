@@ -1,8 +1,8 @@
 #pragma once
 
-#include "colour.h"
 #include "controls.h"
 #include "lineset.h"
+#include "vocabulary.h"
 
 #include <array>
 #include <cstdint>
@@ -104,7 +104,7 @@ struct StepMeaning {
 // line stands, and each value with its mark. The window decides the colours and the words.
 struct SampleLook {
     struct Value {
-        std::string text = "?!";
+        std::string text = words::kUndefined;
         ValueMark mark = ValueMark::Idle;
         friend bool operator==(const Value&, const Value&) = default;
     };
@@ -121,12 +121,8 @@ struct SampleLook {
 // (the buttons, the timer, going back) is the run control's.
 class Demonstration {
 public:
-    // Caption of a value panel whose value the current run has not produced yet.
-    static constexpr const char* kUndefined = "?!";
     static constexpr const char* kFirstHeading = "Исходный массив:";
     static constexpr const char* kSecondHeading = "Новый массив:";
-    static constexpr const char* kEndMessage = "Программа закончена...";
-    static constexpr int kTimerIntervalMs = 1000; // the timer's interval the window starts with
 
     Demonstration(const Controls& controls, IRandom& random);
     Demonstration(const Demonstration&) = delete;

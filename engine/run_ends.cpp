@@ -21,7 +21,7 @@ void Demonstration::bbStopClick() {
     HighlightLine(0);
 
     for (IPanel* panel : {&c_.z_i, &c_.z_j, &c_.z_k}) {
-        ShowValue(*panel, kUndefined, false);
+        ShowValue(*panel, words::kUndefined, false);
         MarkIdle(*panel);
     }
 
@@ -29,13 +29,13 @@ void Demonstration::bbStopClick() {
     ClearCellMarks();
     for (int r = 1; r <= Grid<int>::kRows; ++r) {
         for (int c = 1; c <= Grid<int>::kCols; ++c) {
-            ShowValue(*ZA(r, c), kUndefined, false);
+            ShowValue(*ZA(r, c), words::kUndefined, false);
         }
     }
 
     // The printed lines stay; the next run clears the screen in its first step.
-    c_.mOut.Add(kEndMessage);
-    meaning_.printed = kEndMessage;
+    c_.mOut.Add(words::kEndMessage);
+    meaning_.printed = words::kEndMessage;
 }
 
 } // namespace rowswap

@@ -3,6 +3,7 @@
 #include "diagnostic.h"
 #include "operations.h"
 #include "source.h"
+#include "vocabulary.h"
 
 #include <algorithm>
 #include <array>
@@ -334,7 +335,7 @@ std::vector<std::string> TableHeader(const Program& program, const TraceTable& t
 }
 
 std::string TableValueText(ValueType type, const Access& write) {
-    return write.state == CellState::Unset ? "?!" : TableValueText(type, write.value);
+    return write.state == CellState::Unset ? words::kUndefined : TableValueText(type, write.value);
 }
 
 std::string TableValueText(ValueType type, Value value) {

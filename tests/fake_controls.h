@@ -7,6 +7,7 @@
 #include "random.h"
 #include "run_control.h"
 #include "sample_run.h"
+#include "vocabulary.h"
 
 #include <memory>
 #include <string>
@@ -27,7 +28,7 @@ public:
     void SetColor(TColor c) override { color = c; }
     void SetCaption(const std::string& text) override { caption = text; }
     TColor color = clInfoBk;
-    std::string caption = Demonstration::kUndefined;
+    std::string caption = words::kUndefined;
 };
 
 class FakeSwitch : public ISwitch {

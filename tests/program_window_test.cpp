@@ -64,7 +64,7 @@ using Mark = MemoryView::Mark;
 namespace {
 
 const QString kSampleTitle = QStringLiteral("Обработка двумерных массивов. Обмен строк массива.");
-const QString kEndMessage = QStringLiteral("Программа закончена...");
+const QString kEndMessage = QString::fromUtf8(rowswap::words::kEndMessage);
 
 // Windows-1251 bytes of ASCII and Russian letters (А..я lie in order from 0xC0).
 QByteArray Cp1251(const QString& text) {
@@ -1460,7 +1460,7 @@ private slots:
         }
         timeline()->setValue(player()->Steps());
         click("bbNext"); // past the last step: the run ends, with the end message on the screen
-        const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);
+        const QString end = QString::fromUtf8(rowswap::words::kEndMessage);
         QCOMPARE(page()->screen()->toPlainText(), expected(player()->Steps()) + '\n' + end);
         click("bbBack");
         QCOMPARE(page()->screen()->toPlainText(), expected(player()->Step()));
@@ -1498,7 +1498,7 @@ private slots:
         }
         timeline()->setValue(player()->Steps());
         click("bbNext");
-        const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);
+        const QString end = QString::fromUtf8(rowswap::words::kEndMessage);
         QCOMPARE(page()->screen()->toPlainText(), screenAt(player()->Steps()) + '\n' + end);
         QVERIFY(screenAt(player()->Steps()).startsWith(QStringLiteral("1 - квадрат числа")));
     }
@@ -2139,3 +2139,4 @@ private slots:
 
 QTEST_MAIN(ProgramWindowTest)
 #include "program_window_test.moc"
+#include "vocabulary.h"

@@ -4,6 +4,7 @@
 #include "fake_controls.h"
 #include "program.h"
 #include "trace.h"
+#include "vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ std::vector<TColor> LoopColours(const pascal::Program& p, const pascal::StepSite
 
 std::string Caption(const pascal::Memory& m, std::uint32_t cell) {
     if (m.states[cell] == pascal::CellState::Unset) {
-        return Demonstration::kUndefined;
+        return rowswap::words::kUndefined;
     }
     return std::to_string(m.values[cell].AsInteger());
 }

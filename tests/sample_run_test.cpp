@@ -1,5 +1,6 @@
 // Going back and jumping through a run, on in-memory controls.
 #include "fake_controls.h"
+#include "vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST(SampleRun, BackFromEveryStepShowsWhatTheStepBeforeShowed) {
     // The step after the last one still ends the run, with the end message.
     f.control.Next();
     EXPECT_EQ(f.control.Step(), 0);
-    EXPECT_EQ(f.mOut.lines.back(), Demonstration::kEndMessage);
+    EXPECT_EQ(f.mOut.lines.back(), rowswap::words::kEndMessage);
     EXPECT_TRUE(f.bbStart.Enabled());
     EXPECT_EQ(f.progress.step, 0);
     EXPECT_EQ(f.progress.endedAt, 141);
@@ -264,7 +265,7 @@ TEST(SampleRun, BackAndJumpsOnlyWhileSteppingByHand) {
 TEST(SampleRun, PaceMovesOneNotchAtATimeBetweenATenthOfASecondAndFourSeconds) {
     MersenneRandom random(1);
     FakeSampleForm f(random);
-    EXPECT_EQ(f.interval.intervalMs, Demonstration::kTimerIntervalMs); // as the form makes it
+    EXPECT_EQ(f.interval.intervalMs, rowswap::words::kFirstPaceMs); // as the form makes it
     f.control.SetPace(f.control.Pace() - 1);
     EXPECT_EQ(f.interval.intervalMs, 500);
     f.control.SetPace(f.control.Pace() - 1);

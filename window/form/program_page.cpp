@@ -15,6 +15,7 @@
 #include "screen_text.h"
 #include "split_handle.h"
 #include "step_words.h"
+#include "vocabulary.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -916,7 +917,7 @@ void ProgramPage::ShowEnded() {
     input_->setReadOnly(false);
     input_->setExtraSelections({}); // the data can be edited again: no read marks on it
     // As a console would: the end message on a line of its own after what was printed.
-    const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);
+    const QString end = QString::fromUtf8(rowswap::words::kEndMessage);
     screenText_->ShowEnd(end);
     announcer_->Say(QStringLiteral("Экран: ") + end);
 }

@@ -5,6 +5,7 @@
 #include "palette.h"
 #include "panel.h"
 #include "text_label.h"
+#include "vocabulary.h"
 
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -109,7 +110,7 @@ void SampleView::ShowValue(std::size_t k, const SampleLook::Value& value,
     if (all || value.mark != before.mark) {
         panel->setOwnBackground(ToQColor(rowswap::MarkBackground(value.mark), panel->palette()));
     }
-    const QString said = caption == QLatin1String(rowswap::Demonstration::kUndefined)
+    const QString said = caption == QLatin1String(rowswap::words::kUndefined)
                              ? QStringLiteral("не определено")
                              : caption;
     const QString name = QStringLiteral("%1: %2").arg(who, said);

@@ -21,6 +21,7 @@
 #include "timeline.h"
 #include "trace_table_page.h"
 #include "version.h"
+#include "vocabulary.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -238,7 +239,7 @@ void TForm1::CreateControls() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(Demonstration::kTimerIntervalMs);
+    Timer1->setInterval(rowswap::words::kFirstPaceMs);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
     timer_ = std::make_unique<TimerAdapter>(Timer1);
@@ -302,12 +303,12 @@ void TForm1::CreateRunTools() {
 
     pace_ = new QComboBox(Panel6);
     pace_->setObjectName(QStringLiteral("Pace"));
-    for (int ms : rowswap::Pace::kIntervalsMs) {
+    for (int ms : rowswap::words::kIntervalsMs) {
         pace_->addItem(
             QString::number(ms / 1000.0, 'g').replace(QLatin1Char('.'), QLatin1Char(',')) +
             QStringLiteral(" с"));
     }
-    pace_->setCurrentIndex(rowswap::Pace::kAtStart); // 1 s, the timer's own interval
+    pace_->setCurrentIndex(rowswap::words::kPaceAtStart); // 1 s, the timer's own interval
     pace_->setGeometry(516, 21, 70, 20);
     // On Linux a combo box is named by its current text; assistive technology takes what it is
     // from a label it is the buddy of. The label takes no room.
@@ -368,7 +369,7 @@ Panel* TForm1::AddValuePanel(QWidget* parent, const QString& name, int x, int y)
     p->setOwnBackground(ToQColor(rowswap::clInfoBk, palette()));
     p->setFont(Face(kTahoma, 40, true));
     p->setCaptionColor(ToQColor(rowswap::clMaroon, palette()));
-    p->setCaption(QString::fromLatin1(Demonstration::kUndefined));
+    p->setCaption(QString::fromLatin1(rowswap::words::kUndefined));
     p->setGeometry(x, y, 60, 57);
     return p;
 }
@@ -599,7 +600,7 @@ void TForm1::PaceChosen(int notch) {
 
 // Auto's tooltip names the pace an automatic run will take.
 void TForm1::DescribeAuto() {
-    const int ms = rowswap::Pace::kIntervalsMs[static_cast<std::size_t>(pace_->currentIndex())];
+    const int ms = rowswap::words::kIntervalsMs[static_cast<std::size_t>(pace_->currentIndex())];
     // The pace box writes the pause as it is read aloud: «0,25 с».
     const QString pace = ms == 1000 ? QStringLiteral("по шагу в секунду")
                                     : QStringLiteral("по шагу каждые %1").arg(pace_->currentText());

@@ -1,6 +1,7 @@
 #include "trace_table_model.h"
 
 #include "mark_words.h"
+#include "vocabulary.h"
 
 #include <QBrush>
 #include <QFont>
@@ -480,7 +481,7 @@ QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role)
     if (mark == ValueMark::Idle) {
         return QVariant();
     }
-    const QString text = unset ? QStringLiteral("?!")
+    const QString text = unset ? QString::fromLatin1(rowswap::words::kUndefined)
                                : FromUtf8(TableValueText(table_.TypeOf(*program_, column), value));
     switch (role) {
     case Qt::DisplayRole:

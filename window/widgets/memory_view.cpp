@@ -4,6 +4,7 @@
 #include "mark_words.h"
 #include "palette.h"
 #include "string_routines.h"
+#include "vocabulary.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -35,7 +36,7 @@ QString IndexLabel(const MemoryView::Variable& v, int d, int value) {
 
 constexpr int kLargest = 40;       // the sample's value panels
 constexpr int kSmallestDigit = 14; // below this digits are hard to read from the back of a room
-const QString kUndefined = QStringLiteral("?!");
+const QString kUndefined = QString::fromLatin1(rowswap::words::kUndefined);
 
 const QColor kValueColour = ToQColor(rowswap::clMaroon);
 
