@@ -337,6 +337,23 @@ std::string CellShortText(const Program& program, std::uint32_t cell, CellState 
     return CellText(program, cell, state, value);
 }
 
+bool CharPlaceInText(std::string_view bytes, int number, int& from, int& length) {
+    if (number < 1 || static_cast<std::size_t>(number) > bytes.size()) {
+        return false;
+    }
+    for (const char c : bytes) {
+        if (ShownAsCode(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    // Every byte is one letter, one UTF-16 unit on the screen; an apostrophe is shown doubled.
+    const auto start = static_cast<std::size_t>(number) - 1;
+    const auto apostrophes = std::count(bytes.begin(), bytes.begin() + start, '\'');
+    from = 1 + int(start) + int(apostrophes);
+    length = bytes[start] == '\'' ? 2 : 1;
+    return true;
+}
+
 std::string SourceText(const Program& program, const SourceRange& range) {
     std::string out;
     for (int line = range.line; line <= range.endLine; ++line) {

@@ -31,6 +31,10 @@ std::string CellText(const pascal::Program& program, std::uint32_t cell, pascal:
 std::string CellShortText(const pascal::Program& program, std::uint32_t cell,
                           pascal::CellState state, pascal::Value value);
 std::string ShortReal(double x);
+// Where the character `number` (from 1) of a string stands in the string's text as a cell
+// shows it ('abc'): from (in UTF-16 units) and length (a letter is one byte of the string,
+// Windows-1251). False for a text with control codes (#13), where the whole cell is marked.
+bool CharPlaceInText(std::string_view bytes, int number, int& from, int& length);
 
 // The text of a source range: the statement, header or condition a step stands for.
 std::string SourceText(const pascal::Program& program, const pascal::SourceRange& range);

@@ -51,23 +51,6 @@ QString StepAnnouncement(const Program& program, const Trace& trace, std::size_t
     return QString::fromStdString(rowswap::StepSentence(program, trace, k));
 }
 
-bool CharPlaceInText(std::string_view bytes, int number, int& from, int& length) {
-    if (number < 1 || static_cast<std::size_t>(number) > bytes.size()) {
-        return false;
-    }
-    for (const char c : bytes) {
-        if (rowswap::pascal::ShownAsCode(static_cast<unsigned char>(c))) {
-            return false;
-        }
-    }
-    // Every byte is one letter, one UTF-16 unit on the screen; an apostrophe is shown doubled.
-    const auto start = static_cast<std::size_t>(number) - 1;
-    const auto apostrophes = std::count(bytes.begin(), bytes.begin() + start, '\'');
-    from = 1 + int(start) + int(apostrophes);
-    length = bytes[start] == '\'' ? 2 : 1;
-    return true;
-}
-
 namespace {
 
 // The widest texts of each of n groups of cells, a cell's group given by `groupOf`.
