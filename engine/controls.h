@@ -1,28 +1,11 @@
 #pragma once
 
-#include "colour.h"
-
 #include <string>
 
-// The few things the demonstration needs of the window's controls. The window puts these onto
-// real widgets; the tests put them onto plain records.
+// The few things the demonstration needs from outside: the screen it prints to and the source of
+// its random numbers. It keeps its listing's and its values' looks as meaning (SampleLook); the
+// window shows them. The window and the tests put these onto their own lines and generators.
 namespace rowswap {
-
-// A line of the listing: an opaque label with a background and a text colour.
-class ILabel {
-public:
-    virtual ~ILabel() = default;
-    virtual void SetColor(TColor c) = 0;
-    virtual void SetFontColor(TColor c) = 0;
-};
-
-// A value panel of the memory view: a background and a caption.
-class IPanel {
-public:
-    virtual ~IPanel() = default;
-    virtual void SetColor(TColor c) = 0;
-    virtual void SetCaption(const std::string& text) = 0;
-};
 
 // The screen: a list of text lines (UTF-8). An empty screen has no lines at all.
 class ILines {

@@ -16,15 +16,7 @@ void SampleRun::Lines::SetStrings(int k, const std::string& text) {
     }
 }
 
-SampleRun::SampleRun(IRandom& random)
-    : draws_(random),
-      demo_(Controls{variables_[0], variables_[1], variables_[2], screen_}, draws_) {
-    demo_.BindListing(std::vector<ILabel*>(kListing.size(), &blind_));
-    for (int r = 1; r <= Grid<int>::kRows; ++r) {
-        for (int c = 1; c <= Grid<int>::kCols; ++c) {
-            demo_.ZA(r, c) = &cells_[Grid<int>::Index(r, c)];
-        }
-    }
+SampleRun::SampleRun(IRandom& random) : draws_(random), demo_(Controls{screen_}, draws_) {
     demo_.StartUp();
     idle_ = Capture();
     ended_ = idle_;

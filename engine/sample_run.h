@@ -51,12 +51,6 @@ public:
     static std::array<int, 4> PhaseStarts();
 
 private:
-    // Controls that show nothing: the step engine's looks are kept as meaning instead.
-    struct Blind : ILabel, IPanel {
-        void SetColor(TColor) override {}
-        void SetFontColor(TColor) override {}
-        void SetCaption(const std::string&) override {}
-    };
     // The screen's lines as the step table prints them.
     struct Lines : ILines {
         void Clear() override { lines.clear(); }
@@ -80,9 +74,6 @@ private:
     SampleFrame Capture() const;
     void StandAt(const SampleFrame& frame); // the demonstration as it was after that step
 
-    Blind blind_;
-    std::array<Blind, 3> variables_;
-    std::array<Blind, Grid<int>::kCells> cells_;
     Lines screen_;
     Draws draws_;
     Demonstration demo_;

@@ -152,12 +152,12 @@ TEST_P(SampleOracle, InterpreterShowsEveryStepAsTheStepEngine) {
             EXPECT_EQ(f.line(n).fontColor, colours[n - 1]) << "line " << n;
         }
         trace.MemoryAfter(k, memory);
-        EXPECT_EQ(f.z_i.caption, Caption(memory, i));
-        EXPECT_EQ(f.z_j.caption, Caption(memory, j));
-        EXPECT_EQ(f.z_k.caption, Caption(memory, t));
-        EXPECT_EQ(f.z_i.color, Mark(trace, k, i));
-        EXPECT_EQ(f.z_k.color, Mark(trace, k, t));
-        if (f.z_j.color != Mark(trace, k, j)) {
+        EXPECT_EQ(f.z_i().caption, Caption(memory, i));
+        EXPECT_EQ(f.z_j().caption, Caption(memory, j));
+        EXPECT_EQ(f.z_k().caption, Caption(memory, t));
+        EXPECT_EQ(f.z_i().color, Mark(trace, k, i));
+        EXPECT_EQ(f.z_k().color, Mark(trace, k, t));
+        if (f.z_j().color != Mark(trace, k, j)) {
             staleJ.push_back(k);
         }
         for (int r = 1; r <= 3; ++r) {
