@@ -9,11 +9,7 @@
 #include "text_label.h"
 #include "vocabulary.h"
 
-#include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include <algorithm>
 #include <utility>
@@ -31,7 +27,7 @@ void SetDescription(QWidget* w, const QString& description) {
 } // namespace
 
 SampleView::SampleView(const rowswap::SampleRun& run, Controls controls, Announcer& announcer)
-    : run_(run), c_(std::move(controls)), announcer_(announcer) {
+    : run_(run), c_(std::move(controls)), announcer_(announcer), screen_(c_.screen) {
     const auto& names = rowswap::SampleValueNames();
     for (std::size_t k = 0; k < names.size(); ++k) {
         who_[k] = QString::fromStdString(names[k]);
@@ -50,7 +46,7 @@ void SampleView::Show(const rowswap::SampleFrame& frame) {
     const rowswap::StepPicture picture = rowswap::PictureOf(frame);
     Paint(picture);
     FollowCurrentLine();
-    ShowScreen(picture.screen);
+    screen_.ShowLines(picture.screen);
     announcer_.Collect(QString::fromStdString(picture.sentence));
 }
 
@@ -136,43 +132,4 @@ void SampleView::Unask() {
     for (std::size_t k : asked) {
         ShowValue(shown_.values[k], &shown_.values[k], true);
     }
-}
-
-// The screen as the step left it. A step that only goes on printing adds to the memo what is
-// new, the way a console does; any other change writes the screen anew.
-void SampleView::ShowScreen(const std::vector<std::string>& lines) {
-    if (lines == screen_) {
-        return;
-    }
-    const std::size_t n = screen_.size();
-    const bool continues = n > 0 && lines.size() >= n &&
-                           std::equal(screen_.begin(), screen_.end() - 1, lines.begin()) &&
-                           lines[n - 1].compare(0, screen_[n - 1].size(), screen_[n - 1]) == 0;
-    QPlainTextEdit* memo = c_.screen;
-    if (continues) {
-        if (lines[n - 1].size() > screen_[n - 1].size()) {
-            QTextCursor cursor(memo->document()->findBlockByNumber(static_cast<int>(n - 1)));
-            cursor.movePosition(QTextCursor::EndOfBlock);
-            cursor.insertText(QString::fromStdString(lines[n - 1].substr(screen_[n - 1].size())));
-        }
-        for (std::size_t k = n; k < lines.size(); ++k) {
-            memo->appendPlainText(QString::fromStdString(lines[k]));
-        }
-    } else {
-        memo->clear();
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            if (k == 0) {
-                memo->setPlainText(QString::fromStdString(lines[k])); // the one empty block
-            } else {
-                memo->appendPlainText(QString::fromStdString(lines[k]));
-            }
-        }
-    }
-    screen_ = lines;
-    ScrollScreenToEnd();
-}
-
-void SampleView::ScrollScreenToEnd() {
-    QScrollBar* bar = c_.screen->verticalScrollBar();
-    bar->setValue(bar->maximum());
 }

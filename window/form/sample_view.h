@@ -2,6 +2,7 @@
 
 #include "run_control.h"
 #include "sample_run.h"
+#include "screen_text.h"
 #include "step_picture.h"
 
 #include <QString>
@@ -53,15 +54,13 @@ private:
     void ShowValue(const rowswap::StepPicture::Value& value,
                    const rowswap::StepPicture::Value* before, bool repaint);
     Panel* PanelOf(std::size_t k) const;
-    void ShowScreen(const std::vector<std::string>& lines);
-    void ScrollScreenToEnd();
 
     const rowswap::SampleRun& run_;
     Controls c_;
     Announcer& announcer_;
     std::array<QString, 3 + rowswap::Grid<int>::kCells> who_; // i, j, t, then the cells
     rowswap::StepPicture shown_; // the lines and values as they are shown
-    std::vector<std::string> screen_;
+    ScreenText screen_;
     std::vector<std::size_t> asked_; // the values showing «?»
     bool following_ = false;
     bool painted_ = false; // nothing shown yet: every control is set once
