@@ -1,6 +1,7 @@
 // What assistive technology learns of the memory view: each cell's name and description, and
 // the view's cells as its accessible children.
 #include "memory_view_parts.h"
+#include "step_text.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -57,21 +58,16 @@ QString MemoryView::cellName(int cell) const {
     if (who.isEmpty()) {
         return QString();
     }
-    QString s = who + QStringLiteral(": ") + cellFullText(cell);
     const int number = marks_[cell] != Mark::Idle ? parts_.value(cell).number : 0;
-    switch (marks_[cell]) {
-    case Mark::Written:
-        s += number > 0 ? QStringLiteral(", записан символ %1").arg(number)
-                        : QStringLiteral(", записано");
-        break;
-    case Mark::Read:
-        s += number > 0 ? QStringLiteral(", прочитан символ %1").arg(number)
-                        : QStringLiteral(", прочитано");
-        break;
-    case Mark::Idle:
-        break;
+    if (number > 0) { // one character of a string
+        return who + QStringLiteral(": ") + cellFullText(cell) +
+               (marks_[cell] == Mark::Written ? QStringLiteral(", записан символ %1")
+                                              : QStringLiteral(", прочитан символ %1"))
+                   .arg(number);
     }
-    return s;
+    // As every memory names its values, the sample's too.
+    return QString::fromStdString(rowswap::ValueName(
+        who.toStdString(), cellFullText(cell).toStdString(), AsValueMark(marks_[cell])));
 }
 
 QString MemoryView::cellDescription(int cell) const {
