@@ -8,7 +8,7 @@
 
 namespace rowswap {
 
-Demonstration::Demonstration(const Controls& controls, IRandom& random)
+Demonstration::Demonstration(const Controls& controls, pascal::RandomSource& random)
     : c_(controls), random_(random) {
     look_.lines.assign(kListing.size(), LineEmphasis::None);
 }

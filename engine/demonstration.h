@@ -125,7 +125,7 @@ public:
     static constexpr const char* kFirstHeading = "Исходный массив:";
     static constexpr const char* kSecondHeading = "Новый массив:";
 
-    Demonstration(const Controls& controls, IRandom& random);
+    Demonstration(const Controls& controls, pascal::RandomSource& random);
     Demonstration(const Demonstration&) = delete;
     Demonstration& operator=(const Demonstration&) = delete;
 
@@ -191,7 +191,7 @@ private:
     SampleLook::Value& LookOf(Var v);
 
     Controls c_;
-    IRandom& random_;
+    pascal::RandomSource& random_;
 
     int NextStep = 0;
     StepMeaning meaning_;

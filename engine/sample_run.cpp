@@ -16,7 +16,8 @@ void SampleRun::Lines::SetStrings(int k, const std::string& text) {
     }
 }
 
-SampleRun::SampleRun(IRandom& random) : draws_(random), demo_(Controls{screen_}, draws_) {
+SampleRun::SampleRun(pascal::RandomSource& random)
+    : draws_(random), demo_(Controls{screen_}, draws_) {
     demo_.StartUp();
     idle_ = Capture();
     ended_ = idle_;
@@ -69,9 +70,9 @@ void SampleRun::End(int last) {
 
 namespace {
 
-class Zero : public IRandom {
+class Zero : public pascal::RandomSource {
 public:
-    int Random(int) override { return 0; }
+    int Draw(int) override { return 0; }
 };
 
 // The listing line each step of a run highlights, in order.

@@ -24,7 +24,7 @@ struct SampleFrame {
 // keeps the sample's variables and its look as meaning; the window decides how they look.
 class SampleRun : public IStepSource {
 public:
-    explicit SampleRun(IRandom& random);
+    explicit SampleRun(pascal::RandomSource& random);
     SampleRun(const SampleRun&) = delete;
     SampleRun& operator=(const SampleRun&) = delete;
 
@@ -61,13 +61,13 @@ private:
         std::vector<std::string> lines;
     };
     // The run's numbers, drawn from the source and kept.
-    struct Draws : IRandom {
-        explicit Draws(IRandom& source) : source_(source) {}
-        int Random(int range) override {
-            drawn.push_back(source_.Random(range));
+    struct Draws : pascal::RandomSource {
+        explicit Draws(pascal::RandomSource& source) : source_(source) {}
+        int Draw(int range) override {
+            drawn.push_back(source_.Draw(range));
             return drawn.back();
         }
-        IRandom& source_;
+        pascal::RandomSource& source_;
         std::vector<int> drawn;
     };
 

@@ -56,7 +56,7 @@ void Demonstration::DoStep() {
         MarkIdle(Var::I);
         MarkIdle(Var::J);
         ClearCellMarks();
-        SetCell(random_.Random(10) + 1, x_i, x_j, true);
+        SetCell(random_.Draw(10) + 1, x_i, x_j, true);
         NextStep = states::kFillColumnsNext;
         break;
 

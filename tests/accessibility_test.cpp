@@ -125,7 +125,7 @@ private slots:
 
     void eachStepIsAnnounced() {
         rowswap::MersenneRandom same(21);
-        const int first = same.Random(10) + 1;
+        const int first = same.Draw(10) + 1;
 
         form_->bbStartClick();
         QCOMPARE(spoken(), QStringLiteral("Строка 6: randomize"));
@@ -168,7 +168,7 @@ private slots:
         int a[4][6] = {};
         for (int r = 1; r <= rowswap::Grid<int>::kRows; ++r) {
             for (int c = 1; c <= rowswap::Grid<int>::kCols; ++c) {
-                a[r][c] = same.Random(10) + 1;
+                a[r][c] = same.Draw(10) + 1;
             }
         }
         QStringList said;

@@ -55,7 +55,7 @@ Rows Draw(MersenneRandom& random) {
     Rows rows{};
     for (auto& row : rows) {
         for (int& v : row) {
-            v = random.Random(10) + 1;
+            v = random.Draw(10) + 1;
         }
     }
     return rows;
@@ -102,10 +102,10 @@ std::vector<int> ExpectedTrace() {
     return t;
 }
 
-class FixedRandom : public IRandom {
+class FixedRandom : public pascal::RandomSource {
 public:
     explicit FixedRandom(std::vector<int> draws) : draws_(std::move(draws)) {}
-    int Random(int) override { return draws_[next_++ % draws_.size()]; }
+    int Draw(int) override { return draws_[next_++ % draws_.size()]; }
 
 private:
     std::vector<int> draws_;
@@ -151,8 +151,8 @@ TEST(Random, DrawsAreUniformOverTheRangeAndReproducible) {
     MersenneRandom a(42), b(42);
     std::array<int, 10> seen{};
     for (int k = 0; k < 10000; ++k) {
-        const int v = a.Random(10);
-        ASSERT_EQ(v, b.Random(10));
+        const int v = a.Draw(10);
+        ASSERT_EQ(v, b.Draw(10));
         ASSERT_GE(v, 0);
         ASSERT_LE(v, 9);
         ++seen[static_cast<std::size_t>(v)];
@@ -298,7 +298,7 @@ TEST(StartUp, IdleRowEmphasisAndNoHighlight) {
 TEST(StepEngine, FirstFourSteps) {
     FakeForm f(7);
     MersenneRandom same(7);
-    const int first = same.Random(10) + 1;
+    const int first = same.Draw(10) + 1;
 
     f.demo.bbStartClick();
     EXPECT_EQ(HighlightedLine(f), 6);
@@ -667,7 +667,7 @@ TEST(RunControl, StopDuringFillLeavesTheDrawnNumbersInA) {
     MersenneRandom random(8);
     FakeSampleForm f(random);
     MersenneRandom same(8);
-    const int first = same.Random(10) + 1;
+    const int first = same.Draw(10) + 1;
     f.control.Auto();
     for (int k = 0; k < 4; ++k) {
         f.Tick(); // states 5, 7, 10 (draws A[1,1]), 18

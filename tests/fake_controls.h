@@ -108,7 +108,7 @@ public:
 // test hands in.
 struct FakeForm {
     explicit FakeForm(std::uint64_t seed = 1) : FakeForm(nullptr, seed) {}
-    explicit FakeForm(IRandom& source) : FakeForm(&source, 0) {}
+    explicit FakeForm(pascal::RandomSource& source) : FakeForm(&source, 0) {}
 
     // What the look shows now.
     const FakePanel& z_i() { return Painted().variables[0]; }
@@ -119,7 +119,8 @@ struct FakeForm {
     const FakeLabel& line(int n) { return Painted().code[static_cast<std::size_t>(n - 1)]; }
 
 private:
-    FakeForm(IRandom* given, std::uint64_t seed) : random(seed), source(given ? *given : random) {
+    FakeForm(pascal::RandomSource* given, std::uint64_t seed)
+        : random(seed), source(given ? *given : random) {
         demo.StartUp();
     }
     struct Paint {
@@ -136,7 +137,7 @@ private:
 
 public:
     MersenneRandom random;
-    IRandom& source; // what the engine draws from: `random`, or the test's own
+    pascal::RandomSource& source; // what the engine draws from: `random`, or the test's own
     FakeLines mOut;
     Demonstration demo{Controls{mOut}, source};
 };
@@ -197,7 +198,7 @@ private:
 
 // The window's controls with the sample's run on them, as the window starts it.
 struct FakeSampleForm {
-    explicit FakeSampleForm(IRandom& source)
+    explicit FakeSampleForm(pascal::RandomSource& source)
         : run(source), view(run, code, {&z_i, &z_j, &z_k}, cells, mOut),
           control(RunControls{FiveButtons{bbStart, bbNext, bbStop, bbAuto, bbPauseAuto}, Timer1,
                               bbBack, timeline, progress, interval},

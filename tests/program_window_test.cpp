@@ -434,7 +434,7 @@ private slots:
 
     void sampleRunsAsBeforeAfterAProgram() {
         rowswap::MersenneRandom same(4242);
-        const int first = same.Random(10) + 1;
+        const int first = same.Draw(10) + 1;
         const QString copy = get<QPlainTextEdit>("Memo1")->toPlainText();
         const QString task = get<TextLabel>("Label4")->text();
         const auto phases = [this] {

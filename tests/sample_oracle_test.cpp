@@ -16,15 +16,14 @@ using namespace rowswap;
 namespace {
 
 // Hands out the same fixed numbers to whichever engine asks.
-class Replay : public IRandom, public pascal::RandomSource {
+class Replay : public pascal::RandomSource {
 public:
     explicit Replay(std::uint64_t seed) {
         MersenneRandom source(seed);
         for (int k = 0; k < 15; ++k) {
-            numbers_.push_back(source.Random(10));
+            numbers_.push_back(source.Draw(10));
         }
     }
-    int Random(int range) override { return Next(range); }
     int Draw(int n) override { return Next(n); }
 
 private:

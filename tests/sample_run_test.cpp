@@ -11,12 +11,12 @@ using namespace rowswap;
 namespace {
 
 // Counts the numbers it hands out, so that a test sees when a step draws afresh.
-class CountingRandom : public IRandom {
+class CountingRandom : public pascal::RandomSource {
 public:
     explicit CountingRandom(std::uint64_t seed) : inner_(seed) {}
-    int Random(int range) override {
+    int Draw(int range) override {
         ++drawn;
-        return inner_.Random(range);
+        return inner_.Draw(range);
     }
     int drawn = 0;
 

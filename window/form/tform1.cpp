@@ -56,7 +56,7 @@ const QString kTahoma = QStringLiteral("Tahoma");
 
 } // namespace
 
-TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
+TForm1::TForm1(rowswap::pascal::RandomSource& random, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
       random_(random) {
