@@ -120,16 +120,15 @@ void ProgramPictures::Message(const Trace& trace, std::size_t k) {
     }
 }
 
-StepPicture::Value ProgramPictures::ValueOf(std::uint32_t c, ValueMark mark) const {
-    StepPicture::Value v;
+void ProgramPictures::Fill(StepPicture::Value& v, std::uint32_t c, ValueMark mark) const {
     v.index = c;
     v.text = CellShortText(program_, c, memory_.states[c], memory_.values[c]);
     // The whole value where the cell shows it shorter.
+    v.full.clear();
     if (memory_.states[c] != CellState::Unset && program_.CellType(c) == ValueType::Real) {
         v.full = CellText(program_, c, memory_.states[c], memory_.values[c]);
     }
     v.mark = mark;
-    return v;
 }
 
 // The memory after step k with its marks: the cells of the program's own variables (the calls'
@@ -137,7 +136,13 @@ StepPicture::Value ProgramPictures::ValueOf(std::uint32_t c, ValueMark mark) con
 void ProgramPictures::Memory(const Trace& trace, std::size_t k) {
     const std::uint32_t globals = program_.cellCount;
     StepPicture& p = picture_;
-    p.values.clear();
+    std::size_t n = 0; // the values given; the list keeps its room from step to step
+    const auto add = [&](std::uint32_t cell, ValueMark mark) {
+        if (n == p.values.size()) {
+            p.values.emplace_back();
+        }
+        Fill(p.values[n++], cell, mark);
+    };
     if (shown_ && *shown_ + 1 == k) {
         p.wholeMemory = false;
         for (const Access& w : trace.Writes(k)) {
@@ -149,23 +154,20 @@ void ProgramPictures::Memory(const Trace& trace, std::size_t k) {
         for (std::size_t step : {k - 1, k}) {
             for (const Access& a : trace.Reads(step)) {
                 if (a.cell < globals) {
-                    p.values.push_back(
-                        ValueOf(a.cell, step == k ? ValueMark::Read : ValueMark::Idle));
+                    add(a.cell, step == k ? ValueMark::Read : ValueMark::Idle);
                 }
             }
             for (const Access& a : trace.Writes(step)) {
                 if (a.cell < globals) {
-                    p.values.push_back(
-                        ValueOf(a.cell, step == k ? ValueMark::Written : ValueMark::Idle));
+                    add(a.cell, step == k ? ValueMark::Written : ValueMark::Idle);
                 }
             }
         }
     } else {
         p.wholeMemory = true;
         trace.MemoryAfter(k, memory_);
-        p.values.reserve(globals);
         for (std::uint32_t c = 0; c < globals; ++c) {
-            p.values.push_back(ValueOf(c, ValueMark::Idle));
+            add(c, ValueMark::Idle);
         }
         for (const Access& a : trace.Reads(k)) {
             if (a.cell < globals) {
@@ -178,6 +180,7 @@ void ProgramPictures::Memory(const Trace& trace, std::size_t k) {
             }
         }
     }
+    p.values.resize(n);
     // The memory follows the step whatever the listing does: what it wrote first, then what it
     // read, so that a class sees them without anyone scrolling.
     p.touched.clear();

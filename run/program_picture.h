@@ -30,7 +30,7 @@ private:
     void Message(const pascal::Trace& trace, std::size_t k);
     void Memory(const pascal::Trace& trace, std::size_t k);
     void Parts(const pascal::Trace& trace, std::size_t k);
-    StepPicture::Value ValueOf(std::uint32_t cell, ValueMark mark) const;
+    void Fill(StepPicture::Value& value, std::uint32_t cell, ValueMark mark) const;
 
     const pascal::Program& program_;
     StepPicture picture_;
