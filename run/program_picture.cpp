@@ -47,10 +47,7 @@ const StepPicture& ProgramPictures::Picture(const Trace& trace, std::size_t k) {
     Memory(trace, k);
     Parts(trace, k);
     picture_.calls = Calls(trace, k);
-    picture_.callsNote.clear();
-    if (!program_.routines.empty() && trace.StepAt(k).frame == FrameEvent::Return) {
-        picture_.callsNote = CallNote(program_, trace, k, trace.FramesDuring(k));
-    }
+    picture_.callsNote = CallsNote(trace, k);
     picture_.sentence = StepSentence(program_, trace, k);
     if (picture_.waiting) {
         picture_.sentence += " Программа ждёт ввода.";
@@ -209,6 +206,13 @@ void ProgramPictures::Parts(const Trace& trace, std::size_t k) {
             }
         }
     }
+}
+
+std::string ProgramPictures::CallsNote(const Trace& trace, std::size_t k) const {
+    if (program_.routines.empty() || trace.StepAt(k).frame != FrameEvent::Return) {
+        return {};
+    }
+    return CallNote(program_, trace, k, trace.FramesDuring(k));
 }
 
 std::vector<StepPicture::Call> ProgramPictures::Calls(const Trace& trace, std::size_t k,

@@ -24,6 +24,8 @@ public:
     // The calls active after step k, the newest first; the cells `hidden` writes show «?».
     std::vector<StepPicture::Call> Calls(const pascal::Trace& trace, std::size_t k,
                                          std::span<const pascal::Access> hidden = {});
+    // What step k says over the calls: «fact вернула 6» on a return, else nothing.
+    std::string CallsNote(const pascal::Trace& trace, std::size_t k) const;
 
 private:
     void Place(const pascal::Trace& trace, std::size_t k);

@@ -555,8 +555,8 @@ void ProgramPage::AskGuess(const Trace& trace, std::size_t next) {
     }
     // And in the calls' frames, the cells of their variables it writes.
     if (next > 0 && HasCalls()) {
-        const rowswap::StepPicture& p = pictures_->Picture(trace, next - 1);
-        ShowCalls(pictures_->Calls(trace, next - 1, trace.Writes(next)), Text(p.callsNote));
+        ShowCalls(pictures_->Calls(trace, next - 1, trace.Writes(next)),
+                  Text(pictures_->CallsNote(trace, next - 1)));
     }
 }
 
