@@ -1,18 +1,16 @@
 // The demonstration's state and the marking operations that show it.
 #include "demonstration.h"
 
+#include "listing.h"
 #include "text.h"
 
 #include <utility>
 
 namespace rowswap {
 
-Demonstration::Demonstration(const Controls& controls, IRandom& random)
-    : c_(controls), random_(random) {}
-
-void Demonstration::BindListing(std::vector<ILabel*> labels) {
-    ACodeString = std::move(labels);
-    look_.lines.assign(ACodeString.size(), LineEmphasis::None);
+Demonstration::Demonstration(const Controls& controls, pascal::RandomSource& random)
+    : c_(controls), random_(random) {
+    look_.lines.assign(kListing.size(), LineEmphasis::None);
 }
 
 void Demonstration::Restore(const Saved& saved) {
@@ -32,18 +30,10 @@ void Demonstration::StartUp() {
 void Demonstration::HighlightLine(int n) {
     meaning_.line = n;
     look_.current = n >= 1 && n <= ListingLength() ? n : 0;
-    for (ILabel* label : ACodeString) {
-        label->SetColor(clWhite);
-    }
-    if (n >= 1 && n <= ListingLength()) {
-        ACodeString[static_cast<std::size_t>(n - 1)]->SetColor(clYellow);
-    }
 }
 
 void Demonstration::SetBlockLines(const LineSet& lines) {
     for (int k = 0; k < ListingLength(); ++k) {
-        ACodeString[static_cast<std::size_t>(k)]->SetFontColor(lines.Contains(k + 1) ? clBlue
-                                                                                     : clBlack);
         look_.lines[static_cast<std::size_t>(k)] =
             lines.Contains(k + 1) ? LineEmphasis::Block : LineEmphasis::None;
     }
@@ -53,7 +43,6 @@ void Demonstration::SetInnerBlockLines(const LineSet& lines) {
     // Only the inner loop's lines change, so the outer block stays blue around them.
     for (int k = 0; k < ListingLength(); ++k) {
         if (lines.Contains(k + 1)) {
-            ACodeString[static_cast<std::size_t>(k)]->SetFontColor(kInnerBlockColour);
             look_.lines[static_cast<std::size_t>(k)] = LineEmphasis::Inner;
         }
     }
@@ -68,34 +57,23 @@ void Demonstration::NoteAccess(std::vector<StepMeaning::Access>& list, StepMeani
     list.push_back(std::move(access));
 }
 
-StepMeaning::Access Demonstration::Variable(const IPanel& panel) const {
-    if (&panel == &c_.z_i) {
+StepMeaning::Access Demonstration::Variable(Var v) const {
+    switch (v) {
+    case Var::I:
         return {"i", x_i};
-    }
-    if (&panel == &c_.z_j) {
+    case Var::J:
         return {"j", x_j};
+    case Var::T:
+        break;
     }
     return {"t", x_k};
 }
 
-SampleLook::Value* Demonstration::LookOf(const IPanel& panel) {
-    const IPanel* variables[] = {&c_.z_i, &c_.z_j, &c_.z_k};
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (&panel == variables[k]) {
-            return &look_.variables[k];
-        }
-    }
-    for (int r = 1; r <= Grid<int>::kRows; ++r) {
-        for (int c = 1; c <= Grid<int>::kCols; ++c) {
-            if (&panel == ZA(r, c)) {
-                return &look_.cells[Grid<int>::Index(r, c)];
-            }
-        }
-    }
-    return nullptr;
+SampleLook::Value& Demonstration::LookOf(Var v) {
+    return look_.variables[static_cast<std::size_t>(v)];
 }
 
-void Demonstration::SetMark(IPanel& panel, int mode) {
+void Demonstration::SetMark(Var v, int mode) {
     if (mode < -1 || mode > 1) {
         return;
     }
@@ -103,60 +81,38 @@ void Demonstration::SetMark(IPanel& panel, int mode) {
                            : mode == -1 ? ValueMark::Read
                                         : ValueMark::Idle;
     if (mark == ValueMark::Written) {
-        NoteAccess(meaning_.writes, Variable(panel));
+        NoteAccess(meaning_.writes, Variable(v));
     } else if (mark == ValueMark::Read) {
-        NoteAccess(meaning_.reads, Variable(panel));
+        NoteAccess(meaning_.reads, Variable(v));
     }
-    panel.SetColor(MarkBackground(mark));
-    if (SampleLook::Value* look = LookOf(panel)) {
-        look->mark = mark;
-    }
+    LookOf(v).mark = mark;
 }
 
-void Demonstration::ShowValue(IPanel& panel, const std::string& text, bool mark) {
-    panel.SetCaption(text);
-    if (SampleLook::Value* look = LookOf(panel)) {
-        look->text = text;
-    }
+void Demonstration::ShowValue(Var v, const std::string& text, bool mark) {
+    LookOf(v).text = text;
     if (mark) {
-        MarkWritten(panel);
+        MarkWritten(v);
     }
 }
 
 void Demonstration::SetI(int v) {
     x_i = v;
-    ShowValue(c_.z_i, IntToStr(v), true);
+    ShowValue(Var::I, IntToStr(v), true);
 }
 
 void Demonstration::SetJ(int v) {
     x_j = v;
-    ShowValue(c_.z_j, IntToStr(v), true);
+    ShowValue(Var::J, IntToStr(v), true);
 }
 
 void Demonstration::ClearCellMarks() {
-    for (int r = 1; r <= Grid<int>::kRows; ++r) {
-        for (int c = 1; c <= Grid<int>::kCols; ++c) {
-            ZA(r, c)->SetColor(clInfoBk);
-        }
-    }
     for (SampleLook::Value& cell : look_.cells) {
         cell.mark = ValueMark::Idle;
     }
 }
 
-void Demonstration::PaintCell(int row, int col, TColor colour) {
-    for (int r = 1; r <= Grid<int>::kRows; ++r) {
-        for (int c = 1; c <= Grid<int>::kCols; ++c) {
-            if (r == row && c == col) {
-                ZA(r, c)->SetColor(colour);
-            }
-        }
-    }
-}
-
 // A cell's mark in the look: only a cell inside the grid has one.
 void Demonstration::MarkCell(int row, int col, ValueMark mark) {
-    PaintCell(row, col, MarkBackground(mark));
     if (row >= 1 && row <= Grid<int>::kRows && col >= 1 && col <= Grid<int>::kCols) {
         look_.cells[Grid<int>::Index(row, col)].mark = mark;
     }
@@ -174,9 +130,7 @@ void Demonstration::MarkCellWritten(int row, int col) {
 
 void Demonstration::SetCell(int value, int row, int col, bool mark) {
     A(row, col) = value;
-    const std::string text = IntToStr(value);
-    ZA(row, col)->SetCaption(text);
-    look_.cells[Grid<int>::Index(row, col)].text = text;
+    look_.cells[Grid<int>::Index(row, col)].text = IntToStr(value);
     if (mark) {
         MarkCellWritten(row, col);
     }

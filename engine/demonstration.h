@@ -1,8 +1,8 @@
 #pragma once
 
-#include "colour.h"
 #include "controls.h"
 #include "lineset.h"
+#include "vocabulary.h"
 
 #include <array>
 #include <cstdint>
@@ -61,14 +61,14 @@ private:
     std::array<T, kCells> cells_{};
 };
 
-// The controls the demonstration drives, other than the listing labels and the cells, which are
-// handed over with BindListing and ZA. The buttons and the timer are the run control's.
+// What the demonstration writes to besides its look: the screen. The buttons and the timer are
+// the run control's; the listing and the values are shown by the window from the look.
 struct Controls {
-    IPanel& z_i;  // shows i
-    IPanel& z_j;  // shows j
-    IPanel& z_k;  // shows t
     ILines& mOut; // the screen
 };
+
+// The sample's variables besides its array: i, j and t, in the order the look keeps them.
+enum class Var : std::uint8_t { I, J, T };
 
 // What the step just performed did, as meaning rather than looks: the listing line it ran, the
 // loop it began or left, the values it wrote and read (each once, in the order it marked them),
@@ -104,7 +104,7 @@ struct StepMeaning {
 // line stands, and each value with its mark. The window decides the colours and the words.
 struct SampleLook {
     struct Value {
-        std::string text = "?!";
+        std::string text = words::kUndefined;
         ValueMark mark = ValueMark::Idle;
         friend bool operator==(const Value&, const Value&) = default;
     };
@@ -116,25 +116,20 @@ struct SampleLook {
 };
 
 // The whole demonstration: the sample's variables as far as it has run, the step it stands at,
-// the marking operations that show all that, and the step engine with the beginning and the end
-// of a run. It knows the window only through the interfaces in controls.h; which step comes when
-// (the buttons, the timer, going back) is the run control's.
+// the marking operations that keep what it shows as meaning (its look), and the step engine with
+// the beginning and the end of a run. It paints nothing: the window shows the look, and the
+// screen's lines are written through controls.h; which step comes when (the buttons, the timer,
+// going back) is the run control's.
 class Demonstration {
 public:
-    // Caption of a value panel whose value the current run has not produced yet.
-    static constexpr const char* kUndefined = "?!";
     static constexpr const char* kFirstHeading = "Исходный массив:";
     static constexpr const char* kSecondHeading = "Новый массив:";
-    static constexpr const char* kEndMessage = "Программа закончена...";
-    static constexpr int kTimerIntervalMs = 1000; // the timer's interval the window starts with
 
-    Demonstration(const Controls& controls, IRandom& random);
+    Demonstration(const Controls& controls, pascal::RandomSource& random);
     Demonstration(const Demonstration&) = delete;
     Demonstration& operator=(const Demonstration&) = delete;
 
-    // Start-up: the listing labels, one per line (element k shows line k + 1).
-    void BindListing(std::vector<ILabel*> labels);
-    // Start-up, once the labels and cells are bound: the idle look.
+    // Start-up: the idle look.
     void StartUp();
 
     // A run: Start performs its first step, Next each further one, Stop ends it.
@@ -149,15 +144,16 @@ public:
     void HighlightLine(int n);
     void SetBlockLines(const LineSet& lines);
     void SetInnerBlockLines(const LineSet& lines);
-    void SetMark(IPanel& panel, int mode);
-    void MarkRead(IPanel& panel) { SetMark(panel, -1); }
-    void MarkIdle(IPanel& panel) { SetMark(panel, 0); }
-    void MarkWritten(IPanel& panel) { SetMark(panel, 1); }
-    void ShowValue(IPanel& panel, const std::string& text, bool mark);
+    void SetMark(Var v, int mode); // -1 read, 0 idle, 1 written; other modes do nothing
+    void MarkRead(Var v) { SetMark(v, -1); }
+    void MarkIdle(Var v) { SetMark(v, 0); }
+    void MarkWritten(Var v) { SetMark(v, 1); }
+    void ShowValue(Var v, const std::string& text, bool mark);
     void SetI(int v);
     void SetJ(int v);
     void ClearCellMarks();
-    void PaintCell(int row, int col, TColor colour);
+    // A cell's mark; a place outside the grid has none.
+    void MarkCell(int row, int col, ValueMark mark);
     void MarkCellRead(int row, int col);
     void MarkCellWritten(int row, int col);
     void SetCell(int value, int row, int col, bool mark);
@@ -176,33 +172,28 @@ public:
     // The meaning of the last step performed (or of Stop).
     const StepMeaning& LastStep() const { return meaning_; }
     int GetNextStep() const { return NextStep; }
-    int ListingLength() const { return static_cast<int>(ACodeString.size()); }
+    int ListingLength() const { return static_cast<int>(look_.lines.size()); }
 
     // The sample's variables; never reset by the program, a new run overwrites them.
     int x_i = 0;
     int x_j = 0;
     int x_k = 0; // the sample's t
     Grid<int> A;
-    Grid<IPanel*> ZA;
 
 private:
     void Write(); // write(A[i, j]:3) onto the screen's last line
-    void MarkCell(int row, int col, ValueMark mark);
     // A loop header's step: its variable now holds `value`; the loop begins at 1 and is left
     // once the value has passed `last`.
     void NoteLoop(char variable, int value, int last);
     // A value the step wrote or read, named as assistive technology names it.
     static void NoteAccess(std::vector<StepMeaning::Access>& list, StepMeaning::Access access);
-    StepMeaning::Access Variable(const IPanel& panel) const;
-    // The look of a panel's value: i, j, t or a cell; nullptr for a panel the demonstration does
-    // not know.
-    SampleLook::Value* LookOf(const IPanel& panel);
+    StepMeaning::Access Variable(Var v) const;
+    SampleLook::Value& LookOf(Var v);
 
     Controls c_;
-    IRandom& random_;
+    pascal::RandomSource& random_;
 
     int NextStep = 0;
-    std::vector<ILabel*> ACodeString;
     StepMeaning meaning_;
     SampleLook look_;
 };

@@ -9,7 +9,7 @@ MersenneRandom MersenneRandom::FromClock() {
     return MersenneRandom(static_cast<std::uint64_t>(now));
 }
 
-int MersenneRandom::Random(int range) {
+int MersenneRandom::Draw(int range) {
     if (range <= 0) {
         return 0;
     }

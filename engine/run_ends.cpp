@@ -20,22 +20,20 @@ void Demonstration::bbStopClick() {
     NextStep = 0;
     HighlightLine(0);
 
-    for (IPanel* panel : {&c_.z_i, &c_.z_j, &c_.z_k}) {
-        ShowValue(*panel, kUndefined, false);
-        MarkIdle(*panel);
+    for (Var v : {Var::I, Var::J, Var::T}) {
+        ShowValue(v, words::kUndefined, false);
+        MarkIdle(v);
     }
 
     SetBlockLines(blocks::kNone);
     ClearCellMarks();
-    for (int r = 1; r <= Grid<int>::kRows; ++r) {
-        for (int c = 1; c <= Grid<int>::kCols; ++c) {
-            ShowValue(*ZA(r, c), kUndefined, false);
-        }
+    for (SampleLook::Value& cell : look_.cells) {
+        cell.text = words::kUndefined;
     }
 
     // The printed lines stay; the next run clears the screen in its first step.
-    c_.mOut.Add(kEndMessage);
-    meaning_.printed = kEndMessage;
+    c_.mOut.Add(words::kEndMessage);
+    meaning_.printed = words::kEndMessage;
 }
 
 } // namespace rowswap

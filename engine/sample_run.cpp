@@ -16,15 +16,8 @@ void SampleRun::Lines::SetStrings(int k, const std::string& text) {
     }
 }
 
-SampleRun::SampleRun(IRandom& random)
-    : draws_(random),
-      demo_(Controls{variables_[0], variables_[1], variables_[2], screen_}, draws_) {
-    demo_.BindListing(std::vector<ILabel*>(kListing.size(), &blind_));
-    for (int r = 1; r <= Grid<int>::kRows; ++r) {
-        for (int c = 1; c <= Grid<int>::kCols; ++c) {
-            demo_.ZA(r, c) = &cells_[Grid<int>::Index(r, c)];
-        }
-    }
+SampleRun::SampleRun(pascal::RandomSource& random)
+    : draws_(random), demo_(Controls{screen_}, draws_) {
     demo_.StartUp();
     idle_ = Capture();
     ended_ = idle_;
@@ -77,9 +70,9 @@ void SampleRun::End(int last) {
 
 namespace {
 
-class Zero : public IRandom {
+class Zero : public pascal::RandomSource {
 public:
-    int Random(int) override { return 0; }
+    int Draw(int) override { return 0; }
 };
 
 // The listing line each step of a run highlights, in order.

@@ -24,7 +24,7 @@ struct SampleFrame {
 // keeps the sample's variables and its look as meaning; the window decides how they look.
 class SampleRun : public IStepSource {
 public:
-    explicit SampleRun(IRandom& random);
+    explicit SampleRun(pascal::RandomSource& random);
     SampleRun(const SampleRun&) = delete;
     SampleRun& operator=(const SampleRun&) = delete;
 
@@ -51,12 +51,6 @@ public:
     static std::array<int, 4> PhaseStarts();
 
 private:
-    // Controls that show nothing: the step engine's looks are kept as meaning instead.
-    struct Blind : ILabel, IPanel {
-        void SetColor(TColor) override {}
-        void SetFontColor(TColor) override {}
-        void SetCaption(const std::string&) override {}
-    };
     // The screen's lines as the step table prints them.
     struct Lines : ILines {
         void Clear() override { lines.clear(); }
@@ -67,22 +61,19 @@ private:
         std::vector<std::string> lines;
     };
     // The run's numbers, drawn from the source and kept.
-    struct Draws : IRandom {
-        explicit Draws(IRandom& source) : source_(source) {}
-        int Random(int range) override {
-            drawn.push_back(source_.Random(range));
+    struct Draws : pascal::RandomSource {
+        explicit Draws(pascal::RandomSource& source) : source_(source) {}
+        int Draw(int range) override {
+            drawn.push_back(source_.Draw(range));
             return drawn.back();
         }
-        IRandom& source_;
+        pascal::RandomSource& source_;
         std::vector<int> drawn;
     };
 
     SampleFrame Capture() const;
     void StandAt(const SampleFrame& frame); // the demonstration as it was after that step
 
-    Blind blind_;
-    std::array<Blind, 3> variables_;
-    std::array<Blind, Grid<int>::kCells> cells_;
     Lines screen_;
     Draws draws_;
     Demonstration demo_;

@@ -45,7 +45,7 @@ void Demonstration::DoStep() {
     case states::kFillColumns: // 8: for j := 1 to 5 do  (entry)
         HighlightLine(8);
         SetInnerBlockLines(blocks::kFillInner);
-        MarkIdle(c_.z_i);
+        MarkIdle(Var::I);
         SetJ(1);
         NoteLoop('j', x_j, Grid<int>::kCols);
         NextStep = states::kFillCell;
@@ -53,10 +53,10 @@ void Demonstration::DoStep() {
 
     case states::kFillCell: // 9: A[i, j] := random(10)+1;
         HighlightLine(9);
-        MarkIdle(c_.z_i);
-        MarkIdle(c_.z_j);
+        MarkIdle(Var::I);
+        MarkIdle(Var::J);
         ClearCellMarks();
-        SetCell(random_.Random(10) + 1, x_i, x_j, true);
+        SetCell(random_.Draw(10) + 1, x_i, x_j, true);
         NextStep = states::kFillColumnsNext;
         break;
 
@@ -80,8 +80,8 @@ void Demonstration::DoStep() {
     case states::kFirstHeading: // 10: writeln('Исходный массив:');
         HighlightLine(10);
         ClearCellMarks();
-        MarkIdle(c_.z_i);
-        MarkIdle(c_.z_j);
+        MarkIdle(Var::I);
+        MarkIdle(Var::J);
         screen.Add(kFirstHeading);
         meaning_.printed = kFirstHeading;
         screen.Add("");
@@ -91,7 +91,7 @@ void Demonstration::DoStep() {
 
     case states::kFirstRows: // 11: for i := 1 to 3 do  (entry)
         HighlightLine(11);
-        MarkIdle(c_.z_j);
+        MarkIdle(Var::J);
         SetI(1);
         NoteLoop('i', x_i, Grid<int>::kRows);
         SetBlockLines(blocks::kFirstPrint);
@@ -101,7 +101,7 @@ void Demonstration::DoStep() {
     case states::kFirstColumns: // 13: for j := 1 to 5 do  (entry)
         HighlightLine(13);
         SetInnerBlockLines(blocks::kFirstPrintInner);
-        MarkIdle(c_.z_i);
+        MarkIdle(Var::I);
         SetJ(1);
         NoteLoop('j', x_j, Grid<int>::kCols);
         NextStep = states::kFirstWrite;
@@ -109,8 +109,8 @@ void Demonstration::DoStep() {
 
     case states::kFirstWrite: // 14: write(A[i, j]:3);
         HighlightLine(14);
-        MarkIdle(c_.z_i);
-        MarkIdle(c_.z_j);
+        MarkIdle(Var::I);
+        MarkIdle(Var::J);
         ClearCellMarks();
         MarkCellRead(x_i, x_j);
         Write();
@@ -128,8 +128,8 @@ void Demonstration::DoStep() {
     case states::kFirstNewLine: // 15: writeln;
         HighlightLine(15);
         ClearCellMarks();
-        MarkIdle(c_.z_i);
-        MarkIdle(c_.z_j);
+        MarkIdle(Var::I);
+        MarkIdle(Var::J);
         screen.Add("");
         SetBlockLines(blocks::kFirstPrint);
         NextStep = states::kFirstRowsNext;
@@ -146,8 +146,8 @@ void Demonstration::DoStep() {
 
     case states::kSwapColumns: // 17: for i := 1 to 5 do  (entry)
         HighlightLine(17);
-        MarkIdle(c_.z_j);
-        MarkIdle(c_.z_k);
+        MarkIdle(Var::J);
+        MarkIdle(Var::T);
         SetI(1);
         NoteLoop('i', x_i, Grid<int>::kCols);
         SetBlockLines(blocks::kSwap);
@@ -158,10 +158,10 @@ void Demonstration::DoStep() {
         HighlightLine(19);
         ClearCellMarks();
         MarkCellRead(1, x_i);
-        MarkIdle(c_.z_i);
-        MarkIdle(c_.z_j);
+        MarkIdle(Var::I);
+        MarkIdle(Var::J);
         x_k = A(1, x_i);
-        ShowValue(c_.z_k, IntToStr(x_k), true);
+        ShowValue(Var::T, IntToStr(x_k), true);
         NextStep = states::kSwapMove;
         break;
 
@@ -170,7 +170,7 @@ void Demonstration::DoStep() {
         ClearCellMarks();
         SetCell(A(3, x_i), 1, x_i, true);
         MarkCellRead(3, x_i);
-        MarkIdle(c_.z_k);
+        MarkIdle(Var::T);
         NextStep = states::kSwapRestore;
         break;
 
@@ -178,8 +178,8 @@ void Demonstration::DoStep() {
         HighlightLine(21);
         ClearCellMarks();
         SetCell(x_k, 3, x_i, true);
-        MarkIdle(c_.z_k);
-        MarkRead(c_.z_k);
+        MarkIdle(Var::T);
+        MarkRead(Var::T);
         NextStep = states::kSwapColumnsNext;
         break;
 
@@ -187,7 +187,7 @@ void Demonstration::DoStep() {
         HighlightLine(17);
         SetBlockLines(blocks::kSwap);
         ClearCellMarks();
-        MarkIdle(c_.z_k);
+        MarkIdle(Var::T);
         SetI(x_i + 1);
         NoteLoop('i', x_i, Grid<int>::kCols);
         NextStep = x_i > Grid<int>::kCols ? states::kSecondHeading : states::kSwapSave;
@@ -197,8 +197,8 @@ void Demonstration::DoStep() {
                                  // here
         HighlightLine(23);
         ClearCellMarks();
-        MarkIdle(c_.z_i);
-        MarkIdle(c_.z_j);
+        MarkIdle(Var::I);
+        MarkIdle(Var::J);
         screen.SetStrings(screen.Count() - 1, kSecondHeading);
         meaning_.printed = kSecondHeading;
         screen.Add("");
@@ -208,7 +208,7 @@ void Demonstration::DoStep() {
 
     case states::kSecondRows: // 24: for i := 1 to 3 do  (entry)
         HighlightLine(24);
-        MarkIdle(c_.z_j);
+        MarkIdle(Var::J);
         SetI(1);
         NoteLoop('i', x_i, Grid<int>::kRows);
         SetBlockLines(blocks::kSecondPrint);
@@ -218,7 +218,7 @@ void Demonstration::DoStep() {
     case states::kSecondColumns: // 26: for j := 1 to 5 do  (entry)
         HighlightLine(26);
         SetInnerBlockLines(blocks::kSecondPrintInner);
-        MarkIdle(c_.z_i);
+        MarkIdle(Var::I);
         SetJ(1);
         NoteLoop('j', x_j, Grid<int>::kCols);
         NextStep = states::kSecondWrite;
@@ -226,8 +226,8 @@ void Demonstration::DoStep() {
 
     case states::kSecondWrite: // 27: write(A[i, j]:3);
         HighlightLine(27);
-        MarkIdle(c_.z_i);
-        MarkIdle(c_.z_j);
+        MarkIdle(Var::I);
+        MarkIdle(Var::J);
         ClearCellMarks();
         MarkCellRead(x_i, x_j);
         Write();
@@ -245,8 +245,8 @@ void Demonstration::DoStep() {
     case states::kSecondNewLine: // 28: writeln;
         HighlightLine(28);
         ClearCellMarks();
-        MarkIdle(c_.z_i);
-        MarkIdle(c_.z_j);
+        MarkIdle(Var::I);
+        MarkIdle(Var::J);
         screen.Add("");
         SetBlockLines(blocks::kSecondPrint);
         NextStep = states::kSecondRowsNext;

@@ -4,6 +4,7 @@
 #include "operations.h"
 #include "records.h"
 #include "source.h"
+#include "vocabulary.h"
 
 #include <algorithm>
 #include <array>
@@ -352,7 +353,7 @@ std::vector<std::string> TableHeader(const Program& program, const TraceTable& t
 }
 
 std::string TableValueText(ValueType type, const Access& write) {
-    return write.state == CellState::Unset ? "?!" : TableValueText(type, write.value);
+    return write.state == CellState::Unset ? words::kUndefined : TableValueText(type, write.value);
 }
 
 std::string TableValueText(ValueType type, Value value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "switches.h"
+#include "vocabulary.h"
 
 #include <array>
 #include <cstddef>
@@ -47,8 +48,8 @@ struct RunPosition {
 class Pace {
 public:
     // The pauses an automatic run can take, fastest first; the one at start is the timer's own.
-    static constexpr std::array<int, 6> kIntervalsMs = {100, 250, 500, 1000, 2000, 4000};
-    static constexpr int kAtStart = 3;
+    static constexpr const auto& kIntervalsMs = words::kIntervalsMs;
+    static constexpr int kAtStart = words::kPaceAtStart;
 
     explicit Pace(IInterval& interval) : interval_(interval) {}
     // Tells the interval the pace as it is.

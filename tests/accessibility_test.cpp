@@ -97,8 +97,8 @@ private slots:
         for (int k = 0; k < window->childCount(); ++k) {
             QVERIFY(window->child(k)->object() != get<QObject>("FocusRing"));
         }
-        QCOMPARE(NameOf(get<Panel>("za23")), QStringLiteral("A[2, 3]: не определено"));
-        QCOMPARE(NameOf(get<Panel>("z_k")), QStringLiteral("t: не определено"));
+        QCOMPARE(NameOf(get<Panel>("za23")), QStringLiteral("A[2, 3]: ?!"));
+        QCOMPARE(NameOf(get<Panel>("z_k")), QStringLiteral("t: ?!"));
         QCOMPARE(NameOf(get<QWidget>("CodePanel")), QStringLiteral("Текст программы"));
         // Labels are static text named by what they show; a cell is static text too.
         auto* title = QAccessible::queryAccessibleInterface(get<QObject>("Label2"));
@@ -125,10 +125,10 @@ private slots:
 
     void eachStepIsAnnounced() {
         rowswap::MersenneRandom same(21);
-        const int first = same.Random(10) + 1;
+        const int first = same.Draw(10) + 1;
 
         form_->bbStartClick();
-        QCOMPARE(spoken(), QStringLiteral("Строка 6: randomize;"));
+        QCOMPARE(spoken(), QStringLiteral("Строка 6: randomize"));
         form_->bbNextClick();
         QCOMPARE(spoken(), QStringLiteral(
                                "Строка 7: for i := 1 to 3 do. Начало цикла по i. Изменено: i = 1"));
@@ -136,12 +136,13 @@ private slots:
         QCOMPARE(spoken(), QStringLiteral(
                                "Строка 8: for j := 1 to 5 do. Начало цикла по j. Изменено: j = 1"));
         form_->bbNextClick();
-        // A line that ends in ";" gets no full stop after it.
+        // The statement as a program's step says it, without the «;» that ends the line.
         QCOMPARE(
             spoken(),
-            QStringLiteral("Строка 9: A[i, j] := random(10)+1; Изменено: A[1, 1] = %1").arg(first));
-        // The cell itself now says its value and that it was just written.
-        QCOMPARE(NameOf(get<Panel>("za11")), QStringLiteral("A[1, 1]: %1").arg(first));
+            QStringLiteral("Строка 9: A[i, j] := random(10)+1. Изменено: A[1, 1] = %1").arg(first));
+        // The cell itself now says its value and that it was just written, as a program's
+        // memory names its cells.
+        QCOMPARE(NameOf(get<Panel>("za11")), QStringLiteral("A[1, 1]: %1, записано").arg(first));
         QCOMPARE(DescriptionOf(get<Panel>("za11")),
                  QStringLiteral("A[1, 1] = %1, записано на этом шаге").arg(first));
         QCOMPARE(get<Panel>("za11")->toolTip(), DescriptionOf(get<Panel>("za11")));
@@ -150,7 +151,7 @@ private slots:
 
         RunUntil(rowswap::states::kFirstWrite);
         form_->bbNextClick(); // line 14 prints A[1, 1]
-        QCOMPARE(spoken(), QStringLiteral("Строка 14: write(A[i, j]:3); Прочитано: A[1, 1] = %1. "
+        QCOMPARE(spoken(), QStringLiteral("Строка 14: write(A[i, j]:3). Прочитано: A[1, 1] = %1. "
                                           "Экран: %1")
                                .arg(first));
         QCOMPARE(DescriptionOf(get<Panel>("za11")),
@@ -158,7 +159,7 @@ private slots:
 
         form_->bbStopClick();
         QCOMPARE(spoken(), QStringLiteral("Экран: Программа закончена..."));
-        QCOMPARE(NameOf(get<Panel>("za11")), QStringLiteral("A[1, 1]: не определено"));
+        QCOMPARE(NameOf(get<Panel>("za11")), QStringLiteral("A[1, 1]: ?!"));
     }
 
     // A whole run, announcement by announcement, against the values the run drew.
@@ -167,7 +168,7 @@ private slots:
         int a[4][6] = {};
         for (int r = 1; r <= rowswap::Grid<int>::kRows; ++r) {
             for (int c = 1; c <= rowswap::Grid<int>::kCols; ++c) {
-                a[r][c] = same.Random(10) + 1;
+                a[r][c] = same.Draw(10) + 1;
             }
         }
         QStringList said;
@@ -192,19 +193,19 @@ private slots:
             {12, "Строка 8: for j := 1 to 5 do. Выход из цикла по j. Изменено: j = 6"},
             {13, "Строка 7: for i := 1 to 3 do. Изменено: i = 2"},
             {37, "Строка 7: for i := 1 to 3 do. Выход из цикла по i. Изменено: i = 4"},
-            {38, "Строка 10: writeln('Исходный массив:'); Экран: Исходный массив:"},
+            {38, "Строка 10: writeln('Исходный массив:'). Экран: Исходный массив:"},
             {39, "Строка 11: for i := 1 to 3 do. Начало цикла по i. Изменено: i = 1"},
-            {49, QStringLiteral("Строка 14: write(A[i, j]:3); Прочитано: A[1, 5] = %1. Экран: ")
+            {49, QStringLiteral("Строка 14: write(A[i, j]:3). Прочитано: A[1, 5] = %1. Экран: ")
                          .arg(a[1][5]) +
                      row(1)},
-            {51, "Строка 15: writeln;"},
+            {51, "Строка 15: writeln"},
             {80,
-             QStringLiteral("Строка 19: t := A[1, i]; Изменено: t = %1. Прочитано: A[1, 1] = %1")
+             QStringLiteral("Строка 19: t := A[1, i]. Прочитано: A[1, 1] = %1. Изменено: t = %1")
                  .arg(a[1][1])},
-            {81, QStringLiteral("Строка 20: A[1,i] := A[3,i]; Изменено: A[1, 1] = %1. "
-                                "Прочитано: A[3, 1] = %1")
+            {81, QStringLiteral("Строка 20: A[1,i] := A[3,i]. Прочитано: A[3, 1] = %1. "
+                                "Изменено: A[1, 1] = %1")
                      .arg(a[3][1])},
-            {82, QStringLiteral("Строка 21: A[3,i] := t; Изменено: A[3, 1] = %1. Прочитано: t = %1")
+            {82, QStringLiteral("Строка 21: A[3,i] := t. Прочитано: t = %1. Изменено: A[3, 1] = %1")
                      .arg(a[1][1])},
             {141, "Экран: Программа закончена..."},
         };
@@ -259,7 +260,7 @@ private slots:
         };
         sent.clear();
         key(Qt::Key_F5);
-        QCOMPARE(shown(), QStringList{"Строка 6: randomize;"});
+        QCOMPARE(shown(), QStringList{"Строка 6: randomize"});
         sent.clear();
         form_->bbNextClick();
         QCOMPARE(shown().size(), 1);

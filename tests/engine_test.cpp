@@ -24,10 +24,10 @@ template <typename Form> std::vector<std::string> Look(Form& f) {
     for (int n = 1; n <= 30; ++n) {
         out.push_back(Describe(f.line(n).color) + "/" + Describe(f.line(n).fontColor));
     }
-    for (FakePanel* p : {&f.z_i, &f.z_j, &f.z_k}) {
+    for (const FakePanel* p : {&f.z_i(), &f.z_j(), &f.z_k()}) {
         out.push_back(p->caption + "/" + Describe(p->color));
     }
-    for (auto& p : f.cells) {
+    for (const auto& p : f.cells()) {
         out.push_back(p.caption + "/" + Describe(p.color));
     }
     out.insert(out.end(), f.mOut.lines.begin(), f.mOut.lines.end());
@@ -55,7 +55,7 @@ Rows Draw(MersenneRandom& random) {
     Rows rows{};
     for (auto& row : rows) {
         for (int& v : row) {
-            v = random.Random(10) + 1;
+            v = random.Draw(10) + 1;
         }
     }
     return rows;
@@ -102,10 +102,10 @@ std::vector<int> ExpectedTrace() {
     return t;
 }
 
-class FixedRandom : public IRandom {
+class FixedRandom : public pascal::RandomSource {
 public:
     explicit FixedRandom(std::vector<int> draws) : draws_(std::move(draws)) {}
-    int Random(int) override { return draws_[next_++ % draws_.size()]; }
+    int Draw(int) override { return draws_[next_++ % draws_.size()]; }
 
 private:
     std::vector<int> draws_;
@@ -151,8 +151,8 @@ TEST(Random, DrawsAreUniformOverTheRangeAndReproducible) {
     MersenneRandom a(42), b(42);
     std::array<int, 10> seen{};
     for (int k = 0; k < 10000; ++k) {
-        const int v = a.Random(10);
-        ASSERT_EQ(v, b.Random(10));
+        const int v = a.Draw(10);
+        ASSERT_EQ(v, b.Draw(10));
         ASSERT_GE(v, 0);
         ASSERT_LE(v, 9);
         ++seen[static_cast<std::size_t>(v)];
@@ -203,36 +203,37 @@ TEST(Marking, BlockColoursEveryLineAndInnerBlockOnlyItsOwn) {
 
 TEST(Marking, SetMarkKnowsThreeModesAndIgnoresOthers) {
     FakeForm f;
-    FakePanel p;
     const std::vector<std::pair<int, TColor>> cases = {
         {-1, kReadColour}, {0, clInfoBk}, {1, clYellow}};
     for (auto [mode, colour] : cases) {
-        p.color = clWhite;
-        f.demo.SetMark(p, mode);
-        EXPECT_EQ(p.color, colour) << "mode " << mode;
+        f.demo.SetMark(Var::T, mode);
+        EXPECT_EQ(f.z_k().color, colour) << "mode " << mode;
     }
     for (int mode : {2, -2, 100}) {
-        p.color = clWhite;
-        f.demo.SetMark(p, mode);
-        EXPECT_EQ(p.color, clWhite) << "mode " << mode;
+        f.demo.MarkRead(Var::T);
+        f.demo.SetMark(Var::T, mode);
+        EXPECT_EQ(f.z_k().color, kReadColour) << "mode " << mode;
     }
-    f.demo.MarkRead(p);
-    EXPECT_EQ(p.color, kReadColour);
-    f.demo.MarkWritten(p);
-    EXPECT_EQ(p.color, clYellow);
-    f.demo.MarkIdle(p);
-    EXPECT_EQ(p.color, clInfoBk);
+    f.demo.MarkRead(Var::T);
+    EXPECT_EQ(f.z_k().color, kReadColour);
+    f.demo.MarkWritten(Var::T);
+    EXPECT_EQ(f.z_k().color, clYellow);
+    f.demo.MarkIdle(Var::T);
+    EXPECT_EQ(f.z_k().color, clInfoBk);
+    // Only t was marked.
+    EXPECT_EQ(f.z_i().color, clInfoBk);
+    EXPECT_EQ(f.z_j().color, clInfoBk);
 }
 
 TEST(Marking, ShowValueMarksOnlyWhenAsked) {
     FakeForm f;
-    f.z_i.color = kReadColour;
-    f.demo.ShowValue(f.z_i, "?!", false);
-    EXPECT_EQ(f.z_i.caption, "?!");
-    EXPECT_EQ(f.z_i.color, kReadColour);
-    f.demo.ShowValue(f.z_i, "7", true);
-    EXPECT_EQ(f.z_i.caption, "7");
-    EXPECT_EQ(f.z_i.color, clYellow);
+    f.demo.MarkRead(Var::I);
+    f.demo.ShowValue(Var::I, "?!", false);
+    EXPECT_EQ(f.z_i().caption, "?!");
+    EXPECT_EQ(f.z_i().color, kReadColour);
+    f.demo.ShowValue(Var::I, "7", true);
+    EXPECT_EQ(f.z_i().caption, "7");
+    EXPECT_EQ(f.z_i().color, clYellow);
 }
 
 TEST(Marking, SetIAndSetJStoreShowAndMarkWritten) {
@@ -241,18 +242,18 @@ TEST(Marking, SetIAndSetJStoreShowAndMarkWritten) {
     f.demo.SetJ(-12);
     EXPECT_EQ(f.demo.x_i, 4);
     EXPECT_EQ(f.demo.x_j, -12);
-    EXPECT_EQ(f.z_i.caption, "4");
-    EXPECT_EQ(f.z_j.caption, "-12");
-    EXPECT_EQ(f.z_i.color, clYellow);
-    EXPECT_EQ(f.z_j.color, clYellow);
+    EXPECT_EQ(f.z_i().caption, "4");
+    EXPECT_EQ(f.z_j().caption, "-12");
+    EXPECT_EQ(f.z_i().color, clYellow);
+    EXPECT_EQ(f.z_j().color, clYellow);
 }
 
-TEST(Marking, PaintCellPaintsOnlyTheCellInsideTheGrid) {
+TEST(Marking, MarkCellMarksOnlyTheCellInsideTheGrid) {
     const std::vector<std::pair<int, int>> outside = {{0, 3}, {4, 1}, {1, 0}, {1, 6}, {-1, -1}};
     for (auto [r, c] : outside) {
         FakeForm f;
-        f.demo.PaintCell(r, c, clYellow);
-        for (auto& cell : f.cells) {
+        f.demo.MarkCell(r, c, ValueMark::Written);
+        for (const auto& cell : f.cells()) {
             EXPECT_EQ(cell.color, clInfoBk) << r << "," << c;
         }
     }
@@ -297,7 +298,7 @@ TEST(StartUp, IdleRowEmphasisAndNoHighlight) {
 TEST(StepEngine, FirstFourSteps) {
     FakeForm f(7);
     MersenneRandom same(7);
-    const int first = same.Random(10) + 1;
+    const int first = same.Draw(10) + 1;
 
     f.demo.bbStartClick();
     EXPECT_EQ(HighlightedLine(f), 6);
@@ -311,22 +312,22 @@ TEST(StepEngine, FirstFourSteps) {
     for (int n = 1; n <= 30; ++n) {
         EXPECT_EQ(f.line(n).fontColor, (n >= 7 && n <= 9) ? clBlue : clBlack) << n;
     }
-    EXPECT_EQ(f.z_i.caption, "1");
-    EXPECT_EQ(f.z_i.color, clYellow);
+    EXPECT_EQ(f.z_i().caption, "1");
+    EXPECT_EQ(f.z_i().color, clYellow);
 
     f.demo.bbNextClick();
     EXPECT_EQ(HighlightedLine(f), 8);
     EXPECT_EQ(f.line(7).fontColor, clBlue);
     EXPECT_EQ(f.line(8).fontColor, kInnerBlockColour);
     EXPECT_EQ(f.line(9).fontColor, kInnerBlockColour);
-    EXPECT_EQ(f.z_i.color, clInfoBk);
-    EXPECT_EQ(f.z_j.caption, "1");
-    EXPECT_EQ(f.z_j.color, clYellow);
+    EXPECT_EQ(f.z_i().color, clInfoBk);
+    EXPECT_EQ(f.z_j().caption, "1");
+    EXPECT_EQ(f.z_j().color, clYellow);
 
     f.demo.bbNextClick();
     EXPECT_EQ(HighlightedLine(f), 9);
-    EXPECT_EQ(f.z_i.color, clInfoBk);
-    EXPECT_EQ(f.z_j.color, clInfoBk);
+    EXPECT_EQ(f.z_i().color, clInfoBk);
+    EXPECT_EQ(f.z_j().color, clInfoBk);
     EXPECT_EQ(f.cell(1, 1).caption, std::to_string(first));
     EXPECT_EQ(f.cell(1, 1).color, clYellow);
     EXPECT_EQ(f.demo.A(1, 1), first);
@@ -373,7 +374,7 @@ TEST(StepEngine, CompleteRunWalksTheSampleAndPrintsBothArrays) {
         EXPECT_EQ(f.demo.A(1, c), filled[2][static_cast<std::size_t>(c - 1)]);
         EXPECT_EQ(f.demo.A(3, c), filled[0][static_cast<std::size_t>(c - 1)]);
     }
-    for (auto& cell : f.cells) {
+    for (const auto& cell : f.cells()) {
         EXPECT_EQ(cell.caption, "?!");
     }
     EXPECT_EQ(f.demo.x_i, 4);
@@ -389,7 +390,8 @@ TEST(StepEngine, LoopHeadersShowTheValueThatLeavesTheLoop) {
         const int line = HighlightedLine(f);
         const int next = f.demo.GetNextStep();
         if (line == 7 || line == 8 || line == 17) {
-            exits.emplace_back(line, std::stoi(line == 8 ? f.z_j.caption : f.z_i.caption), next);
+            exits.emplace_back(line, std::stoi(line == 8 ? f.z_j().caption : f.z_i().caption),
+                               next);
         }
         f.demo.bbNextClick();
     }
@@ -413,31 +415,31 @@ TEST(StepEngine, SwapStepsMarkWhatIsReadAndWritten) {
     f.demo.bbNextClick();
     EXPECT_EQ(HighlightedLine(f), 19);
     EXPECT_EQ(f.cell(1, 1).color, kReadColour);
-    EXPECT_EQ(f.z_k.caption, std::to_string(top));
-    EXPECT_EQ(f.z_k.color, clYellow);
-    EXPECT_EQ(f.z_i.color, clInfoBk);
+    EXPECT_EQ(f.z_k().caption, std::to_string(top));
+    EXPECT_EQ(f.z_k().color, clYellow);
+    EXPECT_EQ(f.z_i().color, clInfoBk);
 
     f.demo.bbNextClick(); // line 20: A[1,i] := A[3,i]
     EXPECT_EQ(HighlightedLine(f), 20);
     EXPECT_EQ(f.cell(1, 1).color, clYellow);
     EXPECT_EQ(f.cell(1, 1).caption, std::to_string(bottom));
     EXPECT_EQ(f.cell(3, 1).color, kReadColour);
-    EXPECT_EQ(f.z_k.color, clInfoBk);
+    EXPECT_EQ(f.z_k().color, clInfoBk);
 
     f.demo.bbNextClick(); // line 21: A[3,i] := t
     EXPECT_EQ(HighlightedLine(f), 21);
     EXPECT_EQ(f.cell(3, 1).color, clYellow);
     EXPECT_EQ(f.cell(3, 1).caption, std::to_string(top));
     EXPECT_EQ(f.cell(1, 1).color, clInfoBk);
-    EXPECT_EQ(f.z_k.color, kReadColour);
+    EXPECT_EQ(f.z_k().color, kReadColour);
     EXPECT_EQ(f.demo.A(3, 1), top);
     EXPECT_EQ(f.demo.A(1, 1), bottom);
 
     f.demo.bbNextClick(); // line 17: i := 2
     EXPECT_EQ(HighlightedLine(f), 17);
-    EXPECT_EQ(f.z_k.color, clInfoBk);
-    EXPECT_EQ(f.z_i.caption, "2");
-    for (auto& cell : f.cells) {
+    EXPECT_EQ(f.z_k().color, clInfoBk);
+    EXPECT_EQ(f.z_i().caption, "2");
+    for (const auto& cell : f.cells()) {
         EXPECT_EQ(cell.color, clInfoBk);
     }
 }
@@ -644,11 +646,11 @@ TEST(RunControl, StopHalfWayResetsTheDisplayButKeepsPrintAndValues) {
     for (int n = 1; n <= 30; ++n) {
         EXPECT_EQ(f.line(n).fontColor, clBlack) << n;
     }
-    for (FakePanel* p : {&f.z_i, &f.z_j, &f.z_k}) {
+    for (const FakePanel* p : {&f.z_i(), &f.z_j(), &f.z_k()}) {
         EXPECT_EQ(p->caption, "?!");
         EXPECT_EQ(p->color, clInfoBk);
     }
-    for (auto& cell : f.cells) {
+    for (const auto& cell : f.cells()) {
         EXPECT_EQ(cell.caption, "?!");
         EXPECT_EQ(cell.color, clInfoBk);
     }
@@ -665,7 +667,7 @@ TEST(RunControl, StopDuringFillLeavesTheDrawnNumbersInA) {
     MersenneRandom random(8);
     FakeSampleForm f(random);
     MersenneRandom same(8);
-    const int first = same.Random(10) + 1;
+    const int first = same.Draw(10) + 1;
     f.control.Auto();
     for (int k = 0; k < 4; ++k) {
         f.Tick(); // states 5, 7, 10 (draws A[1,1]), 18

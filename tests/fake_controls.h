@@ -1,34 +1,49 @@
 #pragma once
 
-// In-memory controls for driving the engine without a window: each records what the engine set.
+// In-memory controls for driving the engine and the run control without a window: each records
+// what was set on it.
 
 #include "demonstration.h"
 #include "listing.h"
 #include "random.h"
 #include "run_control.h"
 #include "sample_run.h"
+#include "vocabulary.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace rowswap {
 
-class FakeLabel : public ILabel {
-public:
-    void SetColor(TColor c) override { color = c; }
-    void SetFontColor(TColor c) override { fontColor = c; }
+// A listing line and a value panel as a view paints them: the colours and the caption.
+struct FakeLabel {
     TColor color = clWhite;
     TColor fontColor = clWindowText;
 };
 
-class FakePanel : public IPanel {
-public:
-    void SetColor(TColor c) override { color = c; }
-    void SetCaption(const std::string& text) override { caption = text; }
+struct FakePanel {
     TColor color = clInfoBk;
-    std::string caption = Demonstration::kUndefined;
+    std::string caption = words::kUndefined;
 };
+
+// The sample's look in the colours the window gives it.
+inline void PaintLook(const SampleLook& look, std::span<FakeLabel> code,
+                      std::array<FakePanel*, 3> variables, std::span<FakePanel> cells) {
+    for (std::size_t k = 0; k < code.size(); ++k) {
+        code[k].color = LineBackground(look.current == static_cast<int>(k) + 1);
+        code[k].fontColor = LineText(look.lines[k]);
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+        variables[k]->color = MarkBackground(look.variables[k].mark);
+        variables[k]->caption = look.variables[k].text;
+    }
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        cells[k].color = MarkBackground(look.cells[k].mark);
+        cells[k].caption = look.cells[k].text;
+    }
+}
 
 class FakeSwitch : public ISwitch {
 public:
@@ -88,41 +103,43 @@ public:
     }
 };
 
-// Everything a window would give the engine, started up as the window starts it. The engine
-// draws from a seeded generator of its own, or from the source a test hands in.
+// The engine on its own, started up as the window starts it, with its look read in the colours
+// the window gives it. The engine draws from a seeded generator of its own, or from the source a
+// test hands in.
 struct FakeForm {
     explicit FakeForm(std::uint64_t seed = 1) : FakeForm(nullptr, seed) {}
-    explicit FakeForm(IRandom& source) : FakeForm(&source, 0) {}
+    explicit FakeForm(pascal::RandomSource& source) : FakeForm(&source, 0) {}
 
-    FakePanel& cell(int row, int col) { return cells[Grid<int>::Index(row, col)]; }
-    FakeLabel& line(int n) { return *code[static_cast<std::size_t>(n - 1)]; }
+    // What the look shows now.
+    const FakePanel& z_i() { return Painted().variables[0]; }
+    const FakePanel& z_j() { return Painted().variables[1]; }
+    const FakePanel& z_k() { return Painted().variables[2]; }
+    const std::array<FakePanel, Grid<int>::kCells>& cells() { return Painted().cells; }
+    const FakePanel& cell(int row, int col) { return cells()[Grid<int>::Index(row, col)]; }
+    const FakeLabel& line(int n) { return Painted().code[static_cast<std::size_t>(n - 1)]; }
 
 private:
-    FakeForm(IRandom* given, std::uint64_t seed) : random(seed), source(given ? *given : random) {
-        for (auto& label : code) {
-            label = std::make_unique<FakeLabel>();
-        }
-        std::vector<ILabel*> labels;
-        for (auto& label : code) {
-            labels.push_back(label.get());
-        }
-        demo.BindListing(std::move(labels));
-        for (int r = 1; r <= Grid<int>::kRows; ++r) {
-            for (int c = 1; c <= Grid<int>::kCols; ++c) {
-                demo.ZA(r, c) = &cell(r, c);
-            }
-        }
+    FakeForm(pascal::RandomSource* given, std::uint64_t seed)
+        : random(seed), source(given ? *given : random) {
         demo.StartUp();
     }
+    struct Paint {
+        std::array<FakePanel, 3> variables;
+        std::array<FakePanel, Grid<int>::kCells> cells;
+        std::array<FakeLabel, kListing.size()> code;
+    };
+    const Paint& Painted() {
+        PaintLook(demo.Look(), paint_.code,
+                  {&paint_.variables[0], &paint_.variables[1], &paint_.variables[2]}, paint_.cells);
+        return paint_;
+    }
+    Paint paint_;
 
 public:
     MersenneRandom random;
-    IRandom& source; // what the engine draws from: `random`, or the test's own
-    FakePanel z_i, z_j, z_k;
+    pascal::RandomSource& source; // what the engine draws from: `random`, or the test's own
     FakeLines mOut;
-    std::array<FakePanel, Grid<int>::kCells> cells;
-    std::array<std::unique_ptr<FakeLabel>, kListing.size()> code;
-    Demonstration demo{Controls{z_i, z_j, z_k, mOut}, source};
+    Demonstration demo{Controls{mOut}, source};
 };
 
 class FakeProgress : public IProgress {
@@ -168,19 +185,7 @@ public:
 
 private:
     void Show(const SampleFrame& frame) {
-        const SampleLook& look = frame.look();
-        for (std::size_t k = 0; k < code_.size(); ++k) {
-            code_[k].color = LineBackground(look.current == static_cast<int>(k) + 1);
-            code_[k].fontColor = LineText(look.lines[k]);
-        }
-        for (std::size_t k = 0; k < 3; ++k) {
-            variables_[k]->color = MarkBackground(look.variables[k].mark);
-            variables_[k]->caption = look.variables[k].text;
-        }
-        for (std::size_t k = 0; k < cells_.size(); ++k) {
-            cells_[k].color = MarkBackground(look.cells[k].mark);
-            cells_[k].caption = look.cells[k].text;
-        }
+        PaintLook(frame.look(), code_, variables_, cells_);
         screen_.lines = frame.screen;
     }
 
@@ -193,7 +198,7 @@ private:
 
 // The window's controls with the sample's run on them, as the window starts it.
 struct FakeSampleForm {
-    explicit FakeSampleForm(IRandom& source)
+    explicit FakeSampleForm(pascal::RandomSource& source)
         : run(source), view(run, code, {&z_i, &z_j, &z_k}, cells, mOut),
           control(RunControls{FiveButtons{bbStart, bbNext, bbStop, bbAuto, bbPauseAuto}, Timer1,
                               bbBack, timeline, progress, interval},

@@ -36,10 +36,10 @@ int DrawNumber(std::uint64_t seed, std::uint64_t n) {
     return static_cast<int>(x % 10);
 }
 
-class IndexedRandom : public IRandom {
+class IndexedRandom : public pascal::RandomSource {
 public:
     explicit IndexedRandom(std::uint64_t seed) : seed_(seed) {}
-    int Random(int) override { return DrawNumber(seed_, next_++); }
+    int Draw(int) override { return DrawNumber(seed_, next_++); }
 
 private:
     std::uint64_t seed_;

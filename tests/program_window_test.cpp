@@ -64,7 +64,7 @@ using Mark = MemoryView::Mark;
 namespace {
 
 const QString kSampleTitle = QStringLiteral("Обработка двумерных массивов. Обмен строк массива.");
-const QString kEndMessage = QStringLiteral("Программа закончена...");
+const QString kEndMessage = QString::fromUtf8(rowswap::words::kEndMessage);
 
 // Windows-1251 bytes of ASCII and Russian letters (А..я lie in order from 0xC0).
 QByteArray Cp1251(const QString& text) {
@@ -462,7 +462,7 @@ private slots:
 
     void sampleRunsAsBeforeAfterAProgram() {
         rowswap::MersenneRandom same(4242);
-        const int first = same.Random(10) + 1;
+        const int first = same.Draw(10) + 1;
         const QString copy = get<QPlainTextEdit>("Memo1")->toPlainText();
         const QString task = get<TextLabel>("Label4")->text();
         const auto phases = [this] {
@@ -1523,7 +1523,7 @@ private slots:
         }
         timeline()->setValue(player()->Steps());
         click("bbNext"); // past the last step: the run ends, with the end message on the screen
-        const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);
+        const QString end = QString::fromUtf8(rowswap::words::kEndMessage);
         QCOMPARE(page()->screen()->toPlainText(), expected(player()->Steps()) + '\n' + end);
         click("bbBack");
         QCOMPARE(page()->screen()->toPlainText(), expected(player()->Step()));
@@ -1561,7 +1561,7 @@ private slots:
         }
         timeline()->setValue(player()->Steps());
         click("bbNext");
-        const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);
+        const QString end = QString::fromUtf8(rowswap::words::kEndMessage);
         QCOMPARE(page()->screen()->toPlainText(), screenAt(player()->Steps()) + '\n' + end);
         QVERIFY(screenAt(player()->Steps()).startsWith(QStringLiteral("1 - квадрат числа")));
     }
@@ -2202,3 +2202,4 @@ private slots:
 
 QTEST_MAIN(ProgramWindowTest)
 #include "program_window_test.moc"
+#include "vocabulary.h"

@@ -4,6 +4,7 @@
 #include "fake_controls.h"
 #include "program.h"
 #include "trace.h"
+#include "vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,14 @@ using namespace rowswap;
 namespace {
 
 // Hands out the same fixed numbers to whichever engine asks.
-class Replay : public IRandom, public pascal::RandomSource {
+class Replay : public pascal::RandomSource {
 public:
     explicit Replay(std::uint64_t seed) {
         MersenneRandom source(seed);
         for (int k = 0; k < 15; ++k) {
-            numbers_.push_back(source.Random(10));
+            numbers_.push_back(source.Draw(10));
         }
     }
-    int Random(int range) override { return Next(range); }
     int Draw(int n) override { return Next(n); }
 
 private:
@@ -86,7 +86,7 @@ std::vector<TColor> LoopColours(const pascal::Program& p, const pascal::StepSite
 
 std::string Caption(const pascal::Memory& m, std::uint32_t cell) {
     if (m.states[cell] == pascal::CellState::Unset) {
-        return Demonstration::kUndefined;
+        return rowswap::words::kUndefined;
     }
     return std::to_string(m.values[cell].AsInteger());
 }
@@ -151,12 +151,12 @@ TEST_P(SampleOracle, InterpreterShowsEveryStepAsTheStepEngine) {
             EXPECT_EQ(f.line(n).fontColor, colours[n - 1]) << "line " << n;
         }
         trace.MemoryAfter(k, memory);
-        EXPECT_EQ(f.z_i.caption, Caption(memory, i));
-        EXPECT_EQ(f.z_j.caption, Caption(memory, j));
-        EXPECT_EQ(f.z_k.caption, Caption(memory, t));
-        EXPECT_EQ(f.z_i.color, Mark(trace, k, i));
-        EXPECT_EQ(f.z_k.color, Mark(trace, k, t));
-        if (f.z_j.color != Mark(trace, k, j)) {
+        EXPECT_EQ(f.z_i().caption, Caption(memory, i));
+        EXPECT_EQ(f.z_j().caption, Caption(memory, j));
+        EXPECT_EQ(f.z_k().caption, Caption(memory, t));
+        EXPECT_EQ(f.z_i().color, Mark(trace, k, i));
+        EXPECT_EQ(f.z_k().color, Mark(trace, k, t));
+        if (f.z_j().color != Mark(trace, k, j)) {
             staleJ.push_back(k);
         }
         for (int r = 1; r <= 3; ++r) {

@@ -1,5 +1,6 @@
 // Going back and jumping through a run, on in-memory controls.
 #include "fake_controls.h"
+#include "vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,12 @@ using namespace rowswap;
 namespace {
 
 // Counts the numbers it hands out, so that a test sees when a step draws afresh.
-class CountingRandom : public IRandom {
+class CountingRandom : public pascal::RandomSource {
 public:
     explicit CountingRandom(std::uint64_t seed) : inner_(seed) {}
-    int Random(int range) override {
+    int Draw(int range) override {
         ++drawn;
-        return inner_.Random(range);
+        return inner_.Draw(range);
     }
     int drawn = 0;
 
@@ -42,27 +43,27 @@ TEST(SampleRun, RunHas141StepsAndFourPhases) {
     EXPECT_EQ(SampleRun::PhaseStarts(), (std::array<int, 4>{2, 39, 80, 101}));
 }
 
-// What the step table paints on its own controls: each line's background and text colour, each
-// panel's colour and caption (i, j, t, then the cells) and the screen.
-Snapshot Painted(const FakeForm& f) {
+// What the step table run directly comes to, in the window's colours: each line's background
+// and text colour, each panel's colour and caption (i, j, t, then the cells) and the screen.
+Snapshot Painted(FakeForm& f) {
     Snapshot s;
-    for (const auto& l : f.code) {
-        s.lines.emplace_back(l->color, l->fontColor);
+    for (int n = 1; n <= static_cast<int>(kListing.size()); ++n) {
+        s.lines.emplace_back(f.line(n).color, f.line(n).fontColor);
     }
-    for (const FakePanel* p : {&f.z_i, &f.z_j, &f.z_k}) {
+    for (const FakePanel* p : {&f.z_i(), &f.z_j(), &f.z_k()}) {
         s.panels.emplace_back(p->color, p->caption);
     }
-    for (const FakePanel& p : f.cells) {
+    for (const FakePanel& p : f.cells()) {
         s.panels.emplace_back(p.color, p.caption);
     }
     s.screen = f.mOut.lines;
     return s;
 }
 
-// The run keeps each step's look as meaning, which the window turns into colours; those must be
-// the colours the step table itself paints, at every step, after Stop anywhere and after the
-// run's own end, and again when a step is shown once more.
-TEST(SampleRun, LooksKeptAsMeaningAreWhatTheStepTablePaints) {
+// The run records each step as the step table comes to it; shown from the recording, every step
+// looks as the step table run directly looks there, after Stop anywhere and after the run's own
+// end, and again when a step is shown once more.
+TEST(SampleRun, RecordedStepsLookAsTheStepTableRunDirectly) {
     for (int stopAt : {1, 9, 38, 80, 141, 0}) { // 0: the run ends by itself
         MersenneRandom numbers(stopAt + 3);
         FakeForm table(static_cast<std::uint64_t>(stopAt + 3));
@@ -121,7 +122,7 @@ TEST(SampleRun, BackFromEveryStepShowsWhatTheStepBeforeShowed) {
     // The step after the last one still ends the run, with the end message.
     f.control.Next();
     EXPECT_EQ(f.control.Step(), 0);
-    EXPECT_EQ(f.mOut.lines.back(), Demonstration::kEndMessage);
+    EXPECT_EQ(f.mOut.lines.back(), rowswap::words::kEndMessage);
     EXPECT_TRUE(f.bbStart.Enabled());
     EXPECT_EQ(f.progress.step, 0);
     EXPECT_EQ(f.progress.endedAt, 141);
@@ -264,7 +265,7 @@ TEST(SampleRun, BackAndJumpsOnlyWhileSteppingByHand) {
 TEST(SampleRun, PaceMovesOneNotchAtATimeBetweenATenthOfASecondAndFourSeconds) {
     MersenneRandom random(1);
     FakeSampleForm f(random);
-    EXPECT_EQ(f.interval.intervalMs, Demonstration::kTimerIntervalMs); // as the form makes it
+    EXPECT_EQ(f.interval.intervalMs, rowswap::words::kFirstPaceMs); // as the form makes it
     f.control.SetPace(f.control.Pace() - 1);
     EXPECT_EQ(f.interval.intervalMs, 500);
     f.control.SetPace(f.control.Pace() - 1);

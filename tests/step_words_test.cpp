@@ -1,6 +1,7 @@
 // What a screen reader hears for the steps of a teacher's program: the line and the statement,
 // loops and conditions, reads, writes, what was printed or typed, and the error.
 #include "player.h"
+#include "step_text.h"
 #include "step_words.h"
 #include "text_files.h"
 
@@ -229,6 +230,33 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, shown);
         QCOMPARE(ShortReal(value), shown);
+    }
+
+    // The words of a step are made without Qt; what they do to spaces is what QString's
+    // simplified() and trimmed() do, Unicode's spaces among them.
+    void spacesAsQtTakesThem_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << "";
+        QTest::newRow("only spaces") << " \t \n ";
+        QTest::newRow("inside") << "  a :=\t\t b ;  ";
+        QTest::newRow("line ends") << "x\r\ny\n\vz\f";
+        QTest::newRow("no-break space") << QStringLiteral("a\u00A0\u00A0b\u00A0");
+        QTest::newRow("wide spaces") << QStringLiteral("\u3000a\u2003b\u202F\u205Fc\u2028");
+        QTest::newRow("next line") << QStringLiteral("a\u0085b");
+        QTest::newRow("letters") << QStringLiteral("  Исходный   массив:  ");
+        QTest::newRow("not spaces") << QStringLiteral("a\u200Bb\u00ADc");
+    }
+    void spacesAsQtTakesThem() {
+        QFETCH(QString, text);
+        const std::string bytes = text.toStdString();
+        QCOMPARE(QString::fromStdString(rowswap::Simplified(bytes)), text.simplified());
+        // The sample's line says its statement trimmed, as the listing shows it.
+        const std::string said =
+            rowswap::SampleSentence(3, bytes + "x", rowswap::LoopTurn::None, 0, {}, {}, bytes);
+        const QString printed = text.trimmed();
+        QCOMPARE(QString::fromStdString(said),
+                 QStringLiteral("Строка 3: ") + (text + u'x').trimmed() +
+                     (printed.isEmpty() ? QString() : QStringLiteral(". Экран: ") + printed));
     }
 
     void statementsSpreadOverLines() {

@@ -309,7 +309,7 @@ private slots:
         int drawn[3][5];
         for (auto& row : drawn) {
             for (int& v : row) {
-                v = same.Random(10) + 1;
+                v = same.Draw(10) + 1;
             }
         }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "demonstration.h"
-
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -15,19 +13,16 @@ public:
     explicit AnnouncementBox(QWidget* parent);
 };
 
-// Sentences joined into one announcement.
-QString JoinSentences(const QStringList& parts);
-
-// Tells assistive technology, after each step of the sample, which line is now current, which
-// values it wrote and read, what it printed, and when a loop begins or ends, all from the step's
-// meaning. The text becomes the name of the announcement box, which is then shown anew, so that a
-// screen reader speaks it once, in place of whatever it was still saying about the step before.
+// Tells assistive technology, after each step, the step's sentence (made with the step's
+// picture, below the window). The text becomes the name of the announcement box, which is then
+// shown anew, so that a screen reader speaks it once, in place of whatever it was still saying
+// about the step before.
 class Announcer {
 public:
     explicit Announcer(AnnouncementBox* box) : box_(box) {}
 
-    // The step just performed; `lineText` is its listing line as the window shows it.
-    void Step(const rowswap::StepMeaning& step, const QString& lineText);
+    // The sentence of the sample's step just shown, said at the next flush.
+    void Collect(const QString& sentence);
 
     // The announcement for the step given since the last flush, if any: sent to assistive
     // technology and returned.

@@ -1,6 +1,7 @@
 #include "mark_words.h"
 
 #include "palette.h"
+#include "vocabulary.h"
 
 QColor MarkColour(ValueMark mark) {
     return ToQColor(rowswap::MarkBackground(mark));
@@ -9,9 +10,9 @@ QColor MarkColour(ValueMark mark) {
 QString MarkWords(ValueMark mark) {
     switch (mark) {
     case ValueMark::Written:
-        return QStringLiteral("записано на этом шаге");
+        return QString::fromUtf8(rowswap::words::kWrittenWords);
     case ValueMark::Read:
-        return QStringLiteral("прочитано на этом шаге");
+        return QString::fromUtf8(rowswap::words::kReadWords);
     case ValueMark::Idle:
         break;
     }
@@ -20,8 +21,8 @@ QString MarkWords(ValueMark mark) {
 
 QString ValueDescription(const QString& who, const QString& value, ValueMark mark) {
     QString s = QStringLiteral("%1 = %2").arg(who, value);
-    if (value == QLatin1String("?!")) {
-        s += QStringLiteral(": значения ещё нет");
+    if (value == QLatin1String(rowswap::words::kUndefined)) {
+        s += QStringLiteral(": ") + QString::fromUtf8(rowswap::words::kNoValueYet);
     }
     const QString words = MarkWords(mark);
     if (!words.isEmpty()) {
@@ -32,5 +33,7 @@ QString ValueDescription(const QString& who, const QString& value, ValueMark mar
 
 QString LegendDescription() {
     return QStringLiteral("Жёлтым отмечено значение, записанное на этом шаге, оранжевым — "
-                          "прочитанное на этом шаге; ?! — значения ещё нет");
+                          "прочитанное на этом шаге; ") +
+           QString::fromLatin1(rowswap::words::kUndefined) + QStringLiteral(" — ") +
+           QString::fromUtf8(rowswap::words::kNoValueYet);
 }

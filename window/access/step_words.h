@@ -32,10 +32,6 @@ QString CellText(const rowswap::pascal::Program& program, std::uint32_t cell,
 // magnitude: 0.1667, 3.25, 123456.8, -2.5E-05, 1.235E+12.
 QString CellShortText(const rowswap::pascal::Program& program, std::uint32_t cell,
                       rowswap::pascal::CellState state, rowswap::pascal::Value value);
-// Where the character `number` (from 1) of a string stands in the string's text as a cell
-// shows it ('abc'): from (in UTF-16 units) and length (a letter is one byte of the string,
-// Windows-1251). False for a text with control codes (#13), where the whole cell is marked.
-bool CharPlaceInText(std::string_view bytes, int number, int& from, int& length);
 QString ShortReal(double x);
 
 // For each variable, the widest short texts its cells will show in the whole run: the longest

@@ -15,6 +15,7 @@
 #include "screen_text.h"
 #include "split_handle.h"
 #include "step_words.h"
+#include "vocabulary.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -49,28 +50,6 @@ void RecordLayout(const Program& program, const Variable& v, MemoryView::Variabl
     m.high[0] =
         v.dimensions == 0 ? static_cast<int>(size) - 1 : static_cast<int>(v.cellCount / size) - 1;
     m.high[1] = static_cast<int>(size) - 1;
-}
-
-// An array's values as a call's frame shows them: [3, 1, 4, …], the first twelve.
-template <typename F> QString ListText(std::uint32_t first, std::uint32_t count, F&& valueOf) {
-    QStringList items;
-    for (std::uint32_t c = 0; c < count && c < 12; ++c) {
-        items << valueOf(first + c);
-    }
-    return QLatin1Char('[') + items.join(QStringLiteral(", ")) +
-           (count > 12 ? QStringLiteral(", …]") : QStringLiteral("]"));
-}
-
-// A record's values by field, as a call's frame shows a record parameter: (mark = 5, avg = 4.5).
-template <typename F> QString RecordText(const Program& program, const Variable& v, F&& valueOf) {
-    const RecordType& r = program.records[static_cast<std::size_t>(v.record)];
-    QStringList items;
-    for (const Field& f : r.fields) {
-        const QString shown =
-            f.dimensions > 0 ? ListText(f.offset, f.cellCount, valueOf) : valueOf(f.offset);
-        items << QString::fromStdString(f.name) + QStringLiteral(" = ") + shown;
-    }
-    return QLatin1Char('(') + items.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 // The message line: red for what is wrong, quiet for a word about the file.
@@ -115,70 +94,6 @@ QString Where(int line, int column) {
 
 } // namespace
 
-int NextStepOnLine(const Program& program, const Trace& trace, int from, int line) {
-    for (std::size_t k = static_cast<std::size_t>(std::max(0, from)); k < trace.StepCount(); ++k) {
-        if (program.sites[trace.StepAt(k).site].range.line == line) {
-            return static_cast<int>(k) + 1;
-        }
-    }
-    return 0;
-}
-
-int FirstStepAfterLoop(const Program& program, const Trace& trace, int from) {
-    if (from < 1 || static_cast<std::size_t>(from) > trace.StepCount()) {
-        return 0;
-    }
-    // The level of the code a step stands in: the calls active while it runs. A call stands in
-    // its caller's code, a return in the routine's own.
-    const auto level = [&](std::size_t k) {
-        const Step& step = trace.StepAt(k);
-        return int(step.depth) + (step.frame == FrameEvent::Call     ? -1
-                                  : step.frame == FrameEvent::Return ? 1
-                                                                     : 0);
-    };
-    std::size_t at = static_cast<std::size_t>(from - 1);
-    int loop = program.sites[trace.StepAt(at).site].loop;
-    int depth = level(at);
-    // Inside a routine but in no loop of its own: the loop that the call was made from, going
-    // out call by call.
-    while (loop < 0 && depth > 0) {
-        std::size_t k = at;
-        while (k > 0 &&
-               !(trace.StepAt(k - 1).frame == FrameEvent::Call && level(k - 1) == depth - 1)) {
-            --k;
-        }
-        if (k == 0) {
-            return 0;
-        }
-        at = k - 1;
-        --depth;
-        loop = program.sites[trace.StepAt(at).site].loop;
-    }
-    if (loop < 0) {
-        return 0;
-    }
-    const auto inside = [&](int l) {
-        for (; l >= 0; l = program.loops[static_cast<std::size_t>(l)].parent) {
-            if (l == loop) {
-                return true;
-            }
-        }
-        return false;
-    };
-    // The first later step at the loop's level outside it; the steps of calls made from the
-    // loop are inside it.
-    for (std::size_t k = static_cast<std::size_t>(from); k < trace.StepCount(); ++k) {
-        const int l = level(k);
-        if (l > depth) {
-            continue;
-        }
-        if (l < depth || !inside(program.sites[trace.StepAt(k).site].loop)) {
-            return static_cast<int>(k) + 1;
-        }
-    }
-    return 0;
-}
-
 ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget* memoryCaption,
                          QPlainTextEdit* screenArea, Announcer* announcer, QSize sampleSize)
     : listingArea_(listingArea), memoryArea_(memoryArea), memoryCaption_(memoryCaption),
@@ -218,6 +133,7 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     screen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     screen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     screenText_ = std::make_unique<ScreenText>(screen_);
+    pictures_ = std::make_unique<rowswap::ProgramPictures>(program_);
     prompt_ = new InputPrompt(screen_);
     prompt_->onLine = [this](const QString& line) {
         if (onTyped) {
@@ -475,7 +391,7 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
         input_->setPlainText(keptInput);
     }
     screenText_->Clear();
-    shown_.reset();
+    pictures_->Forget();
     ShowIdle();
     Place();
 }
@@ -550,31 +466,12 @@ void ProgramPage::ShowRun(const Trace& trace) {
     phaseStarts.clear();
     phaseNames.clear();
     passStarts.clear();
-    int previous = -1;
-    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
-        const Step& step = trace.StepAt(k);
-        const StepSite& site = program_.sites[step.site];
-        if (site.routine >= 0) {
-            continue; // inside a call: still in the main program's loop that called
-        }
-        // Where a pass of a loop of the main program begins: its header going in, or the step
-        // after until sends it round again.
-        if (site.loop >= 0 && program_.loops[static_cast<std::size_t>(site.loop)].parent < 0) {
-            if (site.kind != StepKind::Until &&
-                (step.loop == LoopEvent::Enter || step.loop == LoopEvent::Again)) {
-                passStarts.push_back(static_cast<int>(k) + 1);
-            } else if (site.kind == StepKind::Until && step.loop == LoopEvent::Again) {
-                passStarts.push_back(static_cast<int>(k) + 2);
-            }
-        }
-        const int outer = program_.OutermostLoop(site.loop);
-        if (outer >= 0 && outer != previous) {
-            phaseStarts.push_back(static_cast<int>(k) + 1);
-            phaseNames << QStringLiteral("цикл на строке %1")
-                              .arg(program_.loops[static_cast<std::size_t>(outer)].firstLine);
-        }
-        previous = outer;
+    const rowswap::RunPhases phases = rowswap::PhasesOf(program_, trace);
+    phaseStarts = phases.starts;
+    for (const std::string& name : phases.names) {
+        phaseNames << QString::fromStdString(name);
     }
+    passStarts = phases.passStarts;
     input_->setReadOnly(true);
     SetMessage(QString());
     listing_->setError(0, 0);
@@ -584,89 +481,45 @@ void ProgramPage::ShowRun(const Trace& trace) {
     files_->ShowRun(trace);
     Place();
     prompt_->Hide();
-    shown_.reset();
+    pictures_->Forget();
     if (onRun) {
         onRun();
     }
 }
 
+namespace {
+
+QString Text(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+MemoryView::Mark MarkOf(ValueMark mark) {
+    return mark == ValueMark::Written ? MemoryView::Mark::Written
+           : mark == ValueMark::Read  ? MemoryView::Mark::Read
+                                      : MemoryView::Mark::Idle;
+}
+
+} // namespace
+
 void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
-    const Step& step = trace.StepAt(k);
-    const StepSite& site = program_.sites[step.site];
-    const SourceRange& r = site.range;
-    currentLine_ = r.line;
-    listing_->setCurrent(r.line, r.column, r.endLine, r.endColumn);
-    // The outermost loop in the block colour; the innermost too when it lies inside another.
-    const int outer = program_.OutermostLoop(site.loop);
-    const int inner = outer != site.loop ? site.loop : -1;
-    const auto first = [&](int l) {
-        return l >= 0 ? program_.loops[static_cast<std::size_t>(l)].firstLine : 0;
-    };
-    const auto last = [&](int l) {
-        return l >= 0 ? program_.loops[static_cast<std::size_t>(l)].lastLine : 0;
-    };
-    if (site.routine >= 0) {
-        // Inside a call: the routine being run in the block colour, its innermost loop inside.
-        const Routine& routine = program_.routines[static_cast<std::size_t>(site.routine)];
-        const int end = program_.sites[static_cast<std::size_t>(routine.endSite)].range.line;
-        listing_->setBlocks(routine.line, end, first(site.loop), last(site.loop));
-    } else {
-        listing_->setBlocks(first(outer), last(outer), first(inner), last(inner));
-    }
+    Paint(pictures_->Picture(trace, k), trace, k);
+}
+
+// The picture of step k, on the listing, the memory, the calls, the screen and the files.
+void ProgramPage::Paint(const rowswap::StepPicture& p, const Trace& trace, std::size_t k) {
+    currentLine_ = p.line;
+    listing_->setCurrent(p.line, p.column, p.endLine, p.endColumn);
+    listing_->setBlocks(p.blockFirst, p.blockLast, p.innerFirst, p.innerLast);
     // How the step's condition came out, beside its line.
-    const std::optional<bool> answer = ConditionAnswer(program_, trace, k);
-    listing_->setAnswer(answer ? r.line : 0,
-                        answer ? (*answer ? QStringLiteral("→ true") : QStringLiteral("→ false"))
-                               : QString());
+    listing_->setAnswer(p.answer.empty() ? 0 : p.line, Text(p.answer));
+    listing_->setError(p.errorLine, p.errorColumn, p.errorEndColumn);
+    SetMessage(Text(p.message), p.note);
 
-    const bool lastStep = k + 1 == trace.StepCount();
-    const bool stopped = lastStep && trace.outcome != Outcome::Finished;
-    const bool waiting = stopped && trace.outcome == Outcome::WaitingInput;
-    // Past the last recorded step the run went on unrecorded: said there, with the error it
-    // met or the input it waits for.
-    const QString unrecorded = lastStep && trace.Unrecorded() && trace.outcome != Outcome::StepLimit
-                                   ? QString::fromStdString(UnrecordedNote(trace))
-                                   : QString();
-    const auto withNote = [&](const QString& text) {
-        return unrecorded.isEmpty() ? text : unrecorded + QLatin1Char(' ') + text;
-    };
-    if (waiting) {
-        listing_->setError(0, 0);
-        SetMessage(withNote(QString::fromStdString(trace.error.message)), true);
-    } else if (stopped && trace.Unrecorded() && trace.outcome == Outcome::RuntimeError) {
-        // The failing step was not recorded: no part of the listing is marked as failed.
-        listing_->setError(0, 0);
-        SetMessage(withNote(Where(trace.error.line, trace.error.column) +
-                            QStringLiteral("ошибка выполнения: ") +
-                            QString::fromStdString(trace.error.message)));
-    } else if (stopped) {
-        // A run-time error: the part of the statement that failed, when it lies on one line.
-        const SourceRange& part = trace.errorRange;
-        const bool onePart =
-            trace.outcome == Outcome::RuntimeError && part.line > 0 && part.endLine == part.line;
-        const int line = onePart ? part.line : trace.error.line;
-        const int column = onePart ? part.column : trace.error.column;
-        listing_->setError(line, column, onePart ? part.endColumn : 0);
-        SetMessage(Where(line, column) +
-                   (trace.outcome == Outcome::RuntimeError ? QStringLiteral("ошибка выполнения: ")
-                                                           : QString()) +
-                   QString::fromStdString(trace.error.message));
-    } else {
-        listing_->setError(0, 0);
-        SetMessage(unrecorded, true);
-    }
-
-    ShowMemory(trace, k);
-    ShowCalls(trace, k);
-    // The memory follows the step whatever the listing does: what it wrote first, then what it
-    // read, so that a class sees them without anyone scrolling.
+    ShowMemory(p);
+    ShowCalls(p.calls, Text(p.callsNote));
     QList<int> touched;
-    for (const auto& list : {trace.Writes(k), trace.Reads(k)}) {
-        for (const Access& a : list) {
-            if (a.cell < program_.cellCount) {
-                touched << static_cast<int>(a.cell);
-            }
-        }
+    for (const std::size_t c : p.touched) {
+        touched << static_cast<int>(c);
     }
     memory_->ensureCellsVisible(touched);
     screenText_->ShowStep(trace, k);
@@ -674,14 +527,13 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
     if (input_->isVisible()) {
         MarkInputPlace(*input_, trace.files ? trace.files->InputAfter(k) : 0);
     }
-    if (waiting) {
+    if (p.waiting) {
         prompt_->Show();
     } else {
         prompt_->Hide();
     }
     FollowCurrentLine();
-    announcer_->Say(StepAnnouncement(program_, trace, k) +
-                    (waiting ? QStringLiteral(" Программа ждёт ввода.") : QString()));
+    announcer_->Say(Text(p.sentence));
 }
 
 bool ProgramPage::Prompting() const {
@@ -703,253 +555,64 @@ void ProgramPage::AskGuess(const Trace& trace, std::size_t next) {
         }
     }
     // And in the calls' frames, the cells of their variables it writes.
-    if (next > 0) {
-        ShowCalls(trace, next - 1, trace.Writes(next));
+    if (next > 0 && HasCalls()) {
+        ShowCalls(pictures_->Calls(trace, next - 1, trace.Writes(next)),
+                  Text(pictures_->CallsNote(trace, next - 1)));
     }
 }
 
-// The memory after step k with its marks. One step on from the step shown, only the cells the
-// two steps touched change; otherwise the memory is restored from the recording.
-void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
-    // The globals: the calls' frames lie above them.
-    const std::uint32_t globals = program_.cellCount;
-    const auto text = [&](std::uint32_t c) {
-        return CellShortText(program_, c, memory_scratch_.states[c], memory_scratch_.values[c]);
-    };
-    // The whole value where the cell shows it shorter.
-    const auto full = [&](std::uint32_t c) {
-        if (memory_scratch_.states[c] == CellState::Unset ||
-            program_.CellType(c) != ValueType::Real) {
-            return QString();
-        }
-        return CellText(program_, c, memory_scratch_.states[c], memory_scratch_.values[c]);
-    };
-    if (shown_ && *shown_ + 1 == k) {
-        for (const Access& w : trace.Writes(k)) {
-            if (w.cell < globals) {
-                memory_scratch_.values[w.cell] = w.value;
-                memory_scratch_.states[w.cell] = w.state;
-            }
-        }
-        for (std::size_t step : {k - 1, k}) {
-            for (const Access& a : trace.Reads(step)) {
-                if (a.cell >= globals) {
-                    continue;
-                }
-                memory_->setCell(static_cast<int>(a.cell), text(a.cell),
-                                 step == k ? MemoryView::Mark::Read : MemoryView::Mark::Idle,
-                                 full(a.cell));
-            }
-            for (const Access& a : trace.Writes(step)) {
-                if (a.cell >= globals) {
-                    continue;
-                }
-                memory_->setCell(static_cast<int>(a.cell), text(a.cell),
-                                 step == k ? MemoryView::Mark::Written : MemoryView::Mark::Idle,
-                                 full(a.cell));
-            }
-        }
-    } else if (shown_ && memory_scratch_.values.size() >= globals &&
-               memory_->cellCount() == static_cast<int>(globals)) {
-        // A jump: the memory restored, and only the cells that differ from the step shown (in
-        // value, or marked there or here) given to the view, so that a memory of a million
-        // cells changes as fast as the few that change.
-        const std::size_t before = *shown_;
-        std::swap(memory_scratch_, memory_before_);
-        trace.MemoryAfter(k, memory_scratch_);
-        QList<int> cells;
-        for (std::uint32_t c = 0; c < globals; ++c) {
-            if (memory_scratch_.values[c] != memory_before_.values[c] ||
-                memory_scratch_.states[c] != memory_before_.states[c]) {
-                cells << static_cast<int>(c);
-            }
-        }
-        // Marked at the step shown, and the guesses asked for its next step.
-        for (const std::size_t step : {before, before + 1, k}) {
-            if (step >= trace.StepCount()) {
-                continue;
-            }
-            for (const auto& list : {trace.Reads(step), trace.Writes(step)}) {
-                for (const Access& a : list) {
-                    if (a.cell < globals) {
-                        cells << static_cast<int>(a.cell);
-                    }
-                }
-            }
-        }
-        std::sort(cells.begin(), cells.end());
-        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+// The memory's values with their marks: all of them, or those that changed since the step
+// shown before.
+void ProgramPage::ShowMemory(const rowswap::StepPicture& p) {
+    if (p.wholeMemory) {
         QStringList texts, fulls;
-        QList<MemoryView::Mark> marks(cells.size(), MemoryView::Mark::Idle);
-        texts.reserve(cells.size());
-        fulls.reserve(cells.size());
-        for (const int c : cells) {
-            texts << text(static_cast<std::uint32_t>(c));
-            fulls << full(static_cast<std::uint32_t>(c));
-        }
-        const auto mark = [&](std::span<const Access> list, MemoryView::Mark m) {
-            for (const Access& a : list) {
-                const auto at = std::lower_bound(cells.begin(), cells.end(), int(a.cell));
-                if (a.cell < globals && at != cells.end() && *at == int(a.cell)) {
-                    marks[at - cells.begin()] = m;
-                }
-            }
-        };
-        mark(trace.Reads(k), MemoryView::Mark::Read);
-        mark(trace.Writes(k), MemoryView::Mark::Written);
-        memory_->setSomeCells(cells, texts, marks, fulls);
-    } else {
-        trace.MemoryAfter(k, memory_scratch_);
-        const std::size_t cells = globals;
-        QStringList texts, fulls;
-        texts.reserve(static_cast<qsizetype>(cells));
-        fulls.reserve(static_cast<qsizetype>(cells));
-        QList<MemoryView::Mark> marks(static_cast<qsizetype>(cells), MemoryView::Mark::Idle);
-        for (std::size_t c = 0; c < cells; ++c) {
-            texts << text(static_cast<std::uint32_t>(c));
-            fulls << full(static_cast<std::uint32_t>(c));
-        }
-        for (const Access& a : trace.Reads(k)) {
-            if (a.cell < globals) {
-                marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Read;
-            }
-        }
-        for (const Access& a : trace.Writes(k)) {
-            if (a.cell < globals) {
-                marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Written;
-            }
+        texts.reserve(static_cast<qsizetype>(p.values.size()));
+        fulls.reserve(static_cast<qsizetype>(p.values.size()));
+        QList<MemoryView::Mark> marks;
+        marks.reserve(static_cast<qsizetype>(p.values.size()));
+        for (const rowswap::StepPicture::Value& v : p.values) {
+            texts << Text(v.text);
+            fulls << Text(v.full);
+            marks << MarkOf(v.mark);
         }
         memory_->setCells(texts, marks, fulls);
-    }
-    ShowCharacterMarks(trace, k);
-    shown_ = k;
-}
-
-// A step that used one character of a string (s[3] := 'x') marks that character alone.
-void ProgramPage::ShowCharacterMarks(const Trace& trace, std::size_t k) {
-    memory_->clearCellParts();
-    for (const auto& list : {trace.Reads(k), trace.Writes(k)}) {
-        for (const Access& a : list) {
-            if (a.part == 0 || a.cell >= program_.cellCount ||
-                program_.VariableOf(a.cell).type != ValueType::String) {
-                continue;
-            }
-            int from = 0, length = 0;
-            if (CharPlaceInText(StringOf(memory_scratch_.values[a.cell]), a.part, from, length)) {
-                memory_->setCellPart(static_cast<int>(a.cell), from, length, a.part);
-            }
+    } else {
+        // The cells that changed since the step shown: few one step on, but after a jump in a
+        // memory of a million cells maybe thousands, given in one go.
+        QList<int> cells;
+        QStringList texts, fulls;
+        QList<MemoryView::Mark> marks;
+        cells.reserve(static_cast<qsizetype>(p.values.size()));
+        for (const rowswap::StepPicture::Value& v : p.values) {
+            cells << static_cast<int>(v.index);
+            texts << Text(v.text);
+            fulls << Text(v.full);
+            marks << MarkOf(v.mark);
         }
+        memory_->setSomeCells(cells, texts, marks, fulls);
+    }
+    // A step that used one character of a string (s[3] := 'x') marks that character alone.
+    memory_->clearCellParts();
+    for (const rowswap::StepPicture::Part& part : p.parts) {
+        memory_->setCellPart(static_cast<int>(part.cell), part.from, part.length, part.number);
     }
 }
 
-// The frames of the calls active after step k, the newest first, with the step's marks on
+// The frames of the calls active after the step, the newest first, with the step's marks on
 // their cells.
-void ProgramPage::ShowCalls(const Trace& trace, std::size_t k, std::span<const Access> hidden) {
+void ProgramPage::ShowCalls(const std::vector<rowswap::StepPicture::Call>& calls,
+                            const QString& note) {
     if (!HasCalls()) {
         return;
     }
-    const auto isHidden = [&](std::uint32_t cell) {
-        return std::any_of(hidden.begin(), hidden.end(),
-                           [&](const Access& a) { return a.cell == cell; });
-    };
-    trace.MemoryAfter(k, calls_scratch_);
-    const std::vector<Frame> during = trace.FramesDuring(k);
-    const std::vector<Frame>& frames = calls_scratch_.frames;
-    const auto markOf = [&](std::uint32_t first, std::uint32_t count) {
-        ValueMark mark = ValueMark::Idle;
-        for (const Access& a : trace.Reads(k)) {
-            if (a.cell >= first && a.cell < first + count) {
-                mark = ValueMark::Read;
-            }
-        }
-        for (const std::span<const Access> writes : {trace.Writes(k), hidden}) {
-            for (const Access& a : writes) {
-                if (a.cell >= first && a.cell < first + count) {
-                    mark = ValueMark::Written;
-                }
-            }
-        }
-        return mark;
-    };
-    const auto value = [&](std::uint32_t cell) {
-        if (isHidden(cell)) {
-            return QStringLiteral("?");
-        }
-        return CellText(program_, cell, calls_scratch_.states[cell], calls_scratch_.values[cell],
-                        frames);
-    };
-    // The step that made each frame: the latest call leaving as many calls active. A frame's
-    // title shows its parameters as that step set them, its cells what they hold now.
-    std::vector<std::size_t> callSteps(frames.size());
-    for (std::size_t j = k + 1, depth = frames.size(); depth > 0 && j-- > 0;) {
-        const Step& s = trace.StepAt(j);
-        if (s.frame == FrameEvent::Call && s.depth == depth) {
-            callSteps[--depth] = j;
-        }
-    }
-    const auto atCall = [&](std::size_t f, std::uint32_t cell) {
-        for (const Access& w : trace.Writes(callSteps[f])) {
-            if (w.cell == cell) {
-                return CellText(program_, cell, w.state, w.value, frames);
-            }
-        }
-        return CellText(program_, cell, CellState::Unset, Value{}, frames);
-    };
     QList<CallStackView::Frame> shown;
-    for (std::size_t f = frames.size(); f-- > 0;) {
-        const Routine& r = program_.routines[frames[f].routine];
+    for (const rowswap::StepPicture::Call& call : calls) {
         CallStackView::Frame frame;
-        QStringList arguments;
-        for (std::size_t i = 0; i < r.variables.size(); ++i) {
-            const Variable& v = r.variables[i];
-            const std::uint32_t cell = frames[f].base + v.firstCell;
-            CallStackView::Entry e;
-            e.name = QString::fromStdString(v.name);
-            if (v.reference) {
-                const auto target =
-                    static_cast<std::uint32_t>(calls_scratch_.values[cell].AsInteger());
-                const Variable& t = program_.VariableOf(target, frames);
-                e.value = QStringLiteral("→ ") +
-                          QString::fromStdString(v.dimensions > 0
-                                                     ? t.name
-                                                     : ReferredName(program_, v, target, frames));
-                // An array, or a record: all of its cells.
-                e.mark = markOf(target, v.dimensions > 0 ? v.cellCount : program_.Stride(v));
-            } else if (v.record >= 0 && v.dimensions == 0) {
-                e.value = RecordText(program_, v, [&](std::uint32_t c) { return value(cell + c); });
-                e.mark = markOf(cell, v.cellCount);
-            } else if (v.dimensions > 0) {
-                e.value = ListText(cell, v.cellCount, value);
-                e.mark = markOf(cell, v.cellCount);
-            } else {
-                e.value = value(cell);
-                e.mark = markOf(cell, 1);
-            }
-            if (static_cast<int>(i) >= r.parameterCount) {
-                // a local, not in the title
-            } else if (v.reference) {
-                arguments << e.name + QLatin1Char(' ') + e.value;
-            } else if (v.record >= 0 && v.dimensions == 0) {
-                arguments << e.name + QStringLiteral(" = ") +
-                                 RecordText(program_, v,
-                                            [&](std::uint32_t c) { return atCall(f, cell + c); });
-            } else if (v.dimensions > 0) {
-                arguments << e.name + QStringLiteral(" = ") +
-                                 ListText(cell, v.cellCount,
-                                          [&](std::uint32_t c) { return atCall(f, c); });
-            } else {
-                arguments << e.name + QStringLiteral(" = ") + atCall(f, cell);
-            }
-            frame.entries << e;
+        frame.title = Text(call.title);
+        for (const rowswap::StepPicture::Call::Entry& e : call.entries) {
+            frame.entries << CallStackView::Entry{Text(e.name), Text(e.value), e.mark};
         }
-        frame.title = QString::fromStdString(r.name) + QLatin1Char('(') +
-                      arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
         shown << frame;
-    }
-    QString note;
-    const Step& step = trace.StepAt(k);
-    if (step.frame == FrameEvent::Return) {
-        note = CallNote(program_, trace, k, during);
     }
     calls_->setFrames(shown, note);
 }
@@ -963,7 +626,7 @@ void ProgramPage::FollowCurrentLine() {
 
 void ProgramPage::ShowEnded() {
     currentLine_ = 0;
-    shown_.reset();
+    pictures_->Forget();
     listing_->setCurrent(0, 0, 0, 0);
     listing_->setAnswer(0, QString());
     listing_->setBlocks(0, 0, 0, 0);
@@ -981,7 +644,7 @@ void ProgramPage::ShowEnded() {
     input_->setReadOnly(false);
     input_->setExtraSelections({}); // the data can be edited again: no read marks on it
     // As a console would: the end message on a line of its own after what was printed.
-    const QString end = QString::fromUtf8(rowswap::Demonstration::kEndMessage);
+    const QString end = QString::fromUtf8(rowswap::words::kEndMessage);
     screenText_->ShowEnd(end);
     announcer_->Say(QStringLiteral("Экран: ") + end);
 }

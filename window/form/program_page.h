@@ -2,7 +2,9 @@
 
 #include "player.h"
 #include "program.h"
+#include "program_picture.h"
 #include "trace.h"
+#include "trace_queries.h"
 
 #include <QObject>
 #include <QSize>
@@ -26,15 +28,12 @@ class QScrollArea;
 class QWidget;
 class SplitHandle;
 
-// Where a run goes by hand from step `from` (1-based): the first later step on `line`, or the
-// first step after the innermost loop that holds step `from`; 0 for none.
-int NextStepOnLine(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
-                   int from, int line);
+using rowswap::FirstStepAfterLoop;
+using rowswap::NextStepOnLine;
+
 // Why a click on a line number leads nowhere: the line's steps are all behind, or it never has
 // one (a comment, a declaration, an empty line, begin or end).
 QString WhyLineDoesNotRun(const rowswap::pascal::Program& program, int line);
-int FirstStepAfterLoop(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
-                       int from);
 
 // A teacher's program on the demonstration tab: its listing in place of the sample's, its
 // memory laid out from its declarations, its own screen and, when it reads, a box for its input
@@ -111,11 +110,10 @@ private:
     void ShareTheRoom(); // the listing's width and the screen's height, as the bars give them
     void SaveSplits() const;
     void ShowIdle();
-    void ShowMemory(const rowswap::pascal::Trace& trace, std::size_t k);
-    void ShowCharacterMarks(const rowswap::pascal::Trace& trace, std::size_t k);
-    // `hidden`: the writes of the step to guess, shown as «?».
-    void ShowCalls(const rowswap::pascal::Trace& trace, std::size_t k,
-                   std::span<const rowswap::pascal::Access> hidden = {});
+    void Paint(const rowswap::StepPicture& picture, const rowswap::pascal::Trace& trace,
+               std::size_t k);
+    void ShowMemory(const rowswap::StepPicture& picture);
+    void ShowCalls(const std::vector<rowswap::StepPicture::Call>& calls, const QString& note);
     bool HasCalls() const { return compiled_ && !program_.routines.empty(); }
     void ShowCompileError();
 
@@ -149,10 +147,7 @@ private:
     bool following_ = true;
     bool visible_ = false;
     int currentLine_ = 0;
-    std::unique_ptr<ScreenText> screenText_; // what the screen shows of the run
-    rowswap::pascal::Memory memory_scratch_; // the memory after the step shown
-    rowswap::pascal::Memory memory_before_;  // after the step shown before a jump
-    rowswap::pascal::Memory calls_scratch_;  // the same with the calls' frames
-    std::optional<std::size_t> shown_;       // that step, while it stands
+    std::unique_ptr<ScreenText> screenText_;             // what the screen shows of the run
+    std::unique_ptr<rowswap::ProgramPictures> pictures_; // what each step shows
     QString unrecordedNote_; // the run went on unrecorded past its last step: said at its end
 };

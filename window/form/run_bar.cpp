@@ -7,6 +7,7 @@
 #include "text_label.h"
 #include "timeline.h"
 #include "version.h"
+#include "vocabulary.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,12 +61,12 @@ RunBar::RunBar(QWidget* parent) : Panel(parent, QStringLiteral("Panel6")) {
 
     pace_ = new QComboBox(this);
     pace_->setObjectName(QStringLiteral("Pace"));
-    for (int ms : rowswap::Pace::kIntervalsMs) {
+    for (int ms : rowswap::words::kIntervalsMs) {
         pace_->addItem(
             QString::number(ms / 1000.0, 'g').replace(QLatin1Char('.'), QLatin1Char(',')) +
             QStringLiteral(" с"));
     }
-    pace_->setCurrentIndex(rowswap::Pace::kAtStart); // 1 s, the timer's own interval
+    pace_->setCurrentIndex(rowswap::words::kPaceAtStart); // 1 s, the timer's own interval
     pace_->setGeometry(516, 21, 70, 20);
     // On Linux a combo box is named by its current text; assistive technology takes what it is
     // from a label it is the buddy of. The label takes no room.
@@ -154,7 +155,7 @@ void RunBar::DescribeStart(bool program) {
 }
 
 void RunBar::DescribeAuto() {
-    const int ms = rowswap::Pace::kIntervalsMs[static_cast<std::size_t>(pace_->currentIndex())];
+    const int ms = rowswap::words::kIntervalsMs[static_cast<std::size_t>(pace_->currentIndex())];
     // The pace box writes the pause as it is read aloud: «0,25 с».
     const QString pace = ms == 1000 ? QStringLiteral("по шагу в секунду")
                                     : QStringLiteral("по шагу каждые %1").arg(pace_->currentText());

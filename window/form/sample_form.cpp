@@ -10,6 +10,7 @@
 #include "plain_memo.h"
 #include "program_listing.h"
 #include "text_label.h"
+#include "vocabulary.h"
 
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -146,7 +147,7 @@ Panel* SampleForm::AddValuePanel(QWidget* parent, const QString& name, int x, in
     p->setOwnBackground(ToQColor(rowswap::clInfoBk, tab_->palette()));
     p->setFont(FormFace(kTahoma, 40, true));
     p->setCaptionColor(ToQColor(rowswap::clMaroon, tab_->palette()));
-    p->setCaption(QString::fromLatin1(Demonstration::kUndefined));
+    p->setCaption(QString::fromLatin1(rowswap::words::kUndefined));
     p->setGeometry(x, y, 60, 57);
     return p;
 }

@@ -4,18 +4,15 @@
 #include "mark_words.h"
 #include "palette.h"
 #include "panel.h"
+#include "sample_picture.h"
+#include "step_text.h"
 #include "text_label.h"
+#include "vocabulary.h"
 
-#include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include <algorithm>
 #include <utility>
-
-using rowswap::SampleLook;
 
 namespace {
 
@@ -30,89 +27,78 @@ void SetDescription(QWidget* w, const QString& description) {
 } // namespace
 
 SampleView::SampleView(const rowswap::SampleRun& run, Controls controls, Announcer& announcer)
-    : run_(run), c_(std::move(controls)), announcer_(announcer) {
-    who_[0] = QStringLiteral("i");
-    who_[1] = QStringLiteral("j");
-    who_[2] = QStringLiteral("t");
-    for (int r = 1; r <= rowswap::Grid<int>::kRows; ++r) {
-        for (int c = 1; c <= rowswap::Grid<int>::kCols; ++c) {
-            who_[3 + rowswap::Grid<int>::Index(r, c)] = QStringLiteral("A[%1, %2]").arg(r).arg(c);
-        }
+    : run_(run), c_(std::move(controls)), announcer_(announcer), screen_(c_.screen) {
+    const auto& names = rowswap::SampleValueNames();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        who_[k] = QString::fromStdString(names[k]);
     }
-    ShowLook(run_.Idle().look());
+    Paint(rowswap::PictureOf(run_.Idle()));
 }
 
 void SampleView::FollowCurrentLine() {
-    const auto n = static_cast<std::size_t>(shown_.current);
+    const auto n = static_cast<std::size_t>(shown_.line);
     if (following_ && n >= 1 && n <= c_.lines.size()) {
         c_.listing->ensureWidgetVisible(c_.lines[n - 1], 0, 0);
     }
 }
 
-QString SampleView::LineText(int n) const {
-    return n >= 1 && n <= static_cast<int>(c_.lines.size())
-               ? c_.lines[static_cast<std::size_t>(n - 1)]->text()
-               : QString();
-}
-
 void SampleView::Show(const rowswap::SampleFrame& frame) {
-    ShowLook(frame.look());
+    const rowswap::StepPicture picture = rowswap::PictureOf(frame);
+    Paint(picture);
     FollowCurrentLine();
-    ShowScreen(frame.screen);
-    announcer_.Step(frame.meaning, LineText(frame.meaning.line));
+    screen_.ShowLines(picture.screen);
+    announcer_.Collect(QString::fromStdString(picture.sentence));
 }
 
-void SampleView::ShowLook(const SampleLook& look) {
-    for (std::size_t k = 0; k < c_.lines.size() && k < look.lines.size(); ++k) {
+void SampleView::Paint(const rowswap::StepPicture& picture) {
+    for (std::size_t k = 0; k < c_.lines.size() && k < picture.lines.size(); ++k) {
         TextLabel* label = c_.lines[k];
         const int n = static_cast<int>(k) + 1;
-        const bool current = look.current == n;
-        if (!painted_ || current != (shown_.current == n)) {
+        const bool current = picture.line == n;
+        if (!painted_ || current != (shown_.line == n)) {
             label->setBackground(ToQColor(rowswap::LineBackground(current), label->palette()));
             SetDescription(label, current ? QStringLiteral("текущая строка") : QString());
         }
-        if (!painted_ || look.lines[k] != shown_.lines[k]) {
-            label->setTextColor(ToQColor(rowswap::LineText(look.lines[k]), label->palette()));
+        if (!painted_ || picture.lines[k] != shown_.lines[k]) {
+            label->setTextColor(ToQColor(rowswap::LineText(picture.lines[k]), label->palette()));
         }
     }
     const std::vector<std::size_t> asked = std::exchange(asked_, {});
-    for (std::size_t k = 0; k < who_.size(); ++k) {
+    for (const rowswap::StepPicture::Value& value : picture.values) {
+        const std::size_t k = value.index;
         const bool repaint = std::find(asked.begin(), asked.end(), k) != asked.end();
-        ShowValue(k, ValueOf(look, k), ValueOf(shown_, k), repaint);
+        ShowValue(value, painted_ ? &shown_.values[k] : nullptr, repaint);
     }
-    shown_ = look;
+    shown_.line = picture.line;
+    shown_.lines = picture.lines;
+    shown_.values = picture.values;
     painted_ = true;
-}
-
-// The caption says the value, the background its mark; the accessible name says the value, the
-// description and the tooltip the value with its mark.
-const SampleLook::Value& SampleView::ValueOf(const SampleLook& look, std::size_t k) {
-    return k < 3 ? look.variables[k] : look.cells[k - 3];
 }
 
 Panel* SampleView::PanelOf(std::size_t k) const {
     return k < 3 ? c_.variables[k] : c_.cells[k - 3];
 }
 
-void SampleView::ShowValue(std::size_t k, const SampleLook::Value& value,
-                           const SampleLook::Value& before, bool repaint) {
-    const bool all = !painted_ || repaint;
-    if (!all && value == before) {
+// The caption says the value, the background its mark; the accessible name says the value with
+// its mark as every memory names its cells, the description and the tooltip the value with its
+// mark in words.
+void SampleView::ShowValue(const rowswap::StepPicture::Value& value,
+                           const rowswap::StepPicture::Value* before, bool repaint) {
+    const bool all = before == nullptr || repaint;
+    if (!all && value == *before) {
         return;
     }
-    Panel* panel = PanelOf(k);
-    const QString& who = who_[k];
+    Panel* panel = PanelOf(value.index);
+    const QString& who = who_[value.index];
     const QString caption = QString::fromStdString(value.text);
-    if (all || value.text != before.text) {
+    if (all || value.text != before->text) {
         panel->setCaption(caption);
     }
-    if (all || value.mark != before.mark) {
+    if (all || value.mark != before->mark) {
         panel->setOwnBackground(ToQColor(rowswap::MarkBackground(value.mark), panel->palette()));
     }
-    const QString said = caption == QLatin1String(rowswap::Demonstration::kUndefined)
-                             ? QStringLiteral("не определено")
-                             : caption;
-    const QString name = QStringLiteral("%1: %2").arg(who, said);
+    const QString name =
+        QString::fromStdString(rowswap::ValueName(value.who, value.text, value.mark));
     if (panel->accessibleName() != name) {
         panel->setAccessibleName(name);
     }
@@ -144,45 +130,6 @@ void SampleView::AskGuess(const std::vector<rowswap::StepMeaning::Access>& write
 void SampleView::Unask() {
     const std::vector<std::size_t> asked = std::exchange(asked_, {});
     for (std::size_t k : asked) {
-        ShowValue(k, ValueOf(shown_, k), ValueOf(shown_, k), true);
+        ShowValue(shown_.values[k], &shown_.values[k], true);
     }
-}
-
-// The screen as the step left it. A step that only goes on printing adds to the memo what is
-// new, the way a console does; any other change writes the screen anew.
-void SampleView::ShowScreen(const std::vector<std::string>& lines) {
-    if (lines == screen_) {
-        return;
-    }
-    const std::size_t n = screen_.size();
-    const bool continues = n > 0 && lines.size() >= n &&
-                           std::equal(screen_.begin(), screen_.end() - 1, lines.begin()) &&
-                           lines[n - 1].compare(0, screen_[n - 1].size(), screen_[n - 1]) == 0;
-    QPlainTextEdit* memo = c_.screen;
-    if (continues) {
-        if (lines[n - 1].size() > screen_[n - 1].size()) {
-            QTextCursor cursor(memo->document()->findBlockByNumber(static_cast<int>(n - 1)));
-            cursor.movePosition(QTextCursor::EndOfBlock);
-            cursor.insertText(QString::fromStdString(lines[n - 1].substr(screen_[n - 1].size())));
-        }
-        for (std::size_t k = n; k < lines.size(); ++k) {
-            memo->appendPlainText(QString::fromStdString(lines[k]));
-        }
-    } else {
-        memo->clear();
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            if (k == 0) {
-                memo->setPlainText(QString::fromStdString(lines[k])); // the one empty block
-            } else {
-                memo->appendPlainText(QString::fromStdString(lines[k]));
-            }
-        }
-    }
-    screen_ = lines;
-    ScrollScreenToEnd();
-}
-
-void SampleView::ScrollScreenToEnd() {
-    QScrollBar* bar = c_.screen->verticalScrollBar();
-    bar->setValue(bar->maximum());
 }

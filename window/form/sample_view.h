@@ -2,6 +2,8 @@
 
 #include "run_control.h"
 #include "sample_run.h"
+#include "screen_text.h"
+#include "step_picture.h"
 
 #include <QString>
 #include <array>
@@ -16,8 +18,9 @@ class TextLabel;
 
 // The built-in sample's run on its own controls, as the form lays them out: the listing lines,
 // the value panels of i, j, t and the array, and the screen. Each step shown is taken as meaning
-// from the sample's recorded run; the colours and what assistive technology is told of each
-// control are decided here, the step's announcement by the announcer. Only what differs from the
+// from the sample's recorded run and made a picture (sample_picture.h), which this view paints:
+// the colours of the palette, the captions, what assistive technology is told of each control,
+// and the step's sentence, handed to the announcer. Only what differs from the
 // step shown before is set, so that an unchanged control is not touched.
 class SampleView : public rowswap::IStepView {
 public:
@@ -44,24 +47,20 @@ public:
 
 private:
     void Show(const rowswap::SampleFrame& frame);
-    QString LineText(int n) const; // listing line n (from 1), as the window shows it
-    void ShowLook(const rowswap::SampleLook& look);
-    // Value k: i, j, t, then the cells in row order; only what changed is set, unless asked to
-    // set it all.
-    void ShowValue(std::size_t k, const rowswap::SampleLook::Value& value,
-                   const rowswap::SampleLook::Value& before, bool repaint);
-    static const rowswap::SampleLook::Value& ValueOf(const rowswap::SampleLook& look,
-                                                     std::size_t k);
+    // The listing's lines and the values as the picture has them; only what differs from the
+    // picture shown before is set.
+    void Paint(const rowswap::StepPicture& picture);
+    // `before`: the value as shown, nullptr when nothing is shown yet; `repaint` sets it all.
+    void ShowValue(const rowswap::StepPicture::Value& value,
+                   const rowswap::StepPicture::Value* before, bool repaint);
     Panel* PanelOf(std::size_t k) const;
-    void ShowScreen(const std::vector<std::string>& lines);
-    void ScrollScreenToEnd();
 
     const rowswap::SampleRun& run_;
     Controls c_;
     Announcer& announcer_;
     std::array<QString, 3 + rowswap::Grid<int>::kCells> who_; // i, j, t, then the cells
-    rowswap::SampleLook shown_;
-    std::vector<std::string> screen_;
+    rowswap::StepPicture shown_; // the lines and values as they are shown
+    ScreenText screen_;
     std::vector<std::size_t> asked_; // the values showing «?»
     bool following_ = false;
     bool painted_ = false; // nothing shown yet: every control is set once

@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -55,6 +56,7 @@ void ScreenText::Clear() {
     start_ = 0;
     shown_ = 0;
     tail_ = 0;
+    lines_.clear();
     screen_->clear();
 }
 
@@ -149,6 +151,40 @@ void ScreenText::ShowEnd(const QString& message) {
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(tail);
     tail_ = tail.size();
+    ScrollToEnd();
+}
+
+// The screen as the step left it. A step that only goes on printing adds to the memo what is
+// new, the way a console does; any other change writes the screen anew.
+void ScreenText::ShowLines(const std::vector<std::string>& lines) {
+    if (lines == lines_) {
+        return;
+    }
+    const std::size_t n = lines_.size();
+    const bool continues = n > 0 && lines.size() >= n &&
+                           std::equal(lines_.begin(), lines_.end() - 1, lines.begin()) &&
+                           lines[n - 1].compare(0, lines_[n - 1].size(), lines_[n - 1]) == 0;
+    QPlainTextEdit* memo = screen_;
+    if (continues) {
+        if (lines[n - 1].size() > lines_[n - 1].size()) {
+            QTextCursor cursor(memo->document()->findBlockByNumber(static_cast<int>(n - 1)));
+            cursor.movePosition(QTextCursor::EndOfBlock);
+            cursor.insertText(QString::fromStdString(lines[n - 1].substr(lines_[n - 1].size())));
+        }
+        for (std::size_t k = n; k < lines.size(); ++k) {
+            memo->appendPlainText(QString::fromStdString(lines[k]));
+        }
+    } else {
+        memo->clear();
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (k == 0) {
+                memo->setPlainText(QString::fromStdString(lines[k])); // the one empty block
+            } else {
+                memo->appendPlainText(QString::fromStdString(lines[k]));
+            }
+        }
+    }
+    lines_ = lines;
     ScrollToEnd();
 }
 

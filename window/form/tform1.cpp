@@ -25,6 +25,7 @@
 #include "timeline.h"
 #include "trace_table_page.h"
 #include "version.h"
+#include "vocabulary.h"
 #include "window_place.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ using rowswap::clSilver;
 using rowswap::Demonstration;
 using rowswap::RunControl;
 
-TForm1::TForm1(rowswap::IRandom& random, QWidget* parent)
+TForm1::TForm1(rowswap::pascal::RandomSource& random, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
       random_(random) {
@@ -140,7 +141,7 @@ void TForm1::CreateControls() {
     stepTimer_ = new QTimer(this);
     stepTimer_->setObjectName(QStringLiteral("Timer1"));
     stepTimer_->setTimerType(Qt::PreciseTimer);
-    stepTimer_->setInterval(Demonstration::kTimerIntervalMs);
+    stepTimer_->setInterval(rowswap::words::kFirstPaceMs);
     connect(stepTimer_, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
     timer_ = std::make_unique<TimerAdapter>(stepTimer_);

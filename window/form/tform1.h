@@ -64,7 +64,7 @@ class TForm1 : public QWidget, private RunKeys::Window, private ProgramFiles::Wi
 
 public:
     // The random generator is the program's one generator, seeded once when the program starts.
-    explicit TForm1(rowswap::IRandom& random, QWidget* parent = nullptr);
+    explicit TForm1(rowswap::pascal::RandomSource& random, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The sample's step engine where its run furthest reached stands, and the sample's run.
@@ -186,7 +186,7 @@ private:
     // The run control's view of the controls.
     std::unique_ptr<TimerAdapter> timer_;
 
-    rowswap::IRandom& random_;
+    rowswap::pascal::RandomSource& random_;
     // The built-in sample: its recorded run, shown on the sample's controls, and its run control.
     std::unique_ptr<rowswap::SampleRun> sampleRun_;
     std::unique_ptr<SampleView> sampleView_;

@@ -1,6 +1,7 @@
 #include "trace_table_model.h"
 
 #include "mark_words.h"
+#include "vocabulary.h"
 
 #include <QBrush>
 #include <QFont>
@@ -480,8 +481,8 @@ QVariant TraceTableModel::ValueData(std::size_t k, std::size_t column, int role)
     if (mark == ValueMark::Idle) {
         return QVariant();
     }
-    const QString text =
-        unset ? QStringLiteral("?!") : FromUtf8(table_.ValueText(*program_, column, value));
+    const QString text = unset ? QString::fromLatin1(rowswap::words::kUndefined)
+                               : FromUtf8(table_.ValueText(*program_, column, value));
     switch (role) {
     case Qt::DisplayRole:
         return text;

@@ -1,6 +1,7 @@
 #include "call_stack_view.h"
 
 #include "palette.h"
+#include "vocabulary.h"
 
 #include <algorithm>
 
@@ -190,8 +191,9 @@ void CallStackView::paintEvent(QPaintEvent*) {
                 if (e.mark != ValueMark::Idle) {
                     p.fillRect(r, MarkColour(e.mark));
                 }
-                p.setPen(e.value == QLatin1String("?!") ? ToQColor(rowswap::clMaroon)
-                                                        : palette().color(QPalette::Text));
+                p.setPen(e.value == QLatin1String(rowswap::words::kUndefined)
+                             ? ToQColor(rowswap::clMaroon)
+                             : palette().color(QPalette::Text));
                 p.drawText(r, Qt::AlignCenter, fm.elidedText(t, Qt::ElideRight, r.width()));
                 x += w + kEntryGap;
             }

@@ -2,6 +2,7 @@
 
 #include "mark_words.h"
 #include "palette.h"
+#include "vocabulary.h"
 
 #include <QPainter>
 
@@ -20,16 +21,18 @@ MarkLegend::MarkLegend(QWidget* parent, const QString& objectName) : QWidget(par
 }
 
 QList<MarkLegend::Entry> MarkLegend::entries() const {
-    return {{MarkColour(ValueMark::Written), QString(), QStringLiteral("записано")},
-            {MarkColour(ValueMark::Read), QString(), QStringLiteral("прочитано")},
-            {palette().color(QPalette::ToolTipBase), QStringLiteral("?!"),
-             QStringLiteral("нет значения")}};
+    return {{MarkColour(ValueMark::Written), QString(),
+             QString::fromUtf8(rowswap::words::kWrittenWord)},
+            {MarkColour(ValueMark::Read), QString(), QString::fromUtf8(rowswap::words::kReadWord)},
+            {palette().color(QPalette::ToolTipBase),
+             QString::fromLatin1(rowswap::words::kUndefined), QStringLiteral("нет значения")}};
 }
 
 int MarkLegend::boxWidth() const {
     QFont bold = font();
     bold.setBold(true);
-    return QFontMetrics(bold).horizontalAdvance(QStringLiteral("?!")) + 6;
+    return QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(rowswap::words::kUndefined)) +
+           6;
 }
 
 QSize MarkLegend::sizeHint() const {
