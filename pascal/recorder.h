@@ -3,6 +3,7 @@
 #include "source.h"
 #include "trace.h"
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -22,8 +23,37 @@ public:
     void Call(int routine, std::uint32_t frameSize);
     void Return(int routine, bool function, Value result);
     // `part`: of a string, the character used (from 1), or 0 for the whole value.
-    void Read(std::uint32_t cell, Value v, std::uint16_t part = 0);
-    void Write(std::uint32_t cell, CellState state, Value v, std::uint16_t part = 0);
+    void Read(std::uint32_t cell, Value v, std::uint16_t part = 0) {
+        if (reads_.size() >= kScanned) {
+            return ReadMany(cell, v, part);
+        }
+        for (Access& a : reads_) {
+            if (a.cell == cell) {
+                if (a.part != part) {
+                    a.part = 0; // two characters of a string: the string is marked whole
+                }
+                return;
+            }
+        }
+        reads_.push_back(Access{cell, CellState::Set, part, v});
+    }
+    void Write(std::uint32_t cell, CellState state, Value v, std::uint16_t part = 0) {
+        AccessList& list = trace_.accesses_;
+        if (list.size() - current_.firstAccess >= kScanned) {
+            return WriteMany(cell, state, v, part);
+        }
+        for (std::size_t k = current_.firstAccess; k < list.size(); ++k) {
+            if (Access& a = list[k]; a.cell == cell) {
+                a.state = state;
+                a.value = v;
+                if (a.part != part) {
+                    a.part = 0;
+                }
+                return;
+            }
+        }
+        list.push_back(Whole(cell, state, part, v));
+    }
     // A copy into cells [to, to + n) of the n values and states given: a write of each Set one.
     // For a call's new frame: the open step has written none of these cells and writes none of
     // them again, so none is looked for among its writes.
@@ -55,6 +85,21 @@ public:
     std::size_t ConsoleSize() const { return trace_.console_.size(); }
 
 private:
+    // A write with every byte of it set, its padding too, so that two steps' equal writes are
+    // equal byte for byte.
+    static Access Whole(std::uint32_t cell, CellState state, std::uint16_t part, Value v) {
+        Access a;
+        std::memset(static_cast<void*>(&a), 0, sizeof a);
+        a.cell = cell;
+        a.state = state;
+        a.part = part;
+        a.value = v;
+        return a;
+    }
+    // A step's few accesses are looked through; past those, the cells' slots find them.
+    void ReadMany(std::uint32_t cell, Value v, std::uint16_t part);
+    void WriteMany(std::uint32_t cell, CellState state, Value v, std::uint16_t part);
+
     Trace& trace_;
     Step current_;
     // The open step's writes go straight to the trace's list; its reads wait here, to follow

@@ -325,22 +325,6 @@ void Recorder::Open(std::uint32_t site) {
     }
 }
 
-namespace {
-
-// A write with every byte of it set, its padding too, so that two steps' equal writes are equal
-// byte for byte.
-Access Whole(std::uint32_t cell, CellState state, std::uint16_t part, Value v) {
-    Access a;
-    std::memset(static_cast<void*>(&a), 0, sizeof a);
-    a.cell = cell;
-    a.state = state;
-    a.part = part;
-    a.value = v;
-    return a;
-}
-
-} // namespace
-
 Recorder::Slot& Recorder::SlotOf(std::uint32_t cell) {
     if (cell >= slots_.size()) {
         slots_.resize(std::max<std::size_t>(std::size_t{cell} + 1, slots_.size() * 2));
@@ -355,7 +339,7 @@ Recorder::Slot& Recorder::SlotOf(std::uint32_t cell) {
 // A step's few accesses are looked through; once it has more than kScanned of a kind, they are
 // found through the cells' slots, filled in for all of them at that point and for each one
 // after.
-void Recorder::Read(std::uint32_t cell, Value v, std::uint16_t part) {
+void Recorder::ReadMany(std::uint32_t cell, Value v, std::uint16_t part) {
     Access* found = nullptr;
     if (reads_.size() <= kScanned) {
         for (Access& a : reads_) {
@@ -383,7 +367,7 @@ void Recorder::Read(std::uint32_t cell, Value v, std::uint16_t part) {
     }
 }
 
-void Recorder::Write(std::uint32_t cell, CellState state, Value v, std::uint16_t part) {
+void Recorder::WriteMany(std::uint32_t cell, CellState state, Value v, std::uint16_t part) {
     AccessList& list = trace_.accesses_;
     const std::size_t first = current_.firstAccess;
     const std::size_t count = list.size() - first;

@@ -172,6 +172,98 @@ std::string Tracer::EvalString(const Expr& e) {
     }
 }
 
+namespace {
+
+bool Ordinal(ValueType t) {
+    return t == ValueType::Integer || t == ValueType::Char || t == ValueType::Boolean;
+}
+
+} // namespace
+
+// Arithmetic on two integers and comparisons of two ordinals: worked out here without the
+// general rules of operations.cpp, which take the cases these leave (an overflow, a division
+// by zero).
+bool Tracer::IntegerOperation(const Expr& e) {
+    if (e.wide) {
+        return false;
+    }
+    const ValueType l = e.args[0]->type, r = e.args[1]->type;
+    switch (e.op) {
+    case Op::Add:
+    case Op::Sub:
+    case Op::Mul:
+    case Op::Div:
+    case Op::Mod:
+        return l == ValueType::Integer && r == ValueType::Integer;
+    case Op::Eq:
+    case Op::Ne:
+    case Op::Lt:
+    case Op::Le:
+    case Op::Gt:
+    case Op::Ge:
+        return Ordinal(l) && Ordinal(r);
+    default:
+        return false;
+    }
+}
+
+Value Tracer::EvalIntegers(const Expr& e, bool inIndex) {
+    const Expr& l = *e.args[0];
+    const Expr& r = *e.args[1];
+    Value a, b;
+    if (e.rightFirst) {
+        b = Eval(r, inIndex);
+        a = Eval(l, inIndex);
+    } else {
+        a = Eval(l, inIndex);
+        b = Eval(r, inIndex);
+    }
+    const std::int64_t x = a.AsInteger(), y = b.AsInteger();
+    std::int64_t out = 0;
+    switch (e.op) {
+    case Op::Add:
+        if (!__builtin_add_overflow(x, y, &out)) {
+            return Value::Integer(out);
+        }
+        break;
+    case Op::Sub:
+        if (!__builtin_sub_overflow(x, y, &out)) {
+            return Value::Integer(out);
+        }
+        break;
+    case Op::Mul:
+        if (!__builtin_mul_overflow(x, y, &out)) {
+            return Value::Integer(out);
+        }
+        break;
+    case Op::Div:
+        if (y != 0 && !(x == INT64_MIN && y == -1)) {
+            return Value::Integer(x / y);
+        }
+        break;
+    case Op::Mod:
+        if (y != 0 && !(x == INT64_MIN && y == -1)) {
+            return Value::Integer(x % y);
+        }
+        break;
+    case Op::Eq:
+        return Value::Integer(x == y ? 1 : 0);
+    case Op::Ne:
+        return Value::Integer(x != y ? 1 : 0);
+    case Op::Lt:
+        return Value::Integer(x < y ? 1 : 0);
+    case Op::Le:
+        return Value::Integer(x <= y ? 1 : 0);
+    case Op::Gt:
+        return Value::Integer(x > y ? 1 : 0);
+    case Op::Ge:
+        return Value::Integer(x >= y ? 1 : 0);
+    default:
+        break;
+    }
+    return Guard([&] { return ApplyBinary(e.op, l.type, a, r.type, b, Overflows()); });
+}
+
 Value Tracer::EvalOf(const Expr& e, bool inIndex) {
     switch (e.kind) {
     case Expr::Kind::Literal:
@@ -213,6 +305,9 @@ Value Tracer::EvalOf(const Expr& e, bool inIndex) {
         return Guard([&] { return ApplyUnary(e.op, e.args[0]->type, a); });
     }
     case Expr::Kind::Binary: {
+        if (IntegerOperation(e)) {
+            return EvalIntegers(e, inIndex);
+        }
         if (e.wide) {
             if (e.type == ValueType::Boolean) {
                 const auto [a, b] = WideOperands(e, inIndex);

@@ -4,19 +4,6 @@
 
 namespace rowswap::pascal::tracer {
 
-// The frame a local lies in: the call being run, or for a local of an enclosing routine
-// (used by a routine declared inside it) that routine's newest call.
-const Frame& Tracer::FrameOf(const Expr& e) const {
-    if (e.frameRoutine >= 0) {
-        for (auto f = memory_.frames.rbegin(); f != memory_.frames.rend(); ++f) {
-            if (f->routine == static_cast<std::uint32_t>(e.frameRoutine)) {
-                return *f;
-            }
-        }
-    }
-    return memory_.frames.back();
-}
-
 std::uint32_t Tracer::CellOf(const Expr& e) {
     if (e.kind == Expr::Kind::Field) {
         return FieldCell(e);
@@ -126,23 +113,16 @@ void Tracer::Store(const Expr& target, ValueType from, Value v) {
     }
 }
 
-void Tracer::CheckRange(bool ranged, std::int64_t low, std::int64_t high, Value& v,
-                        std::uint32_t cell) {
-    if (ranged && (checks_ & kRangeChecks) == 0) {
-        v = Value::Integer(Wrapped(low, high, v.AsInteger()));
-        return;
+void Tracer::OutOfRange(std::int64_t low, std::int64_t high, Value v, std::uint32_t cell) {
+    if (const int en = p_.CellEnum(cell, memory_.frames); en >= 0) {
+        const EnumType& t = p_.enums[static_cast<std::size_t>(en)];
+        Fail("Значение номер " + std::to_string(v.AsInteger()) + " не входит в перечисление «" +
+             Name(cell) + "»: у него значения от " + t.names[static_cast<std::size_t>(low)] +
+             " до " + t.names[static_cast<std::size_t>(high)] + " (номера от " +
+             std::to_string(low) + " до " + std::to_string(high) + ").");
     }
-    if (ranged && (v.AsInteger() < low || v.AsInteger() > high)) {
-        if (const int en = p_.CellEnum(cell, memory_.frames); en >= 0) {
-            const EnumType& t = p_.enums[static_cast<std::size_t>(en)];
-            Fail("Значение номер " + std::to_string(v.AsInteger()) + " не входит в перечисление «" +
-                 Name(cell) + "»: у него значения от " + t.names[static_cast<std::size_t>(low)] +
-                 " до " + t.names[static_cast<std::size_t>(high)] + " (номера от " +
-                 std::to_string(low) + " до " + std::to_string(high) + ").");
-        }
-        Fail("Значение " + std::to_string(v.AsInteger()) + " не входит в диапазон «" + Name(cell) +
-             "»: от " + std::to_string(low) + " до " + std::to_string(high) + ".");
-    }
+    Fail("Значение " + std::to_string(v.AsInteger()) + " не входит в диапазон «" + Name(cell) +
+         "»: от " + std::to_string(low) + " до " + std::to_string(high) + ".");
 }
 
 // A value as a variable of type `to` holds it: a char as a string, a string cut to the
@@ -161,19 +141,9 @@ Value Tracer::Converted(ValueType to, ValueType from, Value v, int maxLength) {
     return v;
 }
 
-void Tracer::StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v, int maxLength,
-                       bool ranged) {
-    v = Converted(to, from, v, maxLength);
-    // The sums are worked out in 64 bits, as Free Pascal does on x86_64: what does not fit
-    // an integer is a range error, and under {$R-} keeps longint's bits.
-    if (to == ValueType::Integer && !ranged && WrapsIntegers()) {
-        v = Value::Integer(Longint(v.AsInteger()));
-    }
-    if (to == ValueType::Integer && !ranged && !FitsInteger(v.AsInteger())) {
-        Fail("Переполнение: значение " + std::to_string(v.AsInteger()) + " не помещается в «" +
-             Name(cell) + "» (integer: от -2147483648 до 2147483647).");
-    }
-    WriteCell(cell, CellState::Set, v);
+void Tracer::Overflow(std::uint32_t cell, Value v) {
+    Fail("Переполнение: значение " + std::to_string(v.AsInteger()) + " не помещается в «" +
+         Name(cell) + "» (integer: от -2147483648 до 2147483647).");
 }
 
 Tracer::CharPlace Tracer::PlaceOf(const Expr& e) {
@@ -222,31 +192,29 @@ void Tracer::LongAbcString(const std::string& text) {
     }
 }
 
-// The failure of using a cell that has no value.
-void Tracer::RequireSet(std::uint32_t cell, const Expr& e) {
+// A cell read before it has a value.
+void Tracer::NotSet(std::uint32_t cell, const Expr& e) {
     const CellState state = memory_.states[cell];
-    if (state != CellState::Set) {
-        const std::string name = Name(cell);
-        if (state == CellState::AfterLoop) {
-            Fail("После цикла for значение переменной «" + name +
-                 "» не определено: присвойте ей значение, прежде чем использовать.");
-        }
-        if (e.kind == Expr::Kind::Field) {
-            Fail("Поле «" + name +
-                 "» ещё не получило значения: его читают раньше, чем в него что-то "
-                 "записали.");
-        }
-        if (e.kind == Expr::Kind::Element) {
-            Fail("Элемент «" + name +
-                 "» ещё не получил значения: его читают раньше, чем "
-                 "в него что-то записали.");
-        }
-        Fail("Переменная «" + name +
-             "» ещё не получила значения: присвойте ей начальное "
-             "значение (например, " +
-             name + (VariableOf(e).type == ValueType::String ? " := ''" : " := 0") +
-             "), прежде чем использовать.");
+    const std::string name = Name(cell);
+    if (state == CellState::AfterLoop) {
+        Fail("После цикла for значение переменной «" + name +
+             "» не определено: присвойте ей значение, прежде чем использовать.");
     }
+    if (e.kind == Expr::Kind::Field) {
+        Fail("Поле «" + name +
+             "» ещё не получило значения: его читают раньше, чем в него что-то "
+             "записали.");
+    }
+    if (e.kind == Expr::Kind::Element) {
+        Fail("Элемент «" + name +
+             "» ещё не получил значения: его читают раньше, чем "
+             "в него что-то записали.");
+    }
+    Fail("Переменная «" + name +
+         "» ещё не получила значения: присвойте ей начальное "
+         "значение (например, " +
+         name + (VariableOf(e).type == ValueType::String ? " := ''" : " := 0") +
+         "), прежде чем использовать.");
 }
 
 // A failure is marked at the innermost expression of the statement being run that met it.
