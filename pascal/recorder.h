@@ -3,6 +3,7 @@
 #include "source.h"
 #include "trace.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,20 @@ class Recorder {
 public:
     Recorder(Trace& trace, const Program& program);
 
-    void Open(std::uint32_t site);
+    void Open(std::uint32_t site) {
+        if (open_) {
+            DropOpen();
+        }
+        open_ = true;
+        newestAtOpen_ = newest_;
+        current_ = Step{};
+        current_.site = site;
+        current_.firstAccess = static_cast<std::uint32_t>(trace_.accesses_.size());
+        reads_.clear();
+        if (++opened_ == 0) {
+            StampsWrapped();
+        }
+    }
     // The open step begins a call of a routine (the caller has pushed its frame), or returns
     // from the one being run (the frame is popped after the step's writes).
     void Call(int routine, std::uint32_t frameSize);
@@ -70,7 +84,42 @@ public:
     }
     // Closes the open step; `memory` is the memory after it (its frames too), for the
     // snapshots.
-    void Close(const Memory& memory, bool failed);
+    void Close(const Memory& memory, bool failed) {
+        if (failed) {
+            current_.failed = 1;
+        }
+        AccessList& list = trace_.accesses_;
+        const auto writes = static_cast<std::uint32_t>(list.size() - current_.firstAccess);
+        current_.writeCount = writes;
+        if (writes >= kSharedAtLeast) {
+            ManyWrites(writes);
+        }
+        if (const std::size_t n = reads_.size(); n > 0) { // the reads follow the writes
+            Access* out = list.extend(n);
+            for (const Access& a : reads_) { // (a few: a call of memcpy would cost more)
+                *out++ = a;
+            }
+        }
+        trace_.accessesEnd_ = list.size();
+        current_.consoleEnd = static_cast<std::uint32_t>(trace_.console_.size());
+        if (!memory.frames.empty()) { // (a program without routines keeps the default 0)
+            current_.depth = static_cast<std::uint32_t>(memory.frames.size());
+        }
+        trace_.steps_.push_back(current_);
+        open_ = false;
+        if (current_.frame == FrameEvent::Return && newest_ != Trace::kNoCall) {
+            newest_ = trace_.CallAt(newest_).parent;
+        }
+        if (trace_.steps_.size() % Trace::kMarkEvery == 0) {
+            Mark();
+        }
+        // Restoring replays no more steps and writes than the memory has cells (or 256): a step
+        // that writes nothing counts too, so a loop that only reads still gets its snapshots.
+        workSinceSnapshot_ += std::max<std::uint32_t>(writes, 1);
+        if (workSinceSnapshot_ >= snapshotEvery_ && workSinceSnapshot_ >= memory.values.size()) {
+            Snapshot(memory);
+        }
+    }
     // The run is over: gives back what the growing lists held in reserve.
     void Finish();
     // The reads and writes the steps so far hold, the open step's too: those kept once for
@@ -96,6 +145,14 @@ private:
         a.value = v;
         return a;
     }
+    // A step left open is dropped, with its writes and the call it began.
+    void DropOpen();
+    // The steps' stamps wrapped: every slot is stale, so none may match.
+    void StampsWrapped();
+    // The open step's many writes, kept once when they are the same as the last such step's.
+    void ManyWrites(std::uint32_t writes);
+    void Mark();
+    void Snapshot(const Memory& memory);
     // A step's few accesses are looked through; past those, the cells' slots find them.
     void ReadMany(std::uint32_t cell, Value v, std::uint16_t part);
     void WriteMany(std::uint32_t cell, CellState state, Value v, std::uint16_t part);

@@ -265,6 +265,9 @@ std::size_t Trace::RecordedBytes() const {
 
 Recorder::Recorder(Trace& trace, const Program& program)
     : trace_(trace), snapshotEvery_(std::max<std::size_t>(program.cellCount, 256)) {
+    // Room for every step a run may make, taken from the system only as the steps fill it: the
+    // list never moves as it grows, and a run to the limit keeps it as it is.
+    trace_.steps_.reserve(kMaxSteps);
     trace_.cellCount_ = program.cellCount;
     trace_.initial_ = program.initial;
     trace_.initialStrings_ = program.initialStrings;
@@ -305,24 +308,17 @@ Value Trace::ResultAt(std::size_t k) const {
     return it != results_.end() && it->first == k ? it->second : Value{};
 }
 
-void Recorder::Open(std::uint32_t site) {
-    if (open_) { // a step left open is dropped, with its writes and the call it began
-        trace_.accesses_.truncate(trace_.accessesEnd_);
-        if (current_.frame == FrameEvent::Call) {
-            trace_.calls_.pop_back();
-        }
-        newest_ = newestAtOpen_;
+void Recorder::DropOpen() {
+    trace_.accesses_.truncate(trace_.accessesEnd_);
+    if (current_.frame == FrameEvent::Call) {
+        trace_.calls_.pop_back();
     }
-    open_ = true;
-    newestAtOpen_ = newest_;
-    current_ = Step{};
-    current_.site = site;
-    current_.firstAccess = static_cast<std::uint32_t>(trace_.accesses_.size());
-    reads_.clear();
-    if (++opened_ == 0) { // the stamps wrapped: every slot is stale, so none may match
-        std::fill(slots_.begin(), slots_.end(), Slot{});
-        opened_ = 1;
-    }
+    newest_ = newestAtOpen_;
+}
+
+void Recorder::StampsWrapped() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    opened_ = 1;
 }
 
 Recorder::Slot& Recorder::SlotOf(std::uint32_t cell) {
@@ -416,50 +412,30 @@ void Recorder::WriteCopy(std::uint32_t to, const Value* values, const CellState*
     list.truncate(size + count);
 }
 
-void Recorder::Close(const Memory& memory, bool failed) {
-    if (failed) {
-        current_.failed = 1;
-    }
+// Many writes the same as the last such step's (the same array copied into the same place, as a
+// call that takes it by value does again and again) are kept once.
+void Recorder::ManyWrites(std::uint32_t writes) {
     AccessList& list = trace_.accesses_;
-    const auto writes = static_cast<std::uint32_t>(list.size() - current_.firstAccess);
-    current_.writeCount = writes;
-    // Many writes the same as the last such step's (the same array copied into the same place,
-    // as a call that takes it by value does again and again) are kept once.
-    if (writes >= kSharedAtLeast) {
-        if (writes == lastMany_.count &&
-            std::memcmp(list.data() + lastMany_.first, list.data() + current_.firstAccess,
-                        writes * sizeof(Access)) == 0) {
-            list.truncate(current_.firstAccess);
-            sharedAccesses_ += writes;
-            trace_.sharedWrites_.emplace_back(static_cast<std::uint32_t>(StepCount()),
-                                              lastMany_.first);
-            current_.writeCount |= kSharedWrites;
-        } else {
-            lastMany_ = {current_.firstAccess, writes};
-        }
+    if (writes == lastMany_.count &&
+        std::memcmp(list.data() + lastMany_.first, list.data() + current_.firstAccess,
+                    writes * sizeof(Access)) == 0) {
+        list.truncate(current_.firstAccess);
+        sharedAccesses_ += writes;
+        trace_.sharedWrites_.emplace_back(static_cast<std::uint32_t>(StepCount()), lastMany_.first);
+        current_.writeCount |= kSharedWrites;
+    } else {
+        lastMany_ = {current_.firstAccess, writes};
     }
-    list.append(reads_);
-    trace_.accessesEnd_ = list.size();
-    current_.consoleEnd = static_cast<std::uint32_t>(trace_.console_.size());
-    if (!memory.frames.empty()) { // (a program without routines keeps the default 0)
-        current_.depth = static_cast<std::uint32_t>(memory.frames.size());
-    }
-    trace_.steps_.push_back(current_);
-    open_ = false;
-    if (current_.frame == FrameEvent::Return && newest_ != Trace::kNoCall) {
-        newest_ = trace_.CallAt(newest_).parent;
-    }
-    if (trace_.steps_.size() % Trace::kMarkEvery == 0) {
-        trace_.marks_.push_back(
-            Trace::CallMark{newest_, static_cast<std::uint32_t>(trace_.calls_.size())});
-    }
-    // Restoring replays no more steps and writes than the memory has cells (or 256): a step
-    // that writes nothing counts too, so a loop that only reads still gets its snapshots.
-    workSinceSnapshot_ += std::max<std::uint32_t>(writes, 1);
-    if (workSinceSnapshot_ >= snapshotEvery_ && workSinceSnapshot_ >= memory.values.size()) {
-        trace_.AddSnapshot(trace_.steps_.size() - 1, memory);
-        workSinceSnapshot_ = 0;
-    }
+}
+
+void Recorder::Mark() {
+    trace_.marks_.push_back(
+        Trace::CallMark{newest_, static_cast<std::uint32_t>(trace_.calls_.size())});
+}
+
+void Recorder::Snapshot(const Memory& memory) {
+    trace_.AddSnapshot(trace_.steps_.size() - 1, memory);
+    workSinceSnapshot_ = 0;
 }
 
 namespace {

@@ -253,6 +253,7 @@ private:
     std::uint32_t FieldCell(const Expr& e);
     void WriteCell(std::uint32_t cell, CellState state, Value v, std::uint16_t part = 0);
     void Store(const Expr& target, ValueType from, Value v);
+    void StoreInto(const Expr& target, ValueType from, Value v);
     void CheckRange(bool ranged, std::int64_t low, std::int64_t high, Value& v, std::uint32_t cell);
     [[noreturn]] void OutOfRange(std::int64_t low, std::int64_t high, Value v, std::uint32_t cell);
     Value Converted(ValueType to, ValueType from, Value v, int maxLength);
@@ -415,6 +416,19 @@ inline void Tracer::StoreCell(std::uint32_t cell, ValueType to, ValueType from, 
         }
     }
     WriteCell(cell, CellState::Set, v);
+}
+
+// Assignment: the value converted to the variable's type and checked against its range.
+inline void Tracer::Store(const Expr& target, ValueType from, Value v) {
+    if (target.kind == Expr::Kind::Variable) { // the commonest: a scalar of no range
+        const Variable& var = VariableOf(target);
+        if (!var.ranged && !var.reference) {
+            const std::uint32_t cell =
+                target.local ? FrameOf(target).base + var.firstCell : var.firstCell;
+            return StoreCell(cell, target.type, from, v, var.maxLength, false);
+        }
+    }
+    StoreInto(target, from, v);
 }
 
 inline Value Tracer::Load(const Expr& e, bool inIndex) {

@@ -88,8 +88,7 @@ std::uint32_t Tracer::FieldCell(const Expr& e) {
     return record + f.offset + static_cast<std::uint32_t>(offset);
 }
 
-// Assignment: the value converted to the variable's type and checked against its range.
-void Tracer::Store(const Expr& target, ValueType from, Value v) {
+void Tracer::StoreInto(const Expr& target, ValueType from, Value v) {
     if (target.kind == Expr::Kind::CharAt) {
         return StoreChar(target, v);
     }
