@@ -6,8 +6,13 @@ namespace rowswap::pascal::tracer {
 
 // [a, b..c]: the members' bits; a member outside 0 … 255 has no place in a set.
 Value Tracer::EvalSetLiteral(const Expr& e, bool inIndex) {
-    std::string bits;
-    const auto add = [&](std::int64_t k) { AddMember(bits, static_cast<int>(SetMember(k))); };
+    char bits[kSetBytes] = {};
+    std::size_t size = 0;
+    const auto add = [&](std::int64_t k) {
+        const auto m = static_cast<std::size_t>(SetMember(k));
+        bits[m / 8] = static_cast<char>(static_cast<unsigned char>(bits[m / 8]) | (1u << (m % 8)));
+        size = std::max(size, m / 8 + 1);
+    };
     for (const auto& item : e.args) {
         if (item->kind == Expr::Kind::Binary && item->op == Op::Range) {
             const std::int64_t low = Eval(*item->args[0], inIndex).AsInteger();
@@ -19,8 +24,7 @@ Value Tracer::EvalSetLiteral(const Expr& e, bool inIndex) {
             add(Eval(*item, inIndex).AsInteger());
         }
     }
-    TrimSet(bits);
-    return bits.empty() ? Value{} : Keep(bits);
+    return size == 0 ? Value{} : Keep(std::string_view(bits, size));
 }
 
 // x in s; s + t, s - t, s * t; s = t, s <> t, s <= t, s >= t.
@@ -33,8 +37,9 @@ Value Tracer::EvalSetBinary(const Expr& e, bool inIndex) {
     if (e.type == ValueType::Boolean) {
         return Value::Integer(SetRelation(e.op, StringOf(a), StringOf(b)) ? 1 : 0);
     }
-    const std::string bits = SetOperation(e.op, StringOf(a), StringOf(b));
-    return bits.empty() ? Value{} : Keep(bits);
+    char bits[kSetBytes];
+    const std::size_t size = SetOperationInto(e.op, StringOf(a), StringOf(b), bits);
+    return size == 0 ? Value{} : Keep(std::string_view(bits, size));
 }
 
 // A value of an enumeration by its name.
