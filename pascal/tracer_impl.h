@@ -249,6 +249,7 @@ private:
     std::uint32_t LocalFirst(const Variable& v, const Frame& frame) const;
     std::uint32_t Cell(const Expr& e);
     std::uint32_t CellOf(const Expr& e);
+    [[noreturn]] void OutsideArray(const Variable& v, int d, const std::int64_t* index);
     std::int64_t OpenHigh(const Expr& e, const Variable& v) const;
     std::uint32_t FieldCell(const Expr& e);
     void WriteCell(std::uint32_t cell, CellState state, Value v, std::uint16_t part = 0);

@@ -16,38 +16,46 @@ std::uint32_t Tracer::CellOf(const Expr& e) {
     if (e.kind == Expr::Kind::Variable) {
         return first;
     }
-    Variable openShape; // an open array's bounds in this call: 0 … high(a)
-    if (var.open) {
-        openShape = var;
-        openShape.high[0] = static_cast<int>(OpenHigh(e, var));
-    }
-    const Variable& v = var.open ? openShape : var;
+    // An open array's bounds in this call: 0 … high(a).
+    const int dimensions = var.dimensions;
+    const std::int64_t low[2] = {var.low[0], var.low[1]};
+    const std::int64_t high[2] = {var.open ? static_cast<int>(OpenHigh(e, var)) : var.high[0],
+                                  var.high[1]};
     std::int64_t index[2] = {0, 0};
-    for (int d = 0; d < v.dimensions; ++d) {
+    for (int d = 0; d < dimensions; ++d) {
         index[d] = Eval(*e.args[d], true).AsInteger();
     }
     std::int64_t offset = 0;
-    for (int d = 0; d < v.dimensions; ++d) {
-        if (index[d] < v.low[d] || index[d] > v.high[d]) {
-            std::string shown = v.name + "[" + IndexText(v, 0, index[0]);
-            if (v.dimensions == 2) {
-                shown += ", " + IndexText(v, 1, index[1]);
-            }
-            shown += "]";
-            std::string message = "Индекс вне границ массива: " + shown + ", а ";
-            if (v.dimensions == 2) {
-                message += std::string(d == 0 ? "первый" : "второй") + " индекс «" + v.name +
-                           "» может быть от " + IndexText(v, d, v.low[d]) + " до " +
-                           IndexText(v, d, v.high[d]) + ".";
-            } else {
-                message += "индексы «" + v.name + "» — от " + IndexText(v, 0, v.low[0]) + " до " +
-                           IndexText(v, 0, v.high[0]) + ".";
-            }
-            Fail(message);
+    for (int d = 0; d < dimensions; ++d) {
+        if (index[d] < low[d] || index[d] > high[d]) [[unlikely]] {
+            Variable shape = var;
+            shape.high[0] = static_cast<int>(high[0]);
+            OutsideArray(shape, d, index);
         }
-        offset = offset * v.Extent(d) + (index[d] - v.low[d]);
+        offset = offset * (high[d] - low[d] + 1) + (index[d] - low[d]);
     }
-    return first + static_cast<std::uint32_t>(offset) * p_.Stride(v);
+    return first +
+           static_cast<std::uint32_t>(offset) *
+               (var.record >= 0 ? p_.records[static_cast<std::size_t>(var.record)].size : 1);
+}
+
+// An index past an array's bounds: `d` is the one outside.
+void Tracer::OutsideArray(const Variable& v, int d, const std::int64_t* index) {
+    std::string shown = v.name + "[" + IndexText(v, 0, index[0]);
+    if (v.dimensions == 2) {
+        shown += ", " + IndexText(v, 1, index[1]);
+    }
+    shown += "]";
+    std::string message = "Индекс вне границ массива: " + shown + ", а ";
+    if (v.dimensions == 2) {
+        message += std::string(d == 0 ? "первый" : "второй") + " индекс «" + v.name +
+                   "» может быть от " + IndexText(v, d, v.low[d]) + " до " +
+                   IndexText(v, d, v.high[d]) + ".";
+    } else {
+        message += "индексы «" + v.name + "» — от " + IndexText(v, 0, v.low[0]) + " до " +
+                   IndexText(v, 0, v.high[0]) + ".";
+    }
+    Fail(message);
 }
 
 // The last index of an open array parameter in the call that uses it: its high(a).
