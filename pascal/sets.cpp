@@ -33,8 +33,12 @@ std::size_t SetOperationInto(Op op, std::string_view a, std::string_view b, char
     b = b.substr(0, kSetBytes);
     // Both padded with zero bytes to the whole 256 bits, worked out eight bytes at a time.
     unsigned char x[kSetBytes] = {}, y[kSetBytes] = {}, r[kSetBytes];
-    std::memcpy(x, a.data(), a.size());
-    std::memcpy(y, b.data(), b.size());
+    if (!a.empty()) { // (an empty set's text may have no address)
+        std::memcpy(x, a.data(), a.size());
+    }
+    if (!b.empty()) {
+        std::memcpy(y, b.data(), b.size());
+    }
     for (std::size_t k = 0; k < kSetBytes; k += 8) {
         std::uint64_t u = 0, v = 0;
         std::memcpy(&u, x + k, 8);
@@ -46,7 +50,9 @@ std::size_t SetOperationInto(Op op, std::string_view a, std::string_view b, char
     while (size > 0 && r[size - 1] == 0) {
         --size;
     }
-    std::memcpy(out, r, size);
+    if (size > 0) {
+        std::memcpy(out, r, size);
+    }
     return size;
 }
 

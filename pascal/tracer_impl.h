@@ -22,8 +22,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace rowswap::pascal::tracer {
@@ -136,7 +136,8 @@ private:
     int current_ = 0; // the site of the statement being run (after a call: the caller's)
     int outputLines_ = 0;
     CrtScreen crt_; // where crt's cursor stands, for programs that use it
-    std::deque<std::vector<std::pair<Value, CellState>>> arguments_;
+    // By the depth of the calls being prepared; each list stays where it is as more are added.
+    std::vector<std::unique_ptr<std::vector<std::pair<Value, CellState>>>> arguments_;
     std::vector<std::pair<Value, CellState>> recordResult_; // of the call that just returned
     std::vector<std::int64_t> openHighs_; // the open arrays' high(a) of the calls being made
     int argumentDepth_ = 0;
