@@ -16,6 +16,15 @@ std::uint32_t Tracer::CellOf(const Expr& e) {
     if (e.kind == Expr::Kind::Variable) {
         return first;
     }
+    const std::uint32_t stride =
+        var.record >= 0 ? p_.records[static_cast<std::size_t>(var.record)].size : 1;
+    if (var.dimensions == 1 && !var.open) { // the commonest: a[i]
+        const std::int64_t index[2] = {Eval(*e.args[0], true).AsInteger(), 0};
+        if (index[0] < var.low[0] || index[0] > var.high[0]) [[unlikely]] {
+            OutsideArray(var, 0, index);
+        }
+        return first + static_cast<std::uint32_t>(index[0] - var.low[0]) * stride;
+    }
     // An open array's bounds in this call: 0 … high(a).
     const int dimensions = var.dimensions;
     const std::int64_t low[2] = {var.low[0], var.low[1]};
@@ -34,9 +43,7 @@ std::uint32_t Tracer::CellOf(const Expr& e) {
         }
         offset = offset * (high[d] - low[d] + 1) + (index[d] - low[d]);
     }
-    return first +
-           static_cast<std::uint32_t>(offset) *
-               (var.record >= 0 ? p_.records[static_cast<std::size_t>(var.record)].size : 1);
+    return first + static_cast<std::uint32_t>(offset) * stride;
 }
 
 // An index past an array's bounds: `d` is the one outside.
