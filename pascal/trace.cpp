@@ -4,9 +4,48 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace rowswap::pascal {
+
+namespace {
+
+// One block of accesses kept from a dropped recording for the next: at most this many bytes, so
+// that little stays taken once the recordings are gone.
+constexpr std::size_t kSpareBytes = 32u << 20;
+// (never destroyed: a recording kept in a static may be dropped at the very end)
+std::mutex& SpareMutex() {
+    static std::mutex* const m = new std::mutex;
+    return *m;
+}
+Access* spare = nullptr;
+std::size_t spareCapacity = 0;
+
+} // namespace
+
+void AccessList::TakeSpare() {
+    if (data_ != nullptr) {
+        return;
+    }
+    const std::lock_guard lock(SpareMutex());
+    data_ = std::exchange(spare, nullptr);
+    capacity_ = std::exchange(spareCapacity, 0);
+    size_ = 0;
+}
+
+void AccessList::Release() {
+    if (data_ != nullptr && capacity_ * sizeof(Access) <= kSpareBytes) {
+        const std::lock_guard lock(SpareMutex());
+        if (capacity_ > spareCapacity) { // the larger of the two is kept
+            std::swap(spare, data_);
+            std::swap(spareCapacity, capacity_);
+        }
+    }
+    std::free(data_);
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+}
 
 AccessList& AccessList::operator=(const AccessList& other) {
     if (this != &other) {
@@ -22,7 +61,7 @@ AccessList& AccessList::operator=(const AccessList& other) {
 
 AccessList& AccessList::operator=(AccessList&& other) noexcept {
     if (this != &other) {
-        std::free(data_);
+        Release();
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
@@ -46,8 +85,7 @@ void AccessList::Resize(std::size_t capacity) {
         return;
     }
     if (capacity == 0) {
-        std::free(data_);
-        data_ = nullptr;
+        Release();
     } else {
         void* moved = std::realloc(data_, capacity * sizeof(Access));
         if (moved == nullptr) {
@@ -268,6 +306,7 @@ Recorder::Recorder(Trace& trace, const Program& program)
     // Room for every step a run may make, taken from the system only as the steps fill it: the
     // list never moves as it grows, and a run to the limit keeps it as it is.
     trace_.steps_.reserve(kMaxSteps);
+    trace_.accesses_.TakeSpare();
     trace_.cellCount_ = program.cellCount;
     trace_.initial_ = program.initial;
     trace_.initialStrings_ = program.initialStrings;
