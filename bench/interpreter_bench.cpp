@@ -18,6 +18,17 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#ifndef _WIN32
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+#endif
 
 using namespace rowswap;
 using namespace rowswap::pascal;
@@ -1069,3 +1080,123 @@ static void BM_SampleRunStepEngine(benchmark::State& state) {
     state.counters["per_step"] = PerStep(141);
 }
 BENCHMARK(BM_SampleRunStepEngine)->Unit(benchmark::kMicrosecond);
+
+#ifndef _WIN32
+// The same loop run by rowswap and by the binary Free Pascal makes of it (with the options the
+// tests compare against: -Mobjfpc -Cr -Co), side by side: ns_per_step is rowswap's time per
+// recorded step, native_ns_per_step the binary's per step of the program (a statement, or the
+// until's test), and ratio the one over the other. The binary runs the loop twice, a short
+// count and a long one, so that its start does not count; without fpc the benchmark is skipped.
+namespace {
+
+// A repeat loop of five steps a pass (four assignments and the until), `passes` times.
+std::string CountedIntegers(long passes) {
+    return "program ints;\n"
+           "const Passes = " +
+           std::to_string(passes) +
+           ";\n"
+           "var k, n, m, p: integer; b: boolean;\n"
+           "begin\n"
+           "  k := 0; n := 0; p := 0;\n"
+           "  repeat\n"
+           "    k := (k + 1) mod 200;\n"
+           "    n := (n + k) mod 100000;\n"
+           "    m := n - k;\n"
+           "    p := p + 1;\n"
+           "  until p >= Passes;\n"
+           "  writeln(n, ' ', m);\n"
+           "end.\n";
+}
+
+// Runs a command with its output thrown away: its time in nanoseconds, or a negative number
+// when it could not be run or failed.
+double SpawnNs(std::vector<std::string> command) {
+    std::vector<char*> argv;
+    for (std::string& a : command) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto began = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - began).count();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ns : -1;
+}
+
+double MedianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+static void BM_IntegerLoopBesideFpc(benchmark::State& state) {
+    constexpr long kRecordedPasses = 19999; // 99,999 steps, inside the step limit
+    constexpr long kShortPasses = 1000;
+    constexpr long kLongPasses = 20000000;
+    Program program;
+    if (!CompileOrSkip(state, CountedIntegers(kRecordedPasses), program)) {
+        return;
+    }
+    char name[] = "/tmp/rowswap-native-XXXXXX";
+    if (mkdtemp(name) == nullptr) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const std::string folder = name;
+    const auto binary = [&](long passes) {
+        const std::string base = folder + "/ints" + std::to_string(passes);
+        std::ofstream(base + ".pas") << CountedIntegers(passes);
+        const bool made = SpawnNs({"fpc", "-Mobjfpc", "-Cr", "-Co", "-FE" + folder, "-o" + base,
+                                   base + ".pas"}) >= 0;
+        return made ? base : std::string();
+    };
+    const std::string shortRun = binary(kShortPasses);
+    const std::string longRun = binary(kLongPasses);
+    if (shortRun.empty() || longRun.empty()) {
+        std::system(("rm -rf '" + folder + "'").c_str());
+        state.SkipWithError("fpc is not installed or did not compile the loop");
+        return;
+    }
+    std::vector<double> rowswapNs, shortNs, longNs;
+    std::size_t steps = 0;
+    for (auto _ : state) {
+        const auto began = std::chrono::steady_clock::now();
+        FpcRandom random(1);
+        Trace t = Run(program, "", random);
+        const double ns =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - began)
+                .count();
+        if (!EndedAs(state, t, Outcome::Finished)) {
+            break;
+        }
+        steps = t.StepCount();
+        rowswapNs.push_back(ns);
+        shortNs.push_back(SpawnNs({shortRun}));
+        longNs.push_back(SpawnNs({longRun}));
+        state.SetIterationTime(ns / 1e9);
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
+    if (steps == 0) {
+        return;
+    }
+    const double rowswap = MedianOf(rowswapNs) / static_cast<double>(steps);
+    const double native =
+        (MedianOf(longNs) - MedianOf(shortNs)) / (5.0 * (kLongPasses - kShortPasses));
+    state.counters["ns_per_step"] = rowswap;
+    state.counters["native_ns_per_step"] = native;
+    state.counters["ratio"] = native > 0 ? rowswap / native : 0;
+}
+BENCHMARK(BM_IntegerLoopBesideFpc)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+#endif

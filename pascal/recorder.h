@@ -3,6 +3,8 @@
 #include "source.h"
 #include "trace.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -22,8 +24,20 @@ public:
     bool Recording() const { return recording_; }
 
     void Open(std::uint32_t site) {
-        if (recording_) {
-            OpenRecorded(site);
+        if (!recording_) {
+            return;
+        }
+        if (open_) {
+            DropOpen();
+        }
+        open_ = true;
+        newestAtOpen_ = newest_;
+        current_ = Step{};
+        current_.site = site;
+        current_.firstAccess = static_cast<std::uint32_t>(trace_.accesses_.size());
+        reads_.clear();
+        if (++opened_ == 0) {
+            StampsWrapped();
         }
     }
     // The open step begins a call of a routine (the caller has pushed its frame), or returns
@@ -40,14 +54,41 @@ public:
     }
     // `part`: of a string, the character used (from 1), or 0 for the whole value.
     void Read(std::uint32_t cell, Value v, std::uint16_t part = 0) {
-        if (recording_) {
-            ReadRecorded(cell, v, part);
+        if (!recording_) {
+            return;
         }
+        if (reads_.size() >= kScanned) {
+            return ReadMany(cell, v, part);
+        }
+        for (Access& a : reads_) {
+            if (a.cell == cell) {
+                if (a.part != part) {
+                    a.part = 0; // two characters of a string: the string is marked whole
+                }
+                return;
+            }
+        }
+        reads_.push_back(Access{cell, CellState::Set, part, v});
     }
     void Write(std::uint32_t cell, CellState state, Value v, std::uint16_t part = 0) {
-        if (recording_) {
-            WriteRecorded(cell, state, v, part);
+        if (!recording_) {
+            return;
         }
+        AccessList& list = trace_.accesses_;
+        if (list.size() - current_.firstAccess >= kScanned) {
+            return WriteMany(cell, state, v, part);
+        }
+        for (std::size_t k = current_.firstAccess; k < list.size(); ++k) {
+            if (Access& a = list[k]; a.cell == cell) {
+                a.state = state;
+                a.value = v;
+                if (a.part != part) {
+                    a.part = 0;
+                }
+                return;
+            }
+        }
+        list.push_back(Whole(cell, state, part, v));
     }
     // A copy into cells [to, to + n) of the n values and states given: a write of each Set one.
     // For a call's new frame: the open step has written none of these cells and writes none of
@@ -87,8 +128,42 @@ public:
     // Closes the open step; `memory` is the memory after it (its frames too), for the
     // snapshots.
     void Close(const Memory& memory, bool failed) {
-        if (recording_) {
-            CloseRecorded(memory, failed);
+        if (!recording_) {
+            return;
+        }
+        if (failed) {
+            current_.failed = 1;
+        }
+        AccessList& list = trace_.accesses_;
+        const auto writes = static_cast<std::uint32_t>(list.size() - current_.firstAccess);
+        current_.writeCount = writes;
+        if (writes >= kSharedAtLeast) {
+            ManyWrites(writes);
+        }
+        if (const std::size_t n = reads_.size(); n > 0) { // the reads follow the writes
+            Access* out = list.extend(n);
+            for (const Access& a : reads_) { // (a few: a call of memcpy would cost more)
+                *out++ = a;
+            }
+        }
+        trace_.accessesEnd_ = list.size();
+        current_.consoleEnd = static_cast<std::uint32_t>(trace_.console_.size());
+        if (!memory.frames.empty()) { // (a program without routines keeps the default 0)
+            current_.depth = static_cast<std::uint32_t>(memory.frames.size());
+        }
+        trace_.steps_.push_back(current_);
+        open_ = false;
+        if (current_.frame == FrameEvent::Return && newest_ != Trace::kNoCall) {
+            newest_ = trace_.CallAt(newest_).parent;
+        }
+        if (trace_.steps_.size() % Trace::kMarkEvery == 0) {
+            Mark();
+        }
+        // Restoring replays no more steps and writes than the memory has cells (or 256): a step
+        // that writes nothing counts too, so a loop that only reads still gets its snapshots.
+        workSinceSnapshot_ += std::max<std::uint32_t>(writes, 1);
+        if (workSinceSnapshot_ >= snapshotEvery_ && workSinceSnapshot_ >= memory.values.size()) {
+            Snapshot(memory);
         }
     }
     // The run is over: gives back what the growing lists held in reserve.
@@ -105,14 +180,33 @@ public:
     std::size_t ConsoleSize() const { return trace_.console_.size(); }
 
 private:
-    void OpenRecorded(std::uint32_t site);
     void CallRecorded(int routine, std::uint32_t frameSize);
     void ReturnRecorded(int routine, bool function, Value result);
-    void ReadRecorded(std::uint32_t cell, Value v, std::uint16_t part);
-    void WriteRecorded(std::uint32_t cell, CellState state, Value v, std::uint16_t part);
     void WriteCopyRecorded(std::uint32_t to, const Value* values, const CellState* states,
                            std::uint32_t n);
-    void CloseRecorded(const Memory& memory, bool failed);
+
+    // A write with every byte of it set, its padding too, so that two steps' equal writes are
+    // equal byte for byte.
+    static Access Whole(std::uint32_t cell, CellState state, std::uint16_t part, Value v) {
+        Access a;
+        std::memset(static_cast<void*>(&a), 0, sizeof a);
+        a.cell = cell;
+        a.state = state;
+        a.part = part;
+        a.value = v;
+        return a;
+    }
+    // A step left open is dropped, with its writes and the call it began.
+    void DropOpen();
+    // The steps' stamps wrapped: every slot is stale, so none may match.
+    void StampsWrapped();
+    // The open step's many writes, kept once when they are the same as the last such step's.
+    void ManyWrites(std::uint32_t writes);
+    void Mark();
+    void Snapshot(const Memory& memory);
+    // A step's few accesses are looked through; past those, the cells' slots find them.
+    void ReadMany(std::uint32_t cell, Value v, std::uint16_t part);
+    void WriteMany(std::uint32_t cell, CellState state, Value v, std::uint16_t part);
 
     Trace& trace_;
     bool recording_ = true;

@@ -3,6 +3,7 @@
 #include "string_routines.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace rowswap::pascal {
 
@@ -27,17 +28,54 @@ void TrimSet(std::string& bits) {
     }
 }
 
-std::string SetOperation(Op op, std::string_view a, std::string_view b) {
-    std::string out(std::max(a.size(), b.size()), '\0');
-    for (std::size_t k = 0; k < out.size(); ++k) {
-        const unsigned x = k < a.size() ? static_cast<unsigned char>(a[k]) : 0;
-        const unsigned y = k < b.size() ? static_cast<unsigned char>(b[k]) : 0;
-        const unsigned r = op == Op::Add ? (x | y) : op == Op::Sub ? (x & ~y) : (x & y);
-        out[k] = static_cast<char>(r & 0xFF);
+std::size_t SetOperationInto(Op op, std::string_view a, std::string_view b, char* out) {
+    a = a.substr(0, kSetBytes);
+    b = b.substr(0, kSetBytes);
+    // Both padded with zero bytes to the whole 256 bits, worked out eight bytes at a time.
+    unsigned char x[kSetBytes] = {}, y[kSetBytes] = {}, r[kSetBytes];
+    if (!a.empty()) { // (an empty set's text may have no address)
+        std::memcpy(x, a.data(), a.size());
     }
-    TrimSet(out);
-    return out;
+    if (!b.empty()) {
+        std::memcpy(y, b.data(), b.size());
+    }
+    for (std::size_t k = 0; k < kSetBytes; k += 8) {
+        std::uint64_t u = 0, v = 0;
+        std::memcpy(&u, x + k, 8);
+        std::memcpy(&v, y + k, 8);
+        const std::uint64_t w = op == Op::Add ? (u | v) : op == Op::Sub ? (u & ~v) : (u & v);
+        std::memcpy(r + k, &w, 8);
+    }
+    std::size_t size = std::max(a.size(), b.size());
+    while (size > 0 && r[size - 1] == 0) {
+        --size;
+    }
+    if (size > 0) {
+        std::memcpy(out, r, size);
+    }
+    return size;
 }
+
+std::string SetOperation(Op op, std::string_view a, std::string_view b) {
+    char out[kSetBytes];
+    return std::string(out, SetOperationInto(op, a, b, out));
+}
+
+namespace {
+
+// Every member of a is one of b.
+bool Within(std::string_view a, std::string_view b) {
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const unsigned x = static_cast<unsigned char>(a[k]);
+        const unsigned y = k < b.size() ? static_cast<unsigned char>(b[k]) : 0;
+        if ((x & ~y & 0xFF) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool SetRelation(Op op, std::string_view a, std::string_view b) {
     switch (op) {
@@ -46,9 +84,9 @@ bool SetRelation(Op op, std::string_view a, std::string_view b) {
     case Op::Ne:
         return a != b;
     case Op::Le:
-        return SetOperation(Op::Sub, a, b).empty();
+        return Within(a, b);
     default: // Ge
-        return SetOperation(Op::Sub, b, a).empty();
+        return Within(b, a);
     }
 }
 

@@ -18,8 +18,12 @@ void AddMember(std::string& bits, int k);
 bool HasMember(std::string_view bits, std::int64_t k);
 // Trailing zero bytes dropped.
 void TrimSet(std::string& bits);
+// The most bytes a set's bits take.
+inline constexpr std::size_t kSetBytes = 32;
 // + (union), - (difference), * (intersection).
 std::string SetOperation(Op op, std::string_view a, std::string_view b);
+// The same into `out` (room for kSetBytes), without taking memory: the bits' length.
+std::size_t SetOperationInto(Op op, std::string_view a, std::string_view b, char* out);
 // =, <>, <= (a subset of b), >= (a superset of b).
 bool SetRelation(Op op, std::string_view a, std::string_view b);
 // The members as the program writes them: ['a', 'e', 'o'], [1, 3..5], [mon, wed], []; a run of

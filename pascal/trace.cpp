@@ -5,9 +5,48 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace rowswap::pascal {
+
+namespace {
+
+// One block of accesses kept from a dropped recording for the next: at most this many bytes, so
+// that little stays taken once the recordings are gone.
+constexpr std::size_t kSpareBytes = 32u << 20;
+// (never destroyed: a recording kept in a static may be dropped at the very end)
+std::mutex& SpareMutex() {
+    static std::mutex* const m = new std::mutex;
+    return *m;
+}
+Access* spare = nullptr;
+std::size_t spareCapacity = 0;
+
+} // namespace
+
+void AccessList::TakeSpare() {
+    if (data_ != nullptr) {
+        return;
+    }
+    const std::lock_guard lock(SpareMutex());
+    data_ = std::exchange(spare, nullptr);
+    capacity_ = std::exchange(spareCapacity, 0);
+    size_ = 0;
+}
+
+void AccessList::Release() {
+    if (data_ != nullptr && capacity_ * sizeof(Access) <= kSpareBytes) {
+        const std::lock_guard lock(SpareMutex());
+        if (capacity_ > spareCapacity) { // the larger of the two is kept
+            std::swap(spare, data_);
+            std::swap(spareCapacity, capacity_);
+        }
+    }
+    std::free(data_);
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+}
 
 AccessList& AccessList::operator=(const AccessList& other) {
     if (this != &other) {
@@ -23,7 +62,7 @@ AccessList& AccessList::operator=(const AccessList& other) {
 
 AccessList& AccessList::operator=(AccessList&& other) noexcept {
     if (this != &other) {
-        std::free(data_);
+        Release();
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
@@ -47,8 +86,7 @@ void AccessList::Resize(std::size_t capacity) {
         return;
     }
     if (capacity == 0) {
-        std::free(data_);
-        data_ = nullptr;
+        Release();
     } else {
         void* moved = std::realloc(data_, capacity * sizeof(Access));
         if (moved == nullptr) {
@@ -292,6 +330,10 @@ std::size_t Trace::RecordedBytes() const {
 
 Recorder::Recorder(Trace& trace, const Program& program)
     : trace_(trace), snapshotEvery_(std::max<std::size_t>(program.cellCount, 256)) {
+    // Room for every step a run may make, taken from the system only as the steps fill it: the
+    // list never moves as it grows, and a run to the limit keeps it as it is.
+    trace_.steps_.reserve(kMaxSteps);
+    trace_.accesses_.TakeSpare();
     trace_.cellCount_ = program.cellCount;
     trace_.initial_ = program.initial;
     trace_.initialStrings_ = program.initialStrings;
@@ -332,41 +374,18 @@ Value Trace::ResultAt(std::size_t k) const {
     return it != results_.end() && it->first == k ? it->second : Value{};
 }
 
-void Recorder::OpenRecorded(std::uint32_t site) {
-    if (open_) { // a step left open is dropped, with its writes and the call it began
-        trace_.accesses_.truncate(trace_.accessesEnd_);
-        if (current_.frame == FrameEvent::Call) {
-            trace_.calls_.pop_back();
-        }
-        newest_ = newestAtOpen_;
+void Recorder::DropOpen() {
+    trace_.accesses_.truncate(trace_.accessesEnd_);
+    if (current_.frame == FrameEvent::Call) {
+        trace_.calls_.pop_back();
     }
-    open_ = true;
-    newestAtOpen_ = newest_;
-    current_ = Step{};
-    current_.site = site;
-    current_.firstAccess = static_cast<std::uint32_t>(trace_.accesses_.size());
-    reads_.clear();
-    if (++opened_ == 0) { // the stamps wrapped: every slot is stale, so none may match
-        std::fill(slots_.begin(), slots_.end(), Slot{});
-        opened_ = 1;
-    }
+    newest_ = newestAtOpen_;
 }
 
-namespace {
-
-// A write with every byte of it set, its padding too, so that two steps' equal writes are equal
-// byte for byte.
-Access Whole(std::uint32_t cell, CellState state, std::uint16_t part, Value v) {
-    Access a;
-    std::memset(static_cast<void*>(&a), 0, sizeof a);
-    a.cell = cell;
-    a.state = state;
-    a.part = part;
-    a.value = v;
-    return a;
+void Recorder::StampsWrapped() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    opened_ = 1;
 }
-
-} // namespace
 
 Recorder::Slot& Recorder::SlotOf(std::uint32_t cell) {
     if (cell >= slots_.size()) {
@@ -382,7 +401,7 @@ Recorder::Slot& Recorder::SlotOf(std::uint32_t cell) {
 // A step's few accesses are looked through; once it has more than kScanned of a kind, they are
 // found through the cells' slots, filled in for all of them at that point and for each one
 // after.
-void Recorder::ReadRecorded(std::uint32_t cell, Value v, std::uint16_t part) {
+void Recorder::ReadMany(std::uint32_t cell, Value v, std::uint16_t part) {
     Access* found = nullptr;
     if (reads_.size() <= kScanned) {
         for (Access& a : reads_) {
@@ -410,7 +429,7 @@ void Recorder::ReadRecorded(std::uint32_t cell, Value v, std::uint16_t part) {
     }
 }
 
-void Recorder::WriteRecorded(std::uint32_t cell, CellState state, Value v, std::uint16_t part) {
+void Recorder::WriteMany(std::uint32_t cell, CellState state, Value v, std::uint16_t part) {
     AccessList& list = trace_.accesses_;
     const std::size_t first = current_.firstAccess;
     const std::size_t count = list.size() - first;
@@ -459,50 +478,30 @@ void Recorder::WriteCopyRecorded(std::uint32_t to, const Value* values, const Ce
     list.truncate(size + count);
 }
 
-void Recorder::CloseRecorded(const Memory& memory, bool failed) {
-    if (failed) {
-        current_.failed = 1;
-    }
+// Many writes the same as the last such step's (the same array copied into the same place, as a
+// call that takes it by value does again and again) are kept once.
+void Recorder::ManyWrites(std::uint32_t writes) {
     AccessList& list = trace_.accesses_;
-    const auto writes = static_cast<std::uint32_t>(list.size() - current_.firstAccess);
-    current_.writeCount = writes;
-    // Many writes the same as the last such step's (the same array copied into the same place,
-    // as a call that takes it by value does again and again) are kept once.
-    if (writes >= kSharedAtLeast) {
-        if (writes == lastMany_.count &&
-            std::memcmp(list.data() + lastMany_.first, list.data() + current_.firstAccess,
-                        writes * sizeof(Access)) == 0) {
-            list.truncate(current_.firstAccess);
-            sharedAccesses_ += writes;
-            trace_.sharedWrites_.emplace_back(static_cast<std::uint32_t>(StepCount()),
-                                              lastMany_.first);
-            current_.writeCount |= kSharedWrites;
-        } else {
-            lastMany_ = {current_.firstAccess, writes};
-        }
+    if (writes == lastMany_.count &&
+        std::memcmp(list.data() + lastMany_.first, list.data() + current_.firstAccess,
+                    writes * sizeof(Access)) == 0) {
+        list.truncate(current_.firstAccess);
+        sharedAccesses_ += writes;
+        trace_.sharedWrites_.emplace_back(static_cast<std::uint32_t>(StepCount()), lastMany_.first);
+        current_.writeCount |= kSharedWrites;
+    } else {
+        lastMany_ = {current_.firstAccess, writes};
     }
-    list.append(reads_);
-    trace_.accessesEnd_ = list.size();
-    current_.consoleEnd = static_cast<std::uint32_t>(trace_.console_.size());
-    if (!memory.frames.empty()) { // (a program without routines keeps the default 0)
-        current_.depth = static_cast<std::uint32_t>(memory.frames.size());
-    }
-    trace_.steps_.push_back(current_);
-    open_ = false;
-    if (current_.frame == FrameEvent::Return && newest_ != Trace::kNoCall) {
-        newest_ = trace_.CallAt(newest_).parent;
-    }
-    if (trace_.steps_.size() % Trace::kMarkEvery == 0) {
-        trace_.marks_.push_back(
-            Trace::CallMark{newest_, static_cast<std::uint32_t>(trace_.calls_.size())});
-    }
-    // Restoring replays no more steps and writes than the memory has cells (or 256): a step
-    // that writes nothing counts too, so a loop that only reads still gets its snapshots.
-    workSinceSnapshot_ += std::max<std::uint32_t>(writes, 1);
-    if (workSinceSnapshot_ >= snapshotEvery_ && workSinceSnapshot_ >= memory.values.size()) {
-        trace_.AddSnapshot(trace_.steps_.size() - 1, memory);
-        workSinceSnapshot_ = 0;
-    }
+}
+
+void Recorder::Mark() {
+    trace_.marks_.push_back(
+        Trace::CallMark{newest_, static_cast<std::uint32_t>(trace_.calls_.size())});
+}
+
+void Recorder::Snapshot(const Memory& memory) {
+    trace_.AddSnapshot(trace_.steps_.size() - 1, memory);
+    workSinceSnapshot_ = 0;
 }
 
 namespace {
@@ -563,10 +562,7 @@ std::string PrintedOutput(const Program& program, const Trace& trace) {
 
 void Recorder::StopRecording() {
     if (open_) { // a step left open is dropped, with its writes and the call it began
-        trace_.accesses_.truncate(trace_.accessesEnd_);
-        if (current_.frame == FrameEvent::Call) {
-            trace_.calls_.pop_back();
-        }
+        DropOpen();
         open_ = false;
     }
     recording_ = false;

@@ -80,7 +80,7 @@ public:
     AccessList(AccessList&& other) noexcept { *this = std::move(other); }
     AccessList& operator=(const AccessList& other);
     AccessList& operator=(AccessList&& other) noexcept;
-    ~AccessList() { std::free(data_); }
+    ~AccessList() { Release(); }
 
     std::size_t size() const { return size_; }
     std::size_t capacity() const { return capacity_; }
@@ -103,11 +103,16 @@ public:
         return data_ + size_ - n;
     }
     void shrink_to_fit() { Resize(size_); }
+    // An empty list takes the block a list dropped before it, when one is kept: its pages are
+    // already the process's, so a run recorded after another does not wait for the system to
+    // hand it fresh ones.
+    void TakeSpare();
 
 private:
     static_assert(std::is_trivially_copyable_v<Access>);
     void Reserve(std::size_t least) { Resize(std::max({least, capacity_ * 2, std::size_t{64}})); }
     void Resize(std::size_t capacity); // of the block, keeping what fits
+    void Release();                    // the block freed, or kept as the spare
     Access* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;

@@ -162,9 +162,9 @@ Value Tracer::CallRoutine(const Expr& call) {
 // Room for the arguments of the calls being prepared (a call's arguments may call too).
 std::vector<std::pair<Value, CellState>>& Tracer::Arguments(int count) {
     if (argumentDepth_ >= static_cast<int>(arguments_.size())) {
-        arguments_.emplace_back();
+        arguments_.push_back(std::make_unique<std::vector<std::pair<Value, CellState>>>());
     }
-    auto& list = arguments_[static_cast<std::size_t>(argumentDepth_++)];
+    auto& list = *arguments_[static_cast<std::size_t>(argumentDepth_++)];
     list.resize(static_cast<std::size_t>(count));
     return list;
 }

@@ -6,8 +6,13 @@ namespace rowswap::pascal::tracer {
 
 // [a, b..c]: the members' bits; a member outside 0 … 255 has no place in a set.
 Value Tracer::EvalSetLiteral(const Expr& e, bool inIndex) {
-    std::string bits;
-    const auto add = [&](std::int64_t k) { AddMember(bits, static_cast<int>(SetMember(k))); };
+    char bits[kSetBytes] = {};
+    std::size_t size = 0;
+    const auto add = [&](std::int64_t k) {
+        const auto m = static_cast<std::size_t>(SetMember(k));
+        bits[m / 8] = static_cast<char>(static_cast<unsigned char>(bits[m / 8]) | (1u << (m % 8)));
+        size = std::max(size, m / 8 + 1);
+    };
     for (const auto& item : e.args) {
         if (item->kind == Expr::Kind::Binary && item->op == Op::Range) {
             const std::int64_t low = Eval(*item->args[0], inIndex).AsInteger();
@@ -19,8 +24,7 @@ Value Tracer::EvalSetLiteral(const Expr& e, bool inIndex) {
             add(Eval(*item, inIndex).AsInteger());
         }
     }
-    TrimSet(bits);
-    return bits.empty() ? Value{} : Keep(bits);
+    return size == 0 ? Value{} : Keep(std::string_view(bits, size));
 }
 
 // x in s; s + t, s - t, s * t; s = t, s <> t, s <= t, s >= t.
@@ -33,8 +37,9 @@ Value Tracer::EvalSetBinary(const Expr& e, bool inIndex) {
     if (e.type == ValueType::Boolean) {
         return Value::Integer(SetRelation(e.op, StringOf(a), StringOf(b)) ? 1 : 0);
     }
-    const std::string bits = SetOperation(e.op, StringOf(a), StringOf(b));
-    return bits.empty() ? Value{} : Keep(bits);
+    char bits[kSetBytes];
+    const std::size_t size = SetOperationInto(e.op, StringOf(a), StringOf(b), bits);
+    return size == 0 ? Value{} : Keep(std::string_view(bits, size));
 }
 
 // A value of an enumeration by its name.
@@ -172,6 +177,98 @@ std::string Tracer::EvalString(const Expr& e) {
     }
 }
 
+namespace {
+
+bool Ordinal(ValueType t) {
+    return t == ValueType::Integer || t == ValueType::Char || t == ValueType::Boolean;
+}
+
+} // namespace
+
+// Arithmetic on two integers and comparisons of two ordinals: worked out here without the
+// general rules of operations.cpp, which take the cases these leave (an overflow, a division
+// by zero).
+bool Tracer::IntegerOperation(const Expr& e) {
+    if (e.wide) {
+        return false;
+    }
+    const ValueType l = e.args[0]->type, r = e.args[1]->type;
+    switch (e.op) {
+    case Op::Add:
+    case Op::Sub:
+    case Op::Mul:
+    case Op::Div:
+    case Op::Mod:
+        return l == ValueType::Integer && r == ValueType::Integer;
+    case Op::Eq:
+    case Op::Ne:
+    case Op::Lt:
+    case Op::Le:
+    case Op::Gt:
+    case Op::Ge:
+        return Ordinal(l) && Ordinal(r);
+    default:
+        return false;
+    }
+}
+
+Value Tracer::EvalIntegers(const Expr& e, bool inIndex) {
+    const Expr& l = *e.args[0];
+    const Expr& r = *e.args[1];
+    Value a, b;
+    if (e.rightFirst) {
+        b = Eval(r, inIndex);
+        a = Eval(l, inIndex);
+    } else {
+        a = Eval(l, inIndex);
+        b = Eval(r, inIndex);
+    }
+    const std::int64_t x = a.AsInteger(), y = b.AsInteger();
+    std::int64_t out = 0;
+    switch (e.op) {
+    case Op::Add:
+        if (!__builtin_add_overflow(x, y, &out)) {
+            return Value::Integer(out);
+        }
+        break;
+    case Op::Sub:
+        if (!__builtin_sub_overflow(x, y, &out)) {
+            return Value::Integer(out);
+        }
+        break;
+    case Op::Mul:
+        if (!__builtin_mul_overflow(x, y, &out)) {
+            return Value::Integer(out);
+        }
+        break;
+    case Op::Div:
+        if (y != 0 && !(x == INT64_MIN && y == -1)) {
+            return Value::Integer(x / y);
+        }
+        break;
+    case Op::Mod:
+        if (y != 0 && !(x == INT64_MIN && y == -1)) {
+            return Value::Integer(x % y);
+        }
+        break;
+    case Op::Eq:
+        return Value::Integer(x == y ? 1 : 0);
+    case Op::Ne:
+        return Value::Integer(x != y ? 1 : 0);
+    case Op::Lt:
+        return Value::Integer(x < y ? 1 : 0);
+    case Op::Le:
+        return Value::Integer(x <= y ? 1 : 0);
+    case Op::Gt:
+        return Value::Integer(x > y ? 1 : 0);
+    case Op::Ge:
+        return Value::Integer(x >= y ? 1 : 0);
+    default:
+        break;
+    }
+    return Guard([&] { return ApplyBinary(e.op, l.type, a, r.type, b, Overflows()); });
+}
+
 Value Tracer::EvalOf(const Expr& e, bool inIndex) {
     switch (e.kind) {
     case Expr::Kind::Literal:
@@ -213,6 +310,9 @@ Value Tracer::EvalOf(const Expr& e, bool inIndex) {
         return Guard([&] { return ApplyUnary(e.op, e.args[0]->type, a); });
     }
     case Expr::Kind::Binary: {
+        if (IntegerOperation(e)) {
+            return EvalIntegers(e, inIndex);
+        }
         if (e.wide) {
             if (e.type == ValueType::Boolean) {
                 const auto [a, b] = WideOperands(e, inIndex);

@@ -23,8 +23,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace rowswap::pascal::tracer {
@@ -140,7 +140,8 @@ private:
     int current_ = 0; // the site of the statement being run (after a call: the caller's)
     int outputLines_ = 0;
     CrtScreen crt_; // where crt's cursor stands, for programs that use it
-    std::deque<std::vector<std::pair<Value, CellState>>> arguments_;
+    // By the depth of the calls being prepared; each list stays where it is as more are added.
+    std::vector<std::unique_ptr<std::vector<std::pair<Value, CellState>>>> arguments_;
     std::vector<std::pair<Value, CellState>> recordResult_; // of the call that just returned
     std::vector<std::int64_t> openHighs_; // the open arrays' high(a) of the calls being made
     int argumentDepth_ = 0;
@@ -256,12 +257,16 @@ private:
     std::uint32_t LocalFirst(const Variable& v, const Frame& frame) const;
     std::uint32_t Cell(const Expr& e);
     std::uint32_t CellOf(const Expr& e);
+    [[noreturn]] void OutsideArray(const Variable& v, int d, const std::int64_t* index);
     std::int64_t OpenHigh(const Expr& e, const Variable& v) const;
     std::uint32_t FieldCell(const Expr& e);
     void WriteCell(std::uint32_t cell, CellState state, Value v, std::uint16_t part = 0);
     void Store(const Expr& target, ValueType from, Value v);
+    void StoreInto(const Expr& target, ValueType from, Value v);
     void CheckRange(bool ranged, std::int64_t low, std::int64_t high, Value& v, std::uint32_t cell);
+    [[noreturn]] void OutOfRange(std::int64_t low, std::int64_t high, Value v, std::uint32_t cell);
     Value Converted(ValueType to, ValueType from, Value v, int maxLength);
+    [[noreturn]] void Overflow(std::uint32_t cell, Value v);
     void StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v,
                    int maxLength = static_cast<int>(kMaxStringBytes), bool ranged = false);
     Value Load(const Expr& e, bool inIndex);
@@ -271,6 +276,7 @@ private:
     Value Keep(std::string_view text, int maxLength = static_cast<int>(kMaxStringBytes));
     void LongAbcString(const std::string& text);
     void RequireSet(std::uint32_t cell, const Expr& e);
+    [[noreturn]] void NotSet(std::uint32_t cell, const Expr& e);
     void Place(RunFailure& f, const Expr& e) const;
 
     // tracer_expressions.cpp — expressions: their values, with integers wrapped and checked as Free
@@ -287,6 +293,8 @@ private:
     std::string EvalString(const Expr& e);
     Value Eval(const Expr& e, bool inIndex);
     Value EvalOf(const Expr& e, bool inIndex);
+    static bool IntegerOperation(const Expr& e);
+    Value EvalIntegers(const Expr& e, bool inIndex);
     std::pair<long double, long double> WideOperands(const Expr& e, bool inIndex);
     long double EvalWide(const Expr& e, bool inIndex);
     static Value CompareWide(const Expr& e, long double a, long double b);
@@ -327,6 +335,19 @@ inline const Variable& Tracer::VariableOf(const Expr& e) const {
     return p_.routines[FrameOf(e).routine].variables[static_cast<std::size_t>(e.variable)];
 }
 
+// The frame a local lies in: the call being run, or for a local of an enclosing routine
+// (used by a routine declared inside it) that routine's newest call.
+inline const Frame& Tracer::FrameOf(const Expr& e) const {
+    if (e.frameRoutine >= 0) {
+        for (auto f = memory_.frames.rbegin(); f != memory_.frames.rend(); ++f) {
+            if (f->routine == static_cast<std::uint32_t>(e.frameRoutine)) {
+                return *f;
+            }
+        }
+    }
+    return memory_.frames.back();
+}
+
 // The first cell of a variable: through a var parameter, the caller's cell it stands for.
 inline std::uint32_t Tracer::First(const Expr& e) const {
     const Variable& v = VariableOf(e);
@@ -342,6 +363,9 @@ inline std::uint32_t Tracer::LocalFirst(const Variable& v, const Frame& frame) c
 // The memory cell an element or variable names, its indices checked against the bounds.
 // A global is looked up as in a program without routines, with no frame to consult.
 inline std::uint32_t Tracer::Cell(const Expr& e) {
+    if (e.kind == Expr::Kind::Variable) { // a scalar has no index to check
+        return First(e);
+    }
     try {
         return CellOf(e);
     } catch (RunFailure& f) {
@@ -365,6 +389,57 @@ inline std::int64_t Tracer::Longint(std::int64_t v) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
 }
 
+// The failure of using a cell that has no value.
+inline void Tracer::RequireSet(std::uint32_t cell, const Expr& e) {
+    if (memory_.states[cell] != CellState::Set) [[unlikely]] {
+        NotSet(cell, e);
+    }
+}
+
+// A subrange's value checked against its range, or under {$R-} cut to its bits.
+inline void Tracer::CheckRange(bool ranged, std::int64_t low, std::int64_t high, Value& v,
+                               std::uint32_t cell) {
+    if (!ranged) {
+        return;
+    }
+    if ((checks_ & kRangeChecks) == 0) {
+        v = Value::Integer(Wrapped(low, high, v.AsInteger()));
+        return;
+    }
+    if (v.AsInteger() < low || v.AsInteger() > high) [[unlikely]] {
+        OutOfRange(low, high, v, cell);
+    }
+}
+
+inline void Tracer::StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v,
+                              int maxLength, bool ranged) {
+    if (to != ValueType::Integer) {
+        v = Converted(to, from, v, maxLength);
+    } else if (!ranged) {
+        // The sums are worked out in 64 bits, as Free Pascal does on x86_64: what does not fit
+        // an integer is a range error, and under {$R-} keeps longint's bits.
+        if (WrapsIntegers()) {
+            v = Value::Integer(Longint(v.AsInteger()));
+        } else if (!FitsInteger(v.AsInteger())) [[unlikely]] {
+            Overflow(cell, v);
+        }
+    }
+    WriteCell(cell, CellState::Set, v);
+}
+
+// Assignment: the value converted to the variable's type and checked against its range.
+inline void Tracer::Store(const Expr& target, ValueType from, Value v) {
+    if (target.kind == Expr::Kind::Variable) { // the commonest: a scalar of no range
+        const Variable& var = VariableOf(target);
+        if (!var.ranged && !var.reference) {
+            const std::uint32_t cell =
+                target.local ? FrameOf(target).base + var.firstCell : var.firstCell;
+            return StoreCell(cell, target.type, from, v, var.maxLength, false);
+        }
+    }
+    StoreInto(target, from, v);
+}
+
 inline Value Tracer::Load(const Expr& e, bool inIndex) {
     const std::uint32_t cell = Cell(e);
     RequireSet(cell, e);
@@ -382,6 +457,20 @@ inline Value Tracer::Keep(std::string_view text, int maxLength) {
 }
 
 inline Value Tracer::Eval(const Expr& e, bool inIndex) {
+    // The commonest: a scalar that has its value, and a number written out.
+    if (e.kind == Expr::Kind::Variable) {
+        const std::uint32_t cell = First(e);
+        if (memory_.states[cell] == CellState::Set) [[likely]] {
+            const Value v = memory_.values[cell];
+            if (!inIndex) {
+                rec_.Read(cell, v);
+            }
+            return v;
+        }
+    } else if (e.kind == Expr::Kind::Literal && e.type != ValueType::String &&
+               e.type != ValueType::Set) {
+        return e.value;
+    }
     try {
         return EvalOf(e, inIndex);
     } catch (RunFailure& f) {

@@ -4,19 +4,6 @@
 
 namespace rowswap::pascal::tracer {
 
-// The frame a local lies in: the call being run, or for a local of an enclosing routine
-// (used by a routine declared inside it) that routine's newest call.
-const Frame& Tracer::FrameOf(const Expr& e) const {
-    if (e.frameRoutine >= 0) {
-        for (auto f = memory_.frames.rbegin(); f != memory_.frames.rend(); ++f) {
-            if (f->routine == static_cast<std::uint32_t>(e.frameRoutine)) {
-                return *f;
-            }
-        }
-    }
-    return memory_.frames.back();
-}
-
 std::uint32_t Tracer::CellOf(const Expr& e) {
     if (e.kind == Expr::Kind::Field) {
         return FieldCell(e);
@@ -29,38 +16,53 @@ std::uint32_t Tracer::CellOf(const Expr& e) {
     if (e.kind == Expr::Kind::Variable) {
         return first;
     }
-    Variable openShape; // an open array's bounds in this call: 0 … high(a)
-    if (var.open) {
-        openShape = var;
-        openShape.high[0] = static_cast<int>(OpenHigh(e, var));
+    const std::uint32_t stride =
+        var.record >= 0 ? p_.records[static_cast<std::size_t>(var.record)].size : 1;
+    if (var.dimensions == 1 && !var.open) { // the commonest: a[i]
+        const std::int64_t index[2] = {Eval(*e.args[0], true).AsInteger(), 0};
+        if (index[0] < var.low[0] || index[0] > var.high[0]) [[unlikely]] {
+            OutsideArray(var, 0, index);
+        }
+        return first + static_cast<std::uint32_t>(index[0] - var.low[0]) * stride;
     }
-    const Variable& v = var.open ? openShape : var;
+    // An open array's bounds in this call: 0 … high(a).
+    const int dimensions = var.dimensions;
+    const std::int64_t low[2] = {var.low[0], var.low[1]};
+    const std::int64_t high[2] = {var.open ? static_cast<int>(OpenHigh(e, var)) : var.high[0],
+                                  var.high[1]};
     std::int64_t index[2] = {0, 0};
-    for (int d = 0; d < v.dimensions; ++d) {
+    for (int d = 0; d < dimensions; ++d) {
         index[d] = Eval(*e.args[d], true).AsInteger();
     }
     std::int64_t offset = 0;
-    for (int d = 0; d < v.dimensions; ++d) {
-        if (index[d] < v.low[d] || index[d] > v.high[d]) {
-            std::string shown = v.name + "[" + IndexText(v, 0, index[0]);
-            if (v.dimensions == 2) {
-                shown += ", " + IndexText(v, 1, index[1]);
-            }
-            shown += "]";
-            std::string message = "Индекс вне границ массива: " + shown + ", а ";
-            if (v.dimensions == 2) {
-                message += std::string(d == 0 ? "первый" : "второй") + " индекс «" + v.name +
-                           "» может быть от " + IndexText(v, d, v.low[d]) + " до " +
-                           IndexText(v, d, v.high[d]) + ".";
-            } else {
-                message += "индексы «" + v.name + "» — от " + IndexText(v, 0, v.low[0]) + " до " +
-                           IndexText(v, 0, v.high[0]) + ".";
-            }
-            Fail(message);
+    for (int d = 0; d < dimensions; ++d) {
+        if (index[d] < low[d] || index[d] > high[d]) [[unlikely]] {
+            Variable shape = var;
+            shape.high[0] = static_cast<int>(high[0]);
+            OutsideArray(shape, d, index);
         }
-        offset = offset * v.Extent(d) + (index[d] - v.low[d]);
+        offset = offset * (high[d] - low[d] + 1) + (index[d] - low[d]);
     }
-    return first + static_cast<std::uint32_t>(offset) * p_.Stride(v);
+    return first + static_cast<std::uint32_t>(offset) * stride;
+}
+
+// An index past an array's bounds: `d` is the one outside.
+void Tracer::OutsideArray(const Variable& v, int d, const std::int64_t* index) {
+    std::string shown = v.name + "[" + IndexText(v, 0, index[0]);
+    if (v.dimensions == 2) {
+        shown += ", " + IndexText(v, 1, index[1]);
+    }
+    shown += "]";
+    std::string message = "Индекс вне границ массива: " + shown + ", а ";
+    if (v.dimensions == 2) {
+        message += std::string(d == 0 ? "первый" : "второй") + " индекс «" + v.name +
+                   "» может быть от " + IndexText(v, d, v.low[d]) + " до " +
+                   IndexText(v, d, v.high[d]) + ".";
+    } else {
+        message += "индексы «" + v.name + "» — от " + IndexText(v, 0, v.low[0]) + " до " +
+                   IndexText(v, 0, v.high[0]) + ".";
+    }
+    Fail(message);
 }
 
 // The last index of an open array parameter in the call that uses it: its high(a).
@@ -101,8 +103,7 @@ std::uint32_t Tracer::FieldCell(const Expr& e) {
     return record + f.offset + static_cast<std::uint32_t>(offset);
 }
 
-// Assignment: the value converted to the variable's type and checked against its range.
-void Tracer::Store(const Expr& target, ValueType from, Value v) {
+void Tracer::StoreInto(const Expr& target, ValueType from, Value v) {
     if (target.kind == Expr::Kind::CharAt) {
         return StoreChar(target, v);
     }
@@ -126,23 +127,16 @@ void Tracer::Store(const Expr& target, ValueType from, Value v) {
     }
 }
 
-void Tracer::CheckRange(bool ranged, std::int64_t low, std::int64_t high, Value& v,
-                        std::uint32_t cell) {
-    if (ranged && (checks_ & kRangeChecks) == 0) {
-        v = Value::Integer(Wrapped(low, high, v.AsInteger()));
-        return;
+void Tracer::OutOfRange(std::int64_t low, std::int64_t high, Value v, std::uint32_t cell) {
+    if (const int en = p_.CellEnum(cell, memory_.frames); en >= 0) {
+        const EnumType& t = p_.enums[static_cast<std::size_t>(en)];
+        Fail("Значение номер " + std::to_string(v.AsInteger()) + " не входит в перечисление «" +
+             Name(cell) + "»: у него значения от " + t.names[static_cast<std::size_t>(low)] +
+             " до " + t.names[static_cast<std::size_t>(high)] + " (номера от " +
+             std::to_string(low) + " до " + std::to_string(high) + ").");
     }
-    if (ranged && (v.AsInteger() < low || v.AsInteger() > high)) {
-        if (const int en = p_.CellEnum(cell, memory_.frames); en >= 0) {
-            const EnumType& t = p_.enums[static_cast<std::size_t>(en)];
-            Fail("Значение номер " + std::to_string(v.AsInteger()) + " не входит в перечисление «" +
-                 Name(cell) + "»: у него значения от " + t.names[static_cast<std::size_t>(low)] +
-                 " до " + t.names[static_cast<std::size_t>(high)] + " (номера от " +
-                 std::to_string(low) + " до " + std::to_string(high) + ").");
-        }
-        Fail("Значение " + std::to_string(v.AsInteger()) + " не входит в диапазон «" + Name(cell) +
-             "»: от " + std::to_string(low) + " до " + std::to_string(high) + ".");
-    }
+    Fail("Значение " + std::to_string(v.AsInteger()) + " не входит в диапазон «" + Name(cell) +
+         "»: от " + std::to_string(low) + " до " + std::to_string(high) + ".");
 }
 
 // A value as a variable of type `to` holds it: a char as a string, a string cut to the
@@ -161,19 +155,9 @@ Value Tracer::Converted(ValueType to, ValueType from, Value v, int maxLength) {
     return v;
 }
 
-void Tracer::StoreCell(std::uint32_t cell, ValueType to, ValueType from, Value v, int maxLength,
-                       bool ranged) {
-    v = Converted(to, from, v, maxLength);
-    // The sums are worked out in 64 bits, as Free Pascal does on x86_64: what does not fit
-    // an integer is a range error, and under {$R-} keeps longint's bits.
-    if (to == ValueType::Integer && !ranged && WrapsIntegers()) {
-        v = Value::Integer(Longint(v.AsInteger()));
-    }
-    if (to == ValueType::Integer && !ranged && !FitsInteger(v.AsInteger())) {
-        Fail("Переполнение: значение " + std::to_string(v.AsInteger()) + " не помещается в «" +
-             Name(cell) + "» (integer: от -2147483648 до 2147483647).");
-    }
-    WriteCell(cell, CellState::Set, v);
+void Tracer::Overflow(std::uint32_t cell, Value v) {
+    Fail("Переполнение: значение " + std::to_string(v.AsInteger()) + " не помещается в «" +
+         Name(cell) + "» (integer: от -2147483648 до 2147483647).");
 }
 
 Tracer::CharPlace Tracer::PlaceOf(const Expr& e) {
@@ -222,31 +206,29 @@ void Tracer::LongAbcString(const std::string& text) {
     }
 }
 
-// The failure of using a cell that has no value.
-void Tracer::RequireSet(std::uint32_t cell, const Expr& e) {
+// A cell read before it has a value.
+void Tracer::NotSet(std::uint32_t cell, const Expr& e) {
     const CellState state = memory_.states[cell];
-    if (state != CellState::Set) {
-        const std::string name = Name(cell);
-        if (state == CellState::AfterLoop) {
-            Fail("После цикла for значение переменной «" + name +
-                 "» не определено: присвойте ей значение, прежде чем использовать.");
-        }
-        if (e.kind == Expr::Kind::Field) {
-            Fail("Поле «" + name +
-                 "» ещё не получило значения: его читают раньше, чем в него что-то "
-                 "записали.");
-        }
-        if (e.kind == Expr::Kind::Element) {
-            Fail("Элемент «" + name +
-                 "» ещё не получил значения: его читают раньше, чем "
-                 "в него что-то записали.");
-        }
-        Fail("Переменная «" + name +
-             "» ещё не получила значения: присвойте ей начальное "
-             "значение (например, " +
-             name + (VariableOf(e).type == ValueType::String ? " := ''" : " := 0") +
-             "), прежде чем использовать.");
+    const std::string name = Name(cell);
+    if (state == CellState::AfterLoop) {
+        Fail("После цикла for значение переменной «" + name +
+             "» не определено: присвойте ей значение, прежде чем использовать.");
     }
+    if (e.kind == Expr::Kind::Field) {
+        Fail("Поле «" + name +
+             "» ещё не получило значения: его читают раньше, чем в него что-то "
+             "записали.");
+    }
+    if (e.kind == Expr::Kind::Element) {
+        Fail("Элемент «" + name +
+             "» ещё не получил значения: его читают раньше, чем "
+             "в него что-то записали.");
+    }
+    Fail("Переменная «" + name +
+         "» ещё не получила значения: присвойте ей начальное "
+         "значение (например, " +
+         name + (VariableOf(e).type == ValueType::String ? " := ''" : " := 0") +
+         "), прежде чем использовать.");
 }
 
 // A failure is marked at the innermost expression of the statement being run that met it.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -179,6 +180,45 @@ TEST(Steps, MemoryRestoredAtEveryStepEqualsTheRunAsItHappened) {
     }
     // Changes, not copies: a few dozen bytes a step.
     EXPECT_LT(r.trace.RecordedBytes() / r.trace.StepCount(), 64u);
+}
+
+// A run recorded after another is dropped reuses the dropped one's block of reads and writes,
+// which still holds that run's accesses (here more of them than the second run makes): the
+// second recording must be the same as when it is made first.
+TEST(Steps, ARunAfterADroppedOneIsRecordedTheSame) {
+    const std::string small = "var a: array[1..50] of integer; i, s: integer;\n"
+                              "begin\n"
+                              "  s := 0;\n"
+                              "  for i := 1 to 50 do a[i] := i * 3 mod 7;\n"
+                              "  for i := 1 to 50 do s := s + a[i];\n"
+                              "  writeln(s);\n"
+                              "end.\n";
+    const std::string large = "var k: integer;\n"
+                              "begin\n"
+                              "  k := 0;\n"
+                              "  while k >= 0 do k := (k + 1) mod 10;\n"
+                              "end.\n";
+    const Ran first = RunText(small);
+    RunText(large); // dropped at once
+    const Ran again = RunText(small);
+    ASSERT_EQ(again.trace.StepCount(), first.trace.StepCount());
+    EXPECT_EQ(again.trace.RecordedBytes(), first.trace.RecordedBytes());
+    const auto same = [](std::span<const Access> a, std::span<const Access> b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const Access& x, const Access& y) {
+                              return x.cell == y.cell && x.state == y.state && x.part == y.part &&
+                                     x.value == y.value;
+                          });
+    };
+    for (std::size_t k = 0; k < first.trace.StepCount(); ++k) {
+        ASSERT_TRUE(same(again.trace.Reads(k), first.trace.Reads(k))) << "step " << k;
+        ASSERT_TRUE(same(again.trace.Writes(k), first.trace.Writes(k))) << "step " << k;
+    }
+    Memory a, b;
+    first.trace.MemoryAfter(first.trace.StepCount() - 1, a);
+    again.trace.MemoryAfter(again.trace.StepCount() - 1, b);
+    EXPECT_EQ(b.values, a.values);
+    EXPECT_EQ(b.states, a.states);
 }
 
 TEST(Steps, AnEndlessLoopStopsAtTheStepLimitWithEveryStepKept) {
