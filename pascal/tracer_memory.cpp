@@ -34,6 +34,9 @@ std::uint32_t Tracer::CellOf(const Expr& e) {
         openShape = var;
         openShape.high[0] = static_cast<int>(OpenHigh(e, var));
     }
+    if (var.dynamic) {
+        return DynamicElement(e, var, first);
+    }
     const Variable& v = var.open ? openShape : var;
     std::int64_t index[2] = {0, 0};
     for (int d = 0; d < v.dimensions; ++d) {
@@ -240,6 +243,12 @@ void Tracer::RequireSet(std::uint32_t cell, const Expr& e) {
             Fail("Элемент «" + name +
                  "» ещё не получил значения: его читают раньше, чем "
                  "в него что-то записали.");
+        }
+        if (VariableOf(e).dynamic) { // a function's result before its SetLength
+            const std::string array = VariableOf(e).name;
+            Fail("Массив «" + array +
+                 "», результат функции, ещё не получил длины: задайте её, например SetLength(" +
+                 array + ", 0), прежде чем использовать.");
         }
         Fail("Переменная «" + name +
              "» ещё не получила значения: присвойте ей начальное "

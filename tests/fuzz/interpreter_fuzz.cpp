@@ -315,7 +315,11 @@ void CheckProgram(const Program& p) {
             REQUIRE(v.low[d] <= v.high[d]);
             count *= static_cast<std::uint64_t>(v.Extent(d));
         }
-        REQUIRE(v.cellCount == count * p.Stride(v));
+        // A dynamic array: its length, then its elements' cells.
+        // An array of arrays: the number of rows, then each row's length and elements.
+        REQUIRE(v.cellCount == (v.dynamic && v.dimensions == 2
+                                    ? 1 + v.capacity * (v.rowCapacity + 1)
+                                    : count * p.Stride(v) + (v.dynamic ? 1 : 0)));
         REQUIRE(v.firstCell == cells);
         cells += v.cellCount;
         REQUIRE(p.FindVariable(v.name) == static_cast<int>(k));
@@ -656,7 +660,8 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
                           p.routines[loop.routine].variables[loop.variable].firstCell
                     : p.variables[loop.variable].firstCell;
             // Over a set's members: none written when it is empty, the members rising, the
-            // last one kept after the loop.
+            // last one kept after the loop; over an array's elements or a string's characters
+            // in any order.
             const bool empty = loop.overSet && s.loop == LoopEvent::Skip;
             REQUIRE(writes.size() == (empty ? 0u : 1u));
             REQUIRE(empty || writes[0].cell == cell);
@@ -666,7 +671,8 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
                 REQUIRE(memory.states[cell] == CellState::Set);
                 const std::int64_t delta =
                     writes[0].value.AsInteger() - memory.values[cell].AsInteger();
-                REQUIRE(loop.overSet ? (s.loop == LoopEvent::Again ? delta > 0 : delta == 0)
+                REQUIRE(loop.overSet ? (s.loop == LoopEvent::Again ? delta > 0 || loop.overItems
+                                                                   : delta == 0)
                                      : (delta == 1 || delta == -1));
             }
         }

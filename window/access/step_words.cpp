@@ -22,6 +22,10 @@ QString CellText(const Program& program, std::uint32_t cell, CellState state, Va
     if (cell < program.cellCount && program.VariableOf(cell).file) { // its name and state
         return QString::fromStdString(LettersText(StringOf(value)));
     }
+    // A boolean as the program's dialect prints it: PascalABC.NET's True, Free Pascal's TRUE.
+    if (program.dialect == Dialect::Abc && program.CellType(cell) == ValueType::Boolean) {
+        return value.AsInteger() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    }
     return QString::fromStdString(CellValueText(program, cell, value));
 }
 
@@ -173,7 +177,11 @@ QList<QList<QStringList>> WidestFieldTexts(const Program& program, const Trace& 
         WidestOf(program, trace, first.back() + 1, [&](std::uint32_t cell) {
             const Variable& var = program.VariableOf(cell);
             const auto v = static_cast<std::size_t>(&var - program.variables.data());
-            return var.record >= 0 ? first[v] + (cell - var.firstCell) % program.Stride(var)
+            if (var.dynamic && cell == var.firstCell) {
+                return first.back(); // its length
+            }
+            return var.record >= 0 ? first[v] + (cell - var.firstCell - (var.dynamic ? 1 : 0)) %
+                                                    program.Stride(var)
                                    : first.back();
         });
     QList<QList<QStringList>> out(static_cast<qsizetype>(program.variables.size()));
@@ -192,6 +200,9 @@ QString CellText(const Program& program, std::uint32_t cell, CellState state, Va
     }
     if (program.VariableOf(cell, frames).file) {
         return QString::fromStdString(LettersText(StringOf(value)));
+    }
+    if (program.dialect == Dialect::Abc && program.CellType(cell, frames) == ValueType::Boolean) {
+        return value.AsInteger() != 0 ? QStringLiteral("True") : QStringLiteral("False");
     }
     return QString::fromStdString(CellValueText(program, cell, value, frames));
 }

@@ -35,8 +35,9 @@ namespace {
 // element, a column per cell of a record.
 void RecordLayout(const Program& program, const Variable& v, MemoryView::Variable& m) {
     const std::uint32_t size = program.Stride(v);
+    const std::uint32_t first = v.firstCell + (v.dynamic ? 1 : 0); // past a dynamic one's length
     for (std::uint32_t c = 0; c < size; ++c) {
-        const std::string name = program.CellName(v.firstCell + c); // p.mark, a[1].marks[2]
+        const std::string name = program.CellName(first + c); // p.mark, a[1].marks[2]
         m.fields << QString::fromStdString(name.substr(name.find('.') + 1));
     }
     m.elementDims = v.dimensions;
@@ -49,6 +50,11 @@ void RecordLayout(const Program& program, const Variable& v, MemoryView::Variabl
     m.high[0] =
         v.dimensions == 0 ? static_cast<int>(size) - 1 : static_cast<int>(v.cellCount / size) - 1;
     m.high[1] = static_cast<int>(size) - 1;
+}
+
+// The caption of a dynamic array in the memory view: «a: длина 5».
+QString DynamicCaption(const QString& name, std::int64_t length) {
+    return QStringLiteral("%1: длина %2").arg(name).arg(length);
 }
 
 // An array's values as a call's frame shows them: [3, 1, 4, …], the first twelve.
@@ -461,10 +467,29 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
         if (v.record >= 0) {
             RecordLayout(program_, v, m);
         }
+        if (v.dynamic) { // its elements after its length, as many as its length: none yet
+            m.firstCell = static_cast<int>(v.firstCell) + 1;
+            m.high[0] = -1;
+            m.caption = DynamicCaption(m.name, 0);
+        }
         vars << m;
     }
-    memory_->setVariables(compiled_ ? vars : QList<MemoryView::Variable>{},
-                          compiled_ ? static_cast<int>(program_.cellCount) : 0);
+    memoryVars_ = compiled_ ? vars : QList<MemoryView::Variable>{};
+    widest_.clear();
+    widestFields_.clear();
+    shape_.clear();
+    // No step of this program is shown yet: the memory before its first, its initial values
+    // (a dynamic array's length among them).
+    memory_scratch_ = Memory{};
+    if (compiled_) {
+        memory_scratch_.values.assign(program_.cellCount, Value{});
+        memory_scratch_.states.assign(program_.cellCount, CellState::Unset);
+        for (const InitialCell& c : program_.initial) {
+            memory_scratch_.values[c.cell] = Value{c.bits};
+            memory_scratch_.states[c.cell] = CellState::Set;
+        }
+    }
+    memory_->setVariables(ViewVariables(), compiled_ ? static_cast<int>(program_.cellCount) : 0);
     // Typed constants and initial values have their values before the first step.
     for (const InitialCell& c : compiled_ ? program_.initial : std::vector<InitialCell>{}) {
         memory_->setCell(static_cast<int>(c.cell),
@@ -579,7 +604,9 @@ void ProgramPage::ShowRun(const Trace& trace) {
     SetMessage(QString());
     listing_->setError(0, 0);
     // Every cell as wide as the widest value it will hold, for the whole run.
-    memory_->setWidest(WidestTexts(program_, trace), WidestFieldTexts(program_, trace));
+    widest_ = WidestTexts(program_, trace);
+    widestFields_ = WidestFieldTexts(program_, trace);
+    SetWidest();
     screenText_->Clear();
     files_->ShowRun(trace);
     Place();
@@ -724,7 +751,41 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
         }
         return CellText(program_, c, memory_scratch_.states[c], memory_scratch_.values[c]);
     };
-    if (shown_ && *shown_ + 1 == k) {
+    // A step that gives a dynamic array a new length lays the memory out anew.
+    const auto changesLength = [&] {
+        for (const Access& w : trace.Writes(k)) {
+            if (w.cell < globals &&
+                IsDynamicLength(program_.VariableOf(w.cell),
+                                w.cell - program_.VariableOf(w.cell).firstCell)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Every cell given to the view, from memory_scratch_ as it is after step k.
+    const auto showAll = [&] {
+        const std::size_t cells = globals;
+        QStringList texts, fulls;
+        texts.reserve(static_cast<qsizetype>(cells));
+        fulls.reserve(static_cast<qsizetype>(cells));
+        QList<MemoryView::Mark> marks(static_cast<qsizetype>(cells), MemoryView::Mark::Idle);
+        for (std::size_t c = 0; c < cells; ++c) {
+            texts << text(static_cast<std::uint32_t>(c));
+            fulls << full(static_cast<std::uint32_t>(c));
+        }
+        for (const Access& a : trace.Reads(k)) {
+            if (a.cell < globals) {
+                marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Read;
+            }
+        }
+        for (const Access& a : trace.Writes(k)) {
+            if (a.cell < globals) {
+                marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Written;
+            }
+        }
+        memory_->setCells(texts, marks, fulls);
+    };
+    if (shown_ && *shown_ + 1 == k && !changesLength()) {
         for (const Access& w : trace.Writes(k)) {
             if (w.cell < globals) {
                 memory_scratch_.values[w.cell] = w.value;
@@ -757,6 +818,12 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
         const std::size_t before = *shown_;
         std::swap(memory_scratch_, memory_before_);
         trace.MemoryAfter(k, memory_scratch_);
+        if (FitDynamicArrays()) { // laid out anew: every cell again
+            showAll();
+            ShowCharacterMarks(trace, k);
+            shown_ = k;
+            return;
+        }
         QList<int> cells;
         for (std::uint32_t c = 0; c < globals; ++c) {
             if (memory_scratch_.values[c] != memory_before_.values[c] ||
@@ -800,29 +867,85 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
         memory_->setSomeCells(cells, texts, marks, fulls);
     } else {
         trace.MemoryAfter(k, memory_scratch_);
-        const std::size_t cells = globals;
-        QStringList texts, fulls;
-        texts.reserve(static_cast<qsizetype>(cells));
-        fulls.reserve(static_cast<qsizetype>(cells));
-        QList<MemoryView::Mark> marks(static_cast<qsizetype>(cells), MemoryView::Mark::Idle);
-        for (std::size_t c = 0; c < cells; ++c) {
-            texts << text(static_cast<std::uint32_t>(c));
-            fulls << full(static_cast<std::uint32_t>(c));
-        }
-        for (const Access& a : trace.Reads(k)) {
-            if (a.cell < globals) {
-                marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Read;
-            }
-        }
-        for (const Access& a : trace.Writes(k)) {
-            if (a.cell < globals) {
-                marks[static_cast<qsizetype>(a.cell)] = MemoryView::Mark::Written;
-            }
-        }
-        memory_->setCells(texts, marks, fulls);
+        FitDynamicArrays();
+        showAll();
     }
     ShowCharacterMarks(trace, k);
     shown_ = k;
+}
+
+// The memory view's variables as the dynamic arrays' lengths in memory_scratch_ make them (all
+// empty before a run): a dynamic array a row as long as its length, an array of arrays a
+// caption and a row for each of its rows.
+QList<MemoryView::Variable> ProgramPage::ViewVariables() {
+    QList<MemoryView::Variable> out;
+    viewOwners_.clear();
+    shape_.clear();
+    const auto lengthAt = [&](std::uint32_t cell) -> std::int64_t {
+        return cell < memory_scratch_.values.size() &&
+                       memory_scratch_.states[cell] == CellState::Set
+                   ? memory_scratch_.values[cell].AsInteger()
+                   : 0;
+    };
+    for (qsizetype k = 0; k < memoryVars_.size(); ++k) {
+        const Variable& v = program_.variables[static_cast<std::size_t>(k)];
+        MemoryView::Variable m = memoryVars_[k];
+        if (!v.dynamic) {
+            out << m;
+            viewOwners_ << int(k);
+            continue;
+        }
+        const std::int64_t length = lengthAt(v.firstCell);
+        shape_.push_back(length);
+        m.caption = DynamicCaption(m.name, length);
+        if (v.dimensions == 2) { // the caption alone, then its rows
+            m.dimensions = 1;
+            m.high[0] = -1;
+            m.high[1] = 0;
+            out << m;
+            viewOwners_ << int(k);
+            for (std::int64_t i = 0; i < length; ++i) {
+                const std::uint32_t row =
+                    v.firstCell + 1 + static_cast<std::uint32_t>(i) * (v.rowCapacity + 1);
+                const std::int64_t cells = lengthAt(row);
+                shape_.push_back(cells);
+                MemoryView::Variable r = m;
+                r.name = QStringLiteral("%1[%2]").arg(m.name).arg(i);
+                r.caption = DynamicCaption(r.name, cells);
+                r.firstCell = static_cast<int>(row) + 1;
+                r.high[0] = static_cast<int>(cells) - 1;
+                out << r;
+                viewOwners_ << int(k);
+            }
+            continue;
+        }
+        m.high[0] = static_cast<int>(length) - 1;
+        out << m;
+        viewOwners_ << int(k);
+    }
+    return out;
+}
+
+// The widest texts of the run, for the view's variables: a row's are its array's.
+void ProgramPage::SetWidest() {
+    QList<QStringList> widest;
+    QList<QList<QStringList>> fields;
+    for (const int owner : viewOwners_) {
+        widest << widest_.value(owner);
+        fields << widestFields_.value(owner);
+    }
+    memory_->setWidest(widest, fields);
+}
+
+bool ProgramPage::FitDynamicArrays() {
+    const std::vector<std::int64_t> shown = shape_;
+    const QList<MemoryView::Variable> vars = ViewVariables();
+    if (shape_ == shown) {
+        return false;
+    }
+    memory_->setVariables(vars, static_cast<int>(program_.cellCount));
+    SetWidest();
+    return true;
 }
 
 // A step that used one character of a string (s[3] := 'x') marks that character alone.
@@ -918,6 +1041,15 @@ void ProgramPage::ShowCalls(const Trace& trace, std::size_t k, std::span<const A
             } else if (v.record >= 0 && v.dimensions == 0) {
                 e.value = RecordText(program_, v, [&](std::uint32_t c) { return value(cell + c); });
                 e.mark = markOf(cell, v.cellCount);
+            } else if (v.dynamic && v.dimensions == 2) { // its rows, counted
+                e.value = QStringLiteral("строк: %1").arg(calls_scratch_.values[cell].AsInteger());
+                e.mark = markOf(cell, v.cellCount);
+            } else if (v.dynamic) { // its elements, as many as its length
+                const auto length = static_cast<std::uint32_t>(
+                    std::max<std::int64_t>(0, calls_scratch_.values[cell].AsInteger()));
+                const std::uint32_t cells = length * program_.Stride(v);
+                e.value = ListText(cell + 1, cells, value);
+                e.mark = markOf(cell, 1 + cells);
             } else if (v.dimensions > 0) {
                 e.value = ListText(cell, v.cellCount, value);
                 e.mark = markOf(cell, v.cellCount);

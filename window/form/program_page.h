@@ -1,5 +1,6 @@
 #pragma once
 
+#include "memory_view.h"
 #include "player.h"
 #include "program.h"
 #include "trace.h"
@@ -155,4 +156,18 @@ private:
     rowswap::pascal::Memory calls_scratch_;  // the same with the calls' frames
     std::optional<std::size_t> shown_;       // that step, while it stands
     QString unrecordedNote_; // the run went on unrecorded past its last step: said at its end
+    // The memory view's variables, and the widest texts of their cells in the run: laid out
+    // again when a dynamic array's length changes (a row as long as its length).
+    QList<MemoryView::Variable> memoryVars_;
+    QList<QStringList> widest_;
+    QList<QList<QStringList>> widestFields_;
+    // The lengths the view's dynamic arrays are laid out for, and each view variable's own.
+    std::vector<std::int64_t> shape_;
+    QList<int> viewOwners_;
+
+    QList<MemoryView::Variable> ViewVariables();
+    void SetWidest();
+    // Lays the memory view out again when the dynamic arrays' lengths in memory_scratch_ differ
+    // from those shown; true when it did.
+    bool FitDynamicArrays();
 };
