@@ -666,7 +666,7 @@ BENCHMARK_CAPTURE(BM_ProgramJumpWithRepaint, long_program, LongProgramPath)
 BENCHMARK_CAPTURE(BM_ProgramJumpWithRepaint, recursive, RecursiveProgramPath)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-// The same with a dynamic array whose length changes: its 60,000 cells kept, a row of up to 200
+// The same with a dynamic array whose length changes: its 200,000 cells kept, a row of up to 200
 // laid out anew. Goal: at most 16 ms.
 BENCHMARK_CAPTURE(BM_ProgramJumpWithRepaint, dynamic_array, DynamicProgramPath)
     ->Unit(benchmark::kMillisecond)

@@ -131,7 +131,7 @@ inline bool IsDynamicLength(const Variable& v, std::uint32_t offset) {
 // The most elements a dynamic array may hold: a local one of a procedure or function (each call
 // lays out that many cells), and all global ones together (split among them).
 inline constexpr std::uint32_t kLocalDynamicCells = 1000;
-inline constexpr std::uint32_t kGlobalDynamicCells = 60000;
+inline constexpr std::uint32_t kGlobalDynamicCells = 200000;
 
 // A cell that starts with a value: of a typed constant or a variable declared with an initial
 // value (x: integer = 1). The value's bits as in Value (trace.h).

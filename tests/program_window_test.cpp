@@ -53,6 +53,7 @@
 
 using rowswap::pascal::CellState;
 using rowswap::pascal::Dialect;
+using rowswap::pascal::IsDynamicLength;
 using rowswap::pascal::LoopEvent;
 using rowswap::pascal::Memory;
 using rowswap::pascal::Outcome;
@@ -60,6 +61,7 @@ using rowswap::pascal::Program;
 using rowswap::pascal::StepKind;
 using rowswap::pascal::Trace;
 using rowswap::pascal::ValueType;
+using rowswap::pascal::Variable;
 using Mark = MemoryView::Mark;
 
 namespace {
@@ -182,8 +184,30 @@ class ProgramWindowTest : public QObject, public WindowFixture {
         QCOMPARE(this->memory()->cellCount(), int(program.cellCount));
         QStringList values;
         QList<Mark> marks(int(program.cellCount), Mark::Idle);
+        // A dynamic array's cells past its length, and its lengths, are not shown: the view
+        // need not hold their values.
+        const auto hidden = [&](std::uint32_t c) {
+            const Variable& v = program.VariableOf(c);
+            const std::uint32_t offset = c - v.firstCell;
+            if (!v.dynamic || IsDynamicLength(v, offset)) {
+                return v.dynamic;
+            }
+            const std::int64_t length = memory.values[v.firstCell].AsInteger();
+            if (v.dimensions == 1) {
+                return std::int64_t((offset - 1) / program.Stride(v)) >= length;
+            }
+            const std::uint32_t row = (offset - 1) / (v.rowCapacity + 1);
+            const std::uint32_t k = (offset - 1) % (v.rowCapacity + 1) - 1;
+            return std::int64_t(row) >= length ||
+                   std::int64_t(k) >=
+                       memory.values[v.firstCell + 1 + row * (v.rowCapacity + 1)].AsInteger();
+        };
         for (std::uint32_t c = 0; c < program.cellCount; ++c) {
             const auto v = memory.values[c];
+            if (hidden(c)) {
+                values << this->memory()->cellText(int(c));
+                continue;
+            }
             if (memory.states[c] == CellState::Unset) {
                 values << QStringLiteral("?!");
                 continue;

@@ -489,7 +489,8 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
             memory_scratch_.states[c.cell] = CellState::Set;
         }
     }
-    memory_->setVariables(ViewVariables(), compiled_ ? static_cast<int>(program_.cellCount) : 0);
+    viewVars_ = ViewVariables();
+    memory_->setVariables(viewVars_, compiled_ ? static_cast<int>(program_.cellCount) : 0);
     // Typed constants and initial values have their values before the first step.
     for (const InitialCell& c : compiled_ ? program_.initial : std::vector<InitialCell>{}) {
         memory_->setCell(static_cast<int>(c.cell),
@@ -818,8 +819,47 @@ void ProgramPage::ShowMemory(const Trace& trace, std::size_t k) {
         const std::size_t before = *shown_;
         std::swap(memory_scratch_, memory_before_);
         trace.MemoryAfter(k, memory_scratch_);
-        if (FitDynamicArrays()) { // laid out anew: every cell again
-            showAll();
+        if (FitDynamicArrays()) { // laid out anew: the cells of its variables again
+            QList<int> cells;
+            for (const MemoryView::Variable& v : viewVars_) {
+                const int count = v.dimensions == 0   ? 1
+                                  : v.dimensions == 1 ? std::max(0, v.high[0] - v.low[0] + 1)
+                                                      : std::max(0, v.high[0] - v.low[0] + 1) *
+                                                            std::max(0, v.high[1] - v.low[1] + 1);
+                for (int c = 0; c < count; ++c) {
+                    cells << v.firstCell + c;
+                }
+            }
+            for (const Variable& v : program_.variables) { // and the lengths, not shown as cells
+                if (!v.dynamic) {
+                    continue;
+                }
+                cells << static_cast<int>(v.firstCell);
+                const std::int64_t rows =
+                    v.dimensions == 2 ? memory_scratch_.values[v.firstCell].AsInteger() : 0;
+                for (std::int64_t i = 0; i < rows; ++i) {
+                    cells << static_cast<int>(v.firstCell + 1 +
+                                              static_cast<std::uint32_t>(i) * (v.rowCapacity + 1));
+                }
+            }
+            std::sort(cells.begin(), cells.end());
+            cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+            QStringList texts, fulls;
+            QList<MemoryView::Mark> marks(cells.size(), MemoryView::Mark::Idle);
+            for (const int c : cells) {
+                texts << text(static_cast<std::uint32_t>(c));
+                fulls << full(static_cast<std::uint32_t>(c));
+            }
+            for (const auto& [list, m] : {std::pair{trace.Reads(k), MemoryView::Mark::Read},
+                                          std::pair{trace.Writes(k), MemoryView::Mark::Written}}) {
+                for (const Access& a : list) {
+                    const auto at = std::lower_bound(cells.begin(), cells.end(), int(a.cell));
+                    if (at != cells.end() && *at == int(a.cell)) {
+                        marks[at - cells.begin()] = m;
+                    }
+                }
+            }
+            memory_->setSomeCells(cells, texts, marks, fulls);
             ShowCharacterMarks(trace, k);
             shown_ = k;
             return;
@@ -939,11 +979,12 @@ void ProgramPage::SetWidest() {
 
 bool ProgramPage::FitDynamicArrays() {
     const std::vector<std::int64_t> shown = shape_;
-    const QList<MemoryView::Variable> vars = ViewVariables();
+    QList<MemoryView::Variable> vars = ViewVariables();
     if (shape_ == shown) {
         return false;
     }
-    memory_->setVariables(vars, static_cast<int>(program_.cellCount));
+    viewVars_ = std::move(vars);
+    memory_->setVariables(viewVars_, static_cast<int>(program_.cellCount));
     SetWidest();
     return true;
 }

@@ -164,6 +164,7 @@ private:
     // The lengths the view's dynamic arrays are laid out for, and each view variable's own.
     std::vector<std::int64_t> shape_;
     QList<int> viewOwners_;
+    QList<MemoryView::Variable> viewVars_; // as the view has them
 
     QList<MemoryView::Variable> ViewVariables();
     void SetWidest();
