@@ -234,7 +234,16 @@ namespace {
 // «x = 5», a var parameter «a → m[3]»; a cell of a call other than the newest is told by its
 // routine: «n (fact, вызов 2) = 3».
 QString Values(const Program& p, std::span<const Frame> frames, std::span<const Access> list) {
+    // A step may write thousands (SetLength of a long array, an array copied): the first ones
+    // are said, and how many more.
+    constexpr std::size_t kSaid = 50;
     QStringList out;
+    if (list.size() > kSaid) {
+        const std::size_t more = list.size() - kSaid;
+        return Values(p, frames, list.first(kSaid)) +
+               QStringLiteral(" и ещё %1")
+                   .arg(QString::fromStdString(CountOf(more, "значение", "значения", "значений")));
+    }
     for (const Access& a : list) {
         QString name = QString::fromStdString(p.CellName(a.cell, frames));
         const int f = p.FrameOf(a.cell, frames);
