@@ -213,6 +213,18 @@ bool Checker::DynamicName(const Expr& e) const {
 // b := a of dynamic arrays: b gets a's length and elements (a copy; see docs/language.md).
 void Checker::DynamicAssignment(Stmt& s, int loop) {
     const Variable& target = DynamicTarget(*s.target, "«" + s.target->name + "»");
+    if (s.value->kind == Expr::Kind::Name && LowerCase(s.value->name) == "nil") {
+        // a := nil: no elements, as SetLength(a, 0)
+        s.value->kind = Expr::Kind::Literal;
+        s.value->type = ValueType::Integer;
+        s.value->value = Value::Integer(0);
+        if (target.dimensions == 2) {
+            s.limit.reset();
+        }
+        s.kind = Stmt::Kind::SetLength;
+        AddSite(s, StepKind::Assign, loop);
+        return;
+    }
     if (s.value->kind == Expr::Kind::Call && LowerCase(s.value->name) == "copy" &&
         !s.value->args.empty() && DynamicName(*s.value->args[0])) {
         // copy(a), copy(a, start), copy(a, start, count): a part of a, from index start.

@@ -1250,6 +1250,16 @@ private:
                 e->range = {first.line, first.column, first.endLine, first.endColumn};
                 return e;
             }
+            // a := nil: an empty dynamic array (the checker refuses it anywhere else).
+            if (first.kind == Tok::Unsupported && first.lower == "nil" &&
+                Prev().kind == Tok::Assign) {
+                Take();
+                auto e = std::make_unique<Expr>();
+                e->kind = Expr::Kind::Name;
+                e->name = first.text;
+                e->range = {first.line, first.column, first.endLine, first.endColumn};
+                return e;
+            }
             FailUnsupported(first);
         case Tok::LBracket:
             return SetLiteral();
