@@ -108,6 +108,15 @@ void Checker::DynamicBound(Expr& e, const Meaning& m, const std::string& lower) 
 // parameter (`changes`; else any dynamic array, to be read).
 const Variable& Checker::DynamicTarget(Expr& a, const std::string& what, bool changes) {
     const Meaning m = a.kind == Expr::Kind::Name ? Lookup(LowerCase(a.name)) : Meaning{};
+    if (m.kind == Meaning::Kind::Variable && VariableAt(m.local, m.index, m.routine).open &&
+        changes) {
+        Fail(a.range.line, a.range.column,
+             "«" + a.name +
+                 "» — открытый массив-параметр (array of …): его длину задаёт вызывающая "
+                 "программа. Чтобы менять её здесь, объявите тип, например type TArr = array of "
+                 "integer, и параметр var " +
+                 a.name + ": TArr.");
+    }
     if (m.kind != Meaning::Kind::Variable || !VariableAt(m.local, m.index, m.routine).dynamic) {
         if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::None) {
             Undeclared(a);
