@@ -119,6 +119,7 @@ struct WriteArg {
     std::unique_ptr<Expr> value;
     std::unique_ptr<Expr> width;
     std::unique_ptr<Expr> decimals;
+    bool array = false; // PascalABC.NET's write of a whole dynamic array: [1,2,3]
 };
 
 struct Stmt;

@@ -181,6 +181,17 @@ void Checker::StatementOf(Stmt& s, int loop) {
             s.writeArgs.erase(s.writeArgs.begin());
         }
         for (WriteArg& a : s.writeArgs) {
+            if (tree_.abc && DynamicName(*a.value)) { // [1,2,3], as PascalABC.NET writes it
+                const Variable& v = DynamicTarget(*a.value, "", false);
+                if (v.dimensions == 2 || v.record >= 0 || v.type == ValueType::Set || a.width) {
+                    Fail(a.value->range.line, a.value->range.column,
+                         "Массив «" + v.name +
+                             "» здесь выводится целиком только одномерный, из чисел, строк, "
+                             "символов или логических значений, и без ширины: write(a).");
+                }
+                a.array = true;
+                continue;
+            }
             Expression(*a.value);
             if (a.value->type == ValueType::Set) {
                 Fail(a.value->range.line, a.value->range.column,

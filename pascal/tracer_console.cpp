@@ -46,7 +46,9 @@ void Tracer::Write(const Stmt& s) {
         }
         const Expr& e = *a.value;
         std::string text;
-        if (e.type == ValueType::String || e.type == ValueType::Char) {
+        if (a.array) {
+            text = AbcArrayText(e);
+        } else if (e.type == ValueType::String || e.type == ValueType::Char) {
             // A width counts letters: one byte each.
             text = FormatText(EvalString(e), width);
         } else if (p_.tree->abc && e.type == ValueType::Real) {

@@ -299,31 +299,54 @@ void Tracer::PrintArray(const Stmt& s) {
         if (k > 0 && e.type != ValueType::Char) {
             text += ' ';
         }
-        switch (e.type) {
-        case ValueType::Integer:
-            text += e.enumType >= 0 ? EnumText(e.enumType, v) : FormatInteger(v.AsInteger(), {});
-            break;
-        case ValueType::Real:
-            text += FormatAbcReal(v.AsReal(), {}, {});
-            break;
-        case ValueType::Boolean:
-            text += FormatAbcBoolean(v.AsInteger() != 0, {});
-            break;
-        case ValueType::String:
-            text += StringOf(v);
-            break;
-        case ValueType::Char:
-            text += static_cast<char>(v.AsInteger());
-            break;
-        case ValueType::Set:
-            break;
-        }
+        text += AbcElement(e, v);
     }
     Print(text);
     if (s.newline) {
         Print("\n");
     }
     Close();
+}
+
+// An element of a dynamic array as PascalABC.NET writes it.
+std::string Tracer::AbcElement(const Expr& e, Value v) {
+    switch (e.type) {
+    case ValueType::Integer:
+        return e.enumType >= 0 ? EnumText(e.enumType, v) : FormatInteger(v.AsInteger(), {});
+    case ValueType::Real:
+        return FormatAbcReal(v.AsReal(), {}, {});
+    case ValueType::Boolean:
+        return FormatAbcBoolean(v.AsInteger() != 0, {});
+    case ValueType::String:
+        return std::string(StringOf(v));
+    case ValueType::Char:
+        return std::string(1, static_cast<char>(v.AsInteger()));
+    case ValueType::Set:
+        break;
+    }
+    return {};
+}
+
+// write(a) of a dynamic array in PascalABC.NET: [1,2,3], its first hundred elements and ",..."
+// past them, as PABCSystem's ArrNToString writes it.
+std::string Tracer::AbcArrayText(const Expr& e) {
+    const std::uint32_t cell = Cell(e);
+    const std::int64_t length = memory_.values[cell].AsInteger();
+    std::string text = "[";
+    for (std::int64_t k = 0; k < length; ++k) {
+        const std::uint32_t element = cell + 1 + static_cast<std::uint32_t>(k);
+        const Value v = memory_.values[element];
+        rec_.Read(element, v);
+        text += AbcElement(e, v);
+        if (k >= 99 && k + 1 < length) {
+            text += ",...";
+            break;
+        }
+        if (k + 1 < length) {
+            text += ',';
+        }
+    }
+    return text + "]";
 }
 
 std::string Tracer::TooLong(const Variable& v, std::int64_t length) {

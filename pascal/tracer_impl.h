@@ -266,6 +266,8 @@ private:
     void SetLength(const Stmt& s);
     void NewArray(const Stmt& s);
     void PrintArray(const Stmt& s);
+    std::string AbcElement(const Expr& e, Value v);
+    std::string AbcArrayText(const Expr& e);
     static std::string TooLong(const Variable& v, std::int64_t length);
     std::uint32_t FieldCell(const Expr& e);
     void WriteCell(std::uint32_t cell, CellState state, Value v, std::uint16_t part = 0);

@@ -11,6 +11,7 @@
 #include "trace.h"
 #include "trace_json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -581,14 +582,22 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
 
         const auto reads = t.Reads(k);
         const auto writes = t.Writes(k);
+        // No cell twice among a step's reads, nor among its writes (SetLength writes thousands:
+        // sorted, not compared pair by pair).
+        for (const auto& list : {reads, writes}) {
+            std::vector<std::uint32_t> cells;
+            cells.reserve(list.size());
+            for (const Access& a : list) {
+                cells.push_back(a.cell);
+            }
+            std::sort(cells.begin(), cells.end());
+            REQUIRE(std::adjacent_find(cells.begin(), cells.end()) == cells.end());
+        }
         for (std::size_t i = 0; i < reads.size(); ++i) {
             const Access& a = reads[i];
             REQUIRE(a.cell < memory.values.size());
             REQUIRE(a.state == CellState::Set);
             CheckValue(p, during, a);
-            for (std::size_t j = 0; j < i; ++j) {
-                REQUIRE(reads[j].cell != a.cell);
-            }
             // A read sees the memory before the step; read(a[1], a[a[1]]) may also see what
             // the same step wrote.
             bool seen = memory.states[a.cell] == CellState::Set && memory.values[a.cell] == a.value;
@@ -603,9 +612,6 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
             const Access& a = writes[i];
             REQUIRE(a.cell < memory.values.size());
             CheckValue(p, during, a);
-            for (std::size_t j = 0; j < i; ++j) {
-                REQUIRE(writes[j].cell != a.cell);
-            }
             if (a.state == CellState::AfterLoop) {
                 REQUIRE(site.kind == StepKind::ForHeader);
             }
