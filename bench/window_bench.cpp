@@ -17,7 +17,8 @@
 // - BM_ExamProgramOpenStartToFrame: an exam's 10,000-cell program with typed constants and
 //   initial values reading a hundred numbers, from OpenProgram through Start to the painted
 //   first step;
-// - BM_ProgramJumpWithRepaint: the timeline moved to a random step, with a repaint;
+// - BM_ProgramJumpWithRepaint: the timeline moved to a random step, with a repaint (also in a
+//   recursive run, and with a dynamic array whose length changes);
 // - BM_ProgramNext, BM_ProgramNextWithRepaint: Next alone, and with a repaint.
 // - BM_LongLineStepWithRepaint: Next and Back late in a run whose one line of output grows to
 //   1 MB, each with a repaint.
@@ -177,6 +178,30 @@ const QString& RecursiveProgramPath() {
                   "begin\n"
                   "  k := 0;\n"
                   "  while true do k := Depth(40) mod 7 + k mod 3;\n"
+                  "end.\n");
+        return file;
+    }();
+    return path;
+}
+
+// A dynamic array that grows by one at every pass, to 200 elements, and is filled again and
+// again: a jump lays the row out anew at its length then.
+const QString& DynamicProgramPath() {
+    static const QString path = [] {
+        const QString file = scratch->path() + QStringLiteral("/dynamic.pas");
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) {
+            return QString();
+        }
+        out.write("var a: array of integer;\n  i, k: integer;\n"
+                  "begin\n"
+                  "  k := 0;\n"
+                  "  while true do\n"
+                  "  begin\n"
+                  "    SetLength(a, length(a) mod 200 + 1);\n"
+                  "    for i := 0 to high(a) do a[i] := i + k;\n"
+                  "    k := k + 1;\n"
+                  "  end;\n"
                   "end.\n");
         return file;
     }();
@@ -408,10 +433,9 @@ private:
 // The timeline moved to a random step of the program's 100,000-step run, as a drag or a click
 // on its groove does, with a synchronous repaint of the whole window. Goal: at most 16 ms
 // (median_ms), one frame at 60 Hz.
-void BM_ProgramJumpWithRepaint(benchmark::State& state, bool recursive) {
+void BM_ProgramJumpWithRepaint(benchmark::State& state, const QString& (*program)()) {
     ShownForm shown;
-    if (!shown.Open(state, recursive ? RecursiveProgramPath() : LongProgramPath()) ||
-        !shown.Start(state)) {
+    if (!shown.Open(state, program()) || !shown.Start(state)) {
         return;
     }
     TForm1& form = shown.form;
@@ -635,11 +659,16 @@ BENCHMARK(BM_OpenProgramToFrame_Again)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(BM_StartProgramToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExamProgramOpenStartToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LongLineStepWithRepaint)->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK_CAPTURE(BM_ProgramJumpWithRepaint, long_program, false)
+BENCHMARK_CAPTURE(BM_ProgramJumpWithRepaint, long_program, LongProgramPath)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 // The same in a recursive run: the calls' frames repainted too. Goal: at most 16 ms.
-BENCHMARK_CAPTURE(BM_ProgramJumpWithRepaint, recursive, true)
+BENCHMARK_CAPTURE(BM_ProgramJumpWithRepaint, recursive, RecursiveProgramPath)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+// The same with a dynamic array whose length changes: its 200,000 cells kept, a row of up to 200
+// laid out anew. Goal: at most 16 ms.
+BENCHMARK_CAPTURE(BM_ProgramJumpWithRepaint, dynamic_array, DynamicProgramPath)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_ProgramNext)->Arg(1)->Arg(90000)->Unit(benchmark::kMicrosecond);

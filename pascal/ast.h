@@ -97,6 +97,7 @@ struct Expr {
     int withLevel = -1;
     int recordType = -1; // Variable, Element: a whole record, of this type (Program::records)
     bool list = false;   // Call: its arguments after the first were written in brackets
+    bool row = false;    // Element of an array of arrays with one index: the row m[i] whole
     int enumType = -1;   // a value of an enumeration (into Program::enums)
     // A set (type Set): the type of its members, or with anyMember the empty [] that fits
     // every set; enumType then names their enumeration.
@@ -118,6 +119,7 @@ struct WriteArg {
     std::unique_ptr<Expr> value;
     std::unique_ptr<Expr> width;
     std::unique_ptr<Expr> decimals;
+    bool array = false; // PascalABC.NET's write of a whole dynamic array: [1,2,3]
 };
 
 struct Stmt;
@@ -156,6 +158,7 @@ struct Stmt {
         Strings,    // delete, insert, str, val (`procedure`; arguments the arguments)
         Files,      // assign, reset, rewrite, append, close, flush (`procedure`; file, arguments)
         Unresolved, // a name, with or without arguments: the checker settles what it calls
+        SetLength,  // SetLength(a, n): target the dynamic array, value its new length
     };
     Kind kind = Kind::Empty;
     SourceRange range;            // the step's part: the statement, or its header or condition
@@ -166,8 +169,9 @@ struct Stmt {
                                   // Inc, Dec: the amount (or none); Exit: the value (or none)
     std::unique_ptr<Expr> limit;  // For: the final value
     bool downto = false;
-    bool overSet = false; // for v in s do: value the set, no limit
-    bool newline = false; // writeln, readln
+    bool overSet = false;   // for v in s do: value the set, no limit
+    bool overItems = false; // for v in a do with a dynamic array or a string: value it (overSet)
+    bool newline = false;   // writeln, readln
     std::vector<WriteArg> writeArgs;
     // Read: the variables read into; Crt, Strings, Files: the standard procedure's arguments
     // (Files: after the file).
@@ -179,9 +183,12 @@ struct Stmt {
     int lastLine = 0;                      // the statement's last line (loops: for their colouring)
     int assignLine = 0, assignColumn = 0;  // Assign: where := stands
     Procedure procedure = Procedure::None; // Crt, Strings, Files: the standard procedure called
-    std::vector<CaseLabel> labels;         // Case: the branches' values (value: the selector)
-    bool caseElse = false;                 // Case: the last of body is the else part
-    std::uint8_t checks = kDefaultChecks;  // the switches ({$R-}, {$B+}) where it begins
+    // SetLength: the dialect's new array it makes (arrnew, arrfill, arrrandom, arr; arguments
+    // the values), or empty for SetLength itself and b := a.
+    std::string maker;
+    std::vector<CaseLabel> labels;        // Case: the branches' values (value: the selector)
+    bool caseElse = false;                // Case: the last of body is the else part
+    std::uint8_t checks = kDefaultChecks; // the switches ({$R-}, {$B+}) where it begins
     // Read, Write, Files: the text file named first (a Variable, or a Literal of kStandardInput
     // or kStandardOutput), or none for the standard input and output.
     std::unique_ptr<Expr> file;
@@ -230,6 +237,8 @@ struct TypeSpec {
     std::vector<Token> enumNames;    // an enumeration, (mon, tue, wed): its values (base empty)
     std::shared_ptr<TypeSpec> setOf; // set of …: the members' type (base empty)
     bool openArray = false; // a parameter's array of T: any array of T, its length at run time
+    // A variable's or a type's array of T, its length set by SetLength: T.
+    std::shared_ptr<TypeSpec> dynamicOf;
 };
 
 struct VarDecl {

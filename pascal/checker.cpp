@@ -5,6 +5,7 @@
 namespace rowswap::pascal::checker {
 
 void Checker::Run() {
+    globalDynamic_ = kGlobalDynamicCells / std::max<std::uint32_t>(1, GlobalDynamicCount());
     // Declarations in the order written: a name can be used only after it is declared.
     for (const auto& [kind, index] : tree_.globals.order) {
         switch (kind) {

@@ -253,6 +253,39 @@ void Checker::Bound(Expr& e, const std::string& lower) {
         VariableAt(m.local, m.index, m.routine).open) {
         return OpenBound(e, m, lower);
     }
+    if (a.kind == Expr::Kind::Name && m.kind == Meaning::Kind::Variable &&
+        VariableAt(m.local, m.index, m.routine).dynamic) {
+        return DynamicBound(e, m, lower);
+    }
+    if (Row(a)) { // length(m[i]): its length cell, read
+        if (lower == "low") {
+            e.kind = Expr::Kind::Literal;
+            e.type = ValueType::Integer;
+            e.value = Value::Integer(0);
+            e.args.clear();
+            return;
+        }
+        auto row = std::move(e.args[0]);
+        if (lower == "length") {
+            e = std::move(*row);
+            return;
+        }
+        auto one = std::make_unique<Expr>();
+        one->kind = Expr::Kind::Literal;
+        one->type = ValueType::Integer;
+        one->value = Value::Integer(1);
+        one->range = e.range;
+        e.args.clear();
+        e.kind = Expr::Kind::Binary;
+        e.op = Op::Sub;
+        e.type = ValueType::Integer;
+        e.depth = 2;
+        e.opLine = e.range.line;
+        e.opColumn = e.range.column;
+        e.args.push_back(std::move(row));
+        e.args.push_back(std::move(one));
+        return;
+    }
     if (const Variable* v = ArrayArgument(a)) {
         const int d = a.kind == Expr::Kind::Element ? 1 : 0;
         if (d == 1) {

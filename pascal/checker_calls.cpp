@@ -105,7 +105,16 @@ const Variable* Checker::ArrayArgument(const Expr& a) const {
 // A call of the program's own procedure or function: its arguments against its parameters.
 void Checker::UserCall(Expr& e, int index, bool asValue) {
     const bool wholeRecord = std::exchange(callWholeRecord_, false);
+    const bool wholeArray = std::exchange(callWholeArray_, false);
     const Routine& r = p_.routines[static_cast<std::size_t>(index)];
+    if (asValue && r.HasResult() &&
+        r.variables[static_cast<std::size_t>(r.resultVariable)].dynamic && !wholeArray) {
+        Fail(e.range.line, e.range.column,
+             "Функция «" + r.name +
+                 "» возвращает динамический массив: её значение присваивают массиву того же "
+                 "типа, например a := " +
+                 r.name + "(…), а элементы берут уже у него.");
+    }
     // A function that returns a record: its value goes whole into a record, p := f(…).
     if (asValue && r.HasResult() &&
         r.variables[static_cast<std::size_t>(r.resultVariable)].record >= 0 && !wholeRecord) {
@@ -164,7 +173,22 @@ void Checker::Argument(Expr& a, const Variable& param, const Routine& r) {
                  who + " — массив (" + Shape(param) + "): передайте массив целиком, по имени.");
         }
         const Variable& var = VariableAt(m.local, m.index, m.routine);
-        if (param.open) { // any one-dimensional array of the element type
+        if (param.dynamic && (!var.dynamic || !SameElements(var, param))) {
+            Fail(line, column,
+                 who + " — динамический массив (" + Shape(param) + "), а «" + var.name + "» — " +
+                     Shape(var) + ".");
+        }
+        if (param.dynamic && param.passing == Passing::Var && var.passing != Passing::Var &&
+            var.passing != Passing::None) {
+            Fail(line, column,
+                 "«" + var.name +
+                     "» — параметр, переданный не как var: его нельзя передать как "
+                     "var-параметр «" +
+                     param.name + "».");
+        }
+        if (param.dynamic) {
+            // nothing more: the caller's array itself
+        } else if (param.open) { // any one-dimensional array of the element type
             if (var.dimensions != 1 || var.type != param.type || var.record != param.record ||
                 var.enumType != param.enumType) {
                 Fail(line, column,
@@ -172,7 +196,8 @@ void Checker::Argument(Expr& a, const Variable& param, const Routine& r) {
                          var.name + "» — " + Shape(var) + ".");
             }
             if (param.passing == Passing::Var &&
-                (var.passing == Passing::Const || (var.open && var.passing == Passing::Value))) {
+                (var.passing == Passing::Const ||
+                 (var.open && var.passing == Passing::Value && !tree_.abc))) {
                 Fail(line, column,
                      "«" + var.name +
                          "» здесь только читают, его нельзя передать как "
@@ -368,6 +393,13 @@ void Checker::CallStatement(Stmt& s, int loop) {
     if ((procedure == Procedure::Include || procedure == Procedure::Exclude) &&
         e.kind == Expr::Kind::Call) {
         return IncludeStatement(s, loop, procedure == Procedure::Include);
+    }
+    if (lower == "setlength" && m.kind == Meaning::Kind::None) {
+        return SetLengthStatement(s, loop);
+    }
+    if (m.kind == Meaning::Kind::None && e.kind == Expr::Kind::Call &&
+        AbcArrayStatement(s, loop, lower)) {
+        return;
     }
     if (procedure == Procedure::Exit && routine_ >= 0) {
         const Routine& r = p_.routines[static_cast<std::size_t>(routine_)];

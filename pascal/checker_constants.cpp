@@ -241,6 +241,36 @@ void Checker::InitialValues(int index, Initializer& init) {
     if (v.dimensions == 0) {
         return one(init);
     }
+    if (v.dynamic) { // as long as its values: its length (laid out with it), then they
+        if (v.dimensions == 2 || v.record >= 0 || init.value) {
+            Fail(init.line, init.column,
+                 v.dimensions == 2 || v.record >= 0
+                     ? "Начальное значение здесь бывает у динамического массива чисел, строк или "
+                       "символов, а не у «" +
+                           v.name + "»: задайте его элементы операторами."
+                     : "Начальное значение динамического массива пишется в скобках: (1, 2, 3).");
+        }
+        if (init.items.size() > v.capacity) {
+            Fail(init.line, init.column,
+                 "Динамическому массиву «" + v.name + "» здесь отведено не больше " +
+                     std::to_string(v.capacity) + " элементов, а указано " +
+                     std::to_string(init.items.size()) + ".");
+        }
+        for (InitialCell& c : out) {
+            if (c.cell == v.firstCell) {
+                c.bits = init.items.size();
+            }
+        }
+        ++cell;
+        for (Initializer& item : init.items) {
+            if (!item.value) {
+                Fail(item.line, item.column,
+                     "Элемент динамического массива «" + v.name + "» — одно значение, не список.");
+            }
+            one(item);
+        }
+        return;
+    }
     count(init, 0, "Массиву «" + v.name + "»");
     for (std::size_t i = 0; i < init.items.size(); ++i) {
         Initializer& row = init.items[i];

@@ -144,6 +144,11 @@ void Checker::Name(Expr& e, bool wholeRecord) {
         e.value = Value::Integer(lower == "true" ? 1 : 0);
         return;
     }
+    if (lower == "nil" && Lookup(lower).kind == Meaning::Kind::None) {
+        Fail(e.range.line, e.range.column,
+             "Указатели (nil) не поддерживаются: nil здесь можно только присвоить динамическому "
+             "массиву, a := nil, — тогда он пуст.");
+    }
     if (lower == "char") { // f(char): only low and high take a type
         Fail(e.range.line, e.range.column, UnsupportedFeature(lower));
     }

@@ -187,6 +187,8 @@ private:
     void SetAssignable(const Expr& target, const Expr& value, int line, int column,
                        const std::string& what);
     void ForInSet(Stmt& s, int loop);
+    bool IsSetValue(const Expr& e) const;
+    void ForInItems(Stmt& s, int loop);
     void IncludeStatement(Stmt& s, int loop, bool include);
     void InSet(Expr& e);
 
@@ -211,6 +213,21 @@ private:
     void StringCase(Stmt& s);
     void Case(Stmt& s, int loop);
     void IntegerLabel(Stmt& s, CaseLabel& label);
+
+    // checker_dynamic.cpp — dynamic arrays: their cells, SetLength, length, low and high, and
+    // whole arrays assigned.
+    std::uint32_t GlobalDynamicCount() const;
+    Variable DynamicType(TypeSpec& t);
+    std::unique_ptr<Expr> DynamicLength(const Meaning& m, const std::string& name,
+                                        SourceRange range) const;
+    void DynamicBound(Expr& e, const Meaning& m, const std::string& lower);
+    const Variable& DynamicTarget(Expr& a, const std::string& what, bool changes = true);
+    bool AbcArrayStatement(Stmt& s, int loop, const std::string& lower);
+    void SetLengthStatement(Stmt& s, int loop);
+    bool DynamicName(const Expr& e) const;
+    bool Row(Expr& e);
+    void DynamicAssignment(Stmt& s, int loop);
+    static bool SameElements(const Variable& a, const Variable& b);
 
     // checker_calls.cpp — calls: of the program's own routines and their arguments, and call
     // statements.
@@ -276,10 +293,12 @@ private:
     // whose nodes say nothing of it themselves.
     std::map<const Expr*, std::pair<std::int64_t, std::int64_t>> ranges_;
     bool callWholeRecord_ = false;         // the call being checked may give a whole record
+    bool callWholeArray_ = false;          // or a whole dynamic array
     std::uint8_t checks_ = kDefaultChecks; // of the statement being checked
     std::set<int> readOnly_;  // the typed constants declared under {$J-}: global variables
     std::uint64_t cells_ = 0; // the program's
-    std::uint64_t frame_ = 0; // the routine's being checked
+    std::uint32_t globalDynamic_ = kGlobalDynamicCells; // cells for each global dynamic array
+    std::uint64_t frame_ = 0;                           // the routine's being checked
 };
 
 } // namespace rowswap::pascal::checker

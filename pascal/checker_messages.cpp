@@ -109,7 +109,7 @@ const char* Checker::PascalType(ValueType t) {
 }
 
 std::string Checker::Shape(const Variable& v) const {
-    if (v.open) {
+    if (v.open || v.dynamic) {
         return "array of " + (v.record >= 0 ? p_.records[static_cast<std::size_t>(v.record)].name
                                             : std::string(PascalType(v.type)));
     }

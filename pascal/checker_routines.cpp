@@ -13,7 +13,7 @@ Variable Checker::Parameter(const ParameterDecl& group, const Token& name) {
                  ": text».");
     }
     v.passing = group.passing;
-    v.reference = group.passing == Passing::Var || v.open ||
+    v.reference = group.passing == Passing::Var || v.open || v.dynamic ||
                   (group.passing == Passing::Const && (v.dimensions > 0 || v.record >= 0));
     if (v.reference) {
         v.cellCount = 1;
@@ -41,16 +41,25 @@ void Checker::RoutineDeclaration(RoutineDecl& d) {
     int resultEnum = -1;
     int resultRecord = -1;
     SetMembers resultMembers;
+    std::optional<Variable> resultDynamic; // a function returning array of T
     if (d.function) {
         const Variable v = ResolveType(*d.result);
+        if (v.dynamic && v.dimensions == 2) {
+            Fail(d.result->line, d.result->column,
+                 "Функция здесь не возвращает массив массивов: передайте его var-параметром "
+                 "процедуры.");
+        }
+        if (v.dynamic) {
+            resultDynamic = v;
+        }
         if (v.file) {
             Fail(d.result->line, d.result->column,
                  "Функция не может возвращать файл: передайте его var-параметром.");
         }
-        if (v.dimensions > 0) {
+        if (v.dimensions > 0 && !v.dynamic) {
             Fail(d.result->line, d.result->column,
-                 "Функция не может возвращать массив: передайте массив var-параметром "
-                 "процедуры.");
+                 "Функция не может возвращать массив с границами: передайте массив "
+                 "var-параметром процедуры (или верните динамический массив, array of …).");
         }
         r.result = v.type;
         resultRecord = v.record; // a record: its fields, laid out in the frame
@@ -144,6 +153,20 @@ void Checker::RoutineDeclaration(RoutineDecl& d) {
         result.record = resultRecord;
         result.cellCount =
             resultRecord >= 0 ? p_.records[static_cast<std::size_t>(resultRecord)].size : 1;
+        // A dynamic array, its length without a value until SetLength gives it one: Free
+        // Pascal hands the routine whatever array the result's place held before.
+        if (resultDynamic) {
+            const Variable& v = *resultDynamic;
+            result.ranged = v.ranged;
+            result.from = v.from;
+            result.to = v.to;
+            result.maxLength = v.maxLength;
+            result.dimensions = 1;
+            result.dynamic = true;
+            result.capacity = kLocalDynamicCells;
+            result.high[0] = static_cast<int>(kLocalDynamicCells) - 1;
+            result.cellCount = 1 + kLocalDynamicCells;
+        }
         frame_ += result.cellCount;
         routine.resultVariable = static_cast<int>(routine.variables.size());
         local_.variables[lower] = routine.resultVariable;

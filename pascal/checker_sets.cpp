@@ -123,14 +123,14 @@ void Checker::SetAssignable(const Expr& target, const Expr& value, int line, int
 void Checker::ForInSet(Stmt& s, int loop) {
     Expr& v = *s.target;
     Target(v, "изменять");
+    if (DynamicName(*s.value) || !IsSetValue(*s.value)) {
+        return ForInItems(s, loop);
+    }
     Expression(*s.value);
     if (s.value->type != ValueType::Set) {
         Fail(s.value->range.line, s.value->range.column,
-             "for … in здесь перебирает только множества, а здесь " +
-                 std::string(TypeName(s.value->type)) +
-                 (IsText(s.value->type) ? ": символы строки перебирает for i := 1 to "
-                                          "length(s) do."
-                                        : "."));
+             "for … in перебирает множество, динамический массив или строку, а здесь " +
+                 std::string(TypeName(s.value->type)) + ".");
     }
     Expr member;
     member.member = v.type;
@@ -151,6 +151,74 @@ void Checker::ForInSet(Stmt& s, int loop) {
     p_.loops[s.loop].variable = v.variable;
     p_.loops[s.loop].variableIsLocal = v.local;
     p_.loops[s.loop].overSet = true;
+    AddSite(s, StepKind::ForHeader, s.loop);
+    forVariables_.emplace_back(v.local, v.variable);
+    Statement(*s.body[0], s.loop);
+    forVariables_.pop_back();
+}
+
+// Whether the value of for … in is to be a set: anything but a dynamic array or a string,
+// which ForInItems takes.
+bool Checker::IsSetValue(const Expr& e) const {
+    if (e.kind == Expr::Kind::Literal) {
+        return !IsText(e.type);
+    }
+    if (e.kind != Expr::Kind::Name && e.kind != Expr::Kind::Element) {
+        return true;
+    }
+    // A string variable, or an element of an array of strings: w[1].
+    const Meaning m = Lookup(LowerCase(e.name));
+    const std::size_t indices = e.kind == Expr::Kind::Element ? e.args.size() : 0;
+    return m.kind != Meaning::Kind::Variable ||
+           VariableAt(m.local, m.index, m.routine).type != ValueType::String ||
+           static_cast<std::size_t>(VariableAt(m.local, m.index, m.routine).dimensions) != indices;
+}
+
+// for x in a do over a dynamic array's elements, for c in s do over a string's characters.
+void Checker::ForInItems(Stmt& s, int loop) {
+    Expr& v = *s.target;
+    ValueType element = ValueType::Char;
+    int enumType = -1;
+    std::string what = "символы строки (char)";
+    if (DynamicName(*s.value)) {
+        const Variable& a = DynamicTarget(*s.value, "", false);
+        if (a.record >= 0 || a.dimensions == 2) {
+            Fail(s.value->range.line, s.value->range.column,
+                 "for … in по массиву записей или массиву массивов здесь не поддерживается: "
+                 "перебирайте "
+                 "индексы, for "
+                 "i := 0 to high(" +
+                     a.name + ") do.");
+        }
+        element = a.type;
+        enumType = a.enumType;
+        what = "элементы массива «" + a.name + "» (" + PascalType(a.type) + ")";
+    } else {
+        Expression(*s.value);
+        if (!IsText(s.value->type)) {
+            Fail(s.value->range.line, s.value->range.column,
+                 "for … in перебирает множество, динамический массив или строку, а здесь " +
+                     std::string(TypeName(s.value->type)) + ".");
+        }
+    }
+    if (v.kind != Expr::Kind::Variable || v.type != element || v.enumType != enumType ||
+        (element == ValueType::Set && !SameMembers(v, *s.value))) {
+        Fail(v.range.line, v.range.column,
+             "Переменная цикла for … in должна быть простой переменной того же типа, что " + what +
+                 ".");
+    }
+    if (VariableOf(v).reference) {
+        Fail(v.range.line, v.range.column,
+             "Переменной цикла for не может быть var-параметр «" + v.name +
+                 "»: возьмите локальную переменную.");
+    }
+    OwnForVariable(v);
+    s.overItems = true;
+    s.loop = AddLoop(Loop::Kind::For, s.range.line, s.lastLine, s.range.line, loop);
+    p_.loops[s.loop].variable = v.variable;
+    p_.loops[s.loop].variableIsLocal = v.local;
+    p_.loops[s.loop].overSet = true;
+    p_.loops[s.loop].overItems = true;
     AddSite(s, StepKind::ForHeader, s.loop);
     forVariables_.emplace_back(v.local, v.variable);
     Statement(*s.body[0], s.loop);

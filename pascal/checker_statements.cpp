@@ -76,7 +76,8 @@ void Checker::Target(Expr& e, const char* verb) {
              "Параметр «" + VariableOf(e).name + "»" + InRoutine() +
                  " объявлен как const: его нельзя " + verb + ".");
     }
-    if (VariableOf(e).open && VariableOf(e).passing == Passing::Value) {
+    // PascalABC.NET's arrays are references: a routine writes in the caller's array itself.
+    if (VariableOf(e).open && VariableOf(e).passing == Passing::Value && !tree_.abc) {
         Fail(e.range.line, e.range.column,
              "Параметр «" + VariableOf(e).name + "»" + InRoutine() +
                  " — открытый массив (array of), переданный по значению: здесь его элементы "
@@ -108,6 +109,9 @@ void Checker::StatementOf(Stmt& s, int loop) {
         }
         return;
     case Stmt::Kind::Assign: {
+        if (DynamicName(*s.target)) {
+            return DynamicAssignment(s, loop);
+        }
         recordWanted_ = true;
         Target(*s.target, "изменять");
         if (s.target->recordType >= 0 && s.target->kind != Expr::Kind::Field) {
@@ -177,6 +181,17 @@ void Checker::StatementOf(Stmt& s, int loop) {
             s.writeArgs.erase(s.writeArgs.begin());
         }
         for (WriteArg& a : s.writeArgs) {
+            if (tree_.abc && DynamicName(*a.value)) { // [1,2,3], as PascalABC.NET writes it
+                const Variable& v = DynamicTarget(*a.value, "", false);
+                if (v.dimensions == 2 || v.record >= 0 || v.type == ValueType::Set || a.width) {
+                    Fail(a.value->range.line, a.value->range.column,
+                         "Массив «" + v.name +
+                             "» здесь выводится целиком только одномерный, из чисел, строк, "
+                             "символов или логических значений, и без ширины: write(a).");
+                }
+                a.array = true;
+                continue;
+            }
             Expression(*a.value);
             if (a.value->type == ValueType::Set) {
                 Fail(a.value->range.line, a.value->range.column,
@@ -316,6 +331,8 @@ void Checker::StatementOf(Stmt& s, int loop) {
         return;
     case Stmt::Kind::Unresolved:
         return CallStatement(s, loop);
+    case Stmt::Kind::SetLength:
+        return;
     }
 }
 

@@ -2,10 +2,15 @@
 
 #include "checker_impl.h"
 
+#include <cmath>
+
 namespace rowswap::pascal::checker {
 
 // A variable's type: a standard one, a declared one, or an array of either.
 Variable Checker::ResolveType(TypeSpec& t) {
+    if (t.dynamicOf) {
+        return DynamicType(t);
+    }
     Variable v;
     if (t.openArray) { // array of T: one dimension from 0, its length the argument's
         t.openArray = false;
@@ -341,8 +346,26 @@ void Checker::TypeDeclaration(TypeDecl& d) {
 // Lays out a variable in the program's memory or in the routine's frame.
 int Checker::Place(Variable v, const Token& name) {
     Declare(name.text, name.line, name.column);
+    if (v.dynamic && !v.reference && v.dimensions == 2) { // rows of as many cells each
+        const std::uint32_t room = routine_ >= 0 ? kLocalDynamicCells : globalDynamic_;
+        v.rowCapacity = std::max<std::uint32_t>(
+            1, static_cast<std::uint32_t>(std::sqrt(static_cast<double>(room))));
+        v.capacity = std::max<std::uint32_t>(1, (room - 1) / (v.rowCapacity + 1));
+        v.high[0] = static_cast<int>(v.capacity) - 1;
+        v.high[1] = static_cast<int>(v.rowCapacity) - 1;
+        v.cellCount = 1 + v.capacity * (v.rowCapacity + 1);
+    } else if (v.dynamic && !v.reference) { // its length, then room for its elements
+        v.capacity = std::max<std::uint32_t>(
+            1, (routine_ >= 0 ? kLocalDynamicCells : globalDynamic_) / p_.Stride(v));
+        v.high[0] = static_cast<int>(v.capacity) - 1;
+        v.cellCount = 1 + v.capacity * p_.Stride(v);
+    }
     std::uint64_t& cells = Cells();
     cells += v.cellCount;
+    if (v.dynamic && !v.reference) { // starts empty, as in Free Pascal
+        (routine_ >= 0 ? p_.routines[static_cast<std::size_t>(routine_)].initial : p_.initial)
+            .push_back(InitialCell{static_cast<std::uint32_t>(cells - v.cellCount), 0});
+    }
     if (cells > kMaxCells) {
         Fail(name.line, name.column,
              "Слишком много ячеек памяти: можно не больше " + std::to_string(kMaxCells) +

@@ -440,15 +440,17 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
         if (Word(t, "class") || Word(t, "constructor") || Word(t, "destructor")) {
             Refuse(t, "Классы (" + t.text + ")" + kNotInDialect);
         }
-        if (t.kind == Tok::Identifier && (t.lower == "new")) {
-            Refuse(t, "Динамические массивы и объекты (new …)" + kNotInDialect);
+        if (t.kind == Tok::Identifier && t.lower == "new" && own.count("new") == 0 &&
+            !(next && (next->kind == Tok::Identifier || next->kind == Tok::Unsupported) &&
+              k + 2 < in.size() && in[k + 2].kind == Tok::LBracket)) {
+            Refuse(t, "Объекты (new …)" + kNotInDialect);
         }
-        if (t.kind == Tok::Identifier && (t.lower == "foreach")) {
-            Refuse(t, "Цикл foreach" + kNotInDialect);
+        if (t.kind == Tok::Identifier && t.lower == "foreach" && own.count("foreach") == 0) {
+            out.push_back(Made(t, Tok::For, "for")); // foreach x in a do: for x in a do
+            continue;
         }
         if (t.kind == Tok::Identifier &&
-            (t.lower == "arr" || t.lower == "arrrandom" || t.lower == "arrfill" ||
-             t.lower == "arrgen" || t.lower == "seq" || t.lower == "range") &&
+            (t.lower == "arrgen" || t.lower == "seq" || t.lower == "range") &&
             own.count(t.lower) == 0 &&
             ((next && next->kind == Tok::LParen) ||
              (t.lower == "arrrandom" &&
@@ -469,6 +471,19 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
             k + 3 < in.size() && in[k + 2].kind == Tok::Identifier &&
             (in[k + 3].kind == Tok::Greater || in[k + 3].kind == Tok::Comma)) {
             Refuse(t, "Обобщённые типы (" + t.text + "<…>)" + kNotInDialect);
+        }
+        // a.Print, a.Println of an array: ArrPrint(a), ArrPrintln(a), which the checker knows.
+        if (t.kind == Tok::Identifier && next && next->kind == Tok::Dot && k + 2 < in.size() &&
+            (in[k + 2].lower == "print" || in[k + 2].lower == "println") &&
+            !(k + 3 < in.size() && in[k + 3].kind == Tok::LParen) &&
+            !(k > 0 && in[k - 1].kind == Tok::Dot) && fields.count(in[k + 2].lower) == 0) {
+            out.push_back(Made(in[k + 2], Tok::Identifier,
+                               in[k + 2].lower == "print" ? "ArrPrint" : "ArrPrintln"));
+            out.push_back(Made(t, Tok::LParen));
+            out.push_back(t);
+            out.push_back(Made(in[k + 2], Tok::RParen));
+            k += 2;
+            continue;
         }
         if (t.kind == Tok::Dot && next && next->kind == Tok::Identifier && k > 0 &&
             LinqMethod(next->lower) && fields.count(next->lower) == 0 &&
@@ -1099,12 +1114,34 @@ private:
         }
         std::size_t j = k_ + 2;
         std::vector<Token> type;
+        const auto in = [&](std::size_t at) { return T(at).kind == Tok::In; };
         if (T(j).kind == Tok::Colon) {
-            for (++j;
-                 T(j).kind != Tok::Assign && T(j).kind != Tok::End && T(j).kind != Tok::Semicolon;
+            for (++j; T(j).kind != Tok::Assign && T(j).kind != Tok::End &&
+                      T(j).kind != Tok::Semicolon && !in(j);
                  ++j) {
                 type.push_back(T(j));
             }
+        }
+        if (in(j)) { // for var x in a do: an element of the array, a character of the string
+            if (type.empty()) {
+                const std::optional<Known> of =
+                    T(j + 1).kind == Tok::String       ? Known{"string", false}
+                    : T(j + 1).kind == Tok::Identifier ? Lookup(T(j + 1).lower)
+                                                       : std::nullopt;
+                if (!of || (!of->array && of->base != "string")) {
+                    Refuse(name, "Тип переменной «" + name.text +
+                                     "» не удаётся вывести: после in нужен массив или строка по "
+                                     "имени, или укажите тип явно, например for var " +
+                                     name.text + ": integer in ….");
+                }
+                const std::string element = of->array ? of->base : "char";
+                type = {
+                    Made(name, element == "string" ? Tok::Unsupported : Tok::Identifier, element)};
+            }
+            Hoist({name}, type);
+            out_.push_back(name);
+            k_ = j - 1;
+            return;
         }
         if (T(j).kind != Tok::Assign) {
             Refuse(T(j), "В for var после имени переменной нужно «:=» и начальное значение.");
@@ -1378,6 +1415,52 @@ private:
     }
 
     std::vector<Token> Inferred(const Token& name, const std::vector<Token>& value) {
+        // new T[n], Arr(x, …), ArrFill(n, x), ArrRandom(…): an array of T, of x's type, of
+        // integers.
+        if (!value.empty() && value.front().kind == Tok::Identifier) {
+            const std::string& w = value.front().lower;
+            std::vector<Token> element;
+            if (w == "new" && value.size() > 2 && value[2].kind == Tok::LBracket) {
+                element = {value[1]};
+            } else if ((w == "arr" || w == "arrfill") && value.size() > 2 &&
+                       value[1].kind == Tok::LParen) {
+                // the first value of Arr, the second argument of ArrFill
+                std::size_t from = 2, depth = 0;
+                if (w == "arrfill") {
+                    for (; from < value.size(); ++from) {
+                        const Tok kind = value[from].kind;
+                        depth += Opens(kind) ? 1 : Closes(kind) ? -1 : 0;
+                        if (depth == 0 && kind == Tok::Comma) {
+                            ++from;
+                            break;
+                        }
+                    }
+                }
+                std::vector<Token> first;
+                depth = 0;
+                for (std::size_t j = from; j < value.size(); ++j) {
+                    const Tok kind = value[j].kind;
+                    if (depth == 0 && (kind == Tok::Comma || kind == Tok::RParen)) {
+                        break;
+                    }
+                    depth += Opens(kind) ? 1 : Closes(kind) ? -1 : 0;
+                    first.push_back(value[j]);
+                }
+                const std::string type = TypeOf(first);
+                if (!type.empty()) {
+                    element = {Made(first.front(),
+                                    type == "string" ? Tok::Unsupported : Tok::Identifier, type)};
+                }
+            } else if (w == "arrrandom") {
+                element = {Made(value.front(), Tok::Identifier, "integer")};
+            }
+            if (!element.empty()) {
+                std::vector<Token> type = {Made(value.front(), Tok::Array, "array"),
+                                           Made(value.front(), Tok::Of, "of")};
+                type.insert(type.end(), element.begin(), element.end());
+                return type;
+            }
+        }
         const std::string type = TypeOf(value);
         if (type.empty()) {
             Refuse(name, "Тип переменной «" + name.text +
@@ -1429,6 +1512,49 @@ std::vector<Token> Readers(const std::vector<Token>& in, const std::set<std::str
             out.push_back(Made(in[end - 1], Tok::Comma));
             out.insert(out.end(), target.begin(), target.end());
             out.push_back(in[end - 1]);
+            k = end - 1;
+            continue;
+        }
+        // a := new T[n], Arr(…), ArrFill(n, x), ArrRandom(…): ArrNew(a, n), Arr(a, …) and so on,
+        // statements the checker knows.
+        const bool maker = t.kind == Tok::Identifier && own.count(t.lower) == 0 &&
+                           (t.lower == "new" || t.lower == "arr" || t.lower == "arrfill" ||
+                            t.lower == "arrrandom");
+        if (maker) {
+            std::size_t end = k + 1; // past what it takes
+            if (t.lower == "new") {
+                end = PastGroup(in, k + 2);
+            } else if (k + 1 < in.size() && in[k + 1].kind == Tok::LParen) {
+                end = PastGroup(in, k + 1);
+            }
+            const Tok after = end < in.size() ? in[end].kind : Tok::End;
+            const bool closed =
+                end > k + 1 && end <= in.size() &&
+                in[end - 1].kind == (t.lower == "new" ? Tok::RBracket : Tok::RParen);
+            if (out.empty() || out.back().kind != Tok::Assign || (end > k + 1 && !closed) ||
+                (after != Tok::Semicolon && after != Tok::End_ && after != Tok::Else &&
+                 after != Tok::Until && after != Tok::End)) {
+                Refuse(t, "«" + t.text +
+                              "» в этом диалекте можно писать только одно справа в "
+                              "присваивании массиву: a := " +
+                              (t.lower == "new" ? std::string("new integer[n]") : t.text + "(…)") +
+                              ".");
+            }
+            out.pop_back();
+            const std::size_t start = StatementStart(out);
+            const std::vector<Token> target(out.begin() + static_cast<std::ptrdiff_t>(start),
+                                            out.end());
+            out.resize(start);
+            out.push_back(Made(t, Tok::Identifier, t.lower == "new" ? "ArrNew" : t.text));
+            out.push_back(Made(t, Tok::LParen));
+            out.insert(out.end(), target.begin(), target.end());
+            const std::size_t from = t.lower == "new" ? k + 3 : k + 2; // the arguments
+            if (end > from + 1) {
+                out.push_back(Made(in[from], Tok::Comma));
+                out.insert(out.end(), in.begin() + static_cast<std::ptrdiff_t>(from),
+                           in.begin() + static_cast<std::ptrdiff_t>(end - 1));
+            }
+            out.push_back(Made(in[end - 1], Tok::RParen));
             k = end - 1;
             continue;
         }

@@ -392,9 +392,14 @@ private:
         type->column = Cur().column;
         SkipPacked();
         if (Accept(Tok::Array)) {
-            if (Cur().kind == Tok::Of) {
-                Fail(Cur(), "Массивы без границ («array of») не поддерживаются: укажите границы, "
-                            "например array[1..10] of integer.");
+            if (Cur().kind == Tok::Of) { // a dynamic array: its length set by SetLength
+                Take();
+                auto element = Type();
+                auto dynamic = std::make_shared<TypeSpec>();
+                dynamic->line = type->line;
+                dynamic->column = type->column;
+                dynamic->dynamicOf = std::move(element);
+                return dynamic;
             }
             Expect(Tok::LBracket, "после array (границы массива)");
             do {
@@ -488,7 +493,8 @@ private:
     // The dimensions of a type as written: its bounds, or those of the array type it names.
     int Dimensions(const TypeSpec& t) const {
         const auto named = arrayTypes_.find(t.base);
-        return static_cast<int>(t.bounds.size()) + (named == arrayTypes_.end() ? 0 : named->second);
+        return static_cast<int>(t.bounds.size()) + (t.dynamicOf ? 1 : 0) +
+               (named == arrayTypes_.end() ? 0 : named->second);
     }
 
     // An initial value: an expression, or for each dimension a list in brackets: (1, 2, 3),
@@ -1237,6 +1243,16 @@ private:
             // low(char), high(char): a type's name as the one argument.
             if (first.kind == Tok::CharType && Prev().kind == Tok::LParen &&
                 Ahead().kind == Tok::RParen) {
+                Take();
+                auto e = std::make_unique<Expr>();
+                e->kind = Expr::Kind::Name;
+                e->name = first.text;
+                e->range = {first.line, first.column, first.endLine, first.endColumn};
+                return e;
+            }
+            // a := nil: an empty dynamic array (the checker refuses it anywhere else).
+            if (first.kind == Tok::Unsupported && first.lower == "nil" &&
+                Prev().kind == Tok::Assign) {
                 Take();
                 auto e = std::make_unique<Expr>();
                 e->kind = Expr::Kind::Name;

@@ -30,6 +30,19 @@ std::string ElementName(const Variable& v, std::uint32_t offset) {
     if (v.dimensions == 0 || v.reference) {
         return v.name;
     }
+    if (v.dynamic && v.dimensions == 2) { // rows: a length, then the row's elements
+        if (offset == 0) {
+            return "length(" + v.name + ")";
+        }
+        const std::uint32_t row = (offset - 1) / (v.rowCapacity + 1);
+        const std::uint32_t k = (offset - 1) % (v.rowCapacity + 1);
+        return k == 0 ? "length(" + v.name + "[" + std::to_string(row) + "])"
+                      : v.name + "[" + std::to_string(row) + ", " + std::to_string(k - 1) + "]";
+    }
+    if (v.dynamic) { // its length, then its elements from 0
+        return offset == 0 ? "length(" + v.name + ")"
+                           : v.name + "[" + std::to_string(offset - 1) + "]";
+    }
     if (v.dimensions == 1) {
         return v.name + "[" + IndexText(v, 0, v.low[0] + static_cast<int>(offset)) + "]";
     }
@@ -42,6 +55,10 @@ std::string ElementName(const Variable& v, std::uint32_t offset) {
 
 std::string Program::CellName(std::uint32_t cell) const {
     const Variable& v = VariableOf(cell);
+    if (v.record >= 0 && v.dynamic) { // its length, then its records
+        return cell == v.firstCell ? "length(" + v.name + ")"
+                                   : RecordCellName(*this, v, cell - v.firstCell - 1);
+    }
     if (v.record >= 0) {
         return RecordCellName(*this, v, cell - v.firstCell);
     }
@@ -80,6 +97,9 @@ std::string Program::CellName(std::uint32_t cell, std::span<const Frame> frames)
     }
     const Variable& v = VariableOf(cell, frames);
     const std::uint32_t offset = cell - frames[static_cast<std::size_t>(f)].base - v.firstCell;
+    if (v.record >= 0 && v.dynamic && !v.reference) {
+        return offset == 0 ? "length(" + v.name + ")" : RecordCellName(*this, v, offset - 1);
+    }
     if (v.record >= 0 && !v.reference) {
         return RecordCellName(*this, v, offset);
     }

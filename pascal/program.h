@@ -108,9 +108,30 @@ struct Variable {
     // it («in.txt: чтение, строка 3»); the run keeps the file itself (text_files.h).
     bool file = false;
     bool openString = false; // a var string parameter declared under {$P+}: takes any length
+    // A dynamic array (array of T): its first cell holds its length, the `capacity` elements'
+    // cells after it its elements from index 0 (those past the length unused). high[0] is
+    // capacity - 1; the length is known only at run time (SetLength).
+    // An array of arrays (array of array of T, dimensions 2): its first cell holds the number
+    // of rows, then each of `capacity` rows takes rowCapacity + 1 cells, its length first
+    // (length(m[i])), then its elements; high[1] is rowCapacity - 1.
+    bool dynamic = false;
+    std::uint32_t capacity = 0;
+    std::uint32_t rowCapacity = 0;
 
     int Extent(int d) const { return high[d] - low[d] + 1; }
 };
+
+// Whether the cell `offset` cells from a dynamic array's first holds a length: its own, or of a
+// row of an array of arrays.
+inline bool IsDynamicLength(const Variable& v, std::uint32_t offset) {
+    return v.dynamic && !v.reference &&
+           (offset == 0 || (v.dimensions == 2 && (offset - 1) % (v.rowCapacity + 1) == 0));
+}
+
+// The most elements a dynamic array may hold: a local one of a procedure or function (each call
+// lays out that many cells), and all global ones together (split among them).
+inline constexpr std::uint32_t kLocalDynamicCells = 1000;
+inline constexpr std::uint32_t kGlobalDynamicCells = 200000;
 
 // A cell that starts with a value: of a typed constant or a variable declared with an initial
 // value (x: integer = 1). The value's bits as in Value (trace.h).
@@ -168,7 +189,8 @@ struct Loop {
     bool variableIsLocal = false; // variableIsLocal)
     int parent = -1;              // the loop around it, or -1
     bool overSet = false;         // for c in s: the variable takes the set's members
-    int routine = -1; // the procedure or function it belongs to, or -1 for the main program
+    bool overItems = false; // with overSet: a dynamic array's elements or a string's characters
+    int routine = -1;       // the procedure or function it belongs to, or -1 for the main program
 };
 
 // The most procedures and functions a program may declare (a program of kMaxSourceBytes has room

@@ -43,6 +43,9 @@ std::string RecordCellName(const Program& program, const Variable& v, std::uint3
 
 std::string ReferredName(const Program& program, const Variable& parameter, std::uint32_t target,
                          std::span<const Frame> frames) {
+    if (parameter.dynamic) { // the caller's dynamic array, by its length's cell
+        return program.VariableOf(target, frames).name;
+    }
     std::string name = program.CellName(target, frames);
     if (parameter.record >= 0 && parameter.dimensions == 0) {
         name.resize(name.find('.'));
@@ -52,11 +55,14 @@ std::string ReferredName(const Program& program, const Variable& parameter, std:
 
 ValueType Program::CellType(std::uint32_t cell) const {
     const Variable& v = VariableOf(cell);
+    if (IsDynamicLength(v, cell - v.firstCell)) { // its length, or a row's
+        return ValueType::Integer;
+    }
     if (v.record < 0) {
         return v.type;
     }
     const RecordType& r = records[static_cast<std::size_t>(v.record)];
-    return r.FieldAt((cell - v.firstCell) % r.size).type;
+    return r.FieldAt((cell - v.firstCell - (v.dynamic ? 1 : 0)) % r.size).type;
 }
 
 ValueType Program::CellType(std::uint32_t cell, std::span<const Frame> frames) const {
@@ -65,23 +71,32 @@ ValueType Program::CellType(std::uint32_t cell, std::span<const Frame> frames) c
         return CellType(cell);
     }
     const Variable& v = VariableOf(cell, frames);
+    if (IsDynamicLength(v, cell - frames[static_cast<std::size_t>(f)].base -
+                               v.firstCell)) { // its length, or a row's
+        return ValueType::Integer;
+    }
     if (v.record < 0 || v.reference) {
         return v.type;
     }
     const RecordType& r = records[static_cast<std::size_t>(v.record)];
-    const std::uint32_t offset = cell - frames[static_cast<std::size_t>(f)].base - v.firstCell;
+    const std::uint32_t offset =
+        cell - frames[static_cast<std::size_t>(f)].base - v.firstCell - (v.dynamic ? 1 : 0);
     return r.FieldAt(offset % r.size).type;
 }
 
 int Program::CellEnum(std::uint32_t cell, std::span<const Frame> frames) const {
     const int f = FrameOf(cell, frames);
     const Variable& v = f < 0 ? VariableOf(cell) : VariableOf(cell, frames);
+    if (IsDynamicLength(v, cell - (f < 0 ? 0 : frames[static_cast<std::size_t>(f)].base) -
+                               v.firstCell)) {
+        return -1; // its length, or a row's
+    }
     if (v.record < 0 || v.reference) {
         return v.reference ? -1 : v.enumType;
     }
     const RecordType& r = records[static_cast<std::size_t>(v.record)];
     const std::uint32_t base = f < 0 ? 0 : frames[static_cast<std::size_t>(f)].base;
-    return r.FieldAt((cell - base - v.firstCell) % r.size).enumType;
+    return r.FieldAt((cell - base - v.firstCell - (v.dynamic ? 1 : 0)) % r.size).enumType;
 }
 
 // The members a set cell may hold.
@@ -94,13 +109,16 @@ static SetMembers CellMembers(const Program& program, std::uint32_t cell,
     }
     const RecordType& r = program.records[static_cast<std::size_t>(v.record)];
     const std::uint32_t base = f < 0 ? 0 : frames[static_cast<std::size_t>(f)].base;
-    return r.FieldAt((cell - base - v.firstCell) % r.size).members;
+    return r.FieldAt((cell - base - v.firstCell - (v.dynamic ? 1 : 0)) % r.size).members;
 }
 
 std::string ResultText(const Program& program, const Routine& routine, Value value) {
     const Variable& v = routine.variables[static_cast<std::size_t>(routine.resultVariable)];
     if (v.record >= 0) {
         return "запись";
+    }
+    if (v.dynamic) {
+        return "массив";
     }
     if (v.type == ValueType::Set) {
         return SetText(StringOf(value), v.members, program.enums);

@@ -23,7 +23,13 @@ Value Tracer::CallRoutine(const Expr& call) {
             }
             if (param.open) { // the array's last index, from 0: its own or its high(a)
                 const Variable& given = VariableOf(a);
-                openHighs_.push_back(given.open ? OpenHigh(a, given) : given.Extent(0) - 1);
+                if (given.dynamic) { // its elements follow its length
+                    const auto cell = static_cast<std::uint32_t>(args[k].first.AsInteger());
+                    openHighs_.push_back(memory_.values[cell].AsInteger() - 1);
+                    args[k].first = Value::Integer(cell + 1);
+                } else {
+                    openHighs_.push_back(given.open ? OpenHigh(a, given) : given.Extent(0) - 1);
+                }
             }
         } else if (param.dimensions > 0 || param.record >= 0) {
             args[k] = {Value::Integer(param.dimensions > 0 ? First(a) : Cell(a)),
@@ -127,10 +133,24 @@ Value Tracer::CallRoutine(const Expr& call) {
     withFloor_ = withFloor;
     Value result;
     const Variable* record =
-        r.HasResult() && r.variables[static_cast<std::size_t>(r.resultVariable)].record >= 0
+        r.HasResult() && (r.variables[static_cast<std::size_t>(r.resultVariable)].record >= 0 ||
+                          r.variables[static_cast<std::size_t>(r.resultVariable)].dynamic)
             ? &r.variables[static_cast<std::size_t>(r.resultVariable)]
             : nullptr;
-    if (record != nullptr) { // a record: its fields, with or without a value, for p := f(…)
+    if (record != nullptr && record->dynamic) { // a dynamic array: its length, its elements
+        recordResult_.clear();
+        const std::uint32_t first = base + record->firstCell;
+        if (memory_.states[first] != CellState::Set) {
+            Fail("Функция «" + r.name +
+                 "» закончилась, не получив значения: задайте её массиву длину, SetLength(" +
+                 r.name + ", n) (или SetLength(Result, n)), на каждом пути до её конца.");
+        }
+        const std::int64_t length = memory_.values[first].AsInteger();
+        for (std::int64_t c = 0; c <= length * p_.Stride(*record); ++c) {
+            recordResult_.emplace_back(memory_.values[first + static_cast<std::uint32_t>(c)],
+                                       memory_.states[first + static_cast<std::uint32_t>(c)]);
+        }
+    } else if (record != nullptr) { // a record: its fields, with or without a value, for p := f(…)
         recordResult_.clear();
         for (std::uint32_t c = 0; c < record->cellCount; ++c) {
             recordResult_.emplace_back(memory_.values[base + record->firstCell + c],

@@ -30,6 +30,9 @@ void Tracer::Print(std::string_view text, bool throughCrt) {
 
 // write prints its arguments one by one, so what comes before a failing one stays.
 void Tracer::Write(const Stmt& s) {
+    if (s.overSet) {
+        return PrintArray(s);
+    }
     Open(s.site);
     // A function called among the arguments may write elsewhere: its write puts this back.
     FileVar* const outer = std::exchange(writingTo_, OutputFor(s));
@@ -43,7 +46,9 @@ void Tracer::Write(const Stmt& s) {
         }
         const Expr& e = *a.value;
         std::string text;
-        if (e.type == ValueType::String || e.type == ValueType::Char) {
+        if (a.array) {
+            text = AbcArrayText(e);
+        } else if (e.type == ValueType::String || e.type == ValueType::Char) {
             // A width counts letters: one byte each.
             text = FormatText(EvalString(e), width);
         } else if (p_.tree->abc && e.type == ValueType::Real) {
@@ -180,8 +185,9 @@ void Tracer::ReadValues(const Stmt& s) {
             if (target->type == ValueType::Integer) {
                 const IntegerText n = ParseInteger(token);
                 if (n.status == IntegerText::Status::TooLarge) {
-                    Fail("Число " + Quoted(token) + " во входных данных слишком велико для «" +
-                         TargetName(*target) + "»: " + RangeText(*target) + ".");
+                    Fail("Число " + Quoted(LettersText(token)) +
+                         " во входных данных слишком велико для «" + TargetName(*target) +
+                         "»: " + RangeText(*target) + ".");
                 }
                 if (n.status != IntegerText::Status::Ok) {
                     Fail("Во входных данных ожидалось целое число для «" + TargetName(*target) +

@@ -259,6 +259,18 @@ private:
     std::uint32_t CellOf(const Expr& e);
     [[noreturn]] void OutsideArray(const Variable& v, int d, const std::int64_t* index);
     std::int64_t OpenHigh(const Expr& e, const Variable& v) const;
+
+    // tracer_dynamic.cpp — dynamic arrays.
+    std::uint32_t DynamicElement(const Expr& e, const Variable& v, std::uint32_t first);
+    std::uint32_t DynamicRowElement(const Expr& e, const Variable& v, std::uint32_t first);
+    void SetRows(const Stmt& s, std::uint32_t cell, const Variable& owner);
+    void CopyRows(std::uint32_t from, std::uint32_t to, const Variable& owner);
+    void SetLength(const Stmt& s);
+    void NewArray(const Stmt& s);
+    void PrintArray(const Stmt& s);
+    std::string AbcElement(const Expr& e, Value v);
+    std::string AbcArrayText(const Expr& e);
+    static std::string TooLong(const Variable& v, std::int64_t length);
     std::uint32_t FieldCell(const Expr& e);
     void WriteCell(std::uint32_t cell, CellState state, Value v, std::uint16_t part = 0);
     void Store(const Expr& target, ValueType from, Value v);

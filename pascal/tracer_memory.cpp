@@ -16,6 +16,9 @@ std::uint32_t Tracer::CellOf(const Expr& e) {
     if (e.kind == Expr::Kind::Variable) {
         return first;
     }
+    if (var.dynamic) {
+        return DynamicElement(e, var, first);
+    }
     const std::uint32_t stride =
         var.record >= 0 ? p_.records[static_cast<std::size_t>(var.record)].size : 1;
     if (var.dimensions == 1 && !var.open) { // the commonest: a[i]
@@ -223,6 +226,12 @@ void Tracer::NotSet(std::uint32_t cell, const Expr& e) {
         Fail("Элемент «" + name +
              "» ещё не получил значения: его читают раньше, чем "
              "в него что-то записали.");
+    }
+    if (VariableOf(e).dynamic) { // a function's result before its SetLength
+        const std::string array = VariableOf(e).name;
+        Fail("Массив «" + array +
+             "», результат функции, ещё не получил длины: задайте её, например SetLength(" + array +
+             ", 0), прежде чем использовать.");
     }
     Fail("Переменная «" + name +
          "» ещё не получила значения: присвойте ей начальное "

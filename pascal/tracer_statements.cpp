@@ -143,6 +143,8 @@ void Tracer::ExecuteStatement(const Stmt& s) {
         return For(s);
     case Stmt::Kind::With:
         return With(s);
+    case Stmt::Kind::SetLength:
+        return SetLength(s);
     case Stmt::Kind::Strings:
         return StringProcedure(s);
     case Stmt::Kind::Files:
@@ -329,25 +331,50 @@ void Tracer::For(const Stmt& s) {
 
 // for c in s do: the header takes the set once, on entry, and gives the variable each
 // member in order; after the last the variable keeps it, shown as after a for loop.
+// for x in a do over a dynamic array takes its length once and reads its elements as it
+// goes; over a string, its characters as it was on entry.
 void Tracer::ForInSet(const Stmt& s) {
     const std::uint32_t cell = Cell(*s.target);
     Open(s.site);
-    const std::string bits(StringOf(Eval(*s.value, false)));
-    Resume();
-    std::vector<int> members;
-    for (int k = 0; k < 256; ++k) {
-        if (HasMember(bits, k)) {
-            members.push_back(k);
+    std::vector<Value> members;
+    std::uint32_t elements = 0; // a dynamic array's first element
+    const bool array =
+        s.overItems && s.value->kind == Expr::Kind::Variable && VariableOf(*s.value).dynamic;
+    if (s.overItems && !array) {
+        for (const char c : EvalString(*s.value)) {
+            members.push_back(Value::Integer(static_cast<unsigned char>(c)));
+        }
+    } else if (s.overItems) {
+        const std::uint32_t array = Cell(*s.value);
+        rec_.Read(array, memory_.values[array]);
+        elements = array + 1;
+        members.resize(static_cast<std::size_t>(memory_.values[array].AsInteger()));
+    } else {
+        const std::string bits(StringOf(Eval(*s.value, false)));
+        for (int k = 0; k < 256; ++k) {
+            if (HasMember(bits, k)) {
+                members.push_back(Value::Integer(k));
+            }
         }
     }
+    Resume();
+    const auto member = [&](std::size_t k) {
+        if (elements == 0) {
+            return members[k];
+        }
+        const std::uint32_t c = elements + static_cast<std::uint32_t>(k);
+        rec_.Read(c, memory_.values[c]);
+        return memory_.values[c];
+    };
     if (members.empty()) {
         rec_.SetLoop(LoopEvent::Skip);
         Close();
         return;
     }
-    WriteCell(cell, CellState::Set, Value::Integer(members[0]));
+    WriteCell(cell, CellState::Set, member(0));
     rec_.SetLoop(LoopEvent::Enter);
     Close();
+    Value last = memory_.values[cell];
     for (std::size_t k = 1;; ++k) {
         Execute(*s.body[0]);
         if (EndsLoop()) {
@@ -355,8 +382,10 @@ void Tracer::ForInSet(const Stmt& s) {
         }
         Open(s.site);
         const bool running = k < members.size();
-        WriteCell(cell, running ? CellState::Set : CellState::AfterLoop,
-                  Value::Integer(members[running ? k : k - 1]));
+        if (running) {
+            last = member(k);
+        }
+        WriteCell(cell, running ? CellState::Set : CellState::AfterLoop, last);
         rec_.SetLoop(running ? LoopEvent::Again : LoopEvent::Leave);
         Close();
         if (!running) {

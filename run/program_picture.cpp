@@ -350,6 +350,15 @@ std::vector<StepPicture::Call> ProgramPictures::Calls(const Trace& trace, std::s
             } else if (v.record >= 0 && v.dimensions == 0) {
                 e.value = RecordText(program_, v, [&](std::uint32_t c) { return value(cell + c); });
                 e.mark = markOf(cell, v.cellCount);
+            } else if (v.dynamic && v.dimensions == 2) { // its rows, counted
+                e.value = "строк: " + std::to_string(callsMemory_.values[cell].AsInteger());
+                e.mark = markOf(cell, v.cellCount);
+            } else if (v.dynamic) { // its elements, as many as its length
+                const auto length = static_cast<std::uint32_t>(
+                    std::max<std::int64_t>(0, callsMemory_.values[cell].AsInteger()));
+                const std::uint32_t cells = length * program_.Stride(v);
+                e.value = ListText(cell + 1, cells, value);
+                e.mark = markOf(cell, 1 + cells);
             } else if (v.dimensions > 0) {
                 e.value = ListText(cell, v.cellCount, value);
                 e.mark = markOf(cell, v.cellCount);

@@ -20,6 +20,8 @@ public:
     // A new run, or the memory shown no longer what the last picture left: the next picture
     // gives every value.
     void Forget() { shown_.reset(); }
+    // The memory after the step pictured last (its globals).
+    const pascal::Memory& MemoryShown() const { return memory_; }
     // Step k (from 0) of the run.
     const StepPicture& Picture(const pascal::Trace& trace, std::size_t k);
     // The calls active after step k, the newest first; the cells `hidden` writes show «?».

@@ -1,5 +1,6 @@
 #include "step_text.h"
 
+#include "diagnostic.h"
 #include "operations.h"
 #include "records.h"
 #include "source.h"
@@ -65,6 +66,13 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 // «x = 5», a var parameter «a → m[3]»; a cell of a call other than the newest is told by its
 // routine: «n (fact, вызов 2) = 3».
 std::string Values(const Program& p, std::span<const Frame> frames, std::span<const Access> list) {
+    // A step may write thousands (SetLength of a long array, an array copied): the first ones
+    // are said, and how many more.
+    constexpr std::size_t kSaid = 50;
+    if (list.size() > kSaid) {
+        return Values(p, frames, list.first(kSaid)) + " и ещё " +
+               CountOf(list.size() - kSaid, "значение", "значения", "значений");
+    }
     std::string out;
     for (const Access& a : list) {
         if (!out.empty()) {
@@ -293,6 +301,12 @@ std::string CellText(const Program& program, std::uint32_t cell, CellState state
     if (frames.empty() ? cell < program.cellCount && program.VariableOf(cell).file
                        : program.VariableOf(cell, frames).file) { // its name and state
         return LettersText(StringOf(value));
+    }
+    // A boolean as the program's dialect prints it: PascalABC.NET's True, Free Pascal's TRUE.
+    if (program.dialect == Dialect::Abc && (!frames.empty() || cell < program.cellCount) &&
+        (frames.empty() ? program.CellType(cell) : program.CellType(cell, frames)) ==
+            ValueType::Boolean) {
+        return value.AsInteger() != 0 ? "True" : "False";
     }
     return CellValueText(program, cell, value, frames);
 }

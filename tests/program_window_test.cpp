@@ -52,6 +52,8 @@
 #include <random>
 
 using rowswap::pascal::CellState;
+using rowswap::pascal::Dialect;
+using rowswap::pascal::IsDynamicLength;
 using rowswap::pascal::LoopEvent;
 using rowswap::pascal::Memory;
 using rowswap::pascal::Outcome;
@@ -59,6 +61,7 @@ using rowswap::pascal::Program;
 using rowswap::pascal::StepKind;
 using rowswap::pascal::Trace;
 using rowswap::pascal::ValueType;
+using rowswap::pascal::Variable;
 using Mark = MemoryView::Mark;
 
 namespace {
@@ -181,8 +184,30 @@ class ProgramWindowTest : public QObject, public WindowFixture {
         QCOMPARE(this->memory()->cellCount(), int(program.cellCount));
         QStringList values;
         QList<Mark> marks(int(program.cellCount), Mark::Idle);
+        // A dynamic array's cells past its length, and its lengths, are not shown: the view
+        // need not hold their values.
+        const auto hidden = [&](std::uint32_t c) {
+            const Variable& v = program.VariableOf(c);
+            const std::uint32_t offset = c - v.firstCell;
+            if (!v.dynamic || IsDynamicLength(v, offset)) {
+                return v.dynamic;
+            }
+            const std::int64_t length = memory.values[v.firstCell].AsInteger();
+            if (v.dimensions == 1) {
+                return std::int64_t((offset - 1) / program.Stride(v)) >= length;
+            }
+            const std::uint32_t row = (offset - 1) / (v.rowCapacity + 1);
+            const std::uint32_t k = (offset - 1) % (v.rowCapacity + 1) - 1;
+            return std::int64_t(row) >= length ||
+                   std::int64_t(k) >=
+                       memory.values[v.firstCell + 1 + row * (v.rowCapacity + 1)].AsInteger();
+        };
         for (std::uint32_t c = 0; c < program.cellCount; ++c) {
             const auto v = memory.values[c];
+            if (hidden(c)) {
+                values << this->memory()->cellText(int(c));
+                continue;
+            }
             if (memory.states[c] == CellState::Unset) {
                 values << QStringLiteral("?!");
                 continue;
@@ -204,8 +229,11 @@ class ProgramWindowTest : public QObject, public WindowFixture {
                                : QString::number(v.AsInteger()));
                 break;
             }
-            case ValueType::Boolean:
-                values << (v.AsInteger() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+            case ValueType::Boolean: // as the dialect prints it
+                values << (program.dialect == Dialect::Abc
+                               ? (v.AsInteger() ? QStringLiteral("True") : QStringLiteral("False"))
+                               : (v.AsInteger() ? QStringLiteral("TRUE")
+                                                : QStringLiteral("FALSE")));
                 break;
             case ValueType::Real:
                 // Shown short, whole in the tooltip and the accessible name.
@@ -874,6 +902,115 @@ private slots:
         QCOMPARE(task->accessibleName(), QStringLiteral("steps.pas"));
     }
 
+    // A dynamic array of records: a row per element with a column per field, as many rows as
+    // its length, each step's cells as the trace has them.
+    void aDynamicArrayOfRecords() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("dynrec.pas"),
+                  "type TP = record name: string; mark: integer end;\n"
+                  "var c: array of TP;\n"
+                  "begin\n  SetLength(c, 1);\n  c[0].name := 'a';\n  SetLength(c, 2);\n"
+                  "  c[1] := c[0];\n  c[1].mark := 5;\nend.\n"),
+            false));
+        click("bbStart");
+        const Trace* trace = player()->CurrentTrace();
+        QVERIFY(trace);
+        const int steps = int(trace->StepCount());
+        for (int k = 0;; ++k) {
+            compareWithTrace(std::size_t(k));
+            if (k + 1 == steps) {
+                break;
+            }
+            click("bbNext");
+        }
+        // length(c), then c[0].name, c[0].mark, c[1].name, c[1].mark
+        QCOMPARE(memory()->cellText(3), QStringLiteral("'a'"));
+        QCOMPARE(memory()->cellText(4), QStringLiteral("5"));
+        QCOMPARE(memory()->cellMark(4), Mark::Written);
+        QVERIFY(memory()->cellRect(4).isValid());
+        QVERIFY(!memory()->cellRect(5).isValid());
+        QCOMPARE(memory()->cellName(4).section(QLatin1Char(':'), 0, 0),
+                 QStringLiteral("c[1].mark"));
+    }
+
+    // An array of arrays: its caption «m: длина 2» and a row under «m[i]: длина k» for each of
+    // its rows, laid out anew as SetLength changes the rows, each step's cells as the trace has
+    // them.
+    void anArrayOfArraysRowByRow() {
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("rows.pas"),
+                                         "var m: array of array of integer;\n"
+                                         "begin\n  SetLength(m, 2);\n  SetLength(m[1], 3);\n"
+                                         "  m[1, 2] := 7;\n  SetLength(m, 2, 1);\nend.\n"),
+                                   false));
+        const auto captions = [this] {
+            QStringList found;
+            for (const MemoryView::Label& l : memory()->labels()) {
+                if (l.text.startsWith(QStringLiteral("m"))) {
+                    found << l.text;
+                }
+            }
+            found.sort();
+            return found.join(QLatin1Char('|'));
+        };
+        QCOMPARE(captions(), QStringLiteral("m: длина 0"));
+        click("bbStart");
+        const QStringList expected = {QStringLiteral("m: длина 2|m[0]: длина 0|m[1]: длина 0"),
+                                      QStringLiteral("m: длина 2|m[0]: длина 0|m[1]: длина 3"),
+                                      QStringLiteral("m: длина 2|m[0]: длина 0|m[1]: длина 3"),
+                                      QStringLiteral("m: длина 2|m[0]: длина 1|m[1]: длина 1")};
+        for (int k = 0; k < expected.size(); ++k) {
+            QTRY_COMPARE(player()->Step(), k + 1);
+            compareWithTrace(std::size_t(k));
+            QCOMPARE(captions(), expected[k]);
+            if (k + 1 < expected.size()) {
+                click("bbNext");
+            }
+        }
+        click("bbBack");
+        QTRY_COMPARE(player()->Step(), 3);
+        QCOMPARE(captions(), expected[2]);
+        const Program& program = page()->program();
+        const std::uint32_t cell = program.variables[0].firstCell + 1 +
+                                   (program.variables[0].rowCapacity + 1) + 3; // m[1, 2]
+        QCOMPARE(memory()->cellText(int(cell)), QStringLiteral("7"));
+        QVERIFY(memory()->cellRect(int(cell)).isValid());
+    }
+
+    // PascalABC.NET's arrays step by step: Arr and new write every element and the length at
+    // once, foreach takes the elements one by one, the memory shows booleans as the dialect
+    // prints them and the row as long as the array.
+    void pascalAbcNetArraysStepByStep() {
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("abcarr.pas"),
+                                         "begin\n  var f := Arr(true, false, true);\n"
+                                         "  var n := 0;\n  foreach var x in f do\n"
+                                         "    if x then n += 1;\n  var z := new integer[n];\n"
+                                         "  z.Println;\nend.\n"),
+                                   false));
+        QVERIFY(page()->Compiled());
+        click("bbStart");
+        const Trace* trace = player()->CurrentTrace();
+        QVERIFY(trace);
+        QCOMPARE(trace->outcome, Outcome::Finished);
+        const int steps = int(trace->StepCount());
+        for (int k = 0;; ++k) {
+            compareWithTrace(std::size_t(k));
+            if (QTest::currentTestFailed()) {
+                qWarning("at step %d", k + 1);
+                return;
+            }
+            if (k == 0) { // f[0] … f[2] after its length
+                QCOMPARE(memory()->cellText(1), QStringLiteral("True"));
+                QCOMPARE(memory()->cellText(2), QStringLiteral("False"));
+                QVERIFY(memory()->cellRect(3).isValid());
+            }
+            if (k + 1 == steps) {
+                break;
+            }
+            click("bbNext");
+        }
+        QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("0 0\n"));
+    }
+
     // F9 while a program is stepped by hand goes on by itself, as Pause does then; again, it
     // does nothing (Pause goes back to stepping by hand).
     void f9WhileSteppingRunsByItself() {
@@ -1380,6 +1517,58 @@ private slots:
         QCOMPARE(memory()->cellText(0), QStringLiteral("0"));
         QCOMPARE(memory()->cellText(2), QStringLiteral("20"));
         QCOMPARE(page()->screen()->toPlainText(), QStringLiteral("20\n"));
+    }
+
+    // A dynamic array is a row as long as its length, under «a: длина N»: SetLength makes it
+    // grow or shrink, Back gives it its old length again, and the cells past the length are
+    // not shown.
+    void aDynamicArrayGrowsAtSetLength() {
+        QVERIFY(form_->OpenProgram(write(QStringLiteral("dyn.pas"),
+                                         "var a: array of integer;\n"
+                                         "begin\n  SetLength(a, 2);\n  a[1] := 7;\n"
+                                         "  SetLength(a, 4);\n  SetLength(a, 1);\n"
+                                         "  writeln(length(a));\nend.\n"),
+                                   false));
+        const auto caption = [this] {
+            QStringList found;
+            for (const MemoryView::Label& l : memory()->labels()) {
+                if (l.text.startsWith(QStringLiteral("a: "))) {
+                    found << l.text;
+                }
+            }
+            return found.join(QLatin1Char('|'));
+        };
+        const auto shownCells = [this] {
+            int n = 0;
+            while (memory()->cellRect(1 + n).isValid()) {
+                ++n;
+            }
+            return n;
+        };
+        QCOMPARE(caption(), QStringLiteral("a: длина 0"));
+        click("bbStart");
+        const QList<int> lengths = {2, 2, 4, 1, 1};
+        for (int k = 0; k < lengths.size(); ++k) {
+            QTRY_COMPARE(player()->Step(), k + 1);
+            compareWithTrace(std::size_t(k));
+            QCOMPARE(caption(), QStringLiteral("a: длина %1").arg(lengths[k]));
+            QCOMPARE(shownCells(), lengths[k]);
+            if (k == 2) {
+                QCOMPARE(memory()->cellText(2), QStringLiteral("7"));
+                QCOMPARE(memory()->cellText(4), QStringLiteral("0"));
+                QCOMPARE(memory()->cellMark(4), Mark::Written);
+            }
+            if (k + 1 < lengths.size()) {
+                click("bbNext");
+            }
+        }
+        for (int k = lengths.size() - 1; k-- > 0;) {
+            click("bbBack");
+            QTRY_COMPARE(player()->Step(), k + 1);
+            compareWithTrace(std::size_t(k));
+            QCOMPARE(caption(), QStringLiteral("a: длина %1").arg(lengths[k]));
+            QCOMPARE(shownCells(), lengths[k]);
+        }
     }
 
     // A Russian word in a Windows-1251 file, as classroom PCs save it: s[i] is one letter, so

@@ -269,6 +269,22 @@ private slots:
                                                                    "Изменено: s = 3"));
     }
 
+    // SetLength of a long array writes every new element: the first fifty are said, and how
+    // many more; a short one is said whole, its length last.
+    void aLongSetLengthSaysHowManyMore() {
+        const CompileResult c = Compile("var a: array of integer;\nbegin\n  SetLength(a, 100);\n"
+                                        "  SetLength(a, 102)\nend.\n");
+        QVERIFY2(c.ok, c.error.message.c_str());
+        FpcRandom random(1);
+        const Trace t = Run(c.program, "", random);
+        const QString first = StepAnnouncement(c.program, t, 0);
+        QVERIFY2(first.contains(QStringLiteral("a[49] = 0 и ещё 51 значение")), qPrintable(first));
+        QVERIFY(!first.contains(QStringLiteral("a[50]")));
+        QCOMPARE(StepAnnouncement(c.program, t, 1),
+                 QStringLiteral("Строка 4: SetLength(a, 102). Изменено: a[100] = 0, a[101] = 0, "
+                                "length(a) = 102"));
+    }
+
     // The call, the routine and its depth, a var parameter, the return with its value.
     void calls() {
         const CompileResult c = Compile("var x, y: integer;\n"

@@ -11,6 +11,7 @@
 #include "trace.h"
 #include "trace_json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -315,7 +316,11 @@ void CheckProgram(const Program& p) {
             REQUIRE(v.low[d] <= v.high[d]);
             count *= static_cast<std::uint64_t>(v.Extent(d));
         }
-        REQUIRE(v.cellCount == count * p.Stride(v));
+        // A dynamic array: its length, then its elements' cells.
+        // An array of arrays: the number of rows, then each row's length and elements.
+        REQUIRE(v.cellCount == (v.dynamic && v.dimensions == 2
+                                    ? 1 + v.capacity * (v.rowCapacity + 1)
+                                    : count * p.Stride(v) + (v.dynamic ? 1 : 0)));
         REQUIRE(v.firstCell == cells);
         cells += v.cellCount;
         REQUIRE(p.FindVariable(v.name) == static_cast<int>(k));
@@ -577,14 +582,22 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
 
         const auto reads = t.Reads(k);
         const auto writes = t.Writes(k);
+        // No cell twice among a step's reads, nor among its writes (SetLength writes thousands:
+        // sorted, not compared pair by pair).
+        for (const auto& list : {reads, writes}) {
+            std::vector<std::uint32_t> cells;
+            cells.reserve(list.size());
+            for (const Access& a : list) {
+                cells.push_back(a.cell);
+            }
+            std::sort(cells.begin(), cells.end());
+            REQUIRE(std::adjacent_find(cells.begin(), cells.end()) == cells.end());
+        }
         for (std::size_t i = 0; i < reads.size(); ++i) {
             const Access& a = reads[i];
             REQUIRE(a.cell < memory.values.size());
             REQUIRE(a.state == CellState::Set);
             CheckValue(p, during, a);
-            for (std::size_t j = 0; j < i; ++j) {
-                REQUIRE(reads[j].cell != a.cell);
-            }
             // A read sees the memory before the step; read(a[1], a[a[1]]) may also see what
             // the same step wrote.
             bool seen = memory.states[a.cell] == CellState::Set && memory.values[a.cell] == a.value;
@@ -599,9 +612,6 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
             const Access& a = writes[i];
             REQUIRE(a.cell < memory.values.size());
             CheckValue(p, during, a);
-            for (std::size_t j = 0; j < i; ++j) {
-                REQUIRE(writes[j].cell != a.cell);
-            }
             if (a.state == CellState::AfterLoop) {
                 REQUIRE(site.kind == StepKind::ForHeader);
             }
@@ -656,7 +666,8 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
                           p.routines[loop.routine].variables[loop.variable].firstCell
                     : p.variables[loop.variable].firstCell;
             // Over a set's members: none written when it is empty, the members rising, the
-            // last one kept after the loop.
+            // last one kept after the loop; over an array's elements or a string's characters
+            // in any order.
             const bool empty = loop.overSet && s.loop == LoopEvent::Skip;
             REQUIRE(writes.size() == (empty ? 0u : 1u));
             REQUIRE(empty || writes[0].cell == cell);
@@ -666,7 +677,8 @@ void CheckTrace(const Program& p, std::string_view input, const Trace& t) {
                 REQUIRE(memory.states[cell] == CellState::Set);
                 const std::int64_t delta =
                     writes[0].value.AsInteger() - memory.values[cell].AsInteger();
-                REQUIRE(loop.overSet ? (s.loop == LoopEvent::Again ? delta > 0 : delta == 0)
+                REQUIRE(loop.overSet ? (s.loop == LoopEvent::Again ? delta > 0 || loop.overItems
+                                                                   : delta == 0)
                                      : (delta == 1 || delta == -1));
             }
         }

@@ -146,7 +146,11 @@ QList<QList<QStringList>> WidestFieldTexts(const Program& program, const Trace& 
         WidestOf(program, trace, first.back() + 1, [&](std::uint32_t cell) {
             const Variable& var = program.VariableOf(cell);
             const auto v = static_cast<std::size_t>(&var - program.variables.data());
-            return var.record >= 0 ? first[v] + (cell - var.firstCell) % program.Stride(var)
+            if (var.dynamic && cell == var.firstCell) {
+                return first.back(); // its length
+            }
+            return var.record >= 0 ? first[v] + (cell - var.firstCell - (var.dynamic ? 1 : 0)) %
+                                                    program.Stride(var)
                                    : first.back();
         });
     QList<QList<QStringList>> out(static_cast<qsizetype>(program.variables.size()));

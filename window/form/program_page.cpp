@@ -36,8 +36,9 @@ namespace {
 // element, a column per cell of a record.
 void RecordLayout(const Program& program, const Variable& v, MemoryView::Variable& m) {
     const std::uint32_t size = program.Stride(v);
+    const std::uint32_t first = v.firstCell + (v.dynamic ? 1 : 0); // past a dynamic one's length
     for (std::uint32_t c = 0; c < size; ++c) {
-        const std::string name = program.CellName(v.firstCell + c); // p.mark, a[1].marks[2]
+        const std::string name = program.CellName(first + c); // p.mark, a[1].marks[2]
         m.fields << QString::fromStdString(name.substr(name.find('.') + 1));
     }
     m.elementDims = v.dimensions;
@@ -50,6 +51,11 @@ void RecordLayout(const Program& program, const Variable& v, MemoryView::Variabl
     m.high[0] =
         v.dimensions == 0 ? static_cast<int>(size) - 1 : static_cast<int>(v.cellCount / size) - 1;
     m.high[1] = static_cast<int>(size) - 1;
+}
+
+// The caption of a dynamic array in the memory view: «a: длина 5».
+QString DynamicCaption(const QString& name, std::int64_t length) {
+    return QStringLiteral("%1: длина %2").arg(name).arg(length);
 }
 
 // The message line: red for what is wrong, quiet for a word about the file.
@@ -377,10 +383,30 @@ void ProgramPage::Load(const QString& text, CompileResult compiled, bool reload)
         if (v.record >= 0) {
             RecordLayout(program_, v, m);
         }
+        if (v.dynamic) { // its elements after its length, as many as its length: none yet
+            m.firstCell = static_cast<int>(v.firstCell) + 1;
+            m.high[0] = -1;
+            m.caption = DynamicCaption(m.name, 0);
+        }
         vars << m;
     }
-    memory_->setVariables(compiled_ ? vars : QList<MemoryView::Variable>{},
-                          compiled_ ? static_cast<int>(program_.cellCount) : 0);
+    memoryVars_ = compiled_ ? vars : QList<MemoryView::Variable>{};
+    widest_.clear();
+    widestFields_.clear();
+    shape_.clear();
+    // No step of this program is shown yet: the memory before its first, its initial values
+    // (a dynamic array's length among them).
+    Memory initial;
+    if (compiled_) {
+        initial.values.assign(program_.cellCount, Value{});
+        initial.states.assign(program_.cellCount, CellState::Unset);
+        for (const InitialCell& c : program_.initial) {
+            initial.values[c.cell] = Value{c.bits};
+            initial.states[c.cell] = CellState::Set;
+        }
+    }
+    viewVars_ = ViewVariables(initial);
+    memory_->setVariables(viewVars_, compiled_ ? static_cast<int>(program_.cellCount) : 0);
     // Typed constants and initial values have their values before the first step.
     for (const InitialCell& c : compiled_ ? program_.initial : std::vector<InitialCell>{}) {
         memory_->setCell(static_cast<int>(c.cell),
@@ -476,7 +502,9 @@ void ProgramPage::ShowRun(const Trace& trace) {
     SetMessage(QString());
     listing_->setError(0, 0);
     // Every cell as wide as the widest value it will hold, for the whole run.
-    memory_->setWidest(WidestTexts(program_, trace), WidestFieldTexts(program_, trace));
+    widest_ = WidestTexts(program_, trace);
+    widestFields_ = WidestFieldTexts(program_, trace);
+    SetWidest();
     screenText_->Clear();
     files_->ShowRun(trace);
     Place();
@@ -502,7 +530,91 @@ MemoryView::Mark MarkOf(ValueMark mark) {
 } // namespace
 
 void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
-    Paint(pictures_->Picture(trace, k), trace, k);
+    const rowswap::StepPicture* p = &pictures_->Picture(trace, k);
+    if (FitDynamicArrays(pictures_->MemoryShown())) {
+        // Laid out anew for a dynamic array's new length: every cell given again.
+        pictures_->Forget();
+        p = &pictures_->Picture(trace, k);
+    }
+    Paint(*p, trace, k);
+}
+
+// The memory view's variables as the dynamic arrays' lengths in `memory` make them (all empty
+// before a run): a dynamic array a row as long as its length, an array of arrays a caption and
+// a row for each of its rows.
+QList<MemoryView::Variable> ProgramPage::ViewVariables(const Memory& memory) {
+    QList<MemoryView::Variable> out;
+    viewOwners_.clear();
+    shape_.clear();
+    const auto lengthAt = [&](std::uint32_t cell) -> std::int64_t {
+        return cell < memory.values.size() && memory.states[cell] == CellState::Set
+                   ? memory.values[cell].AsInteger()
+                   : 0;
+    };
+    for (qsizetype k = 0; k < memoryVars_.size(); ++k) {
+        const Variable& v = program_.variables[static_cast<std::size_t>(k)];
+        MemoryView::Variable m = memoryVars_[k];
+        if (!v.dynamic) {
+            out << m;
+            viewOwners_ << int(k);
+            continue;
+        }
+        const std::int64_t length = lengthAt(v.firstCell);
+        shape_.push_back(length);
+        m.caption = DynamicCaption(m.name, length);
+        if (v.dimensions == 2) { // the caption alone, then its rows
+            m.dimensions = 1;
+            m.high[0] = -1;
+            m.high[1] = 0;
+            out << m;
+            viewOwners_ << int(k);
+            for (std::int64_t i = 0; i < length; ++i) {
+                const std::uint32_t row =
+                    v.firstCell + 1 + static_cast<std::uint32_t>(i) * (v.rowCapacity + 1);
+                const std::int64_t cells = lengthAt(row);
+                shape_.push_back(cells);
+                MemoryView::Variable r = m;
+                r.name = QStringLiteral("%1[%2]").arg(m.name).arg(i);
+                r.caption = DynamicCaption(r.name, cells);
+                r.firstCell = static_cast<int>(row) + 1;
+                r.high[0] = static_cast<int>(cells) - 1;
+                out << r;
+                viewOwners_ << int(k);
+            }
+            continue;
+        }
+        m.high[0] = static_cast<int>(length) - 1;
+        out << m;
+        viewOwners_ << int(k);
+    }
+    return out;
+}
+
+// The widest texts of the run, for the view's variables: a row's are its array's.
+void ProgramPage::SetWidest() {
+    QList<QStringList> widest;
+    QList<QList<QStringList>> fields;
+    for (const int owner : viewOwners_) {
+        widest << widest_.value(owner);
+        fields << widestFields_.value(owner);
+    }
+    memory_->setWidest(widest, fields);
+}
+
+bool ProgramPage::FitDynamicArrays(const Memory& memory) {
+    if (std::none_of(program_.variables.begin(), program_.variables.end(),
+                     [](const Variable& v) { return v.dynamic; })) {
+        return false;
+    }
+    const std::vector<std::int64_t> shown = shape_;
+    QList<MemoryView::Variable> vars = ViewVariables(memory);
+    if (shape_ == shown) {
+        return false;
+    }
+    viewVars_ = std::move(vars);
+    memory_->setVariables(viewVars_, static_cast<int>(program_.cellCount));
+    SetWidest();
+    return true;
 }
 
 // The picture of step k, on the listing, the memory, the calls, the screen and the files.

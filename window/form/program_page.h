@@ -1,5 +1,6 @@
 #pragma once
 
+#include "memory_view.h"
 #include "player.h"
 #include "program.h"
 #include "program_picture.h"
@@ -150,4 +151,19 @@ private:
     std::unique_ptr<ScreenText> screenText_;             // what the screen shows of the run
     std::unique_ptr<rowswap::ProgramPictures> pictures_; // what each step shows
     QString unrecordedNote_; // the run went on unrecorded past its last step: said at its end
+    // The memory view's variables, and the widest texts of their cells in the run: laid out
+    // again when a dynamic array's length changes (a row as long as its length).
+    QList<MemoryView::Variable> memoryVars_;
+    QList<QStringList> widest_;
+    QList<QList<QStringList>> widestFields_;
+    // The lengths the view's dynamic arrays are laid out for, and each view variable's own.
+    std::vector<std::int64_t> shape_;
+    QList<int> viewOwners_;
+    QList<MemoryView::Variable> viewVars_; // as the view has them
+
+    QList<MemoryView::Variable> ViewVariables(const rowswap::pascal::Memory& memory);
+    void SetWidest();
+    // Lays the memory view out again when the dynamic arrays' lengths in `memory` (after the
+    // step shown) differ from those shown; true when it did.
+    bool FitDynamicArrays(const rowswap::pascal::Memory& memory);
 };

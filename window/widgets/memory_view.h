@@ -29,8 +29,11 @@ class MemoryView : public QAbstractScrollArea {
 public:
     enum class Mark : quint8 { Idle, Read, Written };
 
-    struct Variable {       // in declaration order
-        QString name;       // as declared
+    struct Variable { // in declaration order
+        QString name; // as declared
+        // Shown above the cells in place of «name:» when not empty: «a: длина 5» of a dynamic
+        // array, which is laid out anew with the cells of its length.
+        QString caption;
         int dimensions = 0; // 0 scalar, 1 or 2
         int low[2] = {0, 0}, high[2] = {0, 0};
         bool charIndex[2] = {false, false}; // indexed by chars: shown as 'a'

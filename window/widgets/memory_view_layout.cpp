@@ -216,8 +216,9 @@ MemoryView::Layout MemoryView::layOut(const Metrics& m, QSize room, int wrap, bo
                 b.colLeft << b.colLeft.last() + own[c % own.size()] - 1;
             }
         };
-        b.nameText = nameMetrics.elidedText(var.name + QLatin1Char(':'), Qt::ElideRight,
-                                            qMax(b.cellWidth, room2 - m.margin));
+        b.nameText = nameMetrics.elidedText(var.caption.isEmpty() ? var.name + QLatin1Char(':')
+                                                                  : var.caption,
+                                            Qt::ElideRight, qMax(b.cellWidth, room2 - m.margin));
         const int nameWidth = nameMetrics.horizontalAdvance(b.nameText);
         int width = 0, height = 0;
         if (var.dimensions >= 2) {

@@ -1,4 +1,0 @@
-// expect error 3:12 Динамические массивы
-begin
-  var a := new integer[10];
-end.

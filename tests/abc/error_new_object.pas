@@ -1,0 +1,4 @@
+// expect error 3:12 Объекты (new …)
+begin
+  var p := new Point(1, 2);
+end.
