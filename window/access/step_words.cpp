@@ -476,7 +476,8 @@ QString StepAnnouncement(const Program& p, const Trace& trace, std::size_t k) {
     if (step.failed) {
         parts << QStringLiteral("Ошибка выполнения: ") +
                      QString::fromStdString(trace.error.message);
-    } else if (k + 1 == trace.StepCount() && trace.outcome == Outcome::StepLimit) {
+    } else if (k + 1 == trace.StepCount() &&
+               (trace.outcome == Outcome::StepLimit || trace.outcome == Outcome::Stopped)) {
         parts << QString::fromStdString(trace.error.message);
     } else if (k + 1 == trace.StepCount() && trace.Unrecorded()) {
         parts << QString::fromStdString(UnrecordedNote(trace));

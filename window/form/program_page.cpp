@@ -624,13 +624,15 @@ void ProgramPage::ShowStep(const Trace& trace, std::size_t k) {
     const bool waiting = stopped && trace.outcome == Outcome::WaitingInput;
     // Past the last recorded step the run went on unrecorded: said there, with the error it
     // met or the input it waits for.
-    const QString unrecorded = lastStep && trace.Unrecorded() && trace.outcome != Outcome::StepLimit
-                                   ? QString::fromStdString(UnrecordedNote(trace))
-                                   : QString();
+    const bool userStopped = stopped && trace.outcome == Outcome::Stopped;
+    const QString unrecorded =
+        lastStep && trace.Unrecorded() && trace.outcome != Outcome::StepLimit && !userStopped
+            ? QString::fromStdString(UnrecordedNote(trace))
+            : QString();
     const auto withNote = [&](const QString& text) {
         return unrecorded.isEmpty() ? text : unrecorded + QLatin1Char(' ') + text;
     };
-    if (waiting) {
+    if (waiting || userStopped) {
         listing_->setError(0, 0);
         SetMessage(withNote(QString::fromStdString(trace.error.message)), true);
     } else if (stopped && trace.Unrecorded() && trace.outcome == Outcome::RuntimeError) {
