@@ -103,10 +103,10 @@ void Tracer::Run() {
         std::string message =
             "Выполнение остановлено: записано " + CountOf(rec_.StepCount(), "шаг", "шага", "шагов");
         if (!rec_.Recording()) {
-            message += ", дальше без записи выполнено ещё " +
-                       CountOf(trace_.unrecordedSteps, "шаг", "шага", "шагов");
+            message += " (дальше без записи выполнено ещё " +
+                       CountOf(trace_.unrecordedSteps, "шаг", "шага", "шагов") + ")";
         }
-        message += ". Последний записанный шаг можно посмотреть и пройти назад.";
+        message += ".";
         trace_.outcome = Outcome::Stopped;
         trace_.error = Diagnostic{site.range.line, site.range.column, message};
     }

@@ -168,13 +168,21 @@ Trace LessonFlow::RunWatched(const std::function<Trace(const RunOptions&)>& run)
     }
     if (waiting) {
         const QString before = page_.Message();
-        page_.SetMessage(QStringLiteral("Программа выполняется… Esc или «Стоп» — остановить"),
-                         true);
+        page_.SetMessage(QStringLiteral("Программа выполняется… Esc или Stop — остановить"), true);
         QWidget* window = page_.inputBox()->window();
         RunWait wait(stop, keys_.StopButton(), window);
+        // Stop is what the run can be stopped by meanwhile, whatever it says between runs.
+        QPushButton* stopButton = keys_.StopButton();
+        const bool stopEnabled = stopButton && stopButton->isEnabled();
+        if (stopButton) {
+            stopButton->setEnabled(true);
+        }
         qApp->installEventFilter(&wait);
         loop.exec();
         qApp->removeEventFilter(&wait);
+        if (stopButton) {
+            stopButton->setEnabled(stopEnabled);
+        }
         page_.SetMessage(before, true);
         if (wait.closeAsked) {
             QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
