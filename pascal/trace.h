@@ -4,6 +4,7 @@
 #include "program.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -164,7 +165,9 @@ inline constexpr std::uint32_t kSharedWrites = 1u << 31;
 // How a run ended.
 // WaitingInput: a read met the end of the input, in a run that asks for more there (RunAsking);
 // the read is the last step, and the run goes on when it is run again with more input.
-enum class Outcome : std::uint8_t { Finished, RuntimeError, StepLimit, WaitingInput };
+// Stopped: the user stopped the run before its end (RunOptions::stop); the steps recorded up to
+// then are kept, and the error's message says how many.
+enum class Outcome : std::uint8_t { Finished, RuntimeError, StepLimit, WaitingInput, Stopped };
 
 inline constexpr int kMaxSteps = 100000;
 inline constexpr int kMaxOutputLines = 10000;
@@ -368,5 +371,14 @@ Trace Run(const Program& program, std::string_view input, RandomSource& random, 
 Trace RunAsking(const Program& program, std::string_view input, RandomSource& random);
 Trace RunAsking(const Program& program, std::string_view input, RandomSource& random,
                 FileSource& files);
+
+// What a run may be told from outside while it goes. `stop`, when given, is looked at now and
+// then (every few thousand steps) by the thread running the program; once another thread sets
+// it, the run ends there as Outcome::Stopped.
+struct RunOptions {
+    const std::atomic<bool>* stop = nullptr;
+};
+Trace RunAsking(const Program& program, std::string_view input, RandomSource& random,
+                FileSource& files, const RunOptions& options);
 
 } // namespace rowswap::pascal

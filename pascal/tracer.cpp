@@ -22,9 +22,9 @@ std::string BadInputCharacter(std::string_view utf8, const Letters& letters) {
 }
 
 Tracer::Tracer(const Program& program, std::string_view input, RandomSource& random, Trace& trace,
-               FileSource& files, bool asking)
+               FileSource& files, bool asking, const RunOptions& options)
     : p_(program), input_(input), asking_(asking), random_(random), trace_(trace),
-      rec_(trace, program), source_(files) {
+      rec_(trace, program), stop_(options.stop), source_(files) {
     fileVars_[kInputKey].state = FileVar::State::Reading; // the console, until assign
     fileVars_[kOutputKey].state = FileVar::State::Writing;
     // The input's letters one byte each, as the program's strings hold them.
@@ -98,6 +98,17 @@ void Tracer::Run() {
         }
         trace_.outcome = Outcome::StepLimit;
         trace_.error = Diagnostic{site.range.line, site.range.column, message};
+    } catch (const StopAsked& s) {
+        const StepSite& site = p_.sites[s.site];
+        std::string message =
+            "Выполнение остановлено: записано " + CountOf(rec_.StepCount(), "шаг", "шага", "шагов");
+        if (!rec_.Recording()) {
+            message += " (дальше без записи выполнено ещё " +
+                       CountOf(trace_.unrecordedSteps, "шаг", "шага", "шагов") + ")";
+        }
+        message += ".";
+        trace_.outcome = Outcome::Stopped;
+        trace_.error = Diagnostic{site.range.line, site.range.column, message};
     }
     rec_.Finish();
 }
@@ -123,11 +134,18 @@ void Tracer::Open(int site) {
         trace_.unrecordedSteps = 1;
         return;
     }
+    if (stop_ && rec_.StepCount() % kStopLookEvery == 0 && stop_->load(std::memory_order_relaxed))
+        [[unlikely]] {
+        throw StopAsked{site};
+    }
     open_ = current_ = site;
     rec_.Open(static_cast<std::uint32_t>(site));
 }
 
 void Tracer::CheckTime(int site) const {
+    if (stop_ && stop_->load(std::memory_order_relaxed)) {
+        throw StopAsked{site};
+    }
     if (trace_.unrecordedSteps >= limit_.steps ||
         std::chrono::steady_clock::now() - since_ >
             std::chrono::milliseconds(limit_.milliseconds)) {
@@ -234,9 +252,15 @@ Trace RunAsking(const Program& program, std::string_view input, RandomSource& ra
 
 Trace RunAsking(const Program& program, std::string_view input, RandomSource& random,
                 FileSource& files) {
+    return RunAsking(program, input, random, files, RunOptions{});
+}
+
+Trace RunAsking(const Program& program, std::string_view input, RandomSource& random,
+                FileSource& files, const RunOptions& options) {
     Trace trace;
-    RunWithLargeStack(kRunStackBytes,
-                      [&] { tracer::Tracer(program, input, random, trace, files, true).Run(); });
+    RunWithLargeStack(kRunStackBytes, [&] {
+        tracer::Tracer(program, input, random, trace, files, true, options).Run();
+    });
     return trace;
 }
 

@@ -47,6 +47,10 @@ struct ExitCall {};
 struct HaltRun {};
 // A read met the end of the input of a run that asks for more there (RunAsking).
 struct InputWanted {};
+// The user stopped the run (RunOptions::stop).
+struct StopAsked {
+    int site;
+};
 
 // break and continue leave the statements around them up to their loop.
 enum class Jump : std::uint8_t { None, Break, Continue };
@@ -59,7 +63,7 @@ std::string BadInputCharacter(std::string_view utf8, const Letters& letters);
 class Tracer {
 public:
     Tracer(const Program& program, std::string_view input, RandomSource& random, Trace& trace,
-           FileSource& files, bool asking = false);
+           FileSource& files, bool asking = false, const RunOptions& options = {});
     void Run();
 
 private:
@@ -134,6 +138,7 @@ private:
     Recorder rec_;
     // How long the steps past the recorded ones may take, and when the first of them began.
     UnrecordedLimit limit_ = CurrentUnrecordedLimit();
+    const std::atomic<bool>* stop_ = nullptr; // set from outside: the user stops the run
     std::chrono::steady_clock::time_point since_;
     Memory memory_;
     int open_ = 0;    // the site of the open step
@@ -209,6 +214,8 @@ private:
     void Open(int site);
     // Past the recorded steps the clock is looked at every so many steps.
     static constexpr std::uint64_t kClockEvery = 1 << 14;
+    // The recorded steps look whether the user stopped the run every so many steps.
+    static constexpr std::size_t kStopLookEvery = 1 << 12;
     void CheckTime(int site) const;
     void Resume();
     std::string TooDeep(const Routine& called) const;

@@ -103,14 +103,15 @@ void ProgramPictures::Message(const Trace& trace, std::size_t k) {
     p.note = false;
     // Past the last recorded step the run went on unrecorded: said there, with the error it met
     // or the input it waits for.
+    const bool userStopped = stopped && trace.outcome == Outcome::Stopped;
     const std::string unrecorded =
-        lastStep && trace.Unrecorded() && trace.outcome != Outcome::StepLimit
+        lastStep && trace.Unrecorded() && trace.outcome != Outcome::StepLimit && !userStopped
             ? UnrecordedNote(trace)
             : std::string();
     const auto withNote = [&](const std::string& text) {
         return unrecorded.empty() ? text : unrecorded + " " + text;
     };
-    if (p.waiting) {
+    if (p.waiting || userStopped) {
         p.message = withNote(trace.error.message);
         p.note = true;
     } else if (stopped && trace.Unrecorded() && trace.outcome == Outcome::RuntimeError) {

@@ -486,7 +486,8 @@ std::string StepSentence(const Program& p, const Trace& trace, std::size_t k) {
     parts.push_back(CrtNote(trace, k, site));
     if (step.failed) {
         parts.push_back("Ошибка выполнения: " + trace.error.message);
-    } else if (k + 1 == trace.StepCount() && trace.outcome == Outcome::StepLimit) {
+    } else if (k + 1 == trace.StepCount() &&
+               (trace.outcome == Outcome::StepLimit || trace.outcome == Outcome::Stopped)) {
         parts.push_back(trace.error.message);
     } else if (k + 1 == trace.StepCount() && trace.Unrecorded()) {
         parts.push_back(UnrecordedNote(trace));

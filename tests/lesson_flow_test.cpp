@@ -16,9 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <utility>
 
 using rowswap::pascal::Outcome;
@@ -44,6 +47,30 @@ const char kSearch[] = "program Search;\n"                     // 1
                        "    i := i + 1;\n"                     // 14
                        "  writeln('i = ', i);\n"               // 15
                        "end.\n";
+
+// The texts a label was painted with, in order.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    QStringList texts;
+    bool Painted(const QString& part) const {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const QString& t) { return t.contains(part); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == label_ && event->type() == QEvent::Paint) {
+            texts << label_->text();
+        }
+        return false;
+    }
+
+private:
+    QLabel* label_;
+};
+
+const QString kRunning = QStringLiteral("Программа выполняется");
 
 } // namespace
 
@@ -134,6 +161,78 @@ private slots:
         QCOMPARE(trace().outcome, Outcome::Finished);
         QVERIFY(!page()->Prompting());
         QVERIFY2(screen().endsWith(QStringLiteral("n = 21\n42\n")), qPrintable(screen()));
+    }
+
+    // A run that does not end goes on while the window paints and says so; Esc stops it there
+    // (the run is stopped by the user, not failed), and the steps recorded up to then remain
+    // to step through. Closing the window meanwhile stops the run, then closes. A run of a
+    // moment never shows the note.
+    void aLongRunIsStoppedByEscOrByClosing() {
+        const rowswap::pascal::UnrecordedLimit before = rowswap::pascal::CurrentUnrecordedLimit();
+        rowswap::pascal::SetUnrecordedLimit(
+            {20000, ~std::uint64_t{0}}); // the user stops it well before
+        const auto restore = qScopeGuard([&] { rowswap::pascal::SetUnrecordedLimit(before); });
+
+        open("program Quick;\nvar s, i: integer;\nbegin\n  s := 0;\n"
+             "  for i := 1 to 10 do s := s + i;\n  writeln(s)\nend.\n");
+        PaintedTexts painted(get<QLabel>("ProgramMessage"));
+        press(Qt::Key_F5);
+        QCOMPARE(trace().outcome, Outcome::Finished);
+        QCoreApplication::processEvents();
+        QVERIFY2(!painted.Painted(kRunning), qPrintable(painted.texts.join(u'|')));
+
+        open("program Endless;\n"        // 1
+             "var x: integer;\n"         // 2
+             "begin\n"                   // 3
+             "  x := 0;\n"               // 4
+             "  while true do\n"         // 5
+             "    x := (x + 1) mod 7;\n" // 6
+             "end.\n",
+             "endless.pas");
+        struct Case {
+            const char* name;
+            bool close;
+        };
+        for (const Case& c : {Case{"Esc", false}, Case{"closing", true}}) {
+            painted.texts.clear();
+            // Once the note has been painted, the user acts: the window answers meanwhile.
+            QTimer act;
+            act.setInterval(5);
+            QObject::connect(&act, &QTimer::timeout, [&] {
+                if (painted.Painted(kRunning)) {
+                    act.stop();
+                    if (c.close) {
+                        form_->close();
+                    } else {
+                        press(Qt::Key_Escape);
+                    }
+                }
+            });
+            act.start();
+            press(Qt::Key_F5);
+            QVERIFY2(painted.Painted(kRunning), c.name);
+            QCOMPARE(trace().outcome, Outcome::Stopped);
+            QVERIFY(trace().StepCount() > 0);
+            QVERIFY2(QString::fromStdString(trace().error.message)
+                         .startsWith(QStringLiteral("Выполнение остановлено: записано ")),
+                     trace().error.message.c_str());
+            if (c.close) {
+                QTRY_VERIFY(!form_->isVisible());
+                break;
+            }
+            QVERIFY(form_->isVisible());
+            // Stepped through by hand: the loop's lines, then the end says how it stopped.
+            QCOMPARE(player()->Step(), 1);
+            QCOMPARE(line(), 4);
+            stepTo(6);
+            press(Qt::Key_End);
+            QCOMPARE(player()->Step(), int(trace().StepCount()));
+            QVERIFY2(page()->Message().startsWith(QStringLiteral("Выполнение остановлено")),
+                     qPrintable(page()->Message()));
+            QCOMPARE(page()->listing()->errorLine(), 0);
+            press(Qt::Key_Escape); // the run shown ends: Start makes a new one
+            QVERIFY(get<QPushButton>("bbStart")->isEnabled());
+        }
     }
 
     // With the input box empty, the run stops at readln waiting: the caret on the screen after

@@ -9,11 +9,22 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 using namespace rowswap::pascal;
 
@@ -35,15 +46,153 @@ Trace LessonFlow::Run() {
     sameRun_ = false;
     FpcRandom random(runSeed_);
     FolderFiles files = ProgramFolderFiles();
-    // A run that needs more steps than are recorded goes on for up to a few seconds: the
-    // pointer shows the window busy meanwhile (a run of a moment never shows it).
+    return RunWatched([&](const RunOptions& options) {
+        return RunAsking(page_.program(), runInput_, random, files, options);
+    });
+}
+
+namespace {
+
+// While a long run goes: the window paints, but of what the user does only Esc, a click on Stop
+// and closing the window get through, and each of them stops the run.
+class RunWait : public QObject {
+public:
+    RunWait(std::atomic<bool>& stop, QWidget* stopButton, QWidget* window)
+        : stop_(stop), stopButton_(stopButton), window_(window) {}
+    bool closeAsked = false; // the window is to close once the run has stopped
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                stop_ = true;
+            }
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (OnStop(static_cast<QMouseEvent*>(event)->globalPosition().toPoint())) {
+                stop_ = true;
+            }
+            return true;
+        case QEvent::Close:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                stop_ = true;
+                closeAsked = true;
+                event->ignore();
+                return true;
+            }
+            return false;
+        case QEvent::Timer:
+            // The window's own timers (the next step of an automatic run, a reload of the
+            // file) wait too: their ticks come again once the run is over.
+            return qobject_cast<QTimer*>(watched) && OfTheWindow(watched);
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::InputMethod:
+        case QEvent::FileOpen:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool OnStop(const QPoint& global) const {
+        return stopButton_ && stopButton_->isVisible() &&
+               stopButton_->rect().contains(stopButton_->mapFromGlobal(global));
+    }
+
+    bool OfTheWindow(const QObject* o) const {
+        for (; o; o = o->parent()) {
+            if (o == window_) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::atomic<bool>& stop_;
+    QWidget* stopButton_;
+    QWidget* window_;
+};
+
+} // namespace
+
+Trace LessonFlow::RunWatched(const std::function<Trace(const RunOptions&)>& run) {
+    // The pointer shows the window busy as long as the run goes (a run of a moment never
+    // shows it).
     struct Busy {
         Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
         ~Busy() { QApplication::restoreOverrideCursor(); }
         Busy(const Busy&) = delete;
         Busy& operator=(const Busy&) = delete;
     } busy;
-    return RunAsking(page_.program(), runInput_, random, files);
+
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    QEventLoop loop;
+    bool waiting = false; // the loop runs, or is about to: the run's end quits it
+    Trace trace;
+    std::exception_ptr error;
+    std::thread worker([&] {
+        try {
+            trace = run(RunOptions{&stop});
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        done = true;
+        if (waiting) {
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        }
+        ended.notify_one();
+    });
+    {
+        std::unique_lock lock(mutex);
+        // Most runs end well within this: the window does not change at all meanwhile.
+        ended.wait_for(lock, std::chrono::milliseconds(150), [&] { return done; });
+        waiting = !done;
+    }
+    if (waiting) {
+        const QString before = page_.Message();
+        page_.SetMessage(QStringLiteral("Программа выполняется… Esc или Stop — остановить"), true);
+        QWidget* window = page_.inputBox()->window();
+        RunWait wait(stop, keys_.StopButton(), window);
+        // Stop is what the run can be stopped by meanwhile, whatever it says between runs.
+        QPushButton* stopButton = keys_.StopButton();
+        const bool stopEnabled = stopButton && stopButton->isEnabled();
+        if (stopButton) {
+            stopButton->setEnabled(true);
+        }
+        qApp->installEventFilter(&wait);
+        loop.exec();
+        qApp->removeEventFilter(&wait);
+        if (stopButton) {
+            stopButton->setEnabled(stopEnabled);
+        }
+        page_.SetMessage(before, true);
+        if (wait.closeAsked) {
+            QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        }
+    }
+    worker.join();
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    return trace;
 }
 
 Trace LessonFlow::RunForTheTable() {

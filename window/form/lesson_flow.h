@@ -52,6 +52,12 @@ public:
     void GoBackToReloadStep();
 
 private:
+    // Runs `run` on a thread of its own. A run of a moment is waited for as it goes; a longer one
+    // lets the window paint meanwhile and says so, and Esc, Stop or closing the window stop it
+    // (closing then goes on once the run has stopped). Nothing else reaches the window meanwhile.
+    rowswap::pascal::Trace RunWatched(
+        const std::function<rowswap::pascal::Trace(const rowswap::pascal::RunOptions&)>& run);
+
     ProgramPage& page_;
     rowswap::Player& player_;
     RunKeys& keys_;

@@ -159,11 +159,12 @@ void TForm1::ProgramRunBegins() {
     runBar_->timeline()->SetPhases(steps, programPage_->phaseStarts, programPage_->phaseNames,
                                    QStringLiteral("начало"));
     runBar_->timeline()->SetSnapSteps(programPage_->passStarts);
-    // A run cut off by the step limit keeps its length to itself until its end is reached.
-    // So does a run waiting for input: its length is not known yet.
+    // A run cut off by the step limit or by Esc keeps its length to itself until its end is
+    // reached. So does a run waiting for input: its length is not known yet.
     runBar_->Progress().SetSteps(steps,
                                  player_->CurrentTrace() &&
                                      (player_->CurrentTrace()->outcome == Outcome::StepLimit ||
+                                      player_->CurrentTrace()->outcome == Outcome::Stopped ||
                                       player_->CurrentTrace()->outcome == Outcome::WaitingInput));
 }
 

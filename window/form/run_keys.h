@@ -96,6 +96,8 @@ public:
 
     // A key on the window: false when it is none of the run's there.
     bool Press(QKeyEvent* event);
+    // The Stop button, which still stops a long run while the window waits for it.
+    QPushButton* StopButton() const { return controls_.stop; }
     // A screen whose keys go to the run once it was clicked into (a program's page has its own).
     void WatchScreen(QWidget* screen);
 
