@@ -324,6 +324,19 @@ void Checker::TextCall(Expr& e, Builtin b) {
         e.type = ValueType::Integer;
         return;
     case Builtin::Chr:
+        if (e.text == "char") { // char(…), a cast: of a character, the character itself
+            if (t0 == ValueType::Char) {
+                std::unique_ptr<Expr> inner = std::move(e.args[0]);
+                e = std::move(*inner);
+                return;
+            }
+            if (t0 != ValueType::Integer) {
+                const Expr& a = *e.args[0];
+                Fail(a.range.line, a.range.column,
+                     std::string("В char(…) нужен целый код символа, а здесь ") + TypeName(a.type) +
+                         ".");
+            }
+        }
         need(0, t0 == ValueType::Integer, " целый код символа");
         e.type = ValueType::Char;
         return;

@@ -1234,6 +1234,19 @@ private:
         case Tok::In:
         case Tok::Forward:
         case Tok::Unsupported:
+            // char(65): Free Pascal's cast of a code to its character, the same as chr(65).
+            if (first.kind == Tok::CharType && Ahead().kind == Tok::LParen) {
+                Take();
+                Take();
+                auto e = std::make_unique<Expr>();
+                e->kind = Expr::Kind::Call;
+                e->name = "chr";
+                e->text = "char";
+                e->args.push_back(Expression());
+                Expect(Tok::RParen, "после аргументов");
+                e->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
+                return e;
+            }
             // low(char), high(char): a type's name as the one argument.
             if (first.kind == Tok::CharType && Prev().kind == Tok::LParen &&
                 Ahead().kind == Tok::RParen) {
