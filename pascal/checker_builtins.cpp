@@ -461,6 +461,22 @@ void Checker::StringProcedure(Stmt& s, int loop) {
     AddSite(s, StepKind::Call, loop);
 }
 
+// A number type's name used as a cast, int64(a) * b, longint(c): said as such.
+void Checker::RefuseTypeCast(const Expr& e, const std::string& lower) {
+    static constexpr std::string_view kNumberTypes[] = {
+        "integer", "longint",  "int64", "byte",   "word",   "shortint", "smallint", "cardinal",
+        "qword",   "longword", "real",  "double", "single", "extended", "boolean"};
+    for (const std::string_view type : kNumberTypes) {
+        if (lower == type) {
+            Fail(e.range.line, e.range.column,
+                 "Приведение типа " + e.name +
+                     "(…) не поддерживается: присвойте значение переменной нужного типа "
+                     "(var t: int64; t := a; t * b); код символа даёт ord(c), целое из "
+                     "вещественного — trunc(x) или round(x).");
+        }
+    }
+}
+
 // The routines of files beyond text files read and written in order: said as such.
 void Checker::RefuseFileRoutine(const Expr& e, const std::string& lower) {
     if (lower == "ioresult") {

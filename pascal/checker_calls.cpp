@@ -46,6 +46,7 @@ void Checker::Call(Expr& e) {
         if (m.kind == Meaning::Kind::None) {
             RefuseUnsupportedCrt(e, lower);
             RefuseFileRoutine(e, lower);
+            RefuseTypeCast(e, lower);
             const std::string near = Suggestion(e.name);
             Fail(e.range.line, e.range.column,
                  "Неизвестная функция «" + e.name + "»: можно " + StandardFunctionList() +
@@ -494,6 +495,11 @@ void Checker::CallStatement(Stmt& s, int loop) {
     if (m.kind == Meaning::Kind::None) {
         RefuseUnsupportedCrt(e, lower);
         RefuseFileRoutine(e, lower);
+        if (lower == "fillchar") {
+            Fail(e.range.line, e.range.column,
+                 "Процедура fillchar (заполнение памяти байтами) не поддерживается: заполните "
+                 "массив циклом, например for i := 1 to n do a[i] := 0.");
+        }
     }
     std::string message = "Неизвестная процедура «" + e.name + "».";
     std::string best;

@@ -236,6 +236,7 @@ private:
     void TextCall(Expr& e, Builtin b);
     void StringProcedure(Stmt& s, int loop);
     void RefuseFileRoutine(const Expr& e, const std::string& lower);
+    void RefuseTypeCast(const Expr& e, const std::string& lower);
     bool FileArgument(Expr& e);
     void FileProcedure(Stmt& s, int loop, const StandardName& standard);
 
