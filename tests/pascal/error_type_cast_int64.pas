@@ -1,4 +1,4 @@
-// expect error 6:15 Приведение типа int64(…) не поддерживается
+// expect error 6:8 Приведение типа int64(…) не поддерживается
 // int64(a) * b, widening before multiplying, is a cast: named as such, not an unknown function.
 var a, b: longint; p: int64;
 begin
