@@ -150,7 +150,8 @@ void Checker::StatementOf(Stmt& s, int loop) {
     case Stmt::Kind::Dec: {
         const char* name = s.kind == Stmt::Kind::Inc ? "inc" : "dec";
         Target(*s.target, "изменять");
-        if (s.target->type != ValueType::Integer) {
+        // inc(c) of a char is its next character, as in Free Pascal.
+        if (s.target->type != ValueType::Integer && s.target->type != ValueType::Char) {
             Fail(s.target->range.line, s.target->range.column,
                  std::string(name) + " работает только с целыми переменными.");
         }
