@@ -119,6 +119,8 @@ enum class Procedure : std::uint8_t {
     CursorOff,
     Sound,
     NoSound,
+    // fillchar(v, sizeof(v), b), settled by the checker: v's cells as its bytes b make them.
+    FillChar,
 };
 
 enum class StandardUnit : std::uint8_t { System, Crt, Math, Sysutils };

@@ -237,6 +237,7 @@ private:
     void StringProcedure(Stmt& s, int loop);
     void RefuseFileRoutine(const Expr& e, const std::string& lower);
     void RefuseTypeCast(const Expr& e, const std::string& lower);
+    void FillCharStatement(Stmt& s, int loop);
     bool FileArgument(Expr& e);
     void FileProcedure(Stmt& s, int loop, const StandardName& standard);
 

@@ -173,6 +173,14 @@ std::vector<std::pair<Value, CellState>>& Tracer::Arguments(int count) {
 void Tracer::StringProcedure(const Stmt& s) {
     Open(s.site);
     const auto& a = s.arguments;
+    if (s.procedure == Procedure::FillChar) {
+        const std::uint32_t first = Cell(*a[0]);
+        for (std::size_t k = 0; k < s.fill.size(); ++k) {
+            WriteCell(first + static_cast<std::uint32_t>(k), CellState::Set, s.fill[k]);
+        }
+        Close();
+        return;
+    }
     if (s.procedure == Procedure::Str) {
         const WriteArg& x = s.writeArgs[0];
         std::optional<int> width, decimals;
