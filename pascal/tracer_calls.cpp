@@ -175,6 +175,8 @@ void Tracer::StringProcedure(const Stmt& s) {
     const auto& a = s.arguments;
     if (s.procedure == Procedure::FillChar) {
         const std::uint32_t first = Cell(*a[0]);
+        CheckRecorded(s.fill.size(), "Каждый fillchar записывает все ячейки переменной, а "
+                                     "они здесь большие: заполняйте их реже.");
         for (std::size_t k = 0; k < s.fill.size(); ++k) {
             WriteCell(first + static_cast<std::uint32_t>(k), CellState::Set, s.fill[k]);
         }
