@@ -238,6 +238,7 @@ private:
     void RefuseFileRoutine(const Expr& e, const std::string& lower);
     void RefuseTypeCast(const Expr& e, const std::string& lower);
     void FillCharStatement(Stmt& s, int loop);
+    bool ArrayAssignment(Stmt& s, int loop);
     bool FileArgument(Expr& e);
     void FileProcedure(Stmt& s, int loop, const StandardName& standard);
 
