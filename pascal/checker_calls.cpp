@@ -537,7 +537,7 @@ namespace {
 // A cell's value once fillchar has set each of its bytes to b, as Free Pascal lays it out;
 // none where that is not worked out here (a real or a string of bytes other than 0, a set).
 std::optional<Value> FilledCell(ValueType type, bool ranged, std::int64_t from, std::int64_t to,
-                                int enumType, bool shortInteger, unsigned b) {
+                                int enumType, unsigned b) {
     if (type == ValueType::Set) {
         return std::nullopt;
     }
@@ -553,7 +553,7 @@ std::optional<Value> FilledCell(ValueType type, bool ranged, std::int64_t from, 
     if (type != ValueType::Integer || enumType >= 0) {
         return std::nullopt;
     }
-    int bytes = shortInteger ? 2 : 4;
+    int bytes = 4; // a longint (a 16-bit mode's integer is the ranged -32768..32767)
     bool sign = true;
     if (ranged) {
         static constexpr struct {
@@ -642,8 +642,7 @@ void Checker::FillCharStatement(Stmt& s, int loop) {
         const RecordType& r = p_.records[static_cast<std::size_t>(var.record)];
         std::vector<Value> one;
         for (const Field& f : r.fields) {
-            const auto v =
-                FilledCell(f.type, f.ranged, f.from, f.to, f.enumType, ShortInteger(), b);
+            const auto v = FilledCell(f.type, f.ranged, f.from, f.to, f.enumType, b);
             if (!v) {
                 refuse();
             }
@@ -653,8 +652,7 @@ void Checker::FillCharStatement(Stmt& s, int loop) {
             s.fill.insert(s.fill.end(), one.begin(), one.end());
         }
     } else {
-        const auto v =
-            FilledCell(var.type, var.ranged, var.from, var.to, var.enumType, ShortInteger(), b);
+        const auto v = FilledCell(var.type, var.ranged, var.from, var.to, var.enumType, b);
         if (!v) {
             refuse();
         }
