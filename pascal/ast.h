@@ -192,6 +192,8 @@ struct Stmt {
     // Read, Write, Files: the text file named first (a Variable, or a Literal of kStandardInput
     // or kStandardOutput), or none for the standard input and output.
     std::unique_ptr<Expr> file;
+    // Strings, fillchar: the value of each of the variable's cells, from its first.
+    std::vector<Value> fill;
 };
 
 // An initial value as written: one value, or for an array a list in brackets, a list of lists

@@ -119,6 +119,10 @@ enum class Procedure : std::uint8_t {
     CursorOff,
     Sound,
     NoSound,
+    // fillchar(v, sizeof(v), b), settled by the checker: v's cells as its bytes b make them.
+    FillChar,
+    // b := a of two arrays alike, settled by the checker: a's cells copied into b's.
+    CopyArray,
 };
 
 enum class StandardUnit : std::uint8_t { System, Crt, Math, Sysutils };

@@ -357,6 +357,19 @@ void Checker::TextCall(Expr& e, Builtin b) {
         e.type = ValueType::Integer;
         return;
     case Builtin::Chr:
+        if (e.text == "char") { // char(…), a cast: of a character, the character itself
+            if (t0 == ValueType::Char) {
+                std::unique_ptr<Expr> inner = std::move(e.args[0]);
+                e = std::move(*inner);
+                return;
+            }
+            if (t0 != ValueType::Integer) {
+                const Expr& a = *e.args[0];
+                Fail(a.range.line, a.range.column,
+                     std::string("В char(…) нужен целый код символа, а здесь ") + TypeName(a.type) +
+                         ".");
+            }
+        }
         need(0, t0 == ValueType::Integer, " целый код символа");
         e.type = ValueType::Char;
         return;
@@ -479,6 +492,22 @@ void Checker::StringProcedure(Stmt& s, int loop) {
     }
     s.kind = Stmt::Kind::Strings;
     AddSite(s, StepKind::Call, loop);
+}
+
+// A number type's name used as a cast, int64(a) * b, longint(c): said as such.
+void Checker::RefuseTypeCast(const Expr& e, const std::string& lower) {
+    static constexpr std::string_view kNumberTypes[] = {
+        "integer", "longint",  "int64", "byte",   "word",   "shortint", "smallint", "cardinal",
+        "qword",   "longword", "real",  "double", "single", "extended", "boolean"};
+    for (const std::string_view type : kNumberTypes) {
+        if (lower == type) {
+            Fail(e.range.line, e.range.column,
+                 "Приведение типа " + e.name +
+                     "(…) не поддерживается: присвойте значение переменной нужного типа "
+                     "(var t: int64; t := a; t * b); код символа даёт ord(c), целое из "
+                     "вещественного — trunc(x) или round(x).");
+        }
+    }
 }
 
 // The routines of files beyond text files read and written in order: said as such.

@@ -2,6 +2,8 @@
 
 #include "checker_impl.h"
 
+#include <optional>
+
 namespace rowswap::pascal::checker {
 
 void Checker::Call(Expr& e) {
@@ -46,6 +48,7 @@ void Checker::Call(Expr& e) {
         if (m.kind == Meaning::Kind::None) {
             RefuseUnsupportedCrt(e, lower);
             RefuseFileRoutine(e, lower);
+            RefuseTypeCast(e, lower);
             const std::string near = Suggestion(e.name);
             Fail(e.range.line, e.range.column,
                  "Неизвестная функция «" + e.name + "»: можно " + StandardFunctionList() +
@@ -505,6 +508,9 @@ void Checker::CallStatement(Stmt& s, int loop) {
         AddSite(s, StepKind::Halt, loop);
         return;
     }
+    if (lower == "fillchar" && m.kind == Meaning::Kind::None && e.kind == Expr::Kind::Call) {
+        return FillCharStatement(s, loop);
+    }
     UnknownCall(s);
 }
 
@@ -556,6 +562,144 @@ void Checker::CallStatement(Stmt& s, int loop) {
                                        : " Проверьте, что она объявлена выше.";
     }
     Fail(e.range.line, e.range.column, message);
+}
+
+namespace {
+
+// A cell's value once fillchar has set each of its bytes to b, as Free Pascal lays it out;
+// none where that is not worked out here (a real or a string of bytes other than 0, a set).
+std::optional<Value> FilledCell(ValueType type, bool ranged, std::int64_t from, std::int64_t to,
+                                int enumType, unsigned b) {
+    if (type == ValueType::Set) {
+        return std::nullopt;
+    }
+    if (b == 0) {
+        return Value{}; // 0, 0.0, false, #0, '' and an enumeration's first value alike
+    }
+    if (type == ValueType::Char) {
+        return Value::Integer(b);
+    }
+    if (type == ValueType::Boolean) {
+        return b == 1 ? std::optional<Value>(Value::Integer(1)) : std::nullopt;
+    }
+    if (type != ValueType::Integer || enumType >= 0) {
+        return std::nullopt;
+    }
+    int bytes = 4; // a longint (a 16-bit mode's integer is the ranged -32768..32767)
+    bool sign = true;
+    if (ranged) {
+        static constexpr struct {
+            std::int64_t from, to;
+            int bytes;
+        } kStandard[] = {{0, 255, 1},
+                         {-128, 127, 1},
+                         {0, 65535, 2},
+                         {-32768, 32767, 2},
+                         {0, 4294967295LL, 4},
+                         {INT32_MIN, INT32_MAX, 4},
+                         {INT64_MIN, INT64_MAX, 8},
+                         {0, INT64_MAX, 8}};
+        bytes = 0;
+        for (const auto& t : kStandard) {
+            if (t.from == from && t.to == to) {
+                bytes = t.bytes;
+                sign = from < 0;
+            }
+        }
+        if (bytes == 0) {
+            return std::nullopt; // a subrange such as 1..10
+        }
+    }
+    std::uint64_t u = 0;
+    for (int k = 0; k < bytes; ++k) {
+        u = (u << 8) | b;
+    }
+    if (bytes < 8 && sign && (u >> (bytes * 8 - 1)) != 0) {
+        u |= ~((std::uint64_t{1} << (bytes * 8)) - 1);
+    }
+    const auto v = static_cast<std::int64_t>(u);
+    if (ranged && (v < from || v > to)) {
+        return std::nullopt; // a qword's top bit: past what it holds here
+    }
+    return Value::Integer(v);
+}
+
+} // namespace
+
+// fillchar(v, sizeof(v), b), the olympiad way to clear an array: each cell of v gets the
+// value its bytes b make, all in one step.
+void Checker::FillCharStatement(Stmt& s, int loop) {
+    Expr& e = *s.target;
+    const std::string form = "fillchar пишется здесь так: fillchar(a, sizeof(a), 0) — "
+                             "переменная целиком, её размер sizeof и байт.";
+    if (e.args.size() != 3 || e.args[0]->kind != Expr::Kind::Name ||
+        e.args[1]->kind != Expr::Kind::Call || LowerCase(e.args[1]->name) != "sizeof" ||
+        e.args[1]->args.size() != 1 || e.args[1]->args[0]->kind != Expr::Kind::Name ||
+        LowerCase(e.args[1]->args[0]->name) != LowerCase(e.args[0]->name)) {
+        Fail(e.range.line, e.range.column, form);
+    }
+    Expr& a = *e.args[0];
+    const Meaning m = Lookup(LowerCase(a.name));
+    if (m.kind == Meaning::Kind::None) {
+        Undeclared(a);
+    }
+    if (m.kind != Meaning::Kind::Variable) {
+        Fail(a.range.line, a.range.column, form);
+    }
+    const Variable& var = VariableAt(m.local, m.index, m.routine);
+    if (var.reference || var.open || var.file || var.passing == Passing::Const ||
+        (!m.local && readOnly_.count(m.index) != 0)) {
+        Fail(a.range.line, a.range.column,
+             "fillchar здесь заполняет только переменную или массив, объявленные в var, а «" +
+                 var.name + "» — параметр, файл или константа: заполните её циклом.");
+    }
+    Expr& byte = *e.args[2];
+    Expression(byte);
+    if (byte.kind != Expr::Kind::Literal || byte.type == ValueType::Real ||
+        byte.type == ValueType::String || byte.type == ValueType::Set ||
+        byte.value.AsInteger() < 0 || byte.value.AsInteger() > 255) {
+        Fail(byte.range.line, byte.range.column,
+             "Третий аргумент fillchar — байт, которым заполняется память: постоянное число от "
+             "0 до 255, false, true или символ.");
+    }
+    const auto b = static_cast<unsigned>(byte.value.AsInteger());
+    const auto refuse = [&] {
+        Fail(byte.range.line, byte.range.column,
+             "Что станет с «" + var.name + "» после fillchar байтом " + std::to_string(b) +
+                 ", здесь не вычислить (так заполняются нулём все значения, а другим байтом — "
+                 "только целые, символы и логические): заполните её циклом.");
+    };
+    s.fill.clear();
+    if (var.record >= 0) {
+        const RecordType& r = p_.records[static_cast<std::size_t>(var.record)];
+        std::vector<Value> one;
+        for (const Field& f : r.fields) {
+            const auto v = FilledCell(f.type, f.ranged, f.from, f.to, f.enumType, b);
+            if (!v) {
+                refuse();
+            }
+            one.insert(one.end(), f.cellCount, *v);
+        }
+        for (std::uint32_t k = 0; r.size > 0 && k < var.cellCount / r.size; ++k) {
+            s.fill.insert(s.fill.end(), one.begin(), one.end());
+        }
+    } else {
+        const auto v = FilledCell(var.type, var.ranged, var.from, var.to, var.enumType, b);
+        if (!v) {
+            refuse();
+        }
+        s.fill.assign(var.cellCount, *v);
+    }
+    a.kind = Expr::Kind::Variable;
+    a.variable = m.index;
+    a.local = m.local;
+    a.frameRoutine = m.routine;
+    a.type = var.type;
+    s.kind = Stmt::Kind::Strings;
+    s.procedure = Procedure::FillChar;
+    s.arguments.clear();
+    s.arguments.push_back(std::move(e.args[0]));
+    AddSite(s, StepKind::Call, loop);
 }
 
 } // namespace rowswap::pascal::checker

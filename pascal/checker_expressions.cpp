@@ -225,12 +225,13 @@ void Checker::Name(Expr& e, bool wholeRecord) {
         e.value = Value::Integer(*colour);
         return;
     }
-    if (lower == "maxint" || lower == "pi") {
+    if (lower == "maxint" || lower == "maxlongint" || lower == "pi") {
         e.kind = Expr::Kind::Literal;
         e.type = lower == "pi" ? ValueType::Real : ValueType::Integer;
-        e.value = lower == "pi" ? Value::Real(std::numbers::pi)
-                                : Value::Integer(ShortInteger() ? 32767 : INT32_MAX);
-        e.wideValue = std::numbers::pi_v<long double>; // Free Pascal's pi is extended
+        e.value = lower == "pi"       ? Value::Real(std::numbers::pi)
+                  : lower == "maxint" ? Value::Integer(ShortInteger() ? 32767 : INT32_MAX)
+                                      : Value::Integer(INT32_MAX); // longint in every mode
+        e.wideValue = std::numbers::pi_v<long double>;             // Free Pascal's pi is extended
         e.wide = lower == "pi";
         return;
     }

@@ -253,6 +253,9 @@ private:
     void TextCall(Expr& e, Builtin b);
     void StringProcedure(Stmt& s, int loop);
     void RefuseFileRoutine(const Expr& e, const std::string& lower);
+    void RefuseTypeCast(const Expr& e, const std::string& lower);
+    void FillCharStatement(Stmt& s, int loop);
+    bool ArrayAssignment(Stmt& s, int loop);
     bool FileArgument(Expr& e);
     void FileProcedure(Stmt& s, int loop, const StandardName& standard);
 

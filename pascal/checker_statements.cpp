@@ -112,6 +112,9 @@ void Checker::StatementOf(Stmt& s, int loop) {
         if (DynamicName(*s.target)) {
             return DynamicAssignment(s, loop);
         }
+        if (ArrayAssignment(s, loop)) {
+            return;
+        }
         recordWanted_ = true;
         Target(*s.target, "изменять");
         if (s.target->recordType >= 0 && s.target->kind != Expr::Kind::Field) {
@@ -154,7 +157,8 @@ void Checker::StatementOf(Stmt& s, int loop) {
     case Stmt::Kind::Dec: {
         const char* name = s.kind == Stmt::Kind::Inc ? "inc" : "dec";
         Target(*s.target, "изменять");
-        if (s.target->type != ValueType::Integer) {
+        // inc(c) of a char is its next character, as in Free Pascal.
+        if (s.target->type != ValueType::Integer && s.target->type != ValueType::Char) {
             Fail(s.target->range.line, s.target->range.column,
                  std::string(name) + " работает только с целыми переменными.");
         }
@@ -455,6 +459,49 @@ void Checker::IntegerLabel(Stmt& s, CaseLabel& label) {
             }
         }
     }
+}
+
+// b := a of two whole arrays of the same bounds and elements, as Free Pascal copies them: a
+// step that reads every cell of a and writes it into b (a cell without a value leaves none).
+// Other whole arrays are left to the usual messages.
+bool Checker::ArrayAssignment(Stmt& s, int loop) {
+    Expr& to = *s.target;
+    Expr& from = *s.value;
+    if (to.kind != Expr::Kind::Name || from.kind != Expr::Kind::Name) {
+        return false;
+    }
+    const Meaning mt = Lookup(LowerCase(to.name));
+    const Meaning mf = Lookup(LowerCase(from.name));
+    if (mt.kind != Meaning::Kind::Variable || mf.kind != Meaning::Kind::Variable) {
+        return false;
+    }
+    const Variable& vt = VariableAt(mt.local, mt.index, mt.routine);
+    const Variable& vf = VariableAt(mf.local, mf.index, mf.routine);
+    const auto plain = [&](const Variable& v, const Meaning& m) {
+        return v.dimensions > 0 && !v.open && !v.file && !v.result &&
+               (m.local || readOnly_.count(m.index) == 0);
+    };
+    if (!plain(vt, mt) || !plain(vf, mf) || vt.passing == Passing::Const || !SameShape(vt, vf) ||
+        !SameValues(vt, vf) || vt.type != vf.type || vt.record != vf.record ||
+        vt.enumType != vf.enumType || vt.maxLength != vf.maxLength) {
+        return false;
+    }
+    for (Expr* e : {&to, &from}) {
+        const Meaning& m = e == &to ? mt : mf;
+        const Variable& v = e == &to ? vt : vf;
+        e->kind = Expr::Kind::Variable;
+        e->variable = m.index;
+        e->local = m.local;
+        e->frameRoutine = m.routine;
+        e->type = v.type;
+    }
+    s.kind = Stmt::Kind::Strings;
+    s.procedure = Procedure::CopyArray;
+    s.arguments.clear();
+    s.arguments.push_back(std::move(s.target));
+    s.arguments.push_back(std::move(s.value));
+    AddSite(s, StepKind::Assign, loop);
+    return true;
 }
 
 } // namespace rowswap::pascal::checker

@@ -327,6 +327,13 @@ void Checker::OwnNameAsType(const Token& name, const TypeSpec& t, bool isType) {
 }
 
 void Checker::TypeDeclaration(TypeDecl& d) {
+    // type integer = longint, an olympiad habit from 16-bit days: where integer already is
+    // the longint, as in objfpc mode, it changes nothing.
+    const TypeSpec& t = *d.type;
+    if (d.name.lower == "integer" && t.base == "longint" && t.bounds.empty() && !t.record &&
+        !ShortInteger()) {
+        return;
+    }
     OwnNameAsType(d.name, *d.type, true);
     Variable v = ResolveType(*d.type);
     if (v.namedType < 0) {

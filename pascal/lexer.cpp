@@ -840,7 +840,8 @@ private:
             return fail("Программа сама останавливает компиляцию директивой " + shown + ".");
         }
         if (name == "i" || name == "include") {
-            if (rest != "+" && rest != "-") {
+            // {$I-} and {$I-,R-} are the I/O check switch; anything else names a file.
+            if (rest.empty() || (rest[0] != '+' && rest[0] != '-')) {
                 return fail("Вставка файла " + shown +
                             " не поддерживается: перенесите текст файла в программу.");
             }

@@ -1240,6 +1240,19 @@ private:
         case Tok::In:
         case Tok::Forward:
         case Tok::Unsupported:
+            // char(65): Free Pascal's cast of a code to its character, the same as chr(65).
+            if (first.kind == Tok::CharType && Ahead().kind == Tok::LParen) {
+                Take();
+                Take();
+                auto e = std::make_unique<Expr>();
+                e->kind = Expr::Kind::Call;
+                e->name = "chr";
+                e->text = "char";
+                e->args.push_back(Expression());
+                Expect(Tok::RParen, "после аргументов");
+                e->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
+                return e;
+            }
             // low(char), high(char): a type's name as the one argument.
             if (first.kind == Tok::CharType && Prev().kind == Tok::LParen &&
                 Ahead().kind == Tok::RParen) {
@@ -1349,7 +1362,49 @@ private:
 } // namespace
 
 ParseResult Parse(const std::vector<Token>& tokens) {
-    return Parser(tokens).Run();
+    // system.halt, system.abs(x): a standard name qualified by its unit is that name, as in
+    // Free Pascal; the qualifier goes.
+    const auto qualified = [&](std::size_t i) {
+        return i + 2 < tokens.size() && tokens[i].kind == Tok::Identifier &&
+               tokens[i].lower == "system" && tokens[i + 1].kind == Tok::Dot &&
+               tokens[i + 2].kind == Tok::Identifier && (i == 0 || tokens[i - 1].kind != Tok::Dot);
+    };
+    bool any = false;
+    for (std::size_t i = 0; i < tokens.size() && !any; ++i) {
+        any = qualified(i);
+    }
+    if (!any) {
+        return Parser(tokens).Run();
+    }
+    // A routine of the program's own under the name: system.halt is then not the one it calls.
+    const auto ownRoutine = [&](const std::string& lower) {
+        for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+            if ((tokens[k].kind == Tok::Procedure || tokens[k].kind == Tok::Function) &&
+                tokens[k + 1].lower == lower) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<Token> plain;
+    plain.reserve(tokens.size());
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (qualified(i) && ownRoutine(tokens[i + 2].lower)) {
+            ParseResult r;
+            r.error = {tokens[i].line, tokens[i].column,
+                       "«" + tokens[i].text + "." + tokens[i + 2].text +
+                           "» — стандартное имя, а в программе объявлена своя «" +
+                           tokens[i + 2].text +
+                           "»: здесь их не различить, назовите свою по-другому."};
+            return r;
+        }
+        if (qualified(i)) {
+            ++i; // and its dot
+            continue;
+        }
+        plain.push_back(tokens[i]);
+    }
+    return Parser(plain).Run();
 }
 
 std::string UnsupportedFeature(const std::string& w) {

@@ -193,6 +193,40 @@ std::vector<std::pair<Value, CellState>>& Tracer::Arguments(int count) {
 void Tracer::StringProcedure(const Stmt& s) {
     Open(s.site);
     const auto& a = s.arguments;
+    if (s.procedure == Procedure::CopyArray) {
+        const std::uint32_t to = Cell(*a[0]);
+        const std::uint32_t from = Cell(*a[1]);
+        // By its shape: a var or const parameter's own cell only names the caller's array.
+        const Variable& v = VariableOf(*a[0]);
+        const auto size = static_cast<std::uint32_t>(
+            v.Extent(0) * (v.dimensions == 2 ? v.Extent(1) : 1) *
+            (v.record >= 0 ? static_cast<int>(p_.records[static_cast<std::size_t>(v.record)].size)
+                           : 1));
+        CheckRecorded(2 * std::size_t{size},
+                      "Каждое присваивание массива копирует его целиком, а массивы здесь "
+                      "большие: копируйте их реже.");
+        for (std::uint32_t c = 0; c < size; ++c) {
+            const Value v = memory_.values[from + c];
+            if (memory_.states[from + c] == CellState::Set) {
+                rec_.Read(from + c, v);
+                WriteCell(to + c, CellState::Set, v);
+            } else if (memory_.states[to + c] != CellState::Unset) {
+                WriteCell(to + c, CellState::Unset, Value{});
+            }
+        }
+        Close();
+        return;
+    }
+    if (s.procedure == Procedure::FillChar) {
+        const std::uint32_t first = Cell(*a[0]);
+        CheckRecorded(s.fill.size(), "Каждый fillchar записывает все ячейки переменной, а "
+                                     "они здесь большие: заполняйте их реже.");
+        for (std::size_t k = 0; k < s.fill.size(); ++k) {
+            WriteCell(first + static_cast<std::uint32_t>(k), CellState::Set, s.fill[k]);
+        }
+        Close();
+        return;
+    }
     if (s.procedure == Procedure::Str) {
         const WriteArg& x = s.writeArgs[0];
         std::optional<int> width, decimals;

@@ -64,10 +64,17 @@ void Tracer::ExecuteStatement(const Stmt& s) {
         Open(s.site);
         const std::int64_t by = s.value ? Eval(*s.value, false).AsInteger() : 1;
         const Value old = Eval(*s.target, false);
-        const Value now = Guard([&] {
+        Value now = Guard([&] {
             return ApplyBinary(s.kind == Stmt::Kind::Inc ? Op::Add : Op::Sub, ValueType::Integer,
                                old, ValueType::Integer, Value::Integer(by), Overflows());
         });
+        if (s.target->type == ValueType::Char && (now.AsInteger() < 0 || now.AsInteger() > 255)) {
+            if ((checks_ & kRangeChecks) != 0) {
+                Fail(std::string(s.kind == Stmt::Kind::Inc ? "inc" : "dec") + ": символа с кодом " +
+                     std::to_string(now.AsInteger()) + " нет, коды символов — от 0 до 255.");
+            }
+            now = Value::Integer(now.AsInteger() & 0xFF);
+        }
         Store(*s.target, ValueType::Integer, now);
         Close();
         return;
