@@ -70,7 +70,8 @@ ProgramPage& TForm1::PageForAProgram() {
     return *programPage_;
 }
 
-void TForm1::LoadProgram(const std::string& source, const QString& text, bool reload) {
+void TForm1::LoadProgram(const QString& path, const std::string& source, const QString& text,
+                         bool reload) {
     lesson_->KeepReloadStep(reload, programMode_);
     if (programMode_ && player_->Step() > 0) {
         player_->Stop();
@@ -78,6 +79,14 @@ void TForm1::LoadProgram(const std::string& source, const QString& text, bool re
     traceTable_->SetSource({}); // its run is of the program about to be replaced
     rowswap::pascal::CompileResult compiled = Compile(source, dialectChoice_);
     dialect_ = compiled.program.dialect;
+    // The task line first: a task of two lines takes room from the tab, and the listing and the
+    // memory are then laid out once, in the room left to them.
+    // A program in the second dialect says so beside its task.
+    taskStrip_->ShowProgramTask(dialect_ == rowswap::pascal::Dialect::Abc
+                                    ? TaskLine(text, path) +
+                                          QStringLiteral(" · Диалект: PascalABC.NET")
+                                    : TaskLine(text, path),
+                                dialectChoice_);
     programPage_->Load(text, std::move(compiled), reload);
     reloading_ = reload;
 }
@@ -89,12 +98,6 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
     if (!reloading_) {
         pages_->setCurrentIndex(0);
     }
-    // A program in the second dialect says so beside its task.
-    taskStrip_->ShowProgramTask(dialect_ == rowswap::pascal::Dialect::Abc
-                                    ? TaskLine(text, path) +
-                                          QStringLiteral(" · Диалект: PascalABC.NET")
-                                    : TaskLine(text, path),
-                                dialectChoice_);
     setWindowTitle(QStringLiteral("%1 — rowswap").arg(QFileInfo(path).fileName()));
     setAccessibleName(windowTitle());
     copyMemo_->setPlainText(text);

@@ -162,7 +162,8 @@ private:
     bool ProgramShown() const override { return programMode_; }
     ProgramPage& PageForAProgram() override;
     ProgramPage* Page() const override { return programPage_.get(); }
-    void LoadProgram(const std::string& source, const QString& text, bool reload) override;
+    void LoadProgram(const QString& path, const std::string& source, const QString& text,
+                     bool reload) override;
     void ShowProgram(const QString& path, const QString& text) override;
     void ShowSample() override;
     void FocusAfterOpening(QWidget* had) override { keys_->FocusAfterOpening(had); }
