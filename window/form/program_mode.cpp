@@ -53,10 +53,12 @@ ProgramPage& TForm1::PageForAProgram() {
         sampleForm_->listingBox(), sampleForm_->memory(), sampleForm_->memoryCaption(),
         sampleForm_->screen(), announcer_.get(), QSize(kClientWidth, kClientHeight));
     keys_->WatchScreen(programPage_->screen()); // the run's keys, as on the sample's
-    if (!traceTable_) { // made already when the sample's table was asked for
-        CreateTraceTable();
+    if (traceTableTab_ < 0) { // made already when the sample's table was asked for
+        CreateTraceTableTab();
     }
-    runViews_ = std::make_unique<RunViewPair>(*programPage_, *traceTable_);
+    tableView_ =
+        std::make_unique<TableWhenShown>([this]() -> TraceTablePage& { return TraceTable(); });
+    runViews_ = std::make_unique<RunViewPair>(*programPage_, *tableView_);
     player_ = std::make_unique<Player>(RunControls{runBar_->Buttons(), *timer_,
                                                    runBar_->BackSwitch(), runBar_->TimelineSwitch(),
                                                    runBar_->Progress(), *timer_},
@@ -76,7 +78,7 @@ void TForm1::LoadProgram(const QString& path, const std::string& source, const Q
     if (programMode_ && player_->Step() > 0) {
         player_->Stop();
     }
-    traceTable_->SetSource({}); // its run is of the program about to be replaced
+    SetTableSource({}); // its run is of the program about to be replaced
     rowswap::pascal::CompileResult compiled = Compile(source, dialectChoice_);
     dialect_ = compiled.program.dialect;
     // The task line first: a task of two lines takes room from the tab, and the listing and the
@@ -109,8 +111,9 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
                       : nullptr);
     // The table's own run, to export when none is shown, takes the input as it stands.
     const auto run = [this] { return lesson_->RunForTheTable(); };
-    traceTable_->SetSource({programPage_->Compiled() ? &programPage_->program() : nullptr, run,
-                            path, taskStrip_->Shown()});
+    SetTableSource([source = TraceTablePage::Source{
+                        programPage_->Compiled() ? &programPage_->program() : nullptr, run, path,
+                        taskStrip_->Shown()}](TraceTablePage& table) { table.SetSource(source); });
     runBar_->timeline()->SetPhases(1, {}, {}, QStringLiteral("начало"));
     runBar_->timeline()->SetSnapSteps({});
     lesson_->GoBackToReloadStep();
@@ -229,7 +232,7 @@ void TForm1::ShowSample() {
         player_->Stop();
     }
     player_->Load(nullptr);
-    traceTable_->SetSource({});
+    SetTableSource({});
     place_->AllowResizing(false);
     programPage_->SetVisible(false);
     programMode_ = false;
