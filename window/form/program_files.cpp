@@ -318,7 +318,7 @@ bool ProgramFiles::Open(const QString& path, bool tell) {
     QWidget* hadFocus = QApplication::focusWidget();
     const bool reload = shown_.ProgramShown() && QFileInfo(path_) == QFileInfo(path);
     const QString text = QString::fromStdString(source.text);
-    shown_.LoadProgram(source.text, text, reload);
+    shown_.LoadProgram(QFileInfo(path).absoluteFilePath(), source.text, text, reload);
     if (!reload) {
         LoadInputBeside(path);
     }

@@ -32,8 +32,11 @@ public:
         virtual ProgramPage& PageForAProgram() = 0;
         virtual ProgramPage* Page() const = 0; // none before the first program
         // A program's text (as read, and as shown) onto its page in place of the one shown; the
-        // same file read again keeps what the teacher set there. Its input is read next.
-        virtual void LoadProgram(const std::string& source, const QString& text, bool reload) = 0;
+        // same file read again keeps what the teacher set there. Its input is read next. The task
+        // line above takes the program's task here, so that the page is laid out once, in the
+        // room the task line leaves it.
+        virtual void LoadProgram(const QString& path, const std::string& source,
+                                 const QString& text, bool reload) = 0;
         // The program loaded shown, ready to run, under the name of its file.
         virtual void ShowProgram(const QString& path, const QString& text) = 0;
         virtual void ShowSample() = 0;

@@ -53,10 +53,12 @@ ProgramPage& TForm1::PageForAProgram() {
         sampleForm_->listingBox(), sampleForm_->memory(), sampleForm_->memoryCaption(),
         sampleForm_->screen(), announcer_.get(), QSize(kClientWidth, kClientHeight));
     keys_->WatchScreen(programPage_->screen()); // the run's keys, as on the sample's
-    if (!traceTable_) { // made already when the sample's table was asked for
-        CreateTraceTable();
+    if (traceTableTab_ < 0) { // made already when the sample's table was asked for
+        CreateTraceTableTab();
     }
-    runViews_ = std::make_unique<RunViewPair>(*programPage_, *traceTable_);
+    tableView_ =
+        std::make_unique<TableWhenShown>([this]() -> TraceTablePage& { return TraceTable(); });
+    runViews_ = std::make_unique<RunViewPair>(*programPage_, *tableView_);
     player_ = std::make_unique<Player>(RunControls{runBar_->Buttons(), *timer_,
                                                    runBar_->BackSwitch(), runBar_->TimelineSwitch(),
                                                    runBar_->Progress(), *timer_},
@@ -70,14 +72,23 @@ ProgramPage& TForm1::PageForAProgram() {
     return *programPage_;
 }
 
-void TForm1::LoadProgram(const std::string& source, const QString& text, bool reload) {
+void TForm1::LoadProgram(const QString& path, const std::string& source, const QString& text,
+                         bool reload) {
     lesson_->KeepReloadStep(reload, programMode_);
     if (programMode_ && player_->Step() > 0) {
         player_->Stop();
     }
-    traceTable_->SetSource({}); // its run is of the program about to be replaced
+    SetTableSource({}); // its run is of the program about to be replaced
     rowswap::pascal::CompileResult compiled = Compile(source, dialectChoice_);
     dialect_ = compiled.program.dialect;
+    // The task line first: a task of two lines takes room from the tab, and the listing and the
+    // memory are then laid out once, in the room left to them.
+    // A program in the second dialect says so beside its task.
+    taskStrip_->ShowProgramTask(dialect_ == rowswap::pascal::Dialect::Abc
+                                    ? TaskLine(text, path) +
+                                          QStringLiteral(" · Диалект: PascalABC.NET")
+                                    : TaskLine(text, path),
+                                dialectChoice_);
     programPage_->Load(text, std::move(compiled), reload);
     reloading_ = reload;
 }
@@ -89,12 +100,6 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
     if (!reloading_) {
         pages_->setCurrentIndex(0);
     }
-    // A program in the second dialect says so beside its task.
-    taskStrip_->ShowProgramTask(dialect_ == rowswap::pascal::Dialect::Abc
-                                    ? TaskLine(text, path) +
-                                          QStringLiteral(" · Диалект: PascalABC.NET")
-                                    : TaskLine(text, path),
-                                dialectChoice_);
     setWindowTitle(QStringLiteral("%1 — rowswap").arg(QFileInfo(path).fileName()));
     setAccessibleName(windowTitle());
     copyMemo_->setPlainText(text);
@@ -106,8 +111,9 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
                       : nullptr);
     // The table's own run, to export when none is shown, takes the input as it stands.
     const auto run = [this] { return lesson_->RunForTheTable(); };
-    traceTable_->SetSource({programPage_->Compiled() ? &programPage_->program() : nullptr, run,
-                            path, taskStrip_->Shown()});
+    SetTableSource([source = TraceTablePage::Source{
+                        programPage_->Compiled() ? &programPage_->program() : nullptr, run, path,
+                        taskStrip_->Shown()}](TraceTablePage& table) { table.SetSource(source); });
     runBar_->timeline()->SetPhases(1, {}, {}, QStringLiteral("начало"));
     runBar_->timeline()->SetSnapSteps({});
     lesson_->GoBackToReloadStep();
@@ -227,7 +233,7 @@ void TForm1::ShowSample() {
         player_->Stop();
     }
     player_->Load(nullptr);
-    traceTable_->SetSource({});
+    SetTableSource({});
     place_->AllowResizing(false);
     programPage_->SetVisible(false);
     programMode_ = false;

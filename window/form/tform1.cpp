@@ -297,8 +297,8 @@ void TForm1::StepOut() {
 }
 
 void TForm1::ToggleGuessing() {
-    if ((programMode_ || sampleTable_->Shown()) && traceTable_) {
-        traceTable_->ToggleGuessing();
+    if ((programMode_ || sampleTable_->Shown()) && traceTableTab_ > 0) {
+        TraceTable().ToggleGuessing();
     }
 }
 

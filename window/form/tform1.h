@@ -48,6 +48,7 @@ class WindowPlace;
 class Timeline;
 class TraceTablePage;
 class RunViewPair;
+class TableWhenShown;
 class SampleTable;
 class SampleForm;
 class SampleView;
@@ -99,7 +100,8 @@ public:
     bool ProgramOpen() const { return programMode_; }
     QString ProgramPath() const { return files_->Path(); }
     ProgramPage* programPage() const { return programPage_.get(); }
-    TraceTablePage* traceTablePage() const { return traceTable_; }
+    // The trace table's page, made now if it was not yet.
+    TraceTablePage* traceTablePage() { return &TraceTable(); }
     rowswap::Player* player() const { return player_.get(); }
     QMenu* examplesMenu() const { return files_->ExamplesMenu(); }
     static QString ExamplesFolder() { return ProgramFiles::ExamplesFolder(); }
@@ -146,7 +148,12 @@ private:
     // sample's has its one size, where it stood before.
     void ShowSampleIdle();
     void ProgramRunBegins();
-    void CreateTraceTable(); // the tab «Таблица трассировки», with the first program opened
+    // The tab «Таблица трассировки», with the first program opened; the table on it, when the tab
+    // is first shown, a run is first shown or the table is first asked for.
+    void CreateTraceTableTab();
+    TraceTablePage& TraceTable();
+    // What the table shows, now or once it is made.
+    void SetTableSource(std::function<void(TraceTablePage& table)> source);
 
     // What the run keys ask of the run shown.
     bool GoesByItself() const override;
@@ -162,7 +169,8 @@ private:
     bool ProgramShown() const override { return programMode_; }
     ProgramPage& PageForAProgram() override;
     ProgramPage* Page() const override { return programPage_.get(); }
-    void LoadProgram(const std::string& source, const QString& text, bool reload) override;
+    void LoadProgram(const QString& path, const std::string& source, const QString& text,
+                     bool reload) override;
     void ShowProgram(const QString& path, const QString& text) override;
     void ShowSample() override;
     void FocusAfterOpening(QWidget* had) override { keys_->FocusAfterOpening(had); }
@@ -198,6 +206,8 @@ private:
     std::unique_ptr<ProgramPage> programPage_;
     TraceTablePage* traceTable_ = nullptr;
     int traceTableTab_ = -1;
+    std::function<void(TraceTablePage& table)> tableSource_; // for the table still to be made
+    std::unique_ptr<TableWhenShown> tableView_;              // the table, as the player sees it
     std::unique_ptr<RunViewPair> runViews_; // the program's page and the trace table
     std::unique_ptr<rowswap::Player> player_;
     std::unique_ptr<LessonFlow> lesson_; // its runs, again the same, and a reload

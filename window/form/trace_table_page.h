@@ -157,3 +157,17 @@ private:
     IRunView& first_;
     IRunView& second_;
 };
+
+// The trace table as a view of a run, the table made when the first run is shown to it.
+class TableWhenShown : public rowswap::IRunView {
+public:
+    explicit TableWhenShown(std::function<TraceTablePage&()> table) : table_(std::move(table)) {}
+    void ShowRun(const rowswap::pascal::Trace& trace) override { table_().ShowRun(trace); }
+    void ShowStep(const rowswap::pascal::Trace& trace, std::size_t k) override {
+        table_().ShowStep(trace, k);
+    }
+    void ShowEnded() override { table_().ShowEnded(); }
+
+private:
+    std::function<TraceTablePage&()> table_;
+};

@@ -16,14 +16,55 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-void TForm1::CreateTraceTable() {
+void TForm1::CreateTraceTableTab() {
     QWidget* tab =
         pages_->addPage(QStringLiteral("TabSheet3"), QStringLiteral("Таблица трассировки"));
     traceTableTab_ = 2;
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Hidden until the program is in front (the sample has two tabs).
+    pages_->setPageVisible(traceTableTab_, false);
+    // Back from the table, the keys go to the run's buttons again, not to whichever control
+    // follows the table in the focus chain. The table is made as its tab comes in front.
+    connect(pages_, &PageControl::currentChanged, this, [this](int from, int to) {
+        if (to == traceTableTab_) {
+            TraceTable();
+        }
+        if (from == traceTableTab_ && to == 0) {
+            keys_->FocusTheRun();
+        }
+    });
+}
+
+void TForm1::SetTableSource(std::function<void(TraceTablePage& table)> source) {
+    if (!source) {
+        source = [](TraceTablePage& table) { table.SetSource({}); };
+    }
+    if (traceTable_) {
+        source(*traceTable_);
+    } else {
+        tableSource_ = std::move(source);
+    }
+}
+
+TraceTablePage& TForm1::TraceTable() {
+    if (traceTable_) {
+        return *traceTable_;
+    }
+    if (traceTableTab_ < 0) {
+        CreateTraceTableTab();
+    }
+    QWidget* tab = pages_->findChild<QWidget*>(QStringLiteral("TabSheet3"));
     traceTable_ = new TraceTablePage(tab);
-    layout->addWidget(traceTable_);
+    tab->layout()->addWidget(traceTable_);
+    // Shown and laid out at once, its tab in front or not: the rows it scrolls to are where they
+    // show.
+    traceTable_->show();
+    tab->layout()->activate();
+    if (tableSource_) {
+        tableSource_(*traceTable_);
+        tableSource_ = nullptr;
+    }
     traceTable_->onJump = [this](int step) { GoToStep(step); };
     // The question after what the step did, in one sentence.
     traceTable_->onAsk = [this](const QString& question) {
@@ -56,15 +97,7 @@ void TForm1::CreateTraceTable() {
             }
         });
     }
-    // Hidden until the program is in front (the sample has two tabs).
-    pages_->setPageVisible(traceTableTab_, false);
-    // Back from the table, the keys go to the run's buttons again, not to whichever control
-    // follows the table in the focus chain.
-    connect(pages_, &PageControl::currentChanged, this, [this](int from, int to) {
-        if (from == traceTableTab_ && to == 0) {
-            keys_->FocusTheRun();
-        }
-    });
+    return *traceTable_;
 }
 
 // A program's table is always there: Ctrl+T goes to it and back. The sample's two tabs stay as
@@ -76,9 +109,7 @@ void TForm1::ToggleSampleTable() {
         }
         return;
     }
-    if (!traceTable_) {
-        CreateTraceTable();
-    }
+    TraceTable();
     if (sampleTable_->Shown()) {
         sampleTable_->Leave();
         pages_->setCurrentIndex(0);
