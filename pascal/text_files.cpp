@@ -39,7 +39,27 @@ FileSource::Result MemoryFiles::Read(const std::string& name) {
     return Decoded(it->second);
 }
 
+FileSource::Result MemoryFiles::ReadBytes(const std::string& name) {
+    const auto it = files.find(name);
+    if (it == files.end()) {
+        return {};
+    }
+    Result r;
+    r.status = Result::Status::Ok;
+    r.text = it->second;
+    return r;
+}
+
 FileSource::Result FolderFiles::Read(const std::string& name) {
+    Result r = Bounded(name);
+    return r.status == Result::Status::Ok ? Decoded(r.text) : r;
+}
+
+FileSource::Result FolderFiles::ReadBytes(const std::string& name) {
+    return Bounded(name);
+}
+
+FileSource::Result FolderFiles::Bounded(const std::string& name) const {
     std::error_code ec;
     const std::filesystem::path given = std::filesystem::u8path(name);
     const std::filesystem::path path = given.is_absolute() ? given : folder_ / given;
@@ -53,7 +73,10 @@ FileSource::Result FolderFiles::Read(const std::string& name) {
         r.error = read.error + "."; // the reason is a clause: it follows «:»
         return r;
     }
-    return Decoded(read.bytes);
+    Result r;
+    r.status = Result::Status::Ok;
+    r.text = read.bytes;
+    return r;
 }
 
 std::size_t FileOpening::EndAfter(std::size_t k) const {
@@ -103,11 +126,15 @@ std::vector<WrittenFile> FilesWritten(const FileRecords& records) {
         WrittenFile f;
         f.name = o.name;
         f.closed = o.standard || o.closeStep != kNoStep;
-        std::size_t length = o.text.size();
-        if (!f.closed) { // what came before an append is on the disk already
-            length = o.start + (length - o.start) / kTextBuffer * kTextBuffer;
+        if (o.layout) { // a typed file's records go to the disk as written
+            f.bytes = o.text;
+        } else {
+            std::size_t length = o.text.size();
+            if (!f.closed) { // what came before an append is on the disk already
+                length = o.start + (length - o.start) / kTextBuffer * kTextBuffer;
+            }
+            AppendLetters(f.bytes, std::string_view(o.text).substr(0, length));
         }
-        AppendLetters(f.bytes, std::string_view(o.text).substr(0, length));
         const auto same = std::find_if(files.begin(), files.end(),
                                        [&](const WrittenFile& w) { return w.name == f.name; });
         if (same == files.end()) {

@@ -61,6 +61,41 @@ TEST_F(Folder, ReadsAFileAsInputDataAndRefusesWhatIsNotOne) {
 #endif
 }
 
+// A typed file's bytes come as they are (the decoding of text would turn \r\n, a NUL byte and
+// Windows-1251 letters into something else), bounded and refused as a text file's are.
+TEST_F(Folder, ReadsATypedFilesBytesAsTheyAre) {
+    const std::string bytes("\xcf\r\n\0\xff", 5);
+    Put("data.dat", bytes);
+    Put("big.dat", std::string(kMaxFileBytes + 1, 'x'));
+    fs::create_directories(dir / "sub");
+    FolderFiles files(dir);
+    const auto r = files.ReadBytes("data.dat");
+    EXPECT_EQ(r.status, Status::Ok);
+    EXPECT_EQ(r.text, bytes);
+    EXPECT_EQ(files.ReadBytes("none.dat").status, Status::Missing);
+    EXPECT_EQ(files.ReadBytes("big.dat").status, Status::Refused);
+    EXPECT_EQ(files.ReadBytes("sub").status, Status::Refused);
+    MemoryFiles memory;
+    memory.files["data.dat"] = bytes;
+    EXPECT_EQ(memory.ReadBytes("data.dat").text, bytes);
+    EXPECT_EQ(memory.ReadBytes("none.dat").status, Status::Missing);
+}
+
+// Free Pascal writes a typed file's records as they come, with no buffer: a file left open
+// holds all of them; its bytes are not letters to turn into UTF-8.
+TEST(FilesWritten, KeepATypedFileWhole) {
+    FileRecords records;
+    FileOpening open;
+    open.name = "n.dat";
+    open.mode = FileOpening::Mode::Write;
+    open.layout = std::make_shared<FileLayout>();
+    open.text = std::string(300, '\xcf');
+    records.openings.push_back(open);
+    const std::vector<WrittenFile> files = FilesWritten(records);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].bytes, open.text);
+}
+
 TEST(FilesWritten, KeepWhatFreePascalWroteOut) {
     FileRecords records;
     FileOpening closed;
