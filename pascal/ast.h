@@ -166,8 +166,9 @@ struct Stmt {
                                   // Inc, Dec: the amount (or none); Exit: the value (or none)
     std::unique_ptr<Expr> limit;  // For: the final value
     bool downto = false;
-    bool overSet = false; // for v in s do: value the set, no limit
-    bool newline = false; // writeln, readln
+    bool overSet = false;   // for v in s do: value the set, no limit
+    bool newline = false;   // writeln, readln
+    bool typedFile = false; // Read, Write: of a typed file (file of T), a record a value
     std::vector<WriteArg> writeArgs;
     // Read: the variables read into; Crt, Strings, Files: the standard procedure's arguments
     // (Files: after the file).
@@ -225,10 +226,11 @@ struct TypeSpec {
     int baseLine = 0, baseColumn = 0;
     // An array's bounds; a bound given by a subrange type's name (array[TIdx]) has no second.
     std::vector<std::pair<std::unique_ptr<Expr>, std::unique_ptr<Expr>>> bounds;
-    std::unique_ptr<Expr> from, to;  // a subrange, 1..10: its bounds (base empty)
-    std::unique_ptr<Expr> length;    // string[N]: N
-    std::vector<Token> enumNames;    // an enumeration, (mon, tue, wed): its values (base empty)
-    std::shared_ptr<TypeSpec> setOf; // set of …: the members' type (base empty)
+    std::unique_ptr<Expr> from, to;   // a subrange, 1..10: its bounds (base empty)
+    std::unique_ptr<Expr> length;     // string[N]: N
+    std::vector<Token> enumNames;     // an enumeration, (mon, tue, wed): its values (base empty)
+    std::shared_ptr<TypeSpec> setOf;  // set of …: the members' type (base empty)
+    std::shared_ptr<TypeSpec> fileOf; // file of …: the records' type (base empty)
     bool openArray = false; // a parameter's array of T: any array of T, its length at run time
 };
 

@@ -145,6 +145,7 @@ private:
     // checker_types.cpp — types and the memory layout: declared types resolved to shapes, variables
     // placed.
     Variable ResolveType(TypeSpec& t);
+    Variable TypedFile(TypeSpec& t);
     SetMembers SetDeclaration(TypeSpec& of);
     Variable EnumDeclaration(const TypeSpec& t);
     Variable ArrayOfArrays(TypeSpec& t, const Variable& row);
@@ -237,6 +238,10 @@ private:
     void StringProcedure(Stmt& s, int loop);
     void RefuseFileRoutine(const Expr& e, const std::string& lower);
     bool FileArgument(Expr& e);
+    // The typed file (file of T) a file argument names, or null for a text file.
+    const Variable* TypedFileOf(const Expr& file) const;
+    void TypedRead(Stmt& s, const Variable& file);
+    void TypedWrite(Stmt& s, const Variable& file);
     void FileProcedure(Stmt& s, int loop, const StandardName& standard);
 
     ProgramTree& tree_;

@@ -89,6 +89,18 @@ std::size_t FileOpening::EndAfter(std::size_t k) const {
     return it == ends.begin() ? start : std::prev(it)->second;
 }
 
+std::string FileOpening::BytesAfter(std::size_t k) const {
+    std::string bytes = text;
+    for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
+        if (k != static_cast<std::size_t>(-1) && c->step <= k) {
+            break;
+        }
+        bytes.replace(c->at, std::min<std::size_t>(c->length, bytes.size() - c->at), c->before);
+        bytes.resize(c->sizeBefore);
+    }
+    return bytes;
+}
+
 std::size_t FileRecords::InputAfter(std::size_t k) const {
     if (k == static_cast<std::size_t>(-1)) {
         return 0;
@@ -120,7 +132,7 @@ std::vector<std::size_t> FileRecords::ShownAfter(std::size_t k) const {
 std::vector<WrittenFile> FilesWritten(const FileRecords& records) {
     std::vector<WrittenFile> files;
     for (const FileOpening& o : records.openings) {
-        if (!o.Writing()) {
+        if (!o.Changed()) {
             continue;
         }
         WrittenFile f;

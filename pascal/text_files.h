@@ -80,6 +80,16 @@ struct FileOpening {
     // A typed file (file of T): how its records lie; text then holds its bytes as they are
     // and `ends` count bytes. None for a text file.
     std::shared_ptr<const FileLayout> layout;
+    // A typed file is read and written at any record: each step that changed its bytes, and
+    // what they were before, so that text after any step can be had again (BytesAfter).
+    struct Change {
+        std::uint32_t step = 0;
+        std::uint32_t at = 0;     // the first byte changed
+        std::uint32_t length = 0; // the bytes written there (truncate: none)
+        std::uint32_t sizeBefore = 0;
+        std::string before; // the bytes that were at `at` (truncate: all it cut)
+    };
+    std::vector<Change> changes;
     // The program's bytes, one a letter: reading, the whole file; writing, all it held at the
     // run's end (for append, what the file held before comes first, `start` bytes).
     std::string text;
@@ -89,6 +99,10 @@ struct FileOpening {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> ends;
 
     bool Writing() const { return mode != Mode::Read; }
+    // Whether the run left the file other than it found it: written, or a typed file changed.
+    bool Changed() const { return Writing() || !changes.empty(); }
+    // A typed file's bytes after step k (npos: as opened).
+    std::string BytesAfter(std::size_t k) const;
     // Where it stood after step k (k = npos: before the first step).
     std::size_t EndAfter(std::size_t k) const;
     bool ClosedAfter(std::size_t k) const {

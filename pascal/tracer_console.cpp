@@ -30,6 +30,9 @@ void Tracer::Print(std::string_view text, bool throughCrt) {
 
 // write prints its arguments one by one, so what comes before a failing one stays.
 void Tracer::Write(const Stmt& s) {
+    if (s.typedFile) {
+        return TypedWrite(s);
+    }
     Open(s.site);
     // A function called among the arguments may write elsewhere: its write puts this back.
     FileVar* const outer = std::exchange(writingTo_, OutputFor(s));
@@ -119,6 +122,9 @@ void Tracer::Echo() {
 }
 
 void Tracer::Read(const Stmt& s) {
+    if (s.typedFile) {
+        return TypedRead(s);
+    }
     Open(s.site);
     if (FileVar* f = InputFor(s)) {
         ReadFile(s, *f);
