@@ -42,6 +42,17 @@ std::string ConstToVar(const std::string& name, const std::string& param);
 std::string CharIndexNotInteger(ValueType t);
 std::string EmptyCaseRange(const std::string& from, const std::string& to);
 
+// Whether two file variables are of one type: both text, or files of the same records.
+inline bool SameFileType(const Variable& a, const Variable& b) {
+    if (!a.fileOf || !b.fileOf) {
+        return !a.fileOf && !b.fileOf;
+    }
+    const Variable& x = *a.fileOf;
+    const Variable& y = *b.fileOf;
+    return x.type == y.type && x.record == y.record && x.enumType == y.enumType &&
+           x.maxLength == y.maxLength && x.ranged == y.ranged && x.from == y.from && x.to == y.to;
+}
+
 inline bool IsText(ValueType t) {
     return t == ValueType::String || t == ValueType::Char;
 }

@@ -392,6 +392,9 @@ Tracer::FileVar& Tracer::OpenTyped(const Expr& file) {
     if (f.state == FileVar::State::Closed || f.opening < 0) {
         NotOpen(f, key);
     }
+    if (!f.layout) { // the checker lets no text file stand for a typed one
+        Fail("Файл " + FileName(f) + " открыт как текстовый, а читается как типизированный.");
+    }
     return f;
 }
 
@@ -557,9 +560,7 @@ Value Tracer::TypedAsk(const Expr& e) {
 
 // seek(f, n): to record n (from 0); truncate(f): the file ends where it stands.
 void Tracer::TypedProcedure(const Stmt& s, FileVar& f, std::uint32_t key) {
-    if (f.state == FileVar::State::Closed || f.opening < 0) {
-        NotOpen(f, key);
-    }
+    OpenTyped(*s.file);
     const std::size_t size = f.layout->Size();
     FileOpening& o = OpeningOf(f);
     if (s.procedure == Procedure::Seek) {
