@@ -441,14 +441,15 @@ void Tracer::TypedRead(const Stmt& s) {
             } else if (part.kind == FileScalar::ShortStr) {
                 value = Keep(v.text, maxLength);
             } else {
-                const bool fits = part.kind == FileScalar::Boolean
-                                      ? v.integer == 0 || v.integer == 1
-                                  : part.kind == FileScalar::Enum
-                                      ? v.integer >= 0 && static_cast<std::size_t>(v.integer) <
-                                                              part.enumNames.size()
-                                  : part.kind == FileScalar::UInt64
-                                      ? v.integer >= 0
-                                      : !ranged || (v.integer >= from && v.integer <= to);
+                const bool inType = part.kind == FileScalar::Boolean
+                                        ? v.integer == 0 || v.integer == 1
+                                    : part.kind == FileScalar::Enum
+                                        ? v.integer >= 0 && static_cast<std::size_t>(v.integer) <
+                                                                part.enumNames.size()
+                                    : part.kind == FileScalar::UInt64 ? v.integer >= 0
+                                                                      : true;
+                const bool fits = inType && (!ranged || part.kind == FileScalar::UInt64 ||
+                                             (v.integer >= from && v.integer <= to));
                 if (!fits) {
                     Fail("В файле " + FileName(f) + " запись номер " +
                          std::to_string(f.pos / size) + " (с 0) не из этого типа: в ней " +

@@ -429,6 +429,16 @@ QString FileNote(const Trace& trace, std::size_t k) {
         }
         const std::size_t before = k == 0 ? o.start : o.EndAfter(k - 1);
         const std::size_t after = o.EndAfter(k);
+        if (o.layout) { // a typed file: where it stands now, in records
+            if (after != before) {
+                const std::size_t size = o.layout->Size();
+                notes << QStringLiteral("Файл %1: запись %2 из %3")
+                             .arg(QString::fromStdString(o.name))
+                             .arg(static_cast<qulonglong>(after / size))
+                             .arg(static_cast<qulonglong>(o.BytesAfter(k).size() / size));
+            }
+            continue;
+        }
         if (after <= before) {
             continue;
         }
