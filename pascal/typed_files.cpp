@@ -188,15 +188,30 @@ std::vector<std::string> RecordLines(const FileLayout& layout, std::string_view 
     std::vector<std::string> lines;
     const std::size_t size = std::max<std::size_t>(layout.Size(), 1);
     const std::size_t whole = bytes.size() / size;
-    for (std::size_t k = 0; k < whole; ++k) {
+    // A long file: the records around the current one.
+    std::size_t from = 0;
+    if (position != static_cast<std::size_t>(-1) && position > kShownRecords / 2) {
+        from = std::min(position, whole) - kShownRecords / 2;
+    }
+    const std::size_t to = std::min(whole, from + kShownRecords);
+    if (from > 0) {
+        lines.push_back("  … записи 0–" + std::to_string(from - 1) + " не показаны");
+    }
+    for (std::size_t k = from; k < to; ++k) {
         lines.push_back((k == position ? "▶ запись " : "  запись ") + std::to_string(k) + ": " +
                         layout.Text(bytes.substr(k * size, size)));
+    }
+    if (to < whole) {
+        lines.push_back("  … записи " + std::to_string(to) + "–" + std::to_string(whole - 1) +
+                        " не показаны");
     }
     if (bytes.size() % size != 0) {
         lines.push_back("  ещё байтов: " + std::to_string(bytes.size() % size) + ", меньше записи");
     }
-    if (position == whole) {
-        lines.push_back("▶ конец файла");
+    if (position != static_cast<std::size_t>(-1) && position >= whole) {
+        lines.push_back(position == whole
+                            ? "▶ конец файла"
+                            : "▶ запись " + std::to_string(position) + ", за концом файла");
     }
     return lines;
 }

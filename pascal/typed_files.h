@@ -74,7 +74,9 @@ std::uint32_t ScalarSize(FileScalar kind, int maxLength);
 std::uint32_t ScalarAlign(FileScalar kind);
 
 // The list of a typed file's records the file pane shows: «запись 0: 5», one a line, the record
-// at `position` marked (npos: none); bytes past the last whole record said as such.
+// at `position` marked (npos: none; past the end, as such); bytes past the last whole record
+// said as such. Of a long file only kShownRecords around the position are listed.
+inline constexpr std::size_t kShownRecords = 1000;
 std::vector<std::string> RecordLines(const FileLayout& layout, std::string_view bytes,
                                      std::size_t position);
 

@@ -343,6 +343,15 @@ TEST(TypedFiles, BytesPastTheLastRecordAreSaid) {
               (std::vector<std::string>{"▶ запись 0: 1", "  ещё байтов: 2, меньше записи"}));
     EXPECT_EQ(layout.Decode(std::string("\x01", 1))[0].integer, 0);
     EXPECT_EQ(RecordLines(layout, "", 0), std::vector<std::string>{"▶ конец файла"});
+    EXPECT_EQ(RecordLines(layout, "", 3),
+              std::vector<std::string>{"▶ запись 3, за концом файла"}); // seek past the end
+    // A long file: the records around the current one, the rest said.
+    const std::string many(4 * 3000, '\0');
+    const auto lines = RecordLines(layout, many, 2000);
+    ASSERT_EQ(lines.size(), kShownRecords + 2);
+    EXPECT_EQ(lines.front(), "  … записи 0–1499 не показаны");
+    EXPECT_EQ(lines[501], "▶ запись 2000: 0");
+    EXPECT_EQ(lines.back(), "  … записи 2500–2999 не показаны");
 }
 
 } // namespace typed
