@@ -186,8 +186,9 @@ void Tracer::ReadValues(const Stmt& s) {
             if (target->type == ValueType::Integer) {
                 const IntegerText n = ParseInteger(token);
                 if (n.status == IntegerText::Status::TooLarge) {
-                    Fail("Число " + Quoted(token) + " во входных данных слишком велико для «" +
-                         TargetName(*target) + "»: " + RangeText(*target) + ".");
+                    Fail("Число " + Quoted(LettersText(token)) +
+                         " во входных данных слишком велико для «" + TargetName(*target) +
+                         "»: " + RangeText(*target) + ".");
                 }
                 if (n.status != IntegerText::Status::Ok) {
                     Fail("Во входных данных ожидалось целое число для «" + TargetName(*target) +
