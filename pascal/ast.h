@@ -172,6 +172,7 @@ struct Stmt {
     bool overSet = false;   // for v in s do: value the set, no limit
     bool overItems = false; // for v in a do with a dynamic array or a string: value it (overSet)
     bool newline = false;   // writeln, readln
+    bool typedFile = false; // Read, Write: of a typed file (file of T), a record a value
     std::vector<WriteArg> writeArgs;
     // Read: the variables read into; Crt, Strings, Files: the standard procedure's arguments
     // (Files: after the file).
@@ -234,10 +235,11 @@ struct TypeSpec {
     int baseLine = 0, baseColumn = 0;
     // An array's bounds; a bound given by a subrange type's name (array[TIdx]) has no second.
     std::vector<std::pair<std::unique_ptr<Expr>, std::unique_ptr<Expr>>> bounds;
-    std::unique_ptr<Expr> from, to;  // a subrange, 1..10: its bounds (base empty)
-    std::unique_ptr<Expr> length;    // string[N]: N
-    std::vector<Token> enumNames;    // an enumeration, (mon, tue, wed): its values (base empty)
-    std::shared_ptr<TypeSpec> setOf; // set of …: the members' type (base empty)
+    std::unique_ptr<Expr> from, to;   // a subrange, 1..10: its bounds (base empty)
+    std::unique_ptr<Expr> length;     // string[N]: N
+    std::vector<Token> enumNames;     // an enumeration, (mon, tue, wed): its values (base empty)
+    std::shared_ptr<TypeSpec> setOf;  // set of …: the members' type (base empty)
+    std::shared_ptr<TypeSpec> fileOf; // file of …: the records' type (base empty)
     bool openArray = false; // a parameter's array of T: any array of T, its length at run time
     // A variable's or a type's array of T, its length set by SetLength: T.
     std::shared_ptr<TypeSpec> dynamicOf;

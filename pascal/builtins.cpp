@@ -74,6 +74,8 @@ constexpr StandardName kNames[] = {
     OfUnit("eoln", kInput, U::System, B::Eoln, 0, 1, A::File, R::Boolean),
     OfUnit("seekeof", kInput, U::System, B::SeekEof, 0, 1, A::File, R::Boolean),
     OfUnit("seekeoln", kInput, U::System, B::SeekEoln, 0, 1, A::File, R::Boolean),
+    OfUnit("filesize", kInput, U::System, B::FileSize, 1, 1, A::File, R::Integer),
+    OfUnit("filepos", kInput, U::System, B::FilePos, 1, 1, A::File, R::Integer),
     OfUnit("readkey", kInput, U::Crt, B::ReadKey, 0, 0, A::None, R::Char),
     OfUnit("keypressed", kInput, U::Crt, B::KeyPressed, 0, 0, A::None, R::Boolean),
 
@@ -135,6 +137,8 @@ constexpr StandardName kNames[] = {
     Statement("close", P::Close, 1, 1, A::File),
     Statement("closefile", P::Close, 1, 1, A::File),
     Statement("flush", P::Flush, 1, 1, A::File),
+    Statement("seek", P::Seek, 2, 2, A::File),
+    Statement("truncate", P::Truncate, 1, 1, A::File),
     Statement("clrscr", P::ClrScr, 0, 0, A::None, false, U::Crt),
     Statement("clreol", P::ClrEol, 0, 0, A::None, false, U::Crt),
     Statement("delay", P::Delay, 1, 1, A::Integer, false, U::Crt),

@@ -33,6 +33,9 @@ enum class Builtin : std::uint8_t {
     Eoln,
     SeekEof,
     SeekEoln,
+    // Of a typed file: its records, and the number of the one the next read or write takes.
+    FileSize,
+    FilePos,
     // Of crt, on the input: the next character, and whether one is there to take.
     ReadKey,
     KeyPressed,
@@ -108,6 +111,9 @@ enum class Procedure : std::uint8_t {
     Append,
     Close,
     Flush,
+    // Typed files: the record the next read or write takes, and cutting the file there.
+    Seek,
+    Truncate,
     // Of crt.
     ClrScr,
     ClrEol,

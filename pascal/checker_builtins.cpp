@@ -41,9 +41,24 @@ void Checker::InputCall(Expr& e, Builtin b) {
                         "переменной: " +
                             LowerCase(e.name) + "(f)."));
     }
+    const bool typed = ofFile && TypedFileOf(*e.args[0]);
+    if ((b == Builtin::FileSize || b == Builtin::FilePos) && !typed) {
+        Fail(e.range.line, e.range.column,
+             "«" + LowerCase(e.name) +
+                 "» бывает только у типизированного файла (var f: file of integer): у "
+                 "текстового файла нет номеров записей.");
+    }
+    if (typed && b != Builtin::Eof && b != Builtin::FileSize && b != Builtin::FilePos) {
+        Fail(e.range.line, e.range.column,
+             "«" + LowerCase(e.name) +
+                 "» бывает только у текстового файла: у типизированного нет строк, его конец "
+                 "проверяют через eof(f).");
+    }
     e.kind = Expr::Kind::Call;
     e.builtin = b;
-    e.type = standard.result == ResultRule::Char ? ValueType::Char : ValueType::Boolean;
+    e.type = standard.result == ResultRule::Char      ? ValueType::Char
+             : standard.result == ResultRule::Integer ? ValueType::Integer
+                                                      : ValueType::Boolean;
     p_.readsInput = p_.readsInput || (b != Builtin::KeyPressed && !ofFile);
 }
 
@@ -517,18 +532,17 @@ void Checker::RefuseFileRoutine(const Expr& e, const std::string& lower) {
              "IOResult (проверка ошибок ввода-вывода при {$I-}) не поддерживается: файл, "
              "которого нет, останавливает программу с сообщением об ошибке, как при {$I+}.");
     }
-    if (lower == "erase" || lower == "rename" || lower == "truncate") {
+    if (lower == "erase" || lower == "rename") {
         Fail(e.range.line, e.range.column,
              "«" + e.name +
                  "» не поддерживается: программа не удаляет и не переименовывает файлы "
                  "(в окне она вообще не меняет диск).");
     }
-    if (lower == "seek" || lower == "filesize" || lower == "filepos" || lower == "blockread" ||
-        lower == "blockwrite" || lower == "fileexists") {
+    if (lower == "blockread" || lower == "blockwrite" || lower == "fileexists") {
         Fail(e.range.line, e.range.column,
              "«" + e.name +
-                 "» не поддерживается: текстовый файл читается и пишется по порядку (reset, "
-                 "read, eof), а типизированные файлы (file of …) не поддерживаются.");
+                 "» не поддерживается: файл читается и пишется через read и write — текстовый "
+                 "(text) или типизированный (file of …).");
     }
 }
 
@@ -555,7 +569,88 @@ bool Checker::FileArgument(Expr& e) {
     return false;
 }
 
-// assign(f, name), reset(f), rewrite(f), append(f), close(f), flush(f).
+const Variable* Checker::TypedFileOf(const Expr& file) const {
+    if (file.kind != Expr::Kind::Variable) {
+        return nullptr;
+    }
+    const Variable& v = VariableOf(file);
+    return v.fileLayout ? &v : nullptr;
+}
+
+// The type of a typed file's records, as the program writes it: integer, TPupil.
+namespace {
+std::string RecordTypeName(const Variable& element, const Program& p) {
+    if (element.record >= 0) {
+        return p.records[static_cast<std::size_t>(element.record)].name;
+    }
+    if (element.enumType >= 0) {
+        return p.enums[static_cast<std::size_t>(element.enumType)].name;
+    }
+    return TypeName(element.type);
+}
+} // namespace
+
+// read(f, x, …) of a typed file: each variable of the file's type takes a record.
+void Checker::TypedRead(Stmt& s, const Variable& file) {
+    const Variable& element = *file.fileOf;
+    if (s.newline) {
+        Fail(s.range.line, s.range.column,
+             "readln читает строки текстового файла; из типизированного читают read(f, x).");
+    }
+    if (s.arguments.empty()) {
+        Fail(s.range.line, s.range.column,
+             "read из типизированного файла читает записи в переменные: read(f, x).");
+    }
+    for (auto& a : s.arguments) {
+        recordWanted_ = element.record >= 0;
+        Target(*a, "вводить через read");
+        recordWanted_ = false;
+        if (a->kind == Expr::Kind::CharAt) {
+            Fail(a->range.line, a->range.column,
+                 "Символ строки из типизированного файла не читается: прочитайте запись в "
+                 "переменную char и присвойте её.");
+        }
+        const bool same = element.record >= 0 ? a->recordType == element.record
+                                              : a->recordType < 0 && a->type == element.type &&
+                                                    a->enumType == element.enumType;
+        if (!same) {
+            Fail(a->range.line, a->range.column,
+                 "Записи файла — «" + RecordTypeName(element, p_) +
+                     "», их читают в переменную того же типа, а здесь " +
+                     std::string(TypeName(a->type)) + ".");
+        }
+    }
+}
+
+// write(f, x, …) of a typed file: each value of the file's type becomes a record.
+void Checker::TypedWrite(Stmt& s, const Variable& file) {
+    const Variable& element = *file.fileOf;
+    if (s.newline) {
+        Fail(s.range.line, s.range.column,
+             "writeln пишет строки текстового файла; в типизированный пишут write(f, x).");
+    }
+    for (WriteArg& a : s.writeArgs) {
+        if (a.width) {
+            Fail(a.width->range.line, a.width->range.column,
+                 "В типизированный файл значение пишется как есть, без ширины: write(f, x).");
+        }
+        recordWanted_ = element.record >= 0;
+        Expression(*a.value);
+        recordWanted_ = false;
+        const bool same = element.record >= 0 ? a.value->recordType == element.record
+                                              : a.value->recordType < 0 &&
+                                                    Assignable(element.type, a.value->type) &&
+                                                    a.value->enumType == element.enumType;
+        if (!same) {
+            Fail(a.value->range.line, a.value->range.column,
+                 "Записи файла — «" + RecordTypeName(element, p_) +
+                     "», в него пишут значения того же типа, а здесь " +
+                     std::string(TypeName(a.value->type)) + ".");
+        }
+    }
+}
+
+// assign(f, name), reset(f), rewrite(f), append(f), close(f), flush(f), seek(f, n), truncate(f).
 void Checker::FileProcedure(Stmt& s, int loop, const StandardName& standard) {
     Expr& e = *s.target;
     const bool assign = standard.procedure == Procedure::Assign; // assignfile too
@@ -575,6 +670,28 @@ void Checker::FileProcedure(Stmt& s, int loop, const StandardName& standard) {
         Fail(e.args[0]->range.line, e.args[0]->range.column,
              "Первым в «" + LowerCase(e.name) +
                  "» пишется файловая переменная: объявите её, var f: text;.");
+    }
+    const Procedure what = standard.procedure;
+    const bool typed = e.args[0]->kind == Expr::Kind::Variable && TypedFileOf(*e.args[0]);
+    if ((what == Procedure::Seek || what == Procedure::Truncate) && !typed) {
+        Fail(e.range.line, e.range.column,
+             "«" + LowerCase(e.name) +
+                 "» бывает только у типизированного файла (var f: file of integer): текстовый "
+                 "читается и пишется по порядку.");
+    }
+    if ((what == Procedure::Append || what == Procedure::Flush) && typed) {
+        Fail(e.range.line, e.range.column,
+             "«" + LowerCase(e.name) +
+                 "» бывает только у текстового файла: типизированный откройте reset и "
+                 "перейдите в конец — seek(f, filesize(f)).");
+    }
+    if (what == Procedure::Seek) {
+        Expression(*e.args[1]);
+        if (e.args[1]->type != ValueType::Integer) {
+            Fail(e.args[1]->range.line, e.args[1]->range.column,
+                 "Номер записи в seek — целое число (с 0), а здесь " +
+                     std::string(TypeName(e.args[1]->type)) + ".");
+        }
     }
     if (assign) {
         Expression(*e.args[1]);

@@ -252,6 +252,12 @@ void Checker::Argument(Expr& a, const Variable& param, const Routine& r) {
         if (param.file && !VariableOf(a).file) {
             Fail(line, column, who + " — файл (text), а «" + a.name + "» — не файл.");
         }
+        if (param.file && !SameFileType(param, VariableOf(a))) {
+            Fail(line, column,
+                 who + " — файл другого типа, чем «" + a.name +
+                     "»: текстовый (text) и типизированные (file of …) передаются только "
+                     "в параметр своего типа.");
+        }
         if (a.type != param.type) {
             Fail(line, column,
                  who + " — var-параметр типа " + PascalType(param.type) + ", а «" + a.name +

@@ -42,6 +42,17 @@ std::string ConstToVar(const std::string& name, const std::string& param);
 std::string CharIndexNotInteger(ValueType t);
 std::string EmptyCaseRange(const std::string& from, const std::string& to);
 
+// Whether two file variables are of one type: both text, or files of the same records.
+inline bool SameFileType(const Variable& a, const Variable& b) {
+    if (!a.fileOf || !b.fileOf) {
+        return !a.fileOf && !b.fileOf;
+    }
+    const Variable& x = *a.fileOf;
+    const Variable& y = *b.fileOf;
+    return x.type == y.type && x.record == y.record && x.enumType == y.enumType &&
+           x.maxLength == y.maxLength && x.ranged == y.ranged && x.from == y.from && x.to == y.to;
+}
+
 inline bool IsText(ValueType t) {
     return t == ValueType::String || t == ValueType::Char;
 }
@@ -145,6 +156,7 @@ private:
     // checker_types.cpp — types and the memory layout: declared types resolved to shapes, variables
     // placed.
     Variable ResolveType(TypeSpec& t);
+    Variable TypedFile(TypeSpec& t);
     SetMembers SetDeclaration(TypeSpec& of);
     Variable EnumDeclaration(const TypeSpec& t);
     Variable ArrayOfArrays(TypeSpec& t, const Variable& row);
@@ -257,6 +269,10 @@ private:
     void FillCharStatement(Stmt& s, int loop);
     bool ArrayAssignment(Stmt& s, int loop);
     bool FileArgument(Expr& e);
+    // The typed file (file of T) a file argument names, or null for a text file.
+    const Variable* TypedFileOf(const Expr& file) const;
+    void TypedRead(Stmt& s, const Variable& file);
+    void TypedWrite(Stmt& s, const Variable& file);
     void FileProcedure(Stmt& s, int loop, const StandardName& standard);
 
     ProgramTree& tree_;

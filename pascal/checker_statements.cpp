@@ -183,6 +183,12 @@ void Checker::StatementOf(Stmt& s, int loop) {
             }
             s.file = std::move(s.writeArgs.front().value);
             s.writeArgs.erase(s.writeArgs.begin());
+            if (const Variable* typed = TypedFileOf(*s.file)) {
+                TypedWrite(s, *typed);
+                s.typedFile = true;
+                AddSite(s, StepKind::Write, loop);
+                return;
+            }
         }
         for (WriteArg& a : s.writeArgs) {
             if (tree_.abc && DynamicName(*a.value)) { // [1,2,3], as PascalABC.NET writes it
@@ -228,6 +234,12 @@ void Checker::StatementOf(Stmt& s, int loop) {
         if (!s.arguments.empty() && FileArgument(*s.arguments.front())) {
             s.file = std::move(s.arguments.front());
             s.arguments.erase(s.arguments.begin());
+            if (const Variable* typed = TypedFileOf(*s.file)) {
+                TypedRead(s, *typed);
+                s.typedFile = true;
+                AddSite(s, StepKind::Read, loop);
+                return;
+            }
         }
         p_.readsInput =
             p_.readsInput || !s.file ||

@@ -6,6 +6,94 @@
 
 namespace rowswap::pascal::checker {
 
+namespace {
+
+// A scalar's bytes in a typed file, as Free Pascal sizes it: a subrange takes the smallest
+// integer type that holds it. None for what a typed file here does not hold.
+std::optional<FileScalar> ScalarInFile(ValueType type, bool ranged, std::int64_t from,
+                                       std::int64_t to, int enumType) {
+    switch (type) {
+    case ValueType::Real:
+        return FileScalar::Real;
+    case ValueType::Char:
+        return FileScalar::Char;
+    case ValueType::Boolean:
+        return FileScalar::Boolean;
+    case ValueType::String:
+        return FileScalar::ShortStr;
+    case ValueType::Set:
+        return std::nullopt;
+    case ValueType::Integer:
+        break;
+    }
+    if (enumType >= 0) {
+        return FileScalar::Enum;
+    }
+    if (!ranged) {
+        return FileScalar::Int32;
+    }
+    if (from >= 0) {
+        return to <= 255            ? FileScalar::UInt8
+               : to <= 65535        ? FileScalar::UInt16
+               : to <= 4294967295LL ? FileScalar::UInt32
+                                    : FileScalar::UInt64;
+    }
+    return from >= -128 && to <= 127                     ? FileScalar::Int8
+           : from >= -32768 && to <= 32767               ? FileScalar::Int16
+           : from >= -2147483648LL && to <= 2147483647LL ? FileScalar::Int32
+                                                         : FileScalar::Int64;
+}
+
+} // namespace
+
+// file of T: T a scalar, a string or a record of them; the variable's cell shows its state.
+Variable Checker::TypedFile(TypeSpec& t) {
+    const Variable element = ResolveType(*t.fileOf);
+    const auto refuse = [&](const std::string& what) {
+        Fail(t.fileOf->line, t.fileOf->column,
+             "Файл из " + what +
+                 " не поддерживается: типизированный файл хранит числа, символы, логические "
+                 "значения, перечисления, строки string[N] или записи из них — file of "
+                 "integer, file of TPupil.");
+    };
+    if (element.file) {
+        refuse("файлов");
+    }
+    if (element.dimensions > 0 || element.open) {
+        refuse("массивов");
+    }
+    auto layout = std::make_shared<FileLayout>();
+    const auto names = [&](int enumType) {
+        return enumType >= 0 ? p_.enums[static_cast<std::size_t>(enumType)].names
+                             : std::vector<std::string>{};
+    };
+    if (element.record >= 0) {
+        layout->SetRecord(true);
+        for (const Field& f : p_.records[static_cast<std::size_t>(element.record)].fields) {
+            const auto kind = ScalarInFile(f.type, f.ranged, f.from, f.to, f.enumType);
+            if (!kind) {
+                refuse("записей с множествами");
+            }
+            for (std::uint32_t c = 0; c < f.cellCount; ++c) {
+                layout->Add(*kind, f.maxLength, names(f.enumType));
+            }
+        }
+    } else {
+        const auto kind =
+            ScalarInFile(element.type, element.ranged, element.from, element.to, element.enumType);
+        if (!kind) {
+            refuse("множеств");
+        }
+        layout->Add(*kind, element.maxLength, names(element.enumType));
+    }
+    Variable v;
+    v.type = ValueType::String; // what the memory view shows of it
+    v.file = true;
+    v.fileLayout = std::move(layout);
+    v.fileOf = std::make_shared<Variable>(element);
+    return v;
+}
+
 // A variable's type: a standard one, a declared one, or an array of either.
 Variable Checker::ResolveType(TypeSpec& t) {
     if (t.dynamicOf) {
@@ -33,6 +121,8 @@ Variable Checker::ResolveType(TypeSpec& t) {
         v.record = RecordDeclaration(t);
     } else if (!t.enumNames.empty()) {
         v = EnumDeclaration(t);
+    } else if (t.fileOf) {
+        v = TypedFile(t);
     } else if (t.setOf) {
         v.type = ValueType::Set;
         v.members = SetDeclaration(*t.setOf);

@@ -298,6 +298,8 @@ ValueType BuiltinType(Builtin f, ValueType t) {
     case Builtin::Eoln:
     case Builtin::SeekEof:
     case Builtin::SeekEoln:
+    case Builtin::FileSize:
+    case Builtin::FilePos:
     case Builtin::Max:
     case Builtin::Min:
     case Builtin::Power:

@@ -447,6 +447,15 @@ private:
             type->setOf = Type();
             return type;
         }
+        // file of integer, file of TPupil: a typed file. An untyped file stays refused.
+        if (Cur().kind == Tok::Unsupported && Cur().lower == "file" && Ahead().kind == Tok::Of) {
+            type->baseLine = Cur().line;
+            type->baseColumn = Cur().column;
+            Take();
+            Take();
+            type->fileOf = Type();
+            return type;
+        }
         // An enumeration: (mon, tue, wed).
         if (Cur().kind == Tok::LParen && Ahead().kind == Tok::Identifier &&
             (Ahead(2).kind == Tok::Comma ||
@@ -1425,9 +1434,9 @@ std::string UnsupportedFeature(const std::string& w) {
         return "«" + w + "» — имя типа: оно пишется в объявлении переменной, например s: " + w +
                ".";
     if (w == "file")
-        return "Типизированные и нетипизированные файлы (file, file of …) не поддерживаются: "
-               "пишите и читайте текстовый файл — var f: text; с assign, reset или rewrite, "
-               "read и write, close.";
+        return "Нетипизированные файлы (file без of, blockread, blockwrite) не поддерживаются: "
+               "пишите и читайте типизированный файл — var f: file of integer; — или текстовый "
+               "— var f: text;.";
     if (w == "nil")
         return "Указатели (nil) не поддерживаются.";
     if (w == "as" || w == "is")

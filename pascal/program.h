@@ -3,6 +3,7 @@
 #include "builtins.h"
 #include "diagnostic.h"
 #include "dialect.h"
+#include "typed_files.h"
 
 #include <cstdint>
 #include <memory>
@@ -107,6 +108,9 @@ struct Variable {
     // A text file (text, TextFile): its cell holds, as a string, what the memory view shows of
     // it («in.txt: чтение, строка 3»); the run keeps the file itself (text_files.h).
     bool file = false;
+    // A typed file (file of T): how its records lie in the file, and T itself.
+    std::shared_ptr<const FileLayout> fileLayout;
+    std::shared_ptr<const Variable> fileOf;
     bool openString = false; // a var string parameter declared under {$P+}: takes any length
     // A dynamic array (array of T): its first cell holds its length, the `capacity` elements'
     // cells after it its elements from index 0 (those past the length unused). high[0] is

@@ -39,7 +39,27 @@ FileSource::Result MemoryFiles::Read(const std::string& name) {
     return Decoded(it->second);
 }
 
+FileSource::Result MemoryFiles::ReadBytes(const std::string& name) {
+    const auto it = files.find(name);
+    if (it == files.end()) {
+        return {};
+    }
+    Result r;
+    r.status = Result::Status::Ok;
+    r.text = it->second;
+    return r;
+}
+
 FileSource::Result FolderFiles::Read(const std::string& name) {
+    Result r = Bounded(name);
+    return r.status == Result::Status::Ok ? Decoded(r.text) : r;
+}
+
+FileSource::Result FolderFiles::ReadBytes(const std::string& name) {
+    return Bounded(name);
+}
+
+FileSource::Result FolderFiles::Bounded(const std::string& name) const {
     std::error_code ec;
     const std::filesystem::path given = std::filesystem::u8path(name);
     const std::filesystem::path path = given.is_absolute() ? given : folder_ / given;
@@ -53,7 +73,10 @@ FileSource::Result FolderFiles::Read(const std::string& name) {
         r.error = read.error + "."; // the reason is a clause: it follows «:»
         return r;
     }
-    return Decoded(read.bytes);
+    Result r;
+    r.status = Result::Status::Ok;
+    r.text = read.bytes;
+    return r;
 }
 
 std::size_t FileOpening::EndAfter(std::size_t k) const {
@@ -64,6 +87,18 @@ std::size_t FileOpening::EndAfter(std::size_t k) const {
         std::upper_bound(ends.begin(), ends.end(), static_cast<std::uint32_t>(k),
                          [](std::uint32_t step, const auto& e) { return step < e.first; });
     return it == ends.begin() ? start : std::prev(it)->second;
+}
+
+std::string FileOpening::BytesAfter(std::size_t k) const {
+    std::string bytes = text;
+    for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
+        if (k != static_cast<std::size_t>(-1) && c->step <= k) {
+            break;
+        }
+        bytes.replace(c->at, std::min<std::size_t>(c->length, bytes.size() - c->at), c->before);
+        bytes.resize(c->sizeBefore);
+    }
+    return bytes;
 }
 
 std::size_t FileRecords::InputAfter(std::size_t k) const {
@@ -97,17 +132,21 @@ std::vector<std::size_t> FileRecords::ShownAfter(std::size_t k) const {
 std::vector<WrittenFile> FilesWritten(const FileRecords& records) {
     std::vector<WrittenFile> files;
     for (const FileOpening& o : records.openings) {
-        if (!o.Writing()) {
+        if (!o.Changed()) {
             continue;
         }
         WrittenFile f;
         f.name = o.name;
         f.closed = o.standard || o.closeStep != kNoStep;
-        std::size_t length = o.text.size();
-        if (!f.closed) { // what came before an append is on the disk already
-            length = o.start + (length - o.start) / kTextBuffer * kTextBuffer;
+        if (o.layout) { // a typed file's records go to the disk as written
+            f.bytes = o.text;
+        } else {
+            std::size_t length = o.text.size();
+            if (!f.closed) { // what came before an append is on the disk already
+                length = o.start + (length - o.start) / kTextBuffer * kTextBuffer;
+            }
+            AppendLetters(f.bytes, std::string_view(o.text).substr(0, length));
         }
-        AppendLetters(f.bytes, std::string_view(o.text).substr(0, length));
         const auto same = std::find_if(files.begin(), files.end(),
                                        [&](const WrittenFile& w) { return w.name == f.name; });
         if (same == files.end()) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "source.h"
+#include "typed_files.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +39,9 @@ public:
     virtual ~FileSource() = default;
     // `name` as the program wrote it, in UTF-8.
     virtual Result Read(const std::string& name) = 0;
+    // The same file for a typed file (file of T): its bytes as they are, undecoded, bounded
+    // as Read is.
+    virtual Result ReadBytes(const std::string& name) = 0;
 };
 
 // Files held in memory: a name and its bytes as a file would hold them.
@@ -44,6 +49,7 @@ class MemoryFiles : public FileSource {
 public:
     std::map<std::string, std::string> files;
     Result Read(const std::string& name) override;
+    Result ReadBytes(const std::string& name) override;
 };
 
 // Files in a folder on the disk, read as input data is: regular files only, never waiting, at
@@ -52,8 +58,11 @@ class FolderFiles : public FileSource {
 public:
     explicit FolderFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
     Result Read(const std::string& name) override;
+    Result ReadBytes(const std::string& name) override;
 
 private:
+    // The file's bytes, or why not; Missing when there is none.
+    Result Bounded(const std::string& name) const;
     std::filesystem::path folder_;
 };
 
@@ -68,6 +77,19 @@ struct FileOpening {
     std::uint32_t openStep = 0;        // the step that opened it
     std::uint32_t closeStep = kNoStep; // the step that closed it, if any
     bool standard = false;             // input or output, given a name by assign
+    // A typed file (file of T): how its records lie; text then holds its bytes as they are
+    // and `ends` count bytes. None for a text file.
+    std::shared_ptr<const FileLayout> layout;
+    // A typed file is read and written at any record: each step that changed its bytes, and
+    // what they were before, so that text after any step can be had again (BytesAfter).
+    struct Change {
+        std::uint32_t step = 0;
+        std::uint32_t at = 0;     // the first byte changed
+        std::uint32_t length = 0; // the bytes written there (truncate: none)
+        std::uint32_t sizeBefore = 0;
+        std::string before; // the bytes that were at `at` (truncate: all it cut)
+    };
+    std::vector<Change> changes;
     // The program's bytes, one a letter: reading, the whole file; writing, all it held at the
     // run's end (for append, what the file held before comes first, `start` bytes).
     std::string text;
@@ -77,6 +99,10 @@ struct FileOpening {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> ends;
 
     bool Writing() const { return mode != Mode::Read; }
+    // Whether the run left the file other than it found it: written, or a typed file changed.
+    bool Changed() const { return Writing() || !changes.empty(); }
+    // A typed file's bytes after step k (npos: as opened).
+    std::string BytesAfter(std::size_t k) const;
     // Where it stood after step k (k = npos: before the first step).
     std::size_t EndAfter(std::size_t k) const;
     bool ClosedAfter(std::size_t k) const {
@@ -101,10 +127,11 @@ struct FileRecords {
 
 // A file's bytes on the disk after the run, as Free Pascal leaves them: all that was written
 // when it was closed (standard output is closed at the end by itself), else only its whole
-// buffers of 256 bytes, which Free Pascal wrote as they filled.
+// buffers of 256 bytes, which Free Pascal wrote as they filled. A typed file is written as its
+// records are, unbuffered: all of it, its bytes as they are.
 struct WrittenFile {
     std::string name;
-    std::string bytes; // UTF-8, as the console's text
+    std::string bytes; // UTF-8, as the console's text (a typed file: its bytes)
     bool closed = true;
 };
 std::vector<WrittenFile> FilesWritten(const FileRecords& records);

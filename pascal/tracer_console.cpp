@@ -30,6 +30,9 @@ void Tracer::Print(std::string_view text, bool throughCrt) {
 
 // write prints its arguments one by one, so what comes before a failing one stays.
 void Tracer::Write(const Stmt& s) {
+    if (s.typedFile) {
+        return TypedWrite(s);
+    }
     if (s.overSet) {
         return PrintArray(s);
     }
@@ -124,6 +127,9 @@ void Tracer::Echo() {
 }
 
 void Tracer::Read(const Stmt& s) {
+    if (s.typedFile) {
+        return TypedRead(s);
+    }
     Open(s.site);
     if (FileVar* f = InputFor(s)) {
         ReadFile(s, *f);

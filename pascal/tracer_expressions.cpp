@@ -370,6 +370,10 @@ Value Tracer::EvalOf(const Expr& e, bool inIndex) {
             }
             return Value::Real(v);
         }
+        if (e.builtin == Builtin::FileSize || e.builtin == Builtin::FilePos ||
+            (e.builtin == Builtin::Eof && !e.args.empty() && TypedLayout(*e.args[0]))) {
+            return TypedAsk(e);
+        }
         if (e.builtin >= Builtin::Eof && e.builtin <= Builtin::SeekEoln &&
             (!e.args.empty() || Redirected(kInputKey))) {
             return AskFile(e);

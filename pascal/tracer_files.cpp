@@ -37,17 +37,22 @@ void Tracer::ShowFileState(std::uint32_t key, const FileVar& f) {
         return;
     }
     std::string text = LettersText(f.name) + ": ";
-    switch (f.state) {
-    case FileVar::State::Closed:
-        text += "закрыт";
-        break;
-    case FileVar::State::Reading:
-        text += "чтение, строка " + std::to_string(f.line);
-        break;
-    case FileVar::State::Writing:
-        text += "запись";
-        break;
-    }
+    if (f.layout && f.state != FileVar::State::Closed) {
+        const std::size_t size = f.layout->Size();
+        text += "запись " + std::to_string(f.pos / size) + " из " +
+                std::to_string(OpeningOf(f).text.size() / size);
+    } else
+        switch (f.state) {
+        case FileVar::State::Closed:
+            text += "закрыт";
+            break;
+        case FileVar::State::Reading:
+            text += "чтение, строка " + std::to_string(f.line);
+            break;
+        case FileVar::State::Writing:
+            text += "запись";
+            break;
+        }
     const std::string letters = ToLetters(text).bytes;
     if (memory_.states[key] == CellState::Set && StringOf(memory_.values[key]) == letters) {
         return;
@@ -254,7 +259,7 @@ void Tracer::CloseFile(FileVar& f) {
     if (f.opening >= 0) {
         FileOpening& o = OpeningOf(f);
         o.closeStep = static_cast<std::uint32_t>(rec_.StepCount());
-        if (o.Writing()) {
+        if (o.Changed()) {
             disk_[f.name] = o.text;
         }
     }
@@ -291,6 +296,9 @@ void Tracer::FileProcedure(const Stmt& s) {
         Close();
         return;
     }
+    if (what == Procedure::Seek || what == Procedure::Truncate) {
+        return TypedProcedure(s, f, key);
+    }
     // reset, rewrite, append
     if (!f.assigned) {
         if (key >= kInputKey) { // the console's input or output again
@@ -318,6 +326,28 @@ void Tracer::FileProcedure(const Stmt& s) {
         o.mode = FileOpening::Mode::Write;
         disk_[f.name] = std::string();
         f.state = FileVar::State::Writing;
+    } else if (TypedLayout(*s.file)) {
+        // A typed file's bytes as they are, read once as a text file's are.
+        auto it = disk_.find(f.name);
+        if (it == disk_.end()) {
+            const FileSource::Result r = source_.ReadBytes(o.name);
+            if (r.status == FileSource::Result::Status::Refused) {
+                Fail("Файл «" + o.name + "» не прочитан: " + r.error);
+            }
+            it = disk_
+                     .emplace(f.name, r.status == FileSource::Result::Status::Ok
+                                          ? std::optional<std::string>(r.text)
+                                          : std::nullopt)
+                     .first;
+        }
+        if (!it->second) {
+            Fail("Файл «" + o.name +
+                 "» не найден (ошибка выполнения 2 Free Pascal): положите его рядом с "
+                 "программой или создайте его через rewrite.");
+        }
+        KeepFileText(it->second->size());
+        o.text = *it->second;
+        f.state = FileVar::State::Reading;
     } else {
         const std::optional<std::string>& text = OnDisk(f);
         if (!text) {
@@ -337,12 +367,224 @@ void Tracer::FileProcedure(const Stmt& s) {
             f.state = FileVar::State::Reading;
         }
     }
+    f.layout = TypedLayout(*s.file);
+    o.layout = f.layout;
     f.opening = static_cast<int>(files_->openings.size());
     f.pos = 0;
     f.line = 1;
     f.onlyBlanks = false;
     files_->openings.push_back(std::move(o));
-    MarkFile(OpeningOf(f), what == Procedure::Reset ? 0 : OpeningOf(f).text.size());
+    MarkFile(OpeningOf(f), what == Procedure::Reset || f.layout ? 0 : OpeningOf(f).text.size());
+    ShowFileState(key, f);
+    Close();
+}
+
+// How a typed file's records lie, or null for a text file (input, output too).
+std::shared_ptr<const FileLayout> Tracer::TypedLayout(const Expr& file) const {
+    return file.kind == Expr::Kind::Variable ? VariableOf(file).fileLayout : nullptr;
+}
+
+// A typed file a read, write, seek or eof names: open, whether by reset or by rewrite (both
+// read and write it, as in Free Pascal).
+Tracer::FileVar& Tracer::OpenTyped(const Expr& file) {
+    const std::uint32_t key = Key(file);
+    FileVar& f = FileOf(key);
+    if (f.state == FileVar::State::Closed || f.opening < 0) {
+        NotOpen(f, key);
+    }
+    if (!f.layout) { // the checker lets no text file stand for a typed one
+        Fail("Файл " + FileName(f) + " открыт как текстовый, а читается как типизированный.");
+    }
+    return f;
+}
+
+void Tracer::TypedRead(const Stmt& s) {
+    Open(s.site);
+    const std::uint32_t key = Key(*s.file);
+    FileVar& f = OpenTyped(*s.file);
+    const FileLayout& layout = *f.layout;
+    const std::size_t size = layout.Size();
+    const Variable& fileVar = VariableOf(*s.file);
+    const Variable& element = *fileVar.fileOf;
+    for (const auto& target : s.arguments) {
+        FileOpening& o = OpeningOf(f);
+        if (f.pos + size > o.text.size()) {
+            const std::size_t records = o.text.size() / size;
+            Fail("Файл " + FileName(f) +
+                 " закончился (ошибка выполнения 100 Free Pascal): записей в нём " +
+                 std::to_string(records) + ", а read читает запись номер " +
+                 std::to_string(f.pos / size) + " (с 0). Проверяйте eof(" + Name(key) +
+                 ") перед чтением.");
+        }
+        const std::vector<FileValue> values =
+            layout.Decode(std::string_view(o.text).substr(f.pos, size));
+        const std::uint32_t first = Cell(*target);
+        CheckRecorded(values.size(), "Записи файла здесь большие: читайте их реже.");
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const FilePart& part = layout.Parts()[i];
+            const FileValue& v = values[i];
+            // What the variable's cell may hold: its field's range, or the variable's.
+            bool ranged = element.ranged;
+            std::int64_t from = element.from, to = element.to;
+            int maxLength = element.maxLength;
+            if (element.record >= 0) {
+                const Field& field = p_.records[static_cast<std::size_t>(element.record)].FieldAt(
+                    static_cast<std::uint32_t>(i));
+                ranged = field.ranged;
+                from = field.from;
+                to = field.to;
+                maxLength = field.maxLength;
+            }
+            Value value;
+            if (part.kind == FileScalar::Real) {
+                value = Value::Real(v.real);
+            } else if (part.kind == FileScalar::ShortStr) {
+                value = Keep(v.text, maxLength);
+            } else {
+                const bool inType = part.kind == FileScalar::Boolean
+                                        ? v.integer == 0 || v.integer == 1
+                                    : part.kind == FileScalar::Enum
+                                        ? v.integer >= 0 && static_cast<std::size_t>(v.integer) <
+                                                                part.enumNames.size()
+                                    : part.kind == FileScalar::UInt64 ? v.integer >= 0
+                                                                      : true;
+                const bool fits = inType && (!ranged || part.kind == FileScalar::UInt64 ||
+                                             (v.integer >= from && v.integer <= to));
+                if (!fits) {
+                    Fail("В файле " + FileName(f) + " запись номер " +
+                         std::to_string(f.pos / size) + " (с 0) не из этого типа: в ней " +
+                         std::to_string(v.integer) +
+                         ". Файл записан не этой программой или с другим типом записей.");
+                }
+                value = Value::Integer(v.integer);
+            }
+            WriteCell(first + static_cast<std::uint32_t>(i), CellState::Set, value);
+        }
+        f.pos += size;
+        MarkFile(o, f.pos);
+        ShowFileState(key, f);
+    }
+    Close();
+}
+
+void Tracer::TypedWrite(const Stmt& s) {
+    Open(s.site);
+    const std::uint32_t key = Key(*s.file);
+    FileVar& f = OpenTyped(*s.file);
+    const FileLayout& layout = *f.layout;
+    const Variable& element = *VariableOf(*s.file).fileOf;
+    for (const WriteArg& a : s.writeArgs) {
+        const Expr& e = *a.value;
+        std::vector<FileValue> values(layout.Parts().size());
+        if (element.record >= 0) {
+            const std::uint32_t first = Cell(e);
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const std::uint32_t cell = first + static_cast<std::uint32_t>(i);
+                const Value v = memory_.values[cell];
+                if (memory_.states[cell] == CellState::Set) {
+                    rec_.Read(cell, v);
+                }
+                const bool set = memory_.states[cell] == CellState::Set;
+                const FileScalar kind = layout.Parts()[i].kind;
+                if (kind == FileScalar::Real) {
+                    values[i].real = set ? v.AsReal() : 0;
+                } else if (kind == FileScalar::ShortStr) {
+                    values[i].text = set ? std::string(StringOf(v)) : std::string();
+                } else {
+                    values[i].integer = set ? v.AsInteger() : 0;
+                }
+            }
+        } else {
+            const FileScalar kind = layout.Parts()[0].kind;
+            if (kind == FileScalar::ShortStr) {
+                values[0].text = EvalString(e);
+            } else if (kind == FileScalar::Real) {
+                const Value v = Eval(e, false);
+                values[0].real =
+                    e.type == ValueType::Integer ? static_cast<double>(v.AsInteger()) : v.AsReal();
+            } else {
+                const std::int64_t n = Eval(e, false).AsInteger();
+                if (element.ranged && (n < element.from || n > element.to)) {
+                    Fail("Значение " + std::to_string(n) + " вне диапазона записей файла «" +
+                         Name(key) + "»: от " + std::to_string(element.from) + " до " +
+                         std::to_string(element.to) + " (ошибка выполнения 201 Free Pascal).");
+                }
+                values[0].integer = n;
+            }
+        }
+        PutRecord(f, key, layout.Encode(values));
+    }
+    Close();
+}
+
+// A record's bytes put where the file stands (over what was there, or past its end), kept as a
+// change of this step so that the file can be shown as it was before.
+void Tracer::PutRecord(FileVar& f, std::uint32_t key, const std::string& bytes) {
+    FileOpening& o = OpeningOf(f);
+    if (f.pos + bytes.size() > kMaxFileBytes) {
+        Fail("Программа записала в файл " + FileName(f) + " слишком много: больше " +
+             SizeInRussian(kMaxFileBytes) + ".");
+    }
+    KeepFileText(bytes.size() + (f.pos < o.text.size() ? bytes.size() : 0));
+    FileOpening::Change c;
+    c.step = static_cast<std::uint32_t>(rec_.StepCount());
+    c.at = static_cast<std::uint32_t>(f.pos);
+    c.length = static_cast<std::uint32_t>(bytes.size());
+    c.sizeBefore = static_cast<std::uint32_t>(o.text.size());
+    if (f.pos < o.text.size()) {
+        c.before = o.text.substr(f.pos, bytes.size());
+    }
+    if (o.text.size() < f.pos + bytes.size()) {
+        o.text.resize(f.pos + bytes.size(), '\0');
+    }
+    o.text.replace(f.pos, bytes.size(), bytes);
+    o.changes.push_back(std::move(c));
+    f.pos += bytes.size();
+    MarkFile(o, f.pos);
+    ShowFileState(key, f);
+}
+
+// eof(f), filesize(f), filepos(f) of a typed file.
+Value Tracer::TypedAsk(const Expr& e) {
+    FileVar& f = OpenTyped(*e.args[0]);
+    const std::size_t size = f.layout->Size();
+    const std::size_t length = OpeningOf(f).text.size();
+    switch (e.builtin) {
+    case Builtin::FileSize:
+        return Value::Integer(static_cast<std::int64_t>(length / size));
+    case Builtin::FilePos:
+        return Value::Integer(static_cast<std::int64_t>(f.pos / size));
+    default:
+        return Value::Integer(f.pos >= length ? 1 : 0);
+    }
+}
+
+// seek(f, n): to record n (from 0); truncate(f): the file ends where it stands.
+void Tracer::TypedProcedure(const Stmt& s, FileVar& f, std::uint32_t key) {
+    OpenTyped(*s.file);
+    const std::size_t size = f.layout->Size();
+    FileOpening& o = OpeningOf(f);
+    if (s.procedure == Procedure::Seek) {
+        const std::int64_t n = Eval(*s.arguments[0], false).AsInteger();
+        if (n < 0) {
+            Fail("Номер записи в seek отрицательный: " + std::to_string(n) +
+                 ". Записи файла считаются с 0.");
+        }
+        if (static_cast<std::uint64_t>(n) > kMaxFileBytes / size) {
+            Fail("Номер записи в seek слишком велик: " + std::to_string(n) + ".");
+        }
+        f.pos = static_cast<std::size_t>(n) * size;
+    } else if (f.pos < o.text.size()) {
+        FileOpening::Change c;
+        c.step = static_cast<std::uint32_t>(rec_.StepCount());
+        c.at = static_cast<std::uint32_t>(f.pos);
+        c.sizeBefore = static_cast<std::uint32_t>(o.text.size());
+        c.before = o.text.substr(f.pos);
+        KeepFileText(c.before.size());
+        o.text.resize(f.pos);
+        o.changes.push_back(std::move(c));
+    }
+    MarkFile(o, f.pos);
     ShowFileState(key, f);
     Close();
 }

@@ -168,6 +168,8 @@ private:
         std::size_t pos = 0;   // reading: where the next read starts
         bool onlyBlanks = false;
         std::size_t line = 1; // reading: the line shown in the memory view
+        // A typed file open: how its records lie (pos then counts bytes). Null for text.
+        std::shared_ptr<const FileLayout> layout;
     };
 
     static constexpr std::uint32_t kInputKey = 0xFFFFFFFEu;
@@ -342,6 +344,14 @@ private:
     const std::optional<std::string>& OnDisk(const FileVar& f);
     void CloseFile(FileVar& f);
     void FileProcedure(const Stmt& s);
+    // Typed files (file of T): records read and written where the file stands.
+    FileVar& OpenTyped(const Expr& file);
+    std::shared_ptr<const FileLayout> TypedLayout(const Expr& file) const;
+    void TypedRead(const Stmt& s);
+    void TypedWrite(const Stmt& s);
+    void PutRecord(FileVar& f, std::uint32_t key, const std::string& bytes);
+    Value TypedAsk(const Expr& e);
+    void TypedProcedure(const Stmt& s, FileVar& f, std::uint32_t key);
 };
 
 // The small steps every part takes at each value loaded, stored or evaluated: here, so that

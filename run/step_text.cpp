@@ -221,6 +221,15 @@ std::string FileNote(const Trace& trace, std::size_t k) {
         }
         const std::size_t before = k == 0 ? o.start : o.EndAfter(k - 1);
         const std::size_t after = o.EndAfter(k);
+        if (o.layout) { // a typed file: where it stands now, in records
+            if (after != before) {
+                const std::size_t size = o.layout->Size();
+                out += (out.empty() ? "" : ". ") + std::string("Файл ") + o.name + ": запись " +
+                       std::to_string(after / size) + " из " +
+                       std::to_string(o.BytesAfter(k).size() / size);
+            }
+            continue;
+        }
         if (after <= before) {
             continue;
         }

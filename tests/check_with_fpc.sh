@@ -11,7 +11,8 @@
 # The others must end with the same exit status (a halt(code)'s code).
 # A program's data files (the folder NAME.files) are beside it in the folder each one runs in,
 # Windows-1251 copies for Free Pascal; the files in NAME.written must come out of both runs byte
-# for byte (Free Pascal's turned back into UTF-8).
+# for byte (Free Pascal's turned back into UTF-8). A .dat file is a typed file's records: taken
+# and compared as it is, both ways.
 #   check_with_fpc.sh <rowswap> <repo-root>
 set -u
 if [ $# -ne 2 ]; then
@@ -60,7 +61,10 @@ for src in "$root"/examples/*.pas "$root"/tests/pascal/run_*.pas "$root"/tests/p
     mkdir "$dir/fpc_run" "$dir/our_run"
     if [ -d "${src%.pas}.files" ]; then
         for data in "${src%.pas}.files"/*; do
-            to_windows_1251 "$data" >"$dir/fpc_run/$(basename "$data")"
+            case $data in
+            *.dat) cp "$data" "$dir/fpc_run/" ;;
+            *) to_windows_1251 "$data" >"$dir/fpc_run/$(basename "$data")" ;;
+            esac
             cp "$data" "$dir/our_run/"
         done
     fi
@@ -161,7 +165,11 @@ while read -r dir; do
     elif [ -d "${src%.pas}.written" ]; then
         for want in "${src%.pas}.written"/*; do
             file=$(basename "$want")
-            if ! iconv -f cp1251 -t utf-8 "$dir/fpc_run/$file" 2>/dev/null | cmp -s - "$want"; then
+            case $file in
+            *.dat) from_fpc=(cat) ;;
+            *) from_fpc=(iconv -f cp1251 -t utf-8) ;;
+            esac
+            if ! "${from_fpc[@]}" "$dir/fpc_run/$file" 2>/dev/null | cmp -s - "$want"; then
                 problem=written
                 echo "$name: Free Pascal does not write ${name%.pas}.written/$file so"
             elif ! cmp -s "$dir/our_run/$file" "$want"; then

@@ -222,6 +222,46 @@ private slots:
         QCOMPARE(place(), -1);
     }
 
+    // A typed file's pane lists its records with the place of the next read or write marked;
+    // Back shows a record as it was before seek and write put another over it. The run writes
+    // nothing to the disk.
+    void typedFileListsItsRecords() {
+        QDir dir(folder_.path());
+        QFile program(dir.filePath(QStringLiteral("typed.pas")));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("var f: file of integer;\n" // 1
+                      "    x: integer;\n"         // 2
+                      "begin\n"                   // 3
+                      "  assign(f, 'n.dat');\n"   // 4: step 1
+                      "  rewrite(f);\n"           // 5: step 2
+                      "  write(f, 5, 7);\n"       // 6: step 3
+                      "  seek(f, 0);\n"           // 7: step 4
+                      "  write(f, 9);\n"          // 8: step 5
+                      "  read(f, x);\n"           // 9: step 6
+                      "  close(f);\n"             // 10: step 7
+                      "end.\n");
+        program.close();
+        QVERIFY(form_->OpenProgram(program.fileName(), false));
+        const QString written = QStringLiteral("  запись 0: 5\n  запись 1: 7\n▶ конец файла");
+        showStep(3);
+        QCOMPARE(text("n.dat"), written);
+        QCOMPARE(caption("n.dat"), QStringLiteral("n.dat\nзапись 2 из 2"));
+        QCOMPARE(page()->memory()->cellText(0), QStringLiteral("n.dat: запись 2 из 2"));
+        showStep(4);
+        QCOMPARE(text("n.dat"), QStringLiteral("▶ запись 0: 5\n  запись 1: 7"));
+        showStep(5);
+        QCOMPARE(text("n.dat"), QStringLiteral("  запись 0: 9\n▶ запись 1: 7"));
+        showStep(6);
+        QCOMPARE(text("n.dat"), QStringLiteral("  запись 0: 9\n  запись 1: 7\n▶ конец файла"));
+        showStep(3);
+        QCOMPARE(text("n.dat"), written);
+        showStep(7);
+        QCOMPARE(text("n.dat"), QStringLiteral("  запись 0: 9\n  запись 1: 7"));
+        QCOMPARE(caption("n.dat"), QStringLiteral("n.dat\nзакрыт"));
+        QVERIFY(panes()->SaveButton(QStringLiteral("n.dat")));
+        QVERIFY(!dir.exists(QStringLiteral("n.dat")));
+    }
+
     // A file that is not beside the program: the run stops at reset with Free Pascal's error.
     void missingFileStopsTheRun() {
         QDir dir(folder_.path());

@@ -787,10 +787,19 @@ void CheckFiles(const Trace& trace) {
         std::uint32_t previous = o.openStep;
         for (const auto& [step, end] : o.ends) {
             REQUIRE(step >= previous && step < steps);
-            REQUIRE(end <= o.text.size());
+            // A typed file may stand past its end (seek there, to write).
+            REQUIRE(end <= (o.layout ? kMaxFileBytes : o.text.size()));
             previous = step;
         }
         REQUIRE(o.EndAfter(kNone) == o.start);
+        REQUIRE((o.changes.empty() || o.layout));
+        if (o.layout) { // its bytes after each step, undone from the last: the last are the text
+            REQUIRE(o.BytesAfter(steps) == o.text);
+            for (const auto& c : o.changes) {
+                REQUIRE(c.step >= o.openStep && c.step < steps);
+                REQUIRE(o.BytesAfter(c.step).size() <= kMaxFileBytes);
+            }
+        }
     }
     for (std::size_t k = 0; k < trace.StepCount(); ++k) {
         for (std::size_t i : trace.files->ShownAfter(k)) {

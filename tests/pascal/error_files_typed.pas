@@ -1,4 +1,4 @@
-// expect error 2:8 file of …) не поддерживаются
-var f: file of integer;
+// expect error 2:8 Нетипизированные файлы (file без of, blockread, blockwrite) не поддерживаются
+var f: file;
 begin
 end.

@@ -137,7 +137,7 @@ void FilePanes::ShowStep(std::size_t k) {
                 QStringLiteral("Файл %1").arg(QString::fromStdString(o.name)));
             column->addWidget(p->caption);
             column->addWidget(p->text, 1);
-            if (o.Writing()) {
+            if (o.Writing() || o.layout) {
                 p->save = new QPushButton(QStringLiteral("Сохранить файл…"), p->box);
                 p->save->setAccessibleDescription(
                     QStringLiteral("Сохранить то, что программа записала в файл %1 к этому шагу")
@@ -153,6 +153,24 @@ void FilePanes::ShowStep(std::size_t k) {
         const std::size_t end = o.EndAfter(k);
         const bool closed = o.ClosedAfter(k);
         const QString name = QString::fromStdString(o.name);
+        if (o.layout) { // a typed file: its records as a list, the current one marked
+            const std::string bytes = o.BytesAfter(k);
+            const std::size_t size = o.layout->Size();
+            QStringList lines;
+            for (const std::string& line : RecordLines(
+                     *o.layout, bytes, closed ? static_cast<std::size_t>(-1) : end / size)) {
+                lines << QString::fromStdString(line);
+            }
+            p.text->setPlainText(lines.join(QLatin1Char('\n')));
+            p.filled = false;
+            const QString state = closed ? QStringLiteral("закрыт")
+                                         : QStringLiteral("запись %1 из %2")
+                                               .arg(static_cast<qulonglong>(end / size))
+                                               .arg(static_cast<qulonglong>(bytes.size() / size));
+            p.caption->setText(name + QLatin1Char('\n') + state);
+            p.text->setAccessibleDescription(QStringLiteral("Типизированный файл, ") + state);
+            continue;
+        }
         if (o.Writing()) {
             // What it holds so far: added to when the run goes on, cut when it goes back.
             if (!p.filled || end < p.end) {
@@ -260,7 +278,11 @@ void FilePanes::Save(std::size_t opening) {
     }
     // What the pane shows: the file as it is at the step shown.
     std::string bytes;
-    AppendLetters(bytes, std::string_view(o.text).substr(0, o.EndAfter(shown_)));
+    if (o.layout) {
+        bytes = o.BytesAfter(shown_);
+    } else {
+        AppendLetters(bytes, std::string_view(o.text).substr(0, o.EndAfter(shown_)));
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
