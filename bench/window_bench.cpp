@@ -157,6 +157,17 @@ void BM_JumpWithRepaint(benchmark::State& state) {
 // a folder of their own, so that a benchmark leaves the user's settings alone.
 QTemporaryDir* scratch = nullptr;
 
+// Writes a program's text into the scratch folder as `name`; its path, or an empty string.
+QString WriteProgram(const QString& name, const char* text) {
+    const QString file = scratch->path() + QStringLiteral("/") + name;
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        return QString();
+    }
+    out.write(text);
+    return file;
+}
+
 const QString& LongProgramPath() {
     static const QString path = WriteLongProgram(scratch->path());
     return path;
@@ -164,47 +175,35 @@ const QString& LongProgramPath() {
 
 // A recursive function called until the step limit, its calls up to 41 deep.
 const QString& RecursiveProgramPath() {
-    static const QString path = [] {
-        const QString file = scratch->path() + QStringLiteral("/recursive.pas");
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) {
-            return QString();
-        }
-        out.write("var k: integer;\n"
-                  "function Depth(n: integer): integer;\n"
-                  "begin\n"
-                  "  if n = 0 then Depth := 0 else Depth := 1 + Depth(n - 1);\n"
-                  "end;\n"
-                  "begin\n"
-                  "  k := 0;\n"
-                  "  while true do k := Depth(40) mod 7 + k mod 3;\n"
-                  "end.\n");
-        return file;
-    }();
+    static const QString path =
+        WriteProgram(QStringLiteral("recursive.pas"),
+                     "var k: integer;\n"
+                     "function Depth(n: integer): integer;\n"
+                     "begin\n"
+                     "  if n = 0 then Depth := 0 else Depth := 1 + Depth(n - 1);\n"
+                     "end;\n"
+                     "begin\n"
+                     "  k := 0;\n"
+                     "  while true do k := Depth(40) mod 7 + k mod 3;\n"
+                     "end.\n");
     return path;
 }
 
 // A dynamic array that grows by one at every pass, to 200 elements, and is filled again and
 // again: a jump lays the row out anew at its length then.
 const QString& DynamicProgramPath() {
-    static const QString path = [] {
-        const QString file = scratch->path() + QStringLiteral("/dynamic.pas");
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) {
-            return QString();
-        }
-        out.write("var a: array of integer;\n  i, k: integer;\n"
-                  "begin\n"
-                  "  k := 0;\n"
-                  "  while true do\n"
-                  "  begin\n"
-                  "    SetLength(a, length(a) mod 200 + 1);\n"
-                  "    for i := 0 to high(a) do a[i] := i + k;\n"
-                  "    k := k + 1;\n"
-                  "  end;\n"
-                  "end.\n");
-        return file;
-    }();
+    static const QString path =
+        WriteProgram(QStringLiteral("dynamic.pas"), "var a: array of integer;\n"
+                                                    "  i, k: integer;\n"
+                                                    "begin\n"
+                                                    "  k := 0;\n"
+                                                    "  while true do\n"
+                                                    "  begin\n"
+                                                    "    SetLength(a, length(a) mod 200 + 1);\n"
+                                                    "    for i := 0 to high(a) do a[i] := i + k;\n"
+                                                    "    k := k + 1;\n"
+                                                    "  end;\n"
+                                                    "end.\n");
     return path;
 }
 
@@ -678,16 +677,14 @@ BENCHMARK(BM_ProgramNextWithRepaint)->Arg(1)->Arg(90000)->Unit(benchmark::kMicro
 // read and Enter, until the window has painted that read done, the run made again from its start
 // with the input and the numbers as before, on to the wait at the next read. Goal: at most 50 ms.
 void BM_TypedInputToFrame(benchmark::State& state) {
-    const QString path = scratch->path() + QStringLiteral("/reads.pas");
-    {
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("could not write the program's file");
-            return;
-        }
-        out.write("var a: array[1..100] of integer;\n  i, k, s, x, y: integer;\nbegin\n"
-                  "  readln(x);\n  s := 0;\n  for k := 1 to 495 do\n    for i := 1 to 100 do\n"
-                  "      a[i] := random(10) + x;\n  readln(y);\n  writeln(s + y);\nend.\n");
+    const QString path =
+        WriteProgram(QStringLiteral("reads.pas"),
+                     "var a: array[1..100] of integer;\n  i, k, s, x, y: integer;\nbegin\n"
+                     "  readln(x);\n  s := 0;\n  for k := 1 to 495 do\n    for i := 1 to 100 do\n"
+                     "      a[i] := random(10) + x;\n  readln(y);\n  writeln(s + y);\nend.\n");
+    if (path.isEmpty()) {
+        state.SkipWithError("could not write the program's file");
+        return;
     }
     ShownForm shown;
     if (!shown.Open(state, path)) {
