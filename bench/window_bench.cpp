@@ -429,6 +429,35 @@ private:
     std::vector<double> ms_;
 };
 
+// The run moved by `move` to random steps, each other than the one shown, with a synchronous
+// repaint of the whole window after each: the time of each move, its median, p90 and max. Returns
+// the run's number of steps.
+template <typename Move> int JumpAtRandom(benchmark::State& state, TForm1& form, const Move& move) {
+    const int steps = form.player()->Steps();
+    std::mt19937 generator(7);
+    std::uniform_int_distribution<int> anyStep(1, steps);
+    form.repaint();
+    Times times;
+    for (auto _ : state) {
+        int step = anyStep(generator);
+        while (step == form.player()->Step()) {
+            step = anyStep(generator);
+        }
+        const auto began = Clock::now();
+        move(step);
+        form.repaint();
+        const auto took = Clock::now() - began;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        times.Add(took);
+        if (form.player()->Step() != step) {
+            state.SkipWithError("the timeline did not move the run");
+            break;
+        }
+    }
+    times.Report(state);
+    return steps;
+}
+
 // The timeline moved to a random step of the program's 100,000-step run, as a drag or a click
 // on its groove does, with a synchronous repaint of the whole window. Goal: at most 16 ms
 // (median_ms), one frame at 60 Hz.
@@ -443,28 +472,7 @@ void BM_ProgramJumpWithRepaint(benchmark::State& state, const QString& (*program
         state.SkipWithError("no Timeline");
         return;
     }
-    const int steps = form.player()->Steps();
-    std::mt19937 generator(7);
-    std::uniform_int_distribution<int> anyStep(1, steps);
-    form.repaint();
-    Times times;
-    for (auto _ : state) {
-        int step = anyStep(generator);
-        while (step == form.player()->Step()) {
-            step = anyStep(generator);
-        }
-        const auto began = Clock::now();
-        timeline->setValue(step);
-        form.repaint();
-        const auto took = Clock::now() - began;
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
-        times.Add(took);
-        if (form.player()->Step() != step) {
-            state.SkipWithError("the timeline did not move the run");
-            break;
-        }
-    }
-    times.Report(state);
+    const int steps = JumpAtRandom(state, form, [&](int step) { timeline->setValue(step); });
     state.counters["steps"] = steps;
 }
 
@@ -875,28 +883,7 @@ void BM_MillionCellsJumpWithRepaint(benchmark::State& state) {
         state.SkipWithError("the run did not go on past the recorded steps");
         return;
     }
-    const int steps = form.player()->Steps();
-    std::mt19937 generator(7);
-    std::uniform_int_distribution<int> anyStep(1, steps);
-    form.repaint();
-    Times times;
-    for (auto _ : state) {
-        int step = anyStep(generator);
-        while (step == form.player()->Step()) {
-            step = anyStep(generator);
-        }
-        const auto began = Clock::now();
-        form.TimelineMoved(step);
-        form.repaint();
-        const auto took = Clock::now() - began;
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
-        times.Add(took);
-        if (form.player()->Step() != step) {
-            state.SkipWithError("the timeline did not move the run");
-            break;
-        }
-    }
-    times.Report(state);
+    JumpAtRandom(state, form, [&](int step) { form.TimelineMoved(step); });
     state.counters["cells"] = form.programPage()->memory()->cellCount();
 }
 
