@@ -573,79 +573,58 @@ void BM_StartToFirstFrame_Program(benchmark::State& state) {
     StartToFirstFrame(state, {QStringLiteral("program"), LongProgramPath()});
 }
 
-// Start-up of the program's window (with the sample) against a bare window of its size, each
-// iteration one of each, so that both see the same machine load; the time is the window's.
-// Goal: form_over_bare at most 1.1.
-void BM_StartToFirstFrame_FormOverBare(benchmark::State& state) {
+// `window_probe` with these arguments: seconds from starting the process to its first painted
+// frame, or -1 when it paints none.
+double ProbeStartToFrame(const QStringList& arguments) {
     const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/window_probe");
-    const auto startToFrame = [&](const char* which) -> double {
-        QProcess p;
-        const auto began = Clock::now();
-        p.start(probe, {QString::fromLatin1(which)});
-        if (!p.waitForReadyRead(10000) || !p.readAll().startsWith("painted")) {
-            return -1;
-        }
-        const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
-        p.waitForFinished(10000);
-        return seconds;
-    };
-    double bare = 0;
-    double form = 0;
+    QProcess p;
+    const auto began = Clock::now();
+    p.start(probe, arguments);
+    if (!p.waitForReadyRead(10000) || !p.readAll().startsWith("painted")) {
+        return -1;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    p.waitForFinished(10000);
+    return seconds;
+}
+
+// Two start-ups set side by side, each iteration one of each, so that both see the same machine
+// load; the time is the second's. Counters: NAME_ms of each, and SECOND_over_FIRST.
+void StartUpAgainst(benchmark::State& state, const std::string& firstName, const QStringList& first,
+                    const std::string& secondName, const QStringList& second) {
+    double firstSum = 0;
+    double secondSum = 0;
     for (auto _ : state) {
-        const double b = startToFrame("bare");
-        const double f = startToFrame("form");
-        if (b < 0 || f < 0) {
+        const double a = ProbeStartToFrame(first);
+        const double b = ProbeStartToFrame(second);
+        if (a < 0 || b < 0) {
             state.SkipWithError("window_probe did not paint");
             break;
         }
-        bare += b;
-        form += f;
-        state.SetIterationTime(f);
+        firstSum += a;
+        secondSum += b;
+        state.SetIterationTime(b);
     }
-    if (bare > 0) {
+    if (firstSum > 0) {
         const double n = static_cast<double>(state.iterations());
-        state.counters["bare_ms"] = bare * 1000 / n;
-        state.counters["form_ms"] = form * 1000 / n;
-        state.counters["form_over_bare"] = form / bare;
+        state.counters[firstName + "_ms"] = firstSum * 1000 / n;
+        state.counters[secondName + "_ms"] = secondSum * 1000 / n;
+        state.counters[secondName + "_over_" + firstName] = secondSum / firstSum;
     }
 }
 
+// Start-up of the program's window (with the sample) against a bare window of its size; the
+// time is the window's. Goal: form_over_bare at most 1.1.
+void BM_StartToFirstFrame_FormOverBare(benchmark::State& state) {
+    StartUpAgainst(state, "bare", {QStringLiteral("bare")}, "form", {QStringLiteral("form")});
+}
+
 // Start-up with a teacher's program (long_program.h's 300 lines) opened, as `rowswap FILE.pas`,
-// against start-up with the sample, each iteration one of each as above; the time is the
-// program's. Goal: program_over_form at most 1.2.
+// against start-up with the sample, as above; the time is the program's. Goal:
+// program_over_form at most 1.2.
 void BM_StartToFirstFrame_ProgramOverForm(benchmark::State& state) {
-    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/window_probe");
-    const QString path = LongProgramPath();
-    const auto startToFrame = [&](const QStringList& arguments) -> double {
-        QProcess p;
-        const auto began = Clock::now();
-        p.start(probe, arguments);
-        if (!p.waitForReadyRead(10000) || !p.readAll().startsWith("painted")) {
-            return -1;
-        }
-        const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
-        p.waitForFinished(10000);
-        return seconds;
-    };
-    double form = 0;
-    double program = 0;
-    for (auto _ : state) {
-        const double f = startToFrame({QStringLiteral("form")});
-        const double p = startToFrame({QStringLiteral("program"), path});
-        if (f < 0 || p < 0) {
-            state.SkipWithError("window_probe did not paint");
-            break;
-        }
-        form += f;
-        program += p;
-        state.SetIterationTime(p);
-    }
-    if (form > 0) {
-        const double n = static_cast<double>(state.iterations());
-        state.counters["form_ms"] = form * 1000 / n;
-        state.counters["program_ms"] = program * 1000 / n;
-        state.counters["program_over_form"] = program / form;
-    }
+    StartUpAgainst(state, "form", {QStringLiteral("form")}, "program",
+                   {QStringLiteral("program"), LongProgramPath()});
 }
 
 } // namespace
