@@ -255,6 +255,23 @@ bool EndedAs(benchmark::State& state, const Trace& t, Outcome expected) {
     return false;
 }
 
+// Runs the program once a pass of the benchmark, each time with the same random numbers, and
+// hands every run to `each`; false when a run ended otherwise than expected (the benchmark then
+// stops with the reason).
+template <typename Each>
+bool RunEachPass(benchmark::State& state, const Program& program, Outcome expected, Each&& each,
+                 FileSource* files = nullptr) {
+    for (auto _ : state) {
+        FpcRandom random(1);
+        Trace t = files ? Run(program, "", random, *files) : Run(program, "", random);
+        if (!EndedAs(state, t, expected)) {
+            return false;
+        }
+        each(t);
+    }
+    return true;
+}
+
 // A run to the step limit, made once and kept for the benchmarks that only read it.
 struct LimitRun {
     Program program;
@@ -374,15 +391,10 @@ static void TraceToTheEnd(benchmark::State& state, std::string_view text) {
         return;
     }
     std::size_t steps = 0;
-    for (auto _ : state) {
-        FpcRandom random(1);
-        Trace t = Run(program, "", random);
-        if (!EndedAs(state, t, Outcome::Finished)) {
-            break;
-        }
+    RunEachPass(state, program, Outcome::Finished, [&](Trace& t) {
         steps = t.StepCount();
         benchmark::DoNotOptimize(t.Console().data());
-    }
+    });
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["per_step"] = PerStep(steps);
 }
@@ -463,14 +475,8 @@ static void BM_EndlessLoopToLimit(benchmark::State& state) {
     if (!CompileOrSkip(state, kEndlessLoop, program)) {
         return;
     }
-    for (auto _ : state) {
-        FpcRandom random(1);
-        Trace t = Run(program, "", random);
-        if (!EndedAs(state, t, Outcome::StepLimit)) {
-            break;
-        }
-        benchmark::DoNotOptimize(t.StepCount());
-    }
+    RunEachPass(state, program, Outcome::StepLimit,
+                [&](Trace& t) { benchmark::DoNotOptimize(t.StepCount()); });
     state.counters["per_step"] = PerStep(kMaxSteps);
 }
 BENCHMARK(BM_EndlessLoopToLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -546,13 +552,10 @@ static void BM_StepsOf(benchmark::State& state, std::string_view text) {
     if (!CompileOrSkip(state, text, program)) {
         return;
     }
-    for (auto _ : state) {
-        FpcRandom random(1);
-        Trace t = Run(program, "", random);
-        if (!EndedAs(state, t, Outcome::StepLimit)) {
-            return;
-        }
-        benchmark::DoNotOptimize(t.StepCount());
+    const bool ran = RunEachPass(state, program, Outcome::StepLimit,
+                                 [&](Trace& t) { benchmark::DoNotOptimize(t.StepCount()); });
+    if (!ran) {
+        return;
     }
     state.counters["per_step"] = PerStep(kMaxSteps);
 }
@@ -571,14 +574,12 @@ static void BM_RecordedBytes(benchmark::State& state, std::string_view text) {
         return;
     }
     Trace last;
-    for (auto _ : state) {
-        FpcRandom random(1);
-        Trace t = Run(program, "", random);
-        if (!EndedAs(state, t, Outcome::StepLimit)) {
-            return;
-        }
+    const bool ran = RunEachPass(state, program, Outcome::StepLimit, [&](Trace& t) {
         benchmark::DoNotOptimize(t.StepCount());
         last = std::move(t);
+    });
+    if (!ran) {
+        return;
     }
     ReportRecording(state, last);
     state.counters["cells"] = program.cellCount;
@@ -676,14 +677,12 @@ static void BM_StringSteps(benchmark::State& state, std::string_view text) {
         return;
     }
     Trace last;
-    for (auto _ : state) {
-        FpcRandom random(1);
-        Trace t = Run(program, "", random);
-        if (!EndedAs(state, t, Outcome::StepLimit)) {
-            return;
-        }
+    const bool ran = RunEachPass(state, program, Outcome::StepLimit, [&](Trace& t) {
         benchmark::DoNotOptimize(t.StepCount());
         last = std::move(t);
+    });
+    if (!ran) {
+        return;
     }
     ReportRecording(state, last);
     state.counters["per_step"] = PerStep(kMaxSteps);
@@ -731,13 +730,11 @@ static void BM_FileReadSteps(benchmark::State& state, std::string_view text) {
         numbers += k % 10 == 0 ? '\n' : ' ';
     }
     files.files["numbers.txt"] = numbers;
-    for (auto _ : state) {
-        FpcRandom random(1);
-        Trace t = Run(program, "", random, files);
-        if (!EndedAs(state, t, Outcome::StepLimit)) {
-            return;
-        }
-        benchmark::DoNotOptimize(t.StepCount());
+    const bool ran = RunEachPass(
+        state, program, Outcome::StepLimit,
+        [&](Trace& t) { benchmark::DoNotOptimize(t.StepCount()); }, &files);
+    if (!ran) {
+        return;
     }
     state.counters["per_step"] = PerStep(kMaxSteps);
 }
@@ -801,15 +798,10 @@ static void BM_CallAndReturn(benchmark::State& state) {
         return;
     }
     std::size_t steps = 0;
-    for (auto _ : state) {
-        FpcRandom random(1);
-        Trace t = Run(program, "", random);
-        if (!EndedAs(state, t, Outcome::Finished)) {
-            break;
-        }
+    RunEachPass(state, program, Outcome::Finished, [&](Trace& t) {
         steps = t.StepCount();
         benchmark::DoNotOptimize(t.StepCount());
-    }
+    });
     state.counters["steps"] = static_cast<double>(steps);
     // Each pass: the for header, the call step, the return step.
     state.counters["per_call"] = PerStep(3000);
@@ -877,14 +869,12 @@ static void BM_Fib18(benchmark::State& state) {
         return;
     }
     Trace last;
-    for (auto _ : state) {
-        FpcRandom random(1);
-        Trace t = Run(program, "", random);
-        if (!EndedAs(state, t, Outcome::Finished)) {
-            return;
-        }
+    const bool ran = RunEachPass(state, program, Outcome::Finished, [&](Trace& t) {
         benchmark::DoNotOptimize(t.StepCount());
         last = std::move(t);
+    });
+    if (!ran) {
+        return;
     }
     std::size_t calls = 0;
     for (std::size_t k = 0; k < last.StepCount(); ++k) {
@@ -943,14 +933,12 @@ static void BM_CallCopyingArray(benchmark::State& state) {
         return;
     }
     std::size_t bytes = 0;
-    for (auto _ : state) {
-        FpcRandom random(1);
-        Trace t = Run(program, "", random);
-        if (!EndedAs(state, t, Outcome::Finished)) {
-            return;
-        }
+    const bool ran = RunEachPass(state, program, Outcome::Finished, [&](Trace& t) {
         bytes = t.RecordedBytes();
         benchmark::DoNotOptimize(t.StepCount());
+    });
+    if (!ran) {
+        return;
     }
     state.counters["per_call"] = PerStep(2000);
     state.counters["goal_per_call_us"] = 20;
@@ -1051,14 +1039,12 @@ static void BM_SampleRunInterpreter(benchmark::State& state) {
         return;
     }
     std::size_t steps = 0;
-    for (auto _ : state) {
-        FpcRandom random(1);
-        Trace t = Run(program, "", random);
-        if (!EndedAs(state, t, Outcome::Finished)) {
-            return;
-        }
+    const bool ran = RunEachPass(state, program, Outcome::Finished, [&](Trace& t) {
         steps = t.StepCount();
         benchmark::DoNotOptimize(t.Console().data());
+    });
+    if (!ran) {
+        return;
     }
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["per_step"] = PerStep(steps);

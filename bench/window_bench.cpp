@@ -157,6 +157,17 @@ void BM_JumpWithRepaint(benchmark::State& state) {
 // a folder of their own, so that a benchmark leaves the user's settings alone.
 QTemporaryDir* scratch = nullptr;
 
+// Writes a program's text into the scratch folder as `name`; its path, or an empty string.
+QString WriteProgram(const QString& name, const char* text) {
+    const QString file = scratch->path() + QStringLiteral("/") + name;
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        return QString();
+    }
+    out.write(text);
+    return file;
+}
+
 const QString& LongProgramPath() {
     static const QString path = WriteLongProgram(scratch->path());
     return path;
@@ -164,47 +175,35 @@ const QString& LongProgramPath() {
 
 // A recursive function called until the step limit, its calls up to 41 deep.
 const QString& RecursiveProgramPath() {
-    static const QString path = [] {
-        const QString file = scratch->path() + QStringLiteral("/recursive.pas");
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) {
-            return QString();
-        }
-        out.write("var k: integer;\n"
-                  "function Depth(n: integer): integer;\n"
-                  "begin\n"
-                  "  if n = 0 then Depth := 0 else Depth := 1 + Depth(n - 1);\n"
-                  "end;\n"
-                  "begin\n"
-                  "  k := 0;\n"
-                  "  while true do k := Depth(40) mod 7 + k mod 3;\n"
-                  "end.\n");
-        return file;
-    }();
+    static const QString path =
+        WriteProgram(QStringLiteral("recursive.pas"),
+                     "var k: integer;\n"
+                     "function Depth(n: integer): integer;\n"
+                     "begin\n"
+                     "  if n = 0 then Depth := 0 else Depth := 1 + Depth(n - 1);\n"
+                     "end;\n"
+                     "begin\n"
+                     "  k := 0;\n"
+                     "  while true do k := Depth(40) mod 7 + k mod 3;\n"
+                     "end.\n");
     return path;
 }
 
 // A dynamic array that grows by one at every pass, to 200 elements, and is filled again and
 // again: a jump lays the row out anew at its length then.
 const QString& DynamicProgramPath() {
-    static const QString path = [] {
-        const QString file = scratch->path() + QStringLiteral("/dynamic.pas");
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) {
-            return QString();
-        }
-        out.write("var a: array of integer;\n  i, k: integer;\n"
-                  "begin\n"
-                  "  k := 0;\n"
-                  "  while true do\n"
-                  "  begin\n"
-                  "    SetLength(a, length(a) mod 200 + 1);\n"
-                  "    for i := 0 to high(a) do a[i] := i + k;\n"
-                  "    k := k + 1;\n"
-                  "  end;\n"
-                  "end.\n");
-        return file;
-    }();
+    static const QString path =
+        WriteProgram(QStringLiteral("dynamic.pas"), "var a: array of integer;\n"
+                                                    "  i, k: integer;\n"
+                                                    "begin\n"
+                                                    "  k := 0;\n"
+                                                    "  while true do\n"
+                                                    "  begin\n"
+                                                    "    SetLength(a, length(a) mod 200 + 1);\n"
+                                                    "    for i := 0 to high(a) do a[i] := i + k;\n"
+                                                    "    k := k + 1;\n"
+                                                    "  end;\n"
+                                                    "end.\n");
     return path;
 }
 
@@ -430,6 +429,35 @@ private:
     std::vector<double> ms_;
 };
 
+// The run moved by `move` to random steps, each other than the one shown, with a synchronous
+// repaint of the whole window after each: the time of each move, its median, p90 and max. Returns
+// the run's number of steps.
+template <typename Move> int JumpAtRandom(benchmark::State& state, TForm1& form, const Move& move) {
+    const int steps = form.player()->Steps();
+    std::mt19937 generator(7);
+    std::uniform_int_distribution<int> anyStep(1, steps);
+    form.repaint();
+    Times times;
+    for (auto _ : state) {
+        int step = anyStep(generator);
+        while (step == form.player()->Step()) {
+            step = anyStep(generator);
+        }
+        const auto began = Clock::now();
+        move(step);
+        form.repaint();
+        const auto took = Clock::now() - began;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        times.Add(took);
+        if (form.player()->Step() != step) {
+            state.SkipWithError("the timeline did not move the run");
+            break;
+        }
+    }
+    times.Report(state);
+    return steps;
+}
+
 // The timeline moved to a random step of the program's 100,000-step run, as a drag or a click
 // on its groove does, with a synchronous repaint of the whole window. Goal: at most 16 ms
 // (median_ms), one frame at 60 Hz.
@@ -444,28 +472,7 @@ void BM_ProgramJumpWithRepaint(benchmark::State& state, const QString& (*program
         state.SkipWithError("no Timeline");
         return;
     }
-    const int steps = form.player()->Steps();
-    std::mt19937 generator(7);
-    std::uniform_int_distribution<int> anyStep(1, steps);
-    form.repaint();
-    Times times;
-    for (auto _ : state) {
-        int step = anyStep(generator);
-        while (step == form.player()->Step()) {
-            step = anyStep(generator);
-        }
-        const auto began = Clock::now();
-        timeline->setValue(step);
-        form.repaint();
-        const auto took = Clock::now() - began;
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
-        times.Add(took);
-        if (form.player()->Step() != step) {
-            state.SkipWithError("the timeline did not move the run");
-            break;
-        }
-    }
-    times.Report(state);
+    const int steps = JumpAtRandom(state, form, [&](int step) { timeline->setValue(step); });
     state.counters["steps"] = steps;
 }
 
@@ -566,79 +573,58 @@ void BM_StartToFirstFrame_Program(benchmark::State& state) {
     StartToFirstFrame(state, {QStringLiteral("program"), LongProgramPath()});
 }
 
-// Start-up of the program's window (with the sample) against a bare window of its size, each
-// iteration one of each, so that both see the same machine load; the time is the window's.
-// Goal: form_over_bare at most 1.1.
-void BM_StartToFirstFrame_FormOverBare(benchmark::State& state) {
+// `window_probe` with these arguments: seconds from starting the process to its first painted
+// frame, or -1 when it paints none.
+double ProbeStartToFrame(const QStringList& arguments) {
     const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/window_probe");
-    const auto startToFrame = [&](const char* which) -> double {
-        QProcess p;
-        const auto began = Clock::now();
-        p.start(probe, {QString::fromLatin1(which)});
-        if (!p.waitForReadyRead(10000) || !p.readAll().startsWith("painted")) {
-            return -1;
-        }
-        const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
-        p.waitForFinished(10000);
-        return seconds;
-    };
-    double bare = 0;
-    double form = 0;
+    QProcess p;
+    const auto began = Clock::now();
+    p.start(probe, arguments);
+    if (!p.waitForReadyRead(10000) || !p.readAll().startsWith("painted")) {
+        return -1;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    p.waitForFinished(10000);
+    return seconds;
+}
+
+// Two start-ups set side by side, each iteration one of each, so that both see the same machine
+// load; the time is the second's. Counters: NAME_ms of each, and SECOND_over_FIRST.
+void StartUpAgainst(benchmark::State& state, const std::string& firstName, const QStringList& first,
+                    const std::string& secondName, const QStringList& second) {
+    double firstSum = 0;
+    double secondSum = 0;
     for (auto _ : state) {
-        const double b = startToFrame("bare");
-        const double f = startToFrame("form");
-        if (b < 0 || f < 0) {
+        const double a = ProbeStartToFrame(first);
+        const double b = ProbeStartToFrame(second);
+        if (a < 0 || b < 0) {
             state.SkipWithError("window_probe did not paint");
             break;
         }
-        bare += b;
-        form += f;
-        state.SetIterationTime(f);
+        firstSum += a;
+        secondSum += b;
+        state.SetIterationTime(b);
     }
-    if (bare > 0) {
+    if (firstSum > 0) {
         const double n = static_cast<double>(state.iterations());
-        state.counters["bare_ms"] = bare * 1000 / n;
-        state.counters["form_ms"] = form * 1000 / n;
-        state.counters["form_over_bare"] = form / bare;
+        state.counters[firstName + "_ms"] = firstSum * 1000 / n;
+        state.counters[secondName + "_ms"] = secondSum * 1000 / n;
+        state.counters[secondName + "_over_" + firstName] = secondSum / firstSum;
     }
 }
 
+// Start-up of the program's window (with the sample) against a bare window of its size; the
+// time is the window's. Goal: form_over_bare at most 1.1.
+void BM_StartToFirstFrame_FormOverBare(benchmark::State& state) {
+    StartUpAgainst(state, "bare", {QStringLiteral("bare")}, "form", {QStringLiteral("form")});
+}
+
 // Start-up with a teacher's program (long_program.h's 300 lines) opened, as `rowswap FILE.pas`,
-// against start-up with the sample, each iteration one of each as above; the time is the
-// program's. Goal: program_over_form at most 1.2.
+// against start-up with the sample, as above; the time is the program's. Goal:
+// program_over_form at most 1.2.
 void BM_StartToFirstFrame_ProgramOverForm(benchmark::State& state) {
-    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/window_probe");
-    const QString path = LongProgramPath();
-    const auto startToFrame = [&](const QStringList& arguments) -> double {
-        QProcess p;
-        const auto began = Clock::now();
-        p.start(probe, arguments);
-        if (!p.waitForReadyRead(10000) || !p.readAll().startsWith("painted")) {
-            return -1;
-        }
-        const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
-        p.waitForFinished(10000);
-        return seconds;
-    };
-    double form = 0;
-    double program = 0;
-    for (auto _ : state) {
-        const double f = startToFrame({QStringLiteral("form")});
-        const double p = startToFrame({QStringLiteral("program"), path});
-        if (f < 0 || p < 0) {
-            state.SkipWithError("window_probe did not paint");
-            break;
-        }
-        form += f;
-        program += p;
-        state.SetIterationTime(p);
-    }
-    if (form > 0) {
-        const double n = static_cast<double>(state.iterations());
-        state.counters["form_ms"] = form * 1000 / n;
-        state.counters["program_ms"] = program * 1000 / n;
-        state.counters["program_over_form"] = program / form;
-    }
+    StartUpAgainst(state, "form", {QStringLiteral("form")}, "program",
+                   {QStringLiteral("program"), LongProgramPath()});
 }
 
 } // namespace
@@ -678,16 +664,14 @@ BENCHMARK(BM_ProgramNextWithRepaint)->Arg(1)->Arg(90000)->Unit(benchmark::kMicro
 // read and Enter, until the window has painted that read done, the run made again from its start
 // with the input and the numbers as before, on to the wait at the next read. Goal: at most 50 ms.
 void BM_TypedInputToFrame(benchmark::State& state) {
-    const QString path = scratch->path() + QStringLiteral("/reads.pas");
-    {
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("could not write the program's file");
-            return;
-        }
-        out.write("var a: array[1..100] of integer;\n  i, k, s, x, y: integer;\nbegin\n"
-                  "  readln(x);\n  s := 0;\n  for k := 1 to 495 do\n    for i := 1 to 100 do\n"
-                  "      a[i] := random(10) + x;\n  readln(y);\n  writeln(s + y);\nend.\n");
+    const QString path =
+        WriteProgram(QStringLiteral("reads.pas"),
+                     "var a: array[1..100] of integer;\n  i, k, s, x, y: integer;\nbegin\n"
+                     "  readln(x);\n  s := 0;\n  for k := 1 to 495 do\n    for i := 1 to 100 do\n"
+                     "      a[i] := random(10) + x;\n  readln(y);\n  writeln(s + y);\nend.\n");
+    if (path.isEmpty()) {
+        state.SkipWithError("could not write the program's file");
+        return;
     }
     ShownForm shown;
     if (!shown.Open(state, path)) {
@@ -878,28 +862,7 @@ void BM_MillionCellsJumpWithRepaint(benchmark::State& state) {
         state.SkipWithError("the run did not go on past the recorded steps");
         return;
     }
-    const int steps = form.player()->Steps();
-    std::mt19937 generator(7);
-    std::uniform_int_distribution<int> anyStep(1, steps);
-    form.repaint();
-    Times times;
-    for (auto _ : state) {
-        int step = anyStep(generator);
-        while (step == form.player()->Step()) {
-            step = anyStep(generator);
-        }
-        const auto began = Clock::now();
-        form.TimelineMoved(step);
-        form.repaint();
-        const auto took = Clock::now() - began;
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
-        times.Add(took);
-        if (form.player()->Step() != step) {
-            state.SkipWithError("the timeline did not move the run");
-            break;
-        }
-    }
-    times.Report(state);
+    JumpAtRandom(state, form, [&](int step) { form.TimelineMoved(step); });
     state.counters["cells"] = form.programPage()->memory()->cellCount();
 }
 

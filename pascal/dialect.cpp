@@ -259,6 +259,21 @@ std::size_t StatementStart(const std::vector<Token>& t) {
     return 0;
 }
 
+// The target of the assignment being written out, taken off `out` together with its `:=`.
+std::vector<Token> TakeTarget(std::vector<Token>& out) {
+    out.pop_back();
+    const std::size_t start = StatementStart(out);
+    std::vector<Token> target(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+    out.resize(start);
+    return target;
+}
+
+// Whether a statement may end before this token: what stands after a whole right-hand side.
+bool EndsStatement(Tok kind) {
+    return kind == Tok::Semicolon || kind == Tok::End_ || kind == Tok::Else || kind == Tok::Until ||
+           kind == Tok::End;
+}
+
 // Where the expression starting at `k` ends: at `;`, end, else, until, then, do, to, downto or
 // of outside brackets.
 std::size_t ExpressionEnd(const std::vector<Token>& t, std::size_t k) {
@@ -365,6 +380,14 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
     // tokens of the condition go through this pass; its comma and bracket are replaced.
     std::map<std::size_t, int> assertComma, assertClose; // index → the assert's line
     std::vector<std::size_t> loopEnds; // where the bodies of the loop N do being read end
+    // `) then begin writeln(`: the condition closed, and what a failed assert prints opened.
+    const auto failedWriteln = [&out](const Token& t) {
+        out.push_back(Made(t, Tok::RParen));
+        out.push_back(Made(t, Tok::Then, "then"));
+        out.push_back(Made(t, Tok::Begin, "begin"));
+        out.push_back(Made(t, Tok::Identifier, "writeln"));
+        out.push_back(Made(t, Tok::LParen));
+    };
     for (std::size_t k = 0; k < in.size(); ++k) {
         while (closeBefore.count(k) > 0) {
             closeBefore.erase(closeBefore.find(k));
@@ -372,11 +395,7 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
         }
         const Token& t = in[k];
         if (const auto a = assertComma.find(k); a != assertComma.end()) {
-            out.push_back(Made(t, Tok::RParen));
-            out.push_back(Made(t, Tok::Then, "then"));
-            out.push_back(Made(t, Tok::Begin, "begin"));
-            out.push_back(Made(t, Tok::Identifier, "writeln"));
-            out.push_back(Made(t, Tok::LParen));
+            failedWriteln(t);
             if (!parens.empty()) {
                 parens.back().assertMessage = true;
             }
@@ -390,11 +409,7 @@ std::vector<Token> Signs(const std::vector<Token>& in, const std::set<std::strin
             if (message) {
                 out.push_back(t); // writeln's
             } else {
-                out.push_back(Made(t, Tok::RParen));
-                out.push_back(Made(t, Tok::Then, "then"));
-                out.push_back(Made(t, Tok::Begin, "begin"));
-                out.push_back(Made(t, Tok::Identifier, "writeln"));
-                out.push_back(Made(t, Tok::LParen));
+                failedWriteln(t);
                 out.push_back(MadeString(t, "Утверждение assert в строке " +
                                                 std::to_string(a->second) + " не выполнено."));
                 out.push_back(Made(t, Tok::RParen));
@@ -1298,6 +1313,14 @@ private:
     std::string TypeOf(const std::vector<Token>& e) {
         bool real = false, string = false, character = false, integer = false, boolean = false;
         bool plus = false;
+        // A part of the expression of this type: a simple one, or another counted as an integer.
+        const auto mark = [&](const std::string& type) {
+            (type == "real"      ? real
+             : type == "string"  ? string
+             : type == "char"    ? character
+             : type == "boolean" ? boolean
+                                 : integer) = true;
+        };
         for (std::size_t k = 0; k < e.size(); ++k) {
             const Token& t = e[k];
             switch (t.kind) {
@@ -1337,11 +1360,7 @@ private:
                 if (type.empty()) {
                     return {};
                 }
-                (type == "real"      ? real
-                 : type == "string"  ? string
-                 : type == "char"    ? character
-                 : type == "boolean" ? boolean
-                                     : integer) = true;
+                mark(type);
                 k = end - 1;
                 break;
             }
@@ -1383,12 +1402,7 @@ private:
                 if (type.empty()) {
                     return {};
                 }
-                (type == "real"      ? real
-                 : type == "string"  ? string
-                 : type == "char"    ? character
-                 : type == "boolean" ? boolean
-                 : type == "integer" ? integer
-                                     : integer) = true;
+                mark(type);
                 if (type != "real" && type != "string" && type != "char" && type != "boolean" &&
                     type != "integer") {
                     return type;
@@ -1493,18 +1507,12 @@ std::vector<Token> Readers(const std::vector<Token>& in, const std::set<std::str
                 k + 1 < in.size() && in[k + 1].kind == Tok::LParen ? PastGroup(in, k + 1) : k + 1;
             const Tok after = end < in.size() ? in[end].kind : Tok::End;
             if (out.empty() || out.back().kind != Tok::Assign || end <= k + 2 ||
-                in[end - 1].kind != Tok::RParen ||
-                (after != Tok::Semicolon && after != Tok::End_ && after != Tok::Else &&
-                 after != Tok::Until && after != Tok::End)) {
+                in[end - 1].kind != Tok::RParen || !EndsStatement(after)) {
                 Refuse(t, "«" + t.text +
                               "» в этом диалекте можно писать только одно справа в "
                               "присваивании: s := IntToStr(n).");
             }
-            out.pop_back();
-            const std::size_t start = StatementStart(out);
-            const std::vector<Token> target(out.begin() + static_cast<std::ptrdiff_t>(start),
-                                            out.end());
-            out.resize(start);
+            const std::vector<Token> target = TakeTarget(out);
             out.push_back(Made(t, Tok::Identifier, "str"));
             out.push_back(in[k + 1]);
             out.insert(out.end(), in.begin() + static_cast<std::ptrdiff_t>(k + 2),
@@ -1532,19 +1540,14 @@ std::vector<Token> Readers(const std::vector<Token>& in, const std::set<std::str
                 end > k + 1 && end <= in.size() &&
                 in[end - 1].kind == (t.lower == "new" ? Tok::RBracket : Tok::RParen);
             if (out.empty() || out.back().kind != Tok::Assign || (end > k + 1 && !closed) ||
-                (after != Tok::Semicolon && after != Tok::End_ && after != Tok::Else &&
-                 after != Tok::Until && after != Tok::End)) {
+                !EndsStatement(after)) {
                 Refuse(t, "«" + t.text +
                               "» в этом диалекте можно писать только одно справа в "
                               "присваивании массиву: a := " +
                               (t.lower == "new" ? std::string("new integer[n]") : t.text + "(…)") +
                               ".");
             }
-            out.pop_back();
-            const std::size_t start = StatementStart(out);
-            const std::vector<Token> target(out.begin() + static_cast<std::ptrdiff_t>(start),
-                                            out.end());
-            out.resize(start);
+            const std::vector<Token> target = TakeTarget(out);
             out.push_back(Made(t, Tok::Identifier, t.lower == "new" ? "ArrNew" : t.text));
             out.push_back(Made(t, Tok::LParen));
             out.insert(out.end(), target.begin(), target.end());
@@ -1569,11 +1572,7 @@ std::vector<Token> Readers(const std::vector<Token>& in, const std::set<std::str
                           "x := " +
                           t.text + " или var x := " + t.text + ".");
         }
-        out.pop_back();
-        const std::size_t start = StatementStart(out);
-        const std::vector<Token> target(out.begin() + static_cast<std::ptrdiff_t>(start),
-                                        out.end());
-        out.resize(start);
+        const std::vector<Token> target = TakeTarget(out);
         std::vector<Token> prompt;
         std::size_t last = k;
         if (k + 1 < in.size() && in[k + 1].kind == Tok::LParen) {
@@ -1587,8 +1586,7 @@ std::vector<Token> Readers(const std::vector<Token>& in, const std::set<std::str
         }
         if (last + 1 < in.size()) {
             const Tok after = in[last + 1].kind;
-            if (after != Tok::Semicolon && after != Tok::End_ && after != Tok::Else &&
-                after != Tok::Until && after != Tok::End) {
+            if (!EndsStatement(after)) {
                 Refuse(in[last + 1], "«" + t.text +
                                          "» в этом диалекте можно писать только одно справа в "
                                          "присваивании: x := " +

@@ -584,10 +584,7 @@ private:
             }
             s->records.push_back(Primary());
         } while (Accept(Tok::Comma));
-        Expect(Tok::Do, "после записи в with");
-        s->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
-        s->body.push_back(Statement());
-        s->lastLine = Prev().endLine;
+        DoAndBody(*s, first, "после записи в with");
         return s;
     }
 
@@ -723,6 +720,15 @@ private:
         s.lastLine = Prev().endLine;
     }
 
+    // The `do` that ends the header of a loop or a with, then its one statement: the header is
+    // the statement's place for its step.
+    void DoAndBody(Stmt& s, const Token& first, const char* where) {
+        Expect(Tok::Do, where);
+        s.range = {first.line, first.column, Prev().endLine, Prev().endColumn};
+        s.body.push_back(Statement());
+        s.lastLine = Prev().endLine;
+    }
+
     std::unique_ptr<Stmt> If() {
         const Token& first = Take();
         auto s = std::make_unique<Stmt>();
@@ -761,10 +767,7 @@ private:
             Take();
             s->overSet = true;
             s->value = Expression();
-            Expect(Tok::Do, "в конце заголовка for");
-            s->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
-            s->body.push_back(Statement());
-            s->lastLine = Prev().endLine;
+            DoAndBody(*s, first, "в конце заголовка for");
             return s;
         }
         Expect(Tok::Assign, "после переменной цикла");
@@ -776,10 +779,7 @@ private:
             Expect(Tok::To, "в заголовке for (или downto)");
         }
         s->limit = Expression();
-        Expect(Tok::Do, "в конце заголовка for");
-        s->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
-        s->body.push_back(Statement());
-        s->lastLine = Prev().endLine;
+        DoAndBody(*s, first, "в конце заголовка for");
         return s;
     }
 
@@ -791,10 +791,7 @@ private:
         if (Cur().kind == Tok::Assign) {
             Fail(Cur(), "В условии сравнение пишется знаком «=», а не «:=».");
         }
-        Expect(Tok::Do, "после условия while");
-        s->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
-        s->body.push_back(Statement());
-        s->lastLine = Prev().endLine;
+        DoAndBody(*s, first, "после условия while");
         return s;
     }
 
@@ -1262,19 +1259,12 @@ private:
                 e->range = {first.line, first.column, Prev().endLine, Prev().endColumn};
                 return e;
             }
-            // low(char), high(char): a type's name as the one argument.
-            if (first.kind == Tok::CharType && Prev().kind == Tok::LParen &&
-                Ahead().kind == Tok::RParen) {
-                Take();
-                auto e = std::make_unique<Expr>();
-                e->kind = Expr::Kind::Name;
-                e->name = first.text;
-                e->range = {first.line, first.column, first.endLine, first.endColumn};
-                return e;
-            }
-            // a := nil: an empty dynamic array (the checker refuses it anywhere else).
-            if (first.kind == Tok::Unsupported && first.lower == "nil" &&
-                Prev().kind == Tok::Assign) {
+            // low(char), high(char): a type's name as the one argument; and a := nil, an empty
+            // dynamic array (the checker refuses it anywhere else).
+            if ((first.kind == Tok::CharType && Prev().kind == Tok::LParen &&
+                 Ahead().kind == Tok::RParen) ||
+                (first.kind == Tok::Unsupported && first.lower == "nil" &&
+                 Prev().kind == Tok::Assign)) {
                 Take();
                 auto e = std::make_unique<Expr>();
                 e->kind = Expr::Kind::Name;

@@ -205,15 +205,7 @@ void Tracer::StringProcedure(const Stmt& s) {
         CheckRecorded(2 * std::size_t{size},
                       "Каждое присваивание массива копирует его целиком, а массивы здесь "
                       "большие: копируйте их реже.");
-        for (std::uint32_t c = 0; c < size; ++c) {
-            const Value v = memory_.values[from + c];
-            if (memory_.states[from + c] == CellState::Set) {
-                rec_.Read(from + c, v);
-                WriteCell(to + c, CellState::Set, v);
-            } else if (memory_.states[to + c] != CellState::Unset) {
-                WriteCell(to + c, CellState::Unset, Value{});
-            }
-        }
+        CopyCells(from, to, size);
         Close();
         return;
     }

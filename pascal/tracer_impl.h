@@ -232,6 +232,7 @@ private:
     void ExecuteStatement(const Stmt& s);
     bool EndsLoop();
     void CopyRecord(const Stmt& s);
+    void CopyCells(std::uint32_t from, std::uint32_t to, std::uint32_t size);
     void With(const Stmt& s);
     void For(const Stmt& s);
     void ForInSet(const Stmt& s);

@@ -255,6 +255,13 @@ void Tracer::CopyRecord(const Stmt& s) {
                   "Каждое присваивание записи копирует её целиком, а записи здесь большие: "
                   "копируйте их реже.");
     // The two records are the same or lie apart: each field is read, then written.
+    CopyCells(from, to, size);
+    Close();
+}
+
+// A whole record or array copied cell by cell: each cell read, then written; a cell with no
+// value leaves none in its copy.
+void Tracer::CopyCells(std::uint32_t from, std::uint32_t to, std::uint32_t size) {
     for (std::uint32_t c = 0; c < size; ++c) {
         const Value v = memory_.values[from + c];
         if (memory_.states[from + c] == CellState::Set) {
@@ -264,7 +271,6 @@ void Tracer::CopyRecord(const Stmt& s) {
             WriteCell(to + c, CellState::Unset, Value{});
         }
     }
-    Close();
 }
 
 // with r do: a step that chooses the record, whose place the fields inside then use.
