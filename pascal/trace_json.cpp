@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace rowswap::pascal {
@@ -20,7 +21,7 @@ class Buffer {
 public:
     [[gnu::always_inline]] void append(const char* p, std::size_t n) {
         Reserve(n);
-        std::memcpy(data_.data() + size_, p, n);
+        Copy(data_.data() + size_, p, n);
         size_ += n;
     }
     void append(std::string_view s) { append(s.data(), s.size()); }
@@ -37,10 +38,40 @@ public:
     std::size_t size() const { return size_; }
     void clear() { size_ = 0; }
 
-private:
+    // Room for `more` characters past the end, to be written at End() and then counted in by
+    // Added.
     [[gnu::always_inline]] void Reserve(std::size_t more) {
         if (size_ + more > data_.size()) [[unlikely]] {
             Grow(more);
+        }
+    }
+    char* End() { return data_.data() + size_; }
+    void Added(std::size_t n) { size_ += n; }
+
+private:
+    // Most pieces are short (a name, a site's fields): copied in words here rather than by a
+    // call to memcpy.
+    [[gnu::always_inline]] static void Copy(char* to, const char* from, std::size_t n) {
+        if (n >= 16) {
+            if (n > 128) {
+                std::memcpy(to, from, n);
+                return;
+            }
+            std::size_t k = 0;
+            for (; k + 16 < n; k += 16) {
+                std::memcpy(to + k, from + k, 16);
+            }
+            std::memcpy(to + n - 16, from + n - 16, 16);
+        } else if (n >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else {
+            for (std::size_t k = 0; k < n; ++k) {
+                to[k] = from[k];
+            }
         }
     }
     [[gnu::noinline]] void Grow(std::size_t more) {
@@ -57,11 +88,21 @@ template <typename Out, std::size_t N>
 }
 
 // A field's name (with its comma and colon) and a whole number, without a string in between.
-template <typename Out, typename N> void Number(Out& out, std::string_view field, N n) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    out += field;
-    out.append(digits, static_cast<std::size_t>(end - digits));
+template <typename Out, std::size_t N, typename I>
+[[gnu::always_inline]] inline void Number(Out& out, const char (&field)[N], I n) {
+    if constexpr (std::is_same_v<Out, Buffer>) {
+        constexpr std::size_t kDigits = 24;
+        out.Reserve(N - 1 + kDigits);
+        char* const at = out.End();
+        std::memcpy(at, field, N - 1);
+        char* const end = std::to_chars(at + N - 1, at + N - 1 + kDigits, n).ptr;
+        out.Added(static_cast<std::size_t>(end - at));
+    } else {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        out.append(field, N - 1);
+        out.append(digits, static_cast<std::size_t>(end - digits));
+    }
 }
 
 // A JSON string of UTF-8 text; a stray byte, should one come, is written as the code point of
@@ -235,24 +276,29 @@ public:
         return cells_[slot - 1];
     }
     const Cell& FrameCell(std::uint32_t routine, std::uint32_t offset) {
-        if (routines_.empty()) {
-            routines_.resize(p_.routines.size());
-        }
-        std::vector<std::uint32_t>& list = routines_[routine];
-        if (list.empty()) {
-            list.assign(p_.routines[routine].frameSize, 0);
+        if (frameStarts_.empty()) [[unlikely]] {
+            MakeFrameSlots();
         }
         // Names and types within a frame depend only on the routine and the place.
-        const Frame alone{routine, p_.cellCount};
-        if (offset >= list.size()) { // (not met: a step's cells lie in its frames)
+        if (offset >= p_.routines[routine].frameSize) [[unlikely]] {
+            // (not met: a step's cells lie in its frames)
+            const Frame alone{routine, p_.cellCount};
             spare_ = MakeCell(p_.cellCount + offset, std::span<const Frame>(&alone, 1));
             return spare_;
         }
-        std::uint32_t& slot = list[offset];
-        if (slot == 0) {
+        std::uint32_t& slot = frameSlots_[frameStarts_[routine] + offset];
+        if (slot == 0) [[unlikely]] {
+            const Frame alone{routine, p_.cellCount};
             slot = Make(p_.cellCount + offset, std::span<const Frame>(&alone, 1));
         }
         return cells_[slot - 1];
+    }
+    // Whether any cell of a frame of the routine holds a reference (a var parameter's).
+    bool HoldsReferences(std::uint32_t routine) {
+        if (frameStarts_.empty()) [[unlikely]] {
+            MakeFrameSlots();
+        }
+        return referring_[routine] != 0;
     }
 
     const std::string& Site(std::uint32_t k) {
@@ -300,6 +346,19 @@ public:
     Buffer buffer;                 // the lines written
 
 private:
+    void MakeFrameSlots() {
+        std::size_t total = 0;
+        frameStarts_.reserve(p_.routines.size() + 1);
+        referring_.reserve(p_.routines.size() + 1);
+        for (const Routine& r : p_.routines) {
+            frameStarts_.push_back(total);
+            total += r.frameSize;
+            referring_.push_back(std::any_of(r.variables.begin(), r.variables.end(),
+                                             [](const Variable& v) { return v.reference; }));
+        }
+        frameStarts_.push_back(total); // never empty from here on
+        frameSlots_.assign(total, 0);
+    }
     std::uint32_t Make(std::uint32_t cell, std::span<const Frame> frames) {
         cells_.push_back(MakeCell(cell, frames));
         return static_cast<std::uint32_t>(cells_.size());
@@ -357,8 +416,10 @@ private:
     const Trace& trace_;
     std::vector<Cell> cells_;
     Cell spare_;
-    std::vector<std::uint32_t> globals_;               // into cells_ from 1, 0 for none yet
-    std::vector<std::vector<std::uint32_t>> routines_; // the same, by routine and place
+    std::vector<std::uint32_t> globals_;    // into cells_ from 1, 0 for none yet
+    std::vector<std::uint32_t> frameSlots_; // the same, by routine and place
+    std::vector<std::size_t> frameStarts_;  // into frameSlots_, by routine
+    std::vector<std::uint8_t> referring_;   // by routine: HoldsReferences
     std::vector<std::string> sites_;
     std::vector<std::size_t> siteSplits_;
     std::vector<std::string> routineNames_;
@@ -375,16 +436,21 @@ using Cache = StepJsonWriter::Cache;
 // to the index of its call, or -1 for a global cell.
 const Cache::Cell& CellOf(const Program& p, Cache& cache, std::span<const Frame> frames,
                           std::uint32_t cell, int& frame) {
-    frame = p.FrameOf(cell, frames);
-    if (frame < 0) {
-        return cache.GlobalCell(cell);
+    // As Program::FrameOf, here where it is called for every cell.
+    frame = -1;
+    if (cell >= p.cellCount) {
+        for (std::size_t k = frames.size(); k-- > 0;) {
+            if (frames[k].base <= cell) {
+                frame = static_cast<int>(k);
+                return cache.FrameCell(frames[k].routine, cell - frames[k].base);
+            }
+        }
     }
-    const Frame& f = frames[static_cast<std::size_t>(frame)];
-    return cache.FrameCell(f.routine, cell - f.base);
+    return cache.GlobalCell(cell);
 }
 
 void FramesOfStep(const Program& p, const Trace& trace, Cache& cache, std::size_t k,
-                  StepFrames& out) {
+                  std::span<const Access> reads, std::span<const Access> writes, StepFrames& out) {
     std::uint32_t oldest = cache.NewestCallDuring(k);
     if (oldest == Trace::kNoCall) {
         return;
@@ -402,8 +468,8 @@ void FramesOfStep(const Program& p, const Trace& trace, Cache& cache, std::size_
             reach(a.cell);
         }
     };
-    reachAll(trace.Reads(k));
-    reachAll(trace.Writes(k));
+    reachAll(reads);
+    reachAll(writes);
     // A var parameter's cell stands for a cell of an older call, or global.
     const auto referred = [&](std::span<const Access> list) {
         for (const Access& a : list) {
@@ -415,14 +481,14 @@ void FramesOfStep(const Program& p, const Trace& trace, Cache& cache, std::size_
             while (chain[own].base > a.cell && own + 1 < chain.size()) {
                 ++own;
             }
-            if (chain[own].base <= a.cell &&
+            if (chain[own].base <= a.cell && cache.HoldsReferences(chain[own].routine) &&
                 cache.FrameCell(chain[own].routine, a.cell - chain[own].base).reference) {
                 reach(static_cast<std::uint32_t>(a.value.AsInteger()));
             }
         }
     };
-    referred(trace.Reads(k));
-    referred(trace.Writes(k));
+    referred(reads);
+    referred(writes);
     if (out.more.empty()) {
         std::reverse(out.few.begin(), out.few.begin() + out.count);
     } else {
@@ -452,6 +518,11 @@ void Access1(Buffer& out, const Program& p, Cache& cache, std::span<const Frame>
         return;
     }
     const ValueType t = c.type;
+    if (t == ValueType::Integer && !c.named && a.state != CellState::Unset) {
+        Number(out, ",\"value\":", a.value.AsInteger());
+        a.state == CellState::AfterLoop ? Put(out, ",\"afterLoop\":true}") : Put(out, "}");
+        return;
+    }
     Put(out, ",\"value\":");
     if (a.state == CellState::Unset) {
         Put(out, "null"); // a record's copy left the field without a value
@@ -534,9 +605,11 @@ void StepJsonWriter::Write(std::size_t k) {
         s.condition != 0 ? Put(out, ",\"condition\":true") : Put(out, ",\"condition\":false");
     }
     out.append(fixed.data() + split, fixed.size() - split);
+    const std::span<const Access> reads = trace.Reads(k);
+    const std::span<const Access> writes = trace.Writes(k);
     StepFrames frames;
     if (!p.routines.empty()) {
-        FramesOfStep(p, trace, cache, k, frames);
+        FramesOfStep(p, trace, cache, k, reads, writes, frames);
         Number(out, ",\"depth\":", static_cast<std::uint32_t>(s.depth));
     }
     if (s.frame == FrameEvent::Call) {
@@ -546,7 +619,7 @@ void StepJsonWriter::Write(std::size_t k) {
         Put(out, ",\"arguments\":");
         std::vector<Access>& arguments = cache.arguments;
         arguments.clear();
-        for (const Access& a : trace.Writes(k)) {
+        for (const Access& a : writes) {
             if (p.FrameOf(a.cell, frames.frames()) == static_cast<int>(frames.count) - 1) {
                 arguments.push_back(a);
             }
@@ -570,9 +643,9 @@ void StepJsonWriter::Write(std::size_t k) {
         out += '}';
     }
     Put(out, ",\"reads\":");
-    Accesses(out, p, cache, frames, trace.Reads(k));
+    Accesses(out, p, cache, frames, reads);
     Put(out, ",\"writes\":");
-    Accesses(out, p, cache, frames, trace.Writes(k));
+    Accesses(out, p, cache, frames, writes);
     const std::string_view added = trace.ConsoleAdded(k);
     if (site.kind == StepKind::Read) {
         Put(out, ",\"printed\":\"\",\"input\":");
