@@ -48,6 +48,20 @@ public:
     char* End() { return data_.data() + size_; }
     void Added(std::size_t n) { size_ += n; }
 
+    // Appends into room made by Reserve, unchecked: a step makes room once for its fixed fields,
+    // an access for its name and number.
+    template <std::size_t N> [[gnu::always_inline]] void Raw(const char (&text)[N]) {
+        std::memcpy(End(), text, N - 1);
+        size_ += N - 1;
+    }
+    [[gnu::always_inline]] void Raw(std::string_view s) {
+        Copy(End(), s.data(), s.size());
+        size_ += s.size();
+    }
+    [[gnu::always_inline]] void Raw(char c) { data_[size_++] = c; }
+    template <std::size_t N, typename I>
+    [[gnu::always_inline]] void RawNumber(const char (&field)[N], I n);
+
 private:
     // Most pieces are short (a name, a site's fields): copied in words here rather than by a
     // call to memcpy.
@@ -87,6 +101,56 @@ template <typename Out, std::size_t N>
     out.append(text, N - 1);
 }
 
+// A whole number's digits written at `to` (which has room for 20 characters): the end.
+[[gnu::always_inline]] inline char* Digits(char* to, std::uint64_t n) {
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+    if (n < 10) {
+        *to = static_cast<char>('0' + n);
+        return to + 1;
+    }
+    if (n < 100) {
+        std::memcpy(to, kPairs + 2 * n, 2);
+        return to + 2;
+    }
+    std::size_t length = 3;
+    for (std::uint64_t rest = n / 1000; rest != 0; rest /= 10) {
+        ++length;
+    }
+    char* at = to + length;
+    while (n >= 100) {
+        at -= 2;
+        std::memcpy(at, kPairs + 2 * (n % 100), 2);
+        n /= 100;
+    }
+    if (n >= 10) {
+        std::memcpy(at - 2, kPairs + 2 * n, 2);
+    } else {
+        at[-1] = static_cast<char>('0' + n);
+    }
+    return to + length;
+}
+template <typename I> [[gnu::always_inline]] inline char* Digits(char* to, I n) {
+    if constexpr (std::is_signed_v<I>) {
+        if (n < 0) {
+            *to = '-';
+            return Digits(to + 1, std::uint64_t{0} - static_cast<std::uint64_t>(n));
+        }
+    }
+    return Digits(to, static_cast<std::uint64_t>(n));
+}
+
+template <std::size_t N, typename I>
+[[gnu::always_inline]] inline void Buffer::RawNumber(const char (&field)[N], I n) {
+    char* const at = End();
+    std::memcpy(at, field, N - 1);
+    size_ += static_cast<std::size_t>(Digits(at + N - 1, n) - at);
+}
+// The room RawNumber needs past its field's name.
+constexpr std::size_t kNumberRoom = 20;
+
 // A field's name (with its comma and colon) and a whole number, without a string in between.
 template <typename Out, std::size_t N, typename I>
 [[gnu::always_inline]] inline void Number(Out& out, const char (&field)[N], I n) {
@@ -95,7 +159,7 @@ template <typename Out, std::size_t N, typename I>
         out.Reserve(N - 1 + kDigits);
         char* const at = out.End();
         std::memcpy(at, field, N - 1);
-        char* const end = std::to_chars(at + N - 1, at + N - 1 + kDigits, n).ptr;
+        char* const end = Digits(at + N - 1, n);
         out.Added(static_cast<std::size_t>(end - at));
     } else {
         char digits[24];
@@ -108,6 +172,10 @@ template <typename Out, std::size_t N, typename I>
 // A JSON string of UTF-8 text; a stray byte, should one come, is written as the code point of
 // the same number, so that the line stays UTF-8.
 template <typename Out> void Quote(Out& out, std::string_view s) {
+    if (s.empty()) {
+        Put(out, "\"\"");
+        return;
+    }
     out += '"';
     for (std::size_t k = 0; k < s.size(); ++k) {
         // A run of plain ASCII goes in at once.
@@ -198,22 +266,6 @@ const char* KindName(StepKind k) {
     return "";
 }
 
-const char* LoopName(LoopEvent e) {
-    switch (e) {
-    case LoopEvent::Enter:
-        return "enter";
-    case LoopEvent::Again:
-        return "again";
-    case LoopEvent::Leave:
-        return "leave";
-    case LoopEvent::Skip:
-        return "skip";
-    case LoopEvent::None:
-        break;
-    }
-    return nullptr;
-}
-
 // The calls a step's cells belong to: the newest active during the step and as many older
 // ones as the cells (and the cells its var parameters stand for) reach, oldest first, with the
 // number of older calls left out. A step deep in recursion touches its own frame and seldom
@@ -300,6 +352,12 @@ public:
         }
         return referring_[routine] != 0;
     }
+    bool AnyReferences() {
+        if (frameStarts_.empty()) [[unlikely]] {
+            MakeFrameSlots();
+        }
+        return anyReferences_;
+    }
 
     const std::string& Site(std::uint32_t k) {
         if (sites_.empty()) {
@@ -342,6 +400,29 @@ public:
         return during;
     }
 
+    // `{"step":n`: the number's digits are kept from the step before, one added to them.
+    void StepNumber(Buffer& out, std::size_t n) {
+        constexpr std::size_t kHead = sizeof "{\"step\":" - 1;
+        if (n != number_ + 1 || numberLength_ == 0) {
+            std::memcpy(numberText_.data(), "{\"step\":", kHead);
+            numberLength_ = static_cast<std::size_t>(Digits(numberText_.data() + kHead, n) -
+                                                     numberText_.data());
+        } else {
+            std::size_t i = numberLength_;
+            while (i > kHead && numberText_[i - 1] == '9') {
+                numberText_[--i] = '0';
+            }
+            if (i == kHead) { // 999 to 1000
+                numberText_[kHead] = '1';
+                numberText_[numberLength_++] = '0';
+            } else {
+                ++numberText_[i - 1];
+            }
+        }
+        number_ = n;
+        out.Raw(std::string_view(numberText_.data(), numberLength_));
+    }
+
     std::vector<Access> arguments; // of a call's step, reused
     Buffer buffer;                 // the lines written
 
@@ -355,6 +436,7 @@ private:
             total += r.frameSize;
             referring_.push_back(std::any_of(r.variables.begin(), r.variables.end(),
                                              [](const Variable& v) { return v.reference; }));
+            anyReferences_ = anyReferences_ || referring_.back() != 0;
         }
         frameStarts_.push_back(total); // never empty from here on
         frameSlots_.assign(total, 0);
@@ -420,10 +502,14 @@ private:
     std::vector<std::uint32_t> frameSlots_; // the same, by routine and place
     std::vector<std::size_t> frameStarts_;  // into frameSlots_, by routine
     std::vector<std::uint8_t> referring_;   // by routine: HoldsReferences
+    bool anyReferences_ = false;
     std::vector<std::string> sites_;
     std::vector<std::size_t> siteSplits_;
     std::vector<std::string> routineNames_;
     std::size_t next_ = 0; // the step expected next
+    std::array<char, 40> numberText_{};
+    std::size_t numberLength_ = 0;
+    std::size_t number_ = 0;
     std::uint32_t after_ = Trace::kNoCall;
     std::uint32_t made_ = 0;
 };
@@ -487,8 +573,10 @@ void FramesOfStep(const Program& p, const Trace& trace, Cache& cache, std::size_
             }
         }
     };
-    referred(reads);
-    referred(writes);
+    if (cache.AnyReferences()) {
+        referred(reads);
+        referred(writes);
+    }
     if (out.more.empty()) {
         std::reverse(out.few.begin(), out.few.begin() + out.count);
     } else {
@@ -503,12 +591,17 @@ void FramesOfStep(const Program& p, const Trace& trace, Cache& cache, std::size_
 // `below` calls are left out of `frames`), and its value, or for a var parameter the cell it
 // stands for.
 void Access1(Buffer& out, const Program& p, Cache& cache, std::span<const Frame> frames,
-             std::size_t below, const Access& a) {
+             std::size_t below, const Access& a, bool comma) {
     int frame = -1;
     const Cache::Cell& c = CellOf(p, cache, frames, a.cell, frame);
-    out += c.head;
+    // Room for the comma, the name, the frame, a number and the end.
+    out.Reserve(c.head.size() + 64 + 2 * kNumberRoom);
+    if (comma) {
+        out.Raw(',');
+    }
+    out.Raw(c.head);
     if (frame >= 0) {
-        Number(out, ",\"frame\":", static_cast<std::size_t>(frame) + below + 1);
+        out.RawNumber(",\"frame\":", static_cast<std::size_t>(frame) + below + 1);
     }
     if (c.reference) {
         Put(out, ",\"refersTo\":");
@@ -519,8 +612,8 @@ void Access1(Buffer& out, const Program& p, Cache& cache, std::span<const Frame>
     }
     const ValueType t = c.type;
     if (t == ValueType::Integer && !c.named && a.state != CellState::Unset) {
-        Number(out, ",\"value\":", a.value.AsInteger());
-        a.state == CellState::AfterLoop ? Put(out, ",\"afterLoop\":true}") : Put(out, "}");
+        out.RawNumber(",\"value\":", a.value.AsInteger());
+        a.state == CellState::AfterLoop ? out.Raw(",\"afterLoop\":true}") : out.Raw('}');
         return;
     }
     Put(out, ",\"value\":");
@@ -548,18 +641,13 @@ void Access1(Buffer& out, const Program& p, Cache& cache, std::span<const Frame>
     out += '}';
 }
 
+// A list's entries, without the brackets around them.
 void Accesses(Buffer& out, const Program& p, Cache& cache, const StepFrames& frames,
               std::span<const Access> list) {
-    out += '[';
-    bool first = true;
-    for (const Access& a : list) {
-        if (!first) {
-            out += ',';
-        }
-        first = false;
-        Access1(out, p, cache, frames.frames(), frames.below, a);
+    const std::span<const Frame> chain = frames.frames();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Access1(out, p, cache, chain, frames.below, list[i], i > 0);
     }
-    out += ']';
 }
 
 void Value1(Buffer& out, ValueType t, Value v) {
@@ -594,29 +682,44 @@ void StepJsonWriter::Write(std::size_t k) {
     const StepSite& site = p.sites[s.site];
     const std::string& fixed = cache.Site(s.site);
     const std::size_t split = cache.SiteSplit(s.site);
-    Number(out, "{\"step\":", k + 1);
-    out.append(fixed.data(), split);
-    if (const char* loop = LoopName(s.loop)) {
-        Put(out, ",\"loop\":\"");
-        out += loop;
-        out += '"';
-    }
-    if (s.condition >= 0) {
-        s.condition != 0 ? Put(out, ",\"condition\":true") : Put(out, ",\"condition\":false");
-    }
-    out.append(fixed.data() + split, fixed.size() - split);
     const std::span<const Access> reads = trace.Reads(k);
     const std::span<const Access> writes = trace.Writes(k);
     StepFrames frames;
     if (!p.routines.empty()) {
         FramesOfStep(p, trace, cache, k, reads, writes, frames);
-        Number(out, ",\"depth\":", static_cast<std::uint32_t>(s.depth));
+    }
+    // The fields up to the call's: the site's, and a few short ones.
+    out.Reserve(fixed.size() + 96 + 2 * kNumberRoom);
+    cache.StepNumber(out, k + 1);
+    out.Raw(std::string_view(fixed.data(), split));
+    switch (s.loop) {
+    case LoopEvent::Enter:
+        out.Raw(",\"loop\":\"enter\"");
+        break;
+    case LoopEvent::Again:
+        out.Raw(",\"loop\":\"again\"");
+        break;
+    case LoopEvent::Leave:
+        out.Raw(",\"loop\":\"leave\"");
+        break;
+    case LoopEvent::Skip:
+        out.Raw(",\"loop\":\"skip\"");
+        break;
+    case LoopEvent::None:
+        break;
+    }
+    if (s.condition >= 0) {
+        s.condition != 0 ? out.Raw(",\"condition\":true") : out.Raw(",\"condition\":false");
+    }
+    out.Raw(std::string_view(fixed.data() + split, fixed.size() - split));
+    if (!p.routines.empty()) {
+        out.RawNumber(",\"depth\":", static_cast<std::uint32_t>(s.depth));
     }
     if (s.frame == FrameEvent::Call) {
         // The arguments: what the step wrote into the new frame's parameters.
         Put(out, ",\"call\":{\"routine\":");
         out += cache.RoutineName(static_cast<std::size_t>(s.routine));
-        Put(out, ",\"arguments\":");
+        Put(out, ",\"arguments\":[");
         std::vector<Access>& arguments = cache.arguments;
         arguments.clear();
         for (const Access& a : writes) {
@@ -625,7 +728,7 @@ void StepJsonWriter::Write(std::size_t k) {
             }
         }
         Accesses(out, p, cache, frames, arguments);
-        out += '}';
+        Put(out, "]}");
     } else if (s.frame == FrameEvent::Return) {
         const Routine& r = p.routines[static_cast<std::size_t>(s.routine)];
         Put(out, ",\"return\":{\"routine\":");
@@ -642,16 +745,20 @@ void StepJsonWriter::Write(std::size_t k) {
         }
         out += '}';
     }
-    Put(out, ",\"reads\":");
+    Put(out, ",\"reads\":[");
     Accesses(out, p, cache, frames, reads);
-    Put(out, ",\"writes\":");
+    out.Reserve(32);
+    out.Raw("],\"writes\":[");
     Accesses(out, p, cache, frames, writes);
     const std::string_view added = trace.ConsoleAdded(k);
+    out.Reserve(40);
     if (site.kind == StepKind::Read) {
-        Put(out, ",\"printed\":\"\",\"input\":");
+        out.Raw("],\"printed\":\"\",\"input\":");
         Quote(out, added);
+    } else if (added.empty()) {
+        out.Raw("],\"printed\":\"\"");
     } else {
-        Put(out, ",\"printed\":");
+        out.Raw("],\"printed\":");
         Quote(out, added);
     }
     // What the step asked of the input, and whether it cleared the screen.
