@@ -371,6 +371,42 @@ public:
     }
     std::size_t SiteSplit(std::uint32_t k) const { return siteSplits_[k]; }
 
+    // A step's fields after its number up to its call: the site's with the loop event and the
+    // condition put in, and the name of the depth field when the program has routines.
+    std::string_view Fields(const Step& s) {
+        const std::size_t at = std::size_t{s.site} * 15 + static_cast<std::size_t>(s.loop) * 3 +
+                               static_cast<std::size_t>(s.condition + 1);
+        if (fields_.empty()) {
+            fields_.resize(p_.sites.size() * 15);
+        }
+        std::string& f = fields_[at];
+        if (f.empty()) {
+            const std::string& fixed = Site(s.site);
+            const std::size_t split = SiteSplit(s.site);
+            f.assign(fixed, 0, split);
+            static const char* const loops[] = {"", ",\"loop\":\"enter\"", ",\"loop\":\"again\"",
+                                                ",\"loop\":\"leave\"", ",\"loop\":\"skip\""};
+            f += loops[static_cast<std::size_t>(s.loop)];
+            if (s.condition >= 0) {
+                f += s.condition != 0 ? ",\"condition\":true" : ",\"condition\":false";
+            }
+            f.append(fixed, split);
+            if (!p_.routines.empty()) {
+                f += ",\"depth\":";
+            }
+        }
+        return f;
+    }
+
+    // The frame of call `call`, the same as the step before's most often.
+    Frame CallFrame(std::uint32_t call) {
+        if (call != lastCall_) {
+            lastCall_ = call;
+            lastFrame_ = trace_.CallAt(call).frame;
+        }
+        return lastFrame_;
+    }
+
     const std::string& RoutineName(std::size_t r) {
         if (routineNames_.empty()) {
             routineNames_.resize(p_.routines.size());
@@ -506,6 +542,9 @@ private:
     std::vector<std::string> sites_;
     std::vector<std::size_t> siteSplits_;
     std::vector<std::string> routineNames_;
+    std::vector<std::string> fields_; // by site, loop event and condition
+    std::uint32_t lastCall_ = Trace::kNoCall;
+    Frame lastFrame_{};
     std::size_t next_ = 0; // the step expected next
     std::array<char, 40> numberText_{};
     std::size_t numberLength_ = 0;
@@ -541,7 +580,7 @@ void FramesOfStep(const Program& p, const Trace& trace, Cache& cache, std::size_
     if (oldest == Trace::kNoCall) {
         return;
     }
-    out.Add(trace.CallAt(oldest).frame); // newest first until the end
+    out.Add(cache.CallFrame(oldest)); // newest first until the end
     const auto reach = [&](std::uint32_t cell) {
         while (cell >= p.cellCount && cell < out.Oldest().base &&
                trace.CallAt(oldest).parent != Trace::kNoCall) {
@@ -680,40 +719,20 @@ void StepJsonWriter::Write(std::size_t k) {
     Buffer& out = cache.buffer;
     const Step& s = trace.StepAt(k);
     const StepSite& site = p.sites[s.site];
-    const std::string& fixed = cache.Site(s.site);
-    const std::size_t split = cache.SiteSplit(s.site);
+    const std::string_view fields = cache.Fields(s);
     const std::span<const Access> reads = trace.Reads(k);
     const std::span<const Access> writes = trace.Writes(k);
     StepFrames frames;
     if (!p.routines.empty()) {
         FramesOfStep(p, trace, cache, k, reads, writes, frames);
     }
-    // The fields up to the call's: the site's, and a few short ones.
-    out.Reserve(fixed.size() + 96 + 2 * kNumberRoom);
+    // The fields up to the call's.
+    out.Reserve(fields.size() + 64);
     cache.StepNumber(out, k + 1);
-    out.Raw(std::string_view(fixed.data(), split));
-    switch (s.loop) {
-    case LoopEvent::Enter:
-        out.Raw(",\"loop\":\"enter\"");
-        break;
-    case LoopEvent::Again:
-        out.Raw(",\"loop\":\"again\"");
-        break;
-    case LoopEvent::Leave:
-        out.Raw(",\"loop\":\"leave\"");
-        break;
-    case LoopEvent::Skip:
-        out.Raw(",\"loop\":\"skip\"");
-        break;
-    case LoopEvent::None:
-        break;
-    }
-    if (s.condition >= 0) {
-        s.condition != 0 ? out.Raw(",\"condition\":true") : out.Raw(",\"condition\":false");
-    }
-    out.Raw(std::string_view(fixed.data() + split, fixed.size() - split));
+    out.Raw(fields);
     if (!p.routines.empty()) {
-        out.RawNumber(",\"depth\":", static_cast<std::uint32_t>(s.depth));
+        char* const at = out.End();
+        out.Added(static_cast<std::size_t>(Digits(at, static_cast<std::uint32_t>(s.depth)) - at));
     }
     if (s.frame == FrameEvent::Call) {
         // The arguments: what the step wrote into the new frame's parameters.
@@ -750,7 +769,10 @@ void StepJsonWriter::Write(std::size_t k) {
     out.Reserve(32);
     out.Raw("],\"writes\":[");
     Accesses(out, p, cache, frames, writes);
-    const std::string_view added = trace.ConsoleAdded(k);
+    // (as Trace::ConsoleAdded)
+    const std::uint32_t consoleFrom = k == 0 ? 0 : trace.StepAt(k - 1).consoleEnd;
+    const std::string_view added =
+        std::string_view(trace.Console()).substr(consoleFrom, s.consoleEnd - consoleFrom);
     out.Reserve(40);
     if (site.kind == StepKind::Read) {
         out.Raw("],\"printed\":\"\",\"input\":");
