@@ -311,6 +311,7 @@ public:
         // An enumeration's value, shown by its name, or a set, by its members: the cell as
         // MakeCell was given it, to name its value.
         bool named = false;
+        bool plainInteger = false; // neither of those, nor a reference
         std::uint32_t at = 0;
         bool inFrame = false;
         Frame frame{};
@@ -463,7 +464,7 @@ public:
     Buffer buffer;                 // the lines written
 
 private:
-    void MakeFrameSlots() {
+    [[gnu::noinline]] void MakeFrameSlots() {
         std::size_t total = 0;
         frameStarts_.reserve(p_.routines.size() + 1);
         referring_.reserve(p_.routines.size() + 1);
@@ -477,7 +478,7 @@ private:
         frameStarts_.push_back(total); // never empty from here on
         frameSlots_.assign(total, 0);
     }
-    std::uint32_t Make(std::uint32_t cell, std::span<const Frame> frames) {
+    [[gnu::noinline]] std::uint32_t Make(std::uint32_t cell, std::span<const Frame> frames) {
         cells_.push_back(MakeCell(cell, frames));
         return static_cast<std::uint32_t>(cells_.size());
     }
@@ -490,6 +491,7 @@ private:
         const std::uint32_t base = frames.empty() ? 0 : frames[0].base;
         c.reference = c.variable->reference && cell == base + c.variable->firstCell;
         c.named = !c.reference && (c.type == ValueType::Set || p_.CellEnum(cell, frames) >= 0);
+        c.plainInteger = !c.reference && !c.named && c.type == ValueType::Integer;
         c.at = cell;
         c.inFrame = !frames.empty();
         if (c.inFrame) {
@@ -629,6 +631,9 @@ void FramesOfStep(const Program& p, const Trace& trace, Cache& cache, std::size_
 // One access: its cell's name, for a cell of a call the frame (1 for the first call active;
 // `below` calls are left out of `frames`), and its value, or for a var parameter the cell it
 // stands for.
+void AccessValue(Buffer& out, const Program& p, const Cache::Cell& c, std::span<const Frame> frames,
+                 const Access& a);
+
 void Access1(Buffer& out, const Program& p, Cache& cache, std::span<const Frame> frames,
              std::size_t below, const Access& a, bool comma) {
     int frame = -1;
@@ -642,6 +647,17 @@ void Access1(Buffer& out, const Program& p, Cache& cache, std::span<const Frame>
     if (frame >= 0) {
         out.RawNumber(",\"frame\":", static_cast<std::size_t>(frame) + below + 1);
     }
+    if (c.plainInteger && a.state != CellState::Unset) [[likely]] {
+        out.RawNumber(",\"value\":", a.value.AsInteger());
+        a.state == CellState::AfterLoop ? out.Raw(",\"afterLoop\":true}") : out.Raw('}');
+        return;
+    }
+    AccessValue(out, p, c, frames, a);
+}
+
+// The rest of an access after its frame, for all but a plain integer's.
+[[gnu::noinline]] void AccessValue(Buffer& out, const Program& p, const Cache::Cell& c,
+                                   std::span<const Frame> frames, const Access& a) {
     if (c.reference) {
         Put(out, ",\"refersTo\":");
         Quote(out, ReferredName(p, *c.variable, static_cast<std::uint32_t>(a.value.AsInteger()),
