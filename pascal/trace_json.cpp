@@ -67,7 +67,7 @@ private:
     // call to memcpy.
     [[gnu::always_inline]] static void Copy(char* to, const char* from, std::size_t n) {
         if (n >= 16) {
-            if (n > 128) {
+            if (n > 256) {
                 std::memcpy(to, from, n);
                 return;
             }
@@ -437,27 +437,27 @@ public:
         return during;
     }
 
-    // `{"step":n`: the number's digits are kept from the step before, one added to them.
+    // `{"step":n`: the text is kept ready for the next step, its number one more, so that it is
+    // made (a digit or two counted up) well before it is copied out.
     void StepNumber(Buffer& out, std::size_t n) {
         constexpr std::size_t kHead = sizeof "{\"step\":" - 1;
-        if (n != number_ + 1 || numberLength_ == 0) {
+        if (n != number_ || numberLength_ == 0) {
             std::memcpy(numberText_.data(), "{\"step\":", kHead);
             numberLength_ = static_cast<std::size_t>(Digits(numberText_.data() + kHead, n) -
                                                      numberText_.data());
-        } else {
-            std::size_t i = numberLength_;
-            while (i > kHead && numberText_[i - 1] == '9') {
-                numberText_[--i] = '0';
-            }
-            if (i == kHead) { // 999 to 1000
-                numberText_[kHead] = '1';
-                numberText_[numberLength_++] = '0';
-            } else {
-                ++numberText_[i - 1];
-            }
         }
-        number_ = n;
         out.Raw(std::string_view(numberText_.data(), numberLength_));
+        std::size_t i = numberLength_;
+        while (i > kHead && numberText_[i - 1] == '9') {
+            numberText_[--i] = '0';
+        }
+        if (i == kHead) { // 999 to 1000
+            numberText_[kHead] = '1';
+            numberText_[numberLength_++] = '0';
+        } else {
+            ++numberText_[i - 1];
+        }
+        number_ = n + 1;
     }
 
     std::vector<Access> arguments; // of a call's step, reused
