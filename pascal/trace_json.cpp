@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <type_traits>
 #include <vector>
 
@@ -320,31 +321,32 @@ public:
     // A global cell (frame < 0), or the cell `offset` cells into a frame of routine `routine`.
     const Cell& GlobalCell(std::uint32_t cell) {
         if (globals_.empty()) {
-            globals_.assign(p_.cellCount, 0);
+            globals_.assign(p_.cellCount, nullptr);
         }
-        std::uint32_t& slot = globals_[cell];
-        if (slot == 0) {
+        const Cell*& slot = globals_[cell];
+        if (slot == nullptr) {
             slot = Make(cell, {});
         }
-        return cells_[slot - 1];
+        return *slot;
     }
     const Cell& FrameCell(std::uint32_t routine, std::uint32_t offset) {
         if (frameStarts_.empty()) [[unlikely]] {
             MakeFrameSlots();
         }
         // Names and types within a frame depend only on the routine and the place.
-        if (offset >= p_.routines[routine].frameSize) [[unlikely]] {
+        const FrameSlots& slots = frameStarts_[routine];
+        if (offset >= slots.size) [[unlikely]] {
             // (not met: a step's cells lie in its frames)
             const Frame alone{routine, p_.cellCount};
             spare_ = MakeCell(p_.cellCount + offset, std::span<const Frame>(&alone, 1));
             return spare_;
         }
-        std::uint32_t& slot = frameSlots_[frameStarts_[routine] + offset];
-        if (slot == 0) [[unlikely]] {
+        const Cell*& slot = frameSlots_[slots.start + offset];
+        if (slot == nullptr) [[unlikely]] {
             const Frame alone{routine, p_.cellCount};
             slot = Make(p_.cellCount + offset, std::span<const Frame>(&alone, 1));
         }
-        return cells_[slot - 1];
+        return *slot;
     }
     // Whether any cell of a frame of the routine holds a reference (a var parameter's).
     bool HoldsReferences(std::uint32_t routine) {
@@ -465,22 +467,21 @@ public:
 
 private:
     [[gnu::noinline]] void MakeFrameSlots() {
-        std::size_t total = 0;
+        std::uint32_t total = 0;
         frameStarts_.reserve(p_.routines.size() + 1);
         referring_.reserve(p_.routines.size() + 1);
         for (const Routine& r : p_.routines) {
-            frameStarts_.push_back(total);
+            frameStarts_.push_back({total, r.frameSize});
             total += r.frameSize;
             referring_.push_back(std::any_of(r.variables.begin(), r.variables.end(),
                                              [](const Variable& v) { return v.reference; }));
             anyReferences_ = anyReferences_ || referring_.back() != 0;
         }
-        frameStarts_.push_back(total); // never empty from here on
-        frameSlots_.assign(total, 0);
+        frameStarts_.push_back({total, 0}); // never empty from here on
+        frameSlots_.assign(total, nullptr);
     }
-    [[gnu::noinline]] std::uint32_t Make(std::uint32_t cell, std::span<const Frame> frames) {
-        cells_.push_back(MakeCell(cell, frames));
-        return static_cast<std::uint32_t>(cells_.size());
+    [[gnu::noinline]] const Cell* Make(std::uint32_t cell, std::span<const Frame> frames) {
+        return &cells_.emplace_back(MakeCell(cell, frames));
     }
     Cell MakeCell(std::uint32_t cell, std::span<const Frame> frames) const {
         Cell c;
@@ -534,12 +535,16 @@ private:
 
     const Program& p_;
     const Trace& trace_;
-    std::vector<Cell> cells_;
+    std::deque<Cell> cells_; // where they stay, as the slots point to them
     Cell spare_;
-    std::vector<std::uint32_t> globals_;    // into cells_ from 1, 0 for none yet
-    std::vector<std::uint32_t> frameSlots_; // the same, by routine and place
-    std::vector<std::size_t> frameStarts_;  // into frameSlots_, by routine
-    std::vector<std::uint8_t> referring_;   // by routine: HoldsReferences
+    std::vector<const Cell*> globals_;    // into cells_, null for none yet
+    std::vector<const Cell*> frameSlots_; // the same, by routine and place
+    struct FrameSlots {
+        std::uint32_t start = 0; // into frameSlots_
+        std::uint32_t size = 0;  // the routine's frame size
+    };
+    std::vector<FrameSlots> frameStarts_; // by routine
+    std::vector<std::uint8_t> referring_; // by routine: HoldsReferences
     bool anyReferences_ = false;
     std::vector<std::string> sites_;
     std::vector<std::size_t> siteSplits_;
@@ -834,7 +839,12 @@ bool WriteStepsJson(const Program& p, const Trace& trace,
     constexpr std::size_t kChunk = 1 << 16;
     StepJsonWriter writer(p, trace);
     Buffer& buffer = writer.cache_->buffer;
-    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+    const std::size_t count = trace.StepCount();
+    for (std::size_t k = 0; k < count; ++k) {
+        // The steps are read in order: asked for a little ahead, they are there when needed.
+        if (k + 16 < count) {
+            __builtin_prefetch(&trace.StepAt(k + 16));
+        }
         writer.Write(k);
         buffer += '\n';
         if (buffer.size() >= kChunk) {
