@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <type_traits>
 #include <vector>
 
 namespace rowswap::pascal {
@@ -20,7 +22,7 @@ class Buffer {
 public:
     [[gnu::always_inline]] void append(const char* p, std::size_t n) {
         Reserve(n);
-        std::memcpy(data_.data() + size_, p, n);
+        Copy(data_.data() + size_, p, n);
         size_ += n;
     }
     void append(std::string_view s) { append(s.data(), s.size()); }
@@ -37,10 +39,54 @@ public:
     std::size_t size() const { return size_; }
     void clear() { size_ = 0; }
 
-private:
+    // Room for `more` characters past the end, to be written at End() and then counted in by
+    // Added.
     [[gnu::always_inline]] void Reserve(std::size_t more) {
         if (size_ + more > data_.size()) [[unlikely]] {
             Grow(more);
+        }
+    }
+    char* End() { return data_.data() + size_; }
+    void Added(std::size_t n) { size_ += n; }
+
+    // Appends into room made by Reserve, unchecked: a step makes room once for its fixed fields,
+    // an access for its name and number.
+    template <std::size_t N> [[gnu::always_inline]] void Raw(const char (&text)[N]) {
+        std::memcpy(End(), text, N - 1);
+        size_ += N - 1;
+    }
+    [[gnu::always_inline]] void Raw(std::string_view s) {
+        Copy(End(), s.data(), s.size());
+        size_ += s.size();
+    }
+    [[gnu::always_inline]] void Raw(char c) { data_[size_++] = c; }
+    template <std::size_t N, typename I>
+    [[gnu::always_inline]] void RawNumber(const char (&field)[N], I n);
+
+private:
+    // Most pieces are short (a name, a site's fields): copied in words here rather than by a
+    // call to memcpy.
+    [[gnu::always_inline]] static void Copy(char* to, const char* from, std::size_t n) {
+        if (n >= 16) {
+            if (n > 256) {
+                std::memcpy(to, from, n);
+                return;
+            }
+            std::size_t k = 0;
+            for (; k + 16 < n; k += 16) {
+                std::memcpy(to + k, from + k, 16);
+            }
+            std::memcpy(to + n - 16, from + n - 16, 16);
+        } else if (n >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else {
+            for (std::size_t k = 0; k < n; ++k) {
+                to[k] = from[k];
+            }
         }
     }
     [[gnu::noinline]] void Grow(std::size_t more) {
@@ -56,17 +102,81 @@ template <typename Out, std::size_t N>
     out.append(text, N - 1);
 }
 
+// A whole number's digits written at `to` (which has room for 20 characters): the end.
+[[gnu::always_inline]] inline char* Digits(char* to, std::uint64_t n) {
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+    if (n < 10) {
+        *to = static_cast<char>('0' + n);
+        return to + 1;
+    }
+    if (n < 100) {
+        std::memcpy(to, kPairs + 2 * n, 2);
+        return to + 2;
+    }
+    std::size_t length = 3;
+    for (std::uint64_t rest = n / 1000; rest != 0; rest /= 10) {
+        ++length;
+    }
+    char* at = to + length;
+    while (n >= 100) {
+        at -= 2;
+        std::memcpy(at, kPairs + 2 * (n % 100), 2);
+        n /= 100;
+    }
+    if (n >= 10) {
+        std::memcpy(at - 2, kPairs + 2 * n, 2);
+    } else {
+        at[-1] = static_cast<char>('0' + n);
+    }
+    return to + length;
+}
+template <typename I> [[gnu::always_inline]] inline char* Digits(char* to, I n) {
+    if constexpr (std::is_signed_v<I>) {
+        if (n < 0) {
+            *to = '-';
+            return Digits(to + 1, std::uint64_t{0} - static_cast<std::uint64_t>(n));
+        }
+    }
+    return Digits(to, static_cast<std::uint64_t>(n));
+}
+
+template <std::size_t N, typename I>
+[[gnu::always_inline]] inline void Buffer::RawNumber(const char (&field)[N], I n) {
+    char* const at = End();
+    std::memcpy(at, field, N - 1);
+    size_ += static_cast<std::size_t>(Digits(at + N - 1, n) - at);
+}
+// The room RawNumber needs past its field's name.
+constexpr std::size_t kNumberRoom = 20;
+
 // A field's name (with its comma and colon) and a whole number, without a string in between.
-template <typename Out, typename N> void Number(Out& out, std::string_view field, N n) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    out += field;
-    out.append(digits, static_cast<std::size_t>(end - digits));
+template <typename Out, std::size_t N, typename I>
+[[gnu::always_inline]] inline void Number(Out& out, const char (&field)[N], I n) {
+    if constexpr (std::is_same_v<Out, Buffer>) {
+        constexpr std::size_t kDigits = 24;
+        out.Reserve(N - 1 + kDigits);
+        char* const at = out.End();
+        std::memcpy(at, field, N - 1);
+        char* const end = Digits(at + N - 1, n);
+        out.Added(static_cast<std::size_t>(end - at));
+    } else {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        out.append(field, N - 1);
+        out.append(digits, static_cast<std::size_t>(end - digits));
+    }
 }
 
 // A JSON string of UTF-8 text; a stray byte, should one come, is written as the code point of
 // the same number, so that the line stays UTF-8.
 template <typename Out> void Quote(Out& out, std::string_view s) {
+    if (s.empty()) {
+        Put(out, "\"\"");
+        return;
+    }
     out += '"';
     for (std::size_t k = 0; k < s.size(); ++k) {
         // A run of plain ASCII goes in at once.
@@ -157,22 +267,6 @@ const char* KindName(StepKind k) {
     return "";
 }
 
-const char* LoopName(LoopEvent e) {
-    switch (e) {
-    case LoopEvent::Enter:
-        return "enter";
-    case LoopEvent::Again:
-        return "again";
-    case LoopEvent::Leave:
-        return "leave";
-    case LoopEvent::Skip:
-        return "skip";
-    case LoopEvent::None:
-        break;
-    }
-    return nullptr;
-}
-
 // The calls a step's cells belong to: the newest active during the step and as many older
 // ones as the cells (and the cells its var parameters stand for) reach, oldest first, with the
 // number of older calls left out. A step deep in recursion touches its own frame and seldom
@@ -218,6 +312,7 @@ public:
         // An enumeration's value, shown by its name, or a set, by its members: the cell as
         // MakeCell was given it, to name its value.
         bool named = false;
+        bool plainInteger = false; // neither of those, nor a reference
         std::uint32_t at = 0;
         bool inFrame = false;
         Frame frame{};
@@ -226,33 +321,45 @@ public:
     // A global cell (frame < 0), or the cell `offset` cells into a frame of routine `routine`.
     const Cell& GlobalCell(std::uint32_t cell) {
         if (globals_.empty()) {
-            globals_.assign(p_.cellCount, 0);
+            globals_.assign(p_.cellCount, nullptr);
         }
-        std::uint32_t& slot = globals_[cell];
-        if (slot == 0) {
+        const Cell*& slot = globals_[cell];
+        if (slot == nullptr) {
             slot = Make(cell, {});
         }
-        return cells_[slot - 1];
+        return *slot;
     }
     const Cell& FrameCell(std::uint32_t routine, std::uint32_t offset) {
-        if (routines_.empty()) {
-            routines_.resize(p_.routines.size());
-        }
-        std::vector<std::uint32_t>& list = routines_[routine];
-        if (list.empty()) {
-            list.assign(p_.routines[routine].frameSize, 0);
+        if (frameStarts_.empty()) [[unlikely]] {
+            MakeFrameSlots();
         }
         // Names and types within a frame depend only on the routine and the place.
-        const Frame alone{routine, p_.cellCount};
-        if (offset >= list.size()) { // (not met: a step's cells lie in its frames)
+        const FrameSlots& slots = frameStarts_[routine];
+        if (offset >= slots.size) [[unlikely]] {
+            // (not met: a step's cells lie in its frames)
+            const Frame alone{routine, p_.cellCount};
             spare_ = MakeCell(p_.cellCount + offset, std::span<const Frame>(&alone, 1));
             return spare_;
         }
-        std::uint32_t& slot = list[offset];
-        if (slot == 0) {
+        const Cell*& slot = frameSlots_[slots.start + offset];
+        if (slot == nullptr) [[unlikely]] {
+            const Frame alone{routine, p_.cellCount};
             slot = Make(p_.cellCount + offset, std::span<const Frame>(&alone, 1));
         }
-        return cells_[slot - 1];
+        return *slot;
+    }
+    // Whether any cell of a frame of the routine holds a reference (a var parameter's).
+    bool HoldsReferences(std::uint32_t routine) {
+        if (frameStarts_.empty()) [[unlikely]] {
+            MakeFrameSlots();
+        }
+        return referring_[routine] != 0;
+    }
+    bool AnyReferences() {
+        if (frameStarts_.empty()) [[unlikely]] {
+            MakeFrameSlots();
+        }
+        return anyReferences_;
     }
 
     const std::string& Site(std::uint32_t k) {
@@ -266,6 +373,42 @@ public:
         return s;
     }
     std::size_t SiteSplit(std::uint32_t k) const { return siteSplits_[k]; }
+
+    // A step's fields after its number up to its call: the site's with the loop event and the
+    // condition put in, and the name of the depth field when the program has routines.
+    std::string_view Fields(const Step& s) {
+        const std::size_t at = std::size_t{s.site} * 15 + static_cast<std::size_t>(s.loop) * 3 +
+                               static_cast<std::size_t>(s.condition + 1);
+        if (fields_.empty()) {
+            fields_.resize(p_.sites.size() * 15);
+        }
+        std::string& f = fields_[at];
+        if (f.empty()) {
+            const std::string& fixed = Site(s.site);
+            const std::size_t split = SiteSplit(s.site);
+            f.assign(fixed, 0, split);
+            static const char* const loops[] = {"", ",\"loop\":\"enter\"", ",\"loop\":\"again\"",
+                                                ",\"loop\":\"leave\"", ",\"loop\":\"skip\""};
+            f += loops[static_cast<std::size_t>(s.loop)];
+            if (s.condition >= 0) {
+                f += s.condition != 0 ? ",\"condition\":true" : ",\"condition\":false";
+            }
+            f.append(fixed, split);
+            if (!p_.routines.empty()) {
+                f += ",\"depth\":";
+            }
+        }
+        return f;
+    }
+
+    // The frame of call `call`, the same as the step before's most often.
+    Frame CallFrame(std::uint32_t call) {
+        if (call != lastCall_) {
+            lastCall_ = call;
+            lastFrame_ = trace_.CallAt(call).frame;
+        }
+        return lastFrame_;
+    }
 
     const std::string& RoutineName(std::size_t r) {
         if (routineNames_.empty()) {
@@ -296,13 +439,49 @@ public:
         return during;
     }
 
+    // `{"step":n`: the text is kept ready for the next step, its number one more, so that it is
+    // made (a digit or two counted up) well before it is copied out.
+    void StepNumber(Buffer& out, std::size_t n) {
+        constexpr std::size_t kHead = sizeof "{\"step\":" - 1;
+        if (n != number_ || numberLength_ == 0) {
+            std::memcpy(numberText_.data(), "{\"step\":", kHead);
+            numberLength_ = static_cast<std::size_t>(Digits(numberText_.data() + kHead, n) -
+                                                     numberText_.data());
+        }
+        out.Raw(std::string_view(numberText_.data(), numberLength_));
+        std::size_t i = numberLength_;
+        while (i > kHead && numberText_[i - 1] == '9') {
+            numberText_[--i] = '0';
+        }
+        if (i == kHead) { // 999 to 1000
+            numberText_[kHead] = '1';
+            numberText_[numberLength_++] = '0';
+        } else {
+            ++numberText_[i - 1];
+        }
+        number_ = n + 1;
+    }
+
     std::vector<Access> arguments; // of a call's step, reused
     Buffer buffer;                 // the lines written
 
 private:
-    std::uint32_t Make(std::uint32_t cell, std::span<const Frame> frames) {
-        cells_.push_back(MakeCell(cell, frames));
-        return static_cast<std::uint32_t>(cells_.size());
+    [[gnu::noinline]] void MakeFrameSlots() {
+        std::uint32_t total = 0;
+        frameStarts_.reserve(p_.routines.size() + 1);
+        referring_.reserve(p_.routines.size() + 1);
+        for (const Routine& r : p_.routines) {
+            frameStarts_.push_back({total, r.frameSize});
+            total += r.frameSize;
+            referring_.push_back(std::any_of(r.variables.begin(), r.variables.end(),
+                                             [](const Variable& v) { return v.reference; }));
+            anyReferences_ = anyReferences_ || referring_.back() != 0;
+        }
+        frameStarts_.push_back({total, 0}); // never empty from here on
+        frameSlots_.assign(total, nullptr);
+    }
+    [[gnu::noinline]] const Cell* Make(std::uint32_t cell, std::span<const Frame> frames) {
+        return &cells_.emplace_back(MakeCell(cell, frames));
     }
     Cell MakeCell(std::uint32_t cell, std::span<const Frame> frames) const {
         Cell c;
@@ -313,6 +492,7 @@ private:
         const std::uint32_t base = frames.empty() ? 0 : frames[0].base;
         c.reference = c.variable->reference && cell == base + c.variable->firstCell;
         c.named = !c.reference && (c.type == ValueType::Set || p_.CellEnum(cell, frames) >= 0);
+        c.plainInteger = !c.reference && !c.named && c.type == ValueType::Integer;
         c.at = cell;
         c.inFrame = !frames.empty();
         if (c.inFrame) {
@@ -355,14 +535,27 @@ private:
 
     const Program& p_;
     const Trace& trace_;
-    std::vector<Cell> cells_;
+    std::deque<Cell> cells_; // where they stay, as the slots point to them
     Cell spare_;
-    std::vector<std::uint32_t> globals_;               // into cells_ from 1, 0 for none yet
-    std::vector<std::vector<std::uint32_t>> routines_; // the same, by routine and place
+    std::vector<const Cell*> globals_;    // into cells_, null for none yet
+    std::vector<const Cell*> frameSlots_; // the same, by routine and place
+    struct FrameSlots {
+        std::uint32_t start = 0; // into frameSlots_
+        std::uint32_t size = 0;  // the routine's frame size
+    };
+    std::vector<FrameSlots> frameStarts_; // by routine
+    std::vector<std::uint8_t> referring_; // by routine: HoldsReferences
+    bool anyReferences_ = false;
     std::vector<std::string> sites_;
     std::vector<std::size_t> siteSplits_;
     std::vector<std::string> routineNames_;
+    std::vector<std::string> fields_; // by site, loop event and condition
+    std::uint32_t lastCall_ = Trace::kNoCall;
+    Frame lastFrame_{};
     std::size_t next_ = 0; // the step expected next
+    std::array<char, 40> numberText_{};
+    std::size_t numberLength_ = 0;
+    std::size_t number_ = 0;
     std::uint32_t after_ = Trace::kNoCall;
     std::uint32_t made_ = 0;
 };
@@ -375,21 +568,26 @@ using Cache = StepJsonWriter::Cache;
 // to the index of its call, or -1 for a global cell.
 const Cache::Cell& CellOf(const Program& p, Cache& cache, std::span<const Frame> frames,
                           std::uint32_t cell, int& frame) {
-    frame = p.FrameOf(cell, frames);
-    if (frame < 0) {
-        return cache.GlobalCell(cell);
+    // As Program::FrameOf, here where it is called for every cell.
+    frame = -1;
+    if (cell >= p.cellCount) {
+        for (std::size_t k = frames.size(); k-- > 0;) {
+            if (frames[k].base <= cell) {
+                frame = static_cast<int>(k);
+                return cache.FrameCell(frames[k].routine, cell - frames[k].base);
+            }
+        }
     }
-    const Frame& f = frames[static_cast<std::size_t>(frame)];
-    return cache.FrameCell(f.routine, cell - f.base);
+    return cache.GlobalCell(cell);
 }
 
 void FramesOfStep(const Program& p, const Trace& trace, Cache& cache, std::size_t k,
-                  StepFrames& out) {
+                  std::span<const Access> reads, std::span<const Access> writes, StepFrames& out) {
     std::uint32_t oldest = cache.NewestCallDuring(k);
     if (oldest == Trace::kNoCall) {
         return;
     }
-    out.Add(trace.CallAt(oldest).frame); // newest first until the end
+    out.Add(cache.CallFrame(oldest)); // newest first until the end
     const auto reach = [&](std::uint32_t cell) {
         while (cell >= p.cellCount && cell < out.Oldest().base &&
                trace.CallAt(oldest).parent != Trace::kNoCall) {
@@ -402,8 +600,8 @@ void FramesOfStep(const Program& p, const Trace& trace, Cache& cache, std::size_
             reach(a.cell);
         }
     };
-    reachAll(trace.Reads(k));
-    reachAll(trace.Writes(k));
+    reachAll(reads);
+    reachAll(writes);
     // A var parameter's cell stands for a cell of an older call, or global.
     const auto referred = [&](std::span<const Access> list) {
         for (const Access& a : list) {
@@ -415,14 +613,16 @@ void FramesOfStep(const Program& p, const Trace& trace, Cache& cache, std::size_
             while (chain[own].base > a.cell && own + 1 < chain.size()) {
                 ++own;
             }
-            if (chain[own].base <= a.cell &&
+            if (chain[own].base <= a.cell && cache.HoldsReferences(chain[own].routine) &&
                 cache.FrameCell(chain[own].routine, a.cell - chain[own].base).reference) {
                 reach(static_cast<std::uint32_t>(a.value.AsInteger()));
             }
         }
     };
-    referred(trace.Reads(k));
-    referred(trace.Writes(k));
+    if (cache.AnyReferences()) {
+        referred(reads);
+        referred(writes);
+    }
     if (out.more.empty()) {
         std::reverse(out.few.begin(), out.few.begin() + out.count);
     } else {
@@ -436,14 +636,33 @@ void FramesOfStep(const Program& p, const Trace& trace, Cache& cache, std::size_
 // One access: its cell's name, for a cell of a call the frame (1 for the first call active;
 // `below` calls are left out of `frames`), and its value, or for a var parameter the cell it
 // stands for.
+void AccessValue(Buffer& out, const Program& p, const Cache::Cell& c, std::span<const Frame> frames,
+                 const Access& a);
+
 void Access1(Buffer& out, const Program& p, Cache& cache, std::span<const Frame> frames,
-             std::size_t below, const Access& a) {
+             std::size_t below, const Access& a, bool comma) {
     int frame = -1;
     const Cache::Cell& c = CellOf(p, cache, frames, a.cell, frame);
-    out += c.head;
-    if (frame >= 0) {
-        Number(out, ",\"frame\":", static_cast<std::size_t>(frame) + below + 1);
+    // Room for the comma, the name, the frame, a number and the end.
+    out.Reserve(c.head.size() + 64 + 2 * kNumberRoom);
+    if (comma) {
+        out.Raw(',');
     }
+    out.Raw(c.head);
+    if (frame >= 0) {
+        out.RawNumber(",\"frame\":", static_cast<std::size_t>(frame) + below + 1);
+    }
+    if (c.plainInteger && a.state != CellState::Unset) [[likely]] {
+        out.RawNumber(",\"value\":", a.value.AsInteger());
+        a.state == CellState::AfterLoop ? out.Raw(",\"afterLoop\":true}") : out.Raw('}');
+        return;
+    }
+    AccessValue(out, p, c, frames, a);
+}
+
+// The rest of an access after its frame, for all but a plain integer's.
+[[gnu::noinline]] void AccessValue(Buffer& out, const Program& p, const Cache::Cell& c,
+                                   std::span<const Frame> frames, const Access& a) {
     if (c.reference) {
         Put(out, ",\"refersTo\":");
         Quote(out, ReferredName(p, *c.variable, static_cast<std::uint32_t>(a.value.AsInteger()),
@@ -452,6 +671,11 @@ void Access1(Buffer& out, const Program& p, Cache& cache, std::span<const Frame>
         return;
     }
     const ValueType t = c.type;
+    if (t == ValueType::Integer && !c.named && a.state != CellState::Unset) {
+        out.RawNumber(",\"value\":", a.value.AsInteger());
+        a.state == CellState::AfterLoop ? out.Raw(",\"afterLoop\":true}") : out.Raw('}');
+        return;
+    }
     Put(out, ",\"value\":");
     if (a.state == CellState::Unset) {
         Put(out, "null"); // a record's copy left the field without a value
@@ -477,18 +701,13 @@ void Access1(Buffer& out, const Program& p, Cache& cache, std::span<const Frame>
     out += '}';
 }
 
+// A list's entries, without the brackets around them.
 void Accesses(Buffer& out, const Program& p, Cache& cache, const StepFrames& frames,
               std::span<const Access> list) {
-    out += '[';
-    bool first = true;
-    for (const Access& a : list) {
-        if (!first) {
-            out += ',';
-        }
-        first = false;
-        Access1(out, p, cache, frames.frames(), frames.below, a);
+    const std::span<const Frame> chain = frames.frames();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Access1(out, p, cache, chain, frames.below, list[i], i > 0);
     }
-    out += ']';
 }
 
 void Value1(Buffer& out, ValueType t, Value v) {
@@ -521,38 +740,35 @@ void StepJsonWriter::Write(std::size_t k) {
     Buffer& out = cache.buffer;
     const Step& s = trace.StepAt(k);
     const StepSite& site = p.sites[s.site];
-    const std::string& fixed = cache.Site(s.site);
-    const std::size_t split = cache.SiteSplit(s.site);
-    Number(out, "{\"step\":", k + 1);
-    out.append(fixed.data(), split);
-    if (const char* loop = LoopName(s.loop)) {
-        Put(out, ",\"loop\":\"");
-        out += loop;
-        out += '"';
-    }
-    if (s.condition >= 0) {
-        s.condition != 0 ? Put(out, ",\"condition\":true") : Put(out, ",\"condition\":false");
-    }
-    out.append(fixed.data() + split, fixed.size() - split);
+    const std::string_view fields = cache.Fields(s);
+    const std::span<const Access> reads = trace.Reads(k);
+    const std::span<const Access> writes = trace.Writes(k);
     StepFrames frames;
     if (!p.routines.empty()) {
-        FramesOfStep(p, trace, cache, k, frames);
-        Number(out, ",\"depth\":", static_cast<std::uint32_t>(s.depth));
+        FramesOfStep(p, trace, cache, k, reads, writes, frames);
+    }
+    // The fields up to the call's.
+    out.Reserve(fields.size() + 64);
+    cache.StepNumber(out, k + 1);
+    out.Raw(fields);
+    if (!p.routines.empty()) {
+        char* const at = out.End();
+        out.Added(static_cast<std::size_t>(Digits(at, static_cast<std::uint32_t>(s.depth)) - at));
     }
     if (s.frame == FrameEvent::Call) {
         // The arguments: what the step wrote into the new frame's parameters.
         Put(out, ",\"call\":{\"routine\":");
         out += cache.RoutineName(static_cast<std::size_t>(s.routine));
-        Put(out, ",\"arguments\":");
+        Put(out, ",\"arguments\":[");
         std::vector<Access>& arguments = cache.arguments;
         arguments.clear();
-        for (const Access& a : trace.Writes(k)) {
+        for (const Access& a : writes) {
             if (p.FrameOf(a.cell, frames.frames()) == static_cast<int>(frames.count) - 1) {
                 arguments.push_back(a);
             }
         }
         Accesses(out, p, cache, frames, arguments);
-        out += '}';
+        Put(out, "]}");
     } else if (s.frame == FrameEvent::Return) {
         const Routine& r = p.routines[static_cast<std::size_t>(s.routine)];
         Put(out, ",\"return\":{\"routine\":");
@@ -569,16 +785,23 @@ void StepJsonWriter::Write(std::size_t k) {
         }
         out += '}';
     }
-    Put(out, ",\"reads\":");
-    Accesses(out, p, cache, frames, trace.Reads(k));
-    Put(out, ",\"writes\":");
-    Accesses(out, p, cache, frames, trace.Writes(k));
-    const std::string_view added = trace.ConsoleAdded(k);
+    Put(out, ",\"reads\":[");
+    Accesses(out, p, cache, frames, reads);
+    out.Reserve(32);
+    out.Raw("],\"writes\":[");
+    Accesses(out, p, cache, frames, writes);
+    // (as Trace::ConsoleAdded)
+    const std::uint32_t consoleFrom = k == 0 ? 0 : trace.StepAt(k - 1).consoleEnd;
+    const std::string_view added =
+        std::string_view(trace.Console()).substr(consoleFrom, s.consoleEnd - consoleFrom);
+    out.Reserve(40);
     if (site.kind == StepKind::Read) {
-        Put(out, ",\"printed\":\"\",\"input\":");
+        out.Raw("],\"printed\":\"\",\"input\":");
         Quote(out, added);
+    } else if (added.empty()) {
+        out.Raw("],\"printed\":\"\"");
     } else {
-        Put(out, ",\"printed\":");
+        out.Raw("],\"printed\":");
         Quote(out, added);
     }
     // What the step asked of the input, and whether it cleared the screen.
@@ -616,7 +839,12 @@ bool WriteStepsJson(const Program& p, const Trace& trace,
     constexpr std::size_t kChunk = 1 << 16;
     StepJsonWriter writer(p, trace);
     Buffer& buffer = writer.cache_->buffer;
-    for (std::size_t k = 0; k < trace.StepCount(); ++k) {
+    const std::size_t count = trace.StepCount();
+    for (std::size_t k = 0; k < count; ++k) {
+        // The steps are read in order: asked for a little ahead, they are there when needed.
+        if (k + 16 < count) {
+            __builtin_prefetch(&trace.StepAt(k + 16));
+        }
         writer.Write(k);
         buffer += '\n';
         if (buffer.size() >= kChunk) {

@@ -1078,3 +1078,37 @@ TEST(Steps, TraceLinesWrittenInOrderEqualEachStepsLineAlone) {
         EXPECT_EQ(chunks, 1u);
     }
 }
+
+// The writer counts the step numbers up from one line to the next and keeps the calls active
+// as it goes: across 9 to 10, 99 to 100, 999 to 1000 and back, taken in order and out of it,
+// each line is still the one the step gives alone. The program has routines but no var
+// parameters, so no cell stands for one of an older call.
+TEST(Steps, TraceLinesAppendedInAnyOrderKeepTheirNumbers) {
+    const Ran r = RunText("var k, s: integer;\n"
+                          "function Depth(n: integer): integer;\n"
+                          "begin\n"
+                          "  if n = 0 then Depth := 0 else Depth := Depth(n - 1) + 1;\n"
+                          "end;\n"
+                          "begin\n"
+                          "  s := 0;\n"
+                          "  for k := 1 to 40 do s := s + Depth(12);\n"
+                          "  writeln(s);\n"
+                          "end.\n");
+    ASSERT_EQ(r.trace.outcome, Outcome::Finished);
+    ASSERT_GT(r.trace.StepCount(), 1100u);
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < 1100; ++k) {
+        order.push_back(k);
+    }
+    for (const std::size_t k : {998u, 999u, 8u, 9u, 99u, 98u, 99u, 100u, 0u, 1u, 1099u, 5u}) {
+        order.push_back(k);
+    }
+    StepJsonWriter writer(r.program, r.trace);
+    for (const std::size_t k : order) {
+        SCOPED_TRACE(k);
+        std::string line;
+        writer.Append(line, k);
+        EXPECT_EQ(line, StepJson(r.program, r.trace, k));
+        EXPECT_EQ(line.rfind("{\"step\":" + std::to_string(k + 1) + ",\"line\":", 0), 0u) << line;
+    }
+}
