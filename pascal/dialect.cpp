@@ -1136,7 +1136,7 @@ private:
                 }
                 const std::string element = of->array ? of->base : "char";
                 type = {
-                    Made(name, element == "string" ? Tok::Unsupported : Tok::Identifier, element)};
+                    Made(name, element == "string" ? Tok::StringType : Tok::Identifier, element)};
             }
             Hoist({name}, type);
             out_.push_back(name);
@@ -1449,7 +1449,7 @@ private:
                 const std::string type = TypeOf(first);
                 if (!type.empty()) {
                     element = {Made(first.front(),
-                                    type == "string" ? Tok::Unsupported : Tok::Identifier, type)};
+                                    type == "string" ? Tok::StringType : Tok::Identifier, type)};
                 }
             } else if (w == "arrrandom") {
                 element = {Made(value.front(), Tok::Identifier, "integer")};
