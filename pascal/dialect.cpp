@@ -128,6 +128,19 @@ std::set<std::string> DeclaredNames(const std::vector<Token>& tokens) {
             names.insert(tokens[k + 1].lower);
         } else if (tokens[k].kind == Tok::Identifier && tokens[k + 1].kind == Tok::Colon) {
             names.insert(tokens[k].lower);
+        } else if (tokens[k].kind == Tok::Identifier && tokens[k + 1].kind == Tok::Comma) {
+            // a, b, c: T — every name of the list, not only the one before the colon
+            std::size_t j = k;
+            while (j + 2 < tokens.size() && tokens[j + 1].kind == Tok::Comma &&
+                   tokens[j + 2].kind == Tok::Identifier) {
+                j += 2;
+            }
+            if (j + 1 < tokens.size() && tokens[j + 1].kind == Tok::Colon) {
+                for (std::size_t n = k; n <= j; n += 2) {
+                    names.insert(tokens[n].lower);
+                }
+            }
+            k = j > k ? j - 1 : k; // the last name is looked at again, before its colon
         }
     }
     return names;
