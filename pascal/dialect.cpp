@@ -128,6 +128,19 @@ std::set<std::string> DeclaredNames(const std::vector<Token>& tokens) {
             names.insert(tokens[k + 1].lower);
         } else if (tokens[k].kind == Tok::Identifier && tokens[k + 1].kind == Tok::Colon) {
             names.insert(tokens[k].lower);
+        } else if (tokens[k].kind == Tok::Identifier && tokens[k + 1].kind == Tok::Comma) {
+            // a, b, c: T — every name of the list, not only the one before the colon
+            std::size_t j = k;
+            while (j + 2 < tokens.size() && tokens[j + 1].kind == Tok::Comma &&
+                   tokens[j + 2].kind == Tok::Identifier) {
+                j += 2;
+            }
+            if (j + 1 < tokens.size() && tokens[j + 1].kind == Tok::Colon) {
+                for (std::size_t n = k; n <= j; n += 2) {
+                    names.insert(tokens[n].lower);
+                }
+            }
+            k = j > k ? j - 1 : k; // the last name is looked at again, before its colon
         }
     }
     return names;
@@ -1151,7 +1164,7 @@ private:
                 }
                 const std::string element = of->array ? of->base : "char";
                 type = {
-                    Made(name, element == "string" ? Tok::Unsupported : Tok::Identifier, element)};
+                    Made(name, element == "string" ? Tok::StringType : Tok::Identifier, element)};
             }
             Hoist({name}, type);
             out_.push_back(name);
@@ -1463,7 +1476,7 @@ private:
                 const std::string type = TypeOf(first);
                 if (!type.empty()) {
                     element = {Made(first.front(),
-                                    type == "string" ? Tok::Unsupported : Tok::Identifier, type)};
+                                    type == "string" ? Tok::StringType : Tok::Identifier, type)};
                 }
             } else if (w == "arrrandom") {
                 element = {Made(value.front(), Tok::Identifier, "integer")};

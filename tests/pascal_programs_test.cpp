@@ -221,6 +221,37 @@ TEST(AbcPrograms, PascalAbcNetsOwnSamplesPrintWhatItPrints) {
     EXPECT_GT(checked, 0);
 }
 
+// PascalABC.NET's own self-checking programs, pinned in tests/abc/testsuite/ASSERTS, run from the
+// same copy: each runs to its end with every assert holding, and prints nothing.
+TEST(AbcPrograms, PascalAbcNetsOwnAssertsAllHold) {
+    const char* root = std::getenv("PABC_TESTSUITE");
+    if (root == nullptr || *root == 0) {
+        GTEST_SKIP() << "PABC_TESTSUITE does not name a copy of PascalABC.NET's repository";
+    }
+    std::istringstream list(Slurp(ROWSWAP_SOURCE_DIR "/tests/abc/testsuite/ASSERTS"));
+    std::string line;
+    int checked = 0;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        const fs::path program = fs::path(root) / line.substr(0, line.find(' '));
+        SCOPED_TRACE(program.string());
+        const SourceText source = DecodeSource(Slurp(program));
+        ASSERT_TRUE(source.ok) << source.error;
+        const CompileResult compiled = Compile(source.text, DialectChoice::Abc);
+        ASSERT_TRUE(compiled.ok) << compiled.error.line << ":" << compiled.error.column << ": "
+                                 << compiled.error.message;
+        FpcRandom random(1);
+        const Trace trace = rowswap::pascal::Run(compiled.program, "", random);
+        EXPECT_EQ(trace.outcome, Outcome::Finished) << trace.error.message;
+        EXPECT_EQ(trace.exitCode, 0) << PrintedOutput(compiled.program, trace);
+        EXPECT_EQ(PrintedOutput(compiled.program, trace), "");
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
 // Which dialect a file is read in: each mark of PascalABC.NET's alone, and Free Pascal programs
 // whose names only look like the dialect's.
 TEST(AbcPrograms, EachMarkAloneTellsTheDialectAndLookalikesStayFreePascal) {

@@ -347,8 +347,10 @@ void CheckProgram(const Program& p) {
                 loop.variableIsLocal ? p.routines[loop.routine].variables : p.variables;
             REQUIRE(loop.variable >= 0 && loop.variable < static_cast<int>(list.size()));
             const Variable& v = list[loop.variable];
+            // Counting runs over integers or chars; a loop over an array's elements takes any
+            // element type (strings, reals, booleans).
             REQUIRE(v.dimensions == 0 && !v.reference &&
-                    (v.type == ValueType::Integer || v.type == ValueType::Char));
+                    (loop.overItems || v.type == ValueType::Integer || v.type == ValueType::Char));
         }
     }
     // A routine's frame: its parameters, result and locals side by side.
