@@ -225,6 +225,11 @@ Variable Checker::ArrayOfArrays(TypeSpec& t, const Variable& row) {
     outer.bounds = std::move(t.bounds);
     Variable v = ResolveType(outer);
     t.bounds = std::move(outer.bounds);
+    if (row.dynamic) {
+        Fail(t.line, t.column,
+             "Массив с границами из динамических массивов не поддерживается: возьмите array of "
+             "array of T или массив с границами, например array[1..10, 1..10] of integer.");
+    }
     if (v.dimensions + row.dimensions > kMaxDimensions) {
         Fail(t.line, t.column, kTooManyDimensions);
     }
