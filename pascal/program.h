@@ -41,7 +41,7 @@ inline constexpr int kMaxDimensions = 3;
 struct Field {
     std::string name; // as declared
     ValueType type = ValueType::Integer;
-    int dimensions = 0; // 0 for a scalar, 1 or 2 for an array
+    int dimensions = 0; // 0 for a scalar, 1 or 2 for an array (a 3-D one is refused in a field)
     int low[2] = {0, 0};
     int high[2] = {0, 0};
     std::uint32_t offset = 0;
