@@ -302,9 +302,9 @@ void Checker::Bound(Expr& e, const std::string& lower) {
         return;
     }
     if (const Variable* v = ArrayArgument(a)) {
-        const int d = a.kind == Expr::Kind::Element ? 1 : 0;
-        if (d == 1) {
-            Expression(*a.args[0]); // the row's index is checked, never used
+        const int d = a.kind == Expr::Kind::Element ? static_cast<int>(a.args.size()) : 0;
+        for (int k = 0; k < d; ++k) {
+            Expression(*a.args[static_cast<std::size_t>(k)]); // checked, never used
         }
         if (lower == "length") {
             value = v->Extent(d);

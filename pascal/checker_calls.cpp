@@ -91,7 +91,7 @@ void Checker::Call(Expr& e) {
     }
 }
 
-// An array named by itself, or a row of a two-dimensional one (m[i]).
+// An array named by itself, or a row or slice of one of more dimensions (m[i], c[i, j]).
 const Variable* Checker::ArrayArgument(const Expr& a) const {
     if (a.kind != Expr::Kind::Name && a.kind != Expr::Kind::Element) {
         return nullptr;
@@ -102,7 +102,7 @@ const Variable* Checker::ArrayArgument(const Expr& a) const {
     }
     const Variable& v = VariableAt(m.local, m.index, m.routine);
     const std::size_t indices = a.kind == Expr::Kind::Element ? a.args.size() : 0;
-    return v.dimensions > static_cast<int>(indices) && indices <= 1 ? &v : nullptr;
+    return v.dimensions > static_cast<int>(indices) ? &v : nullptr;
 }
 
 // A call of the program's own procedure or function: its arguments against its parameters.

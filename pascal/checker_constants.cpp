@@ -281,8 +281,18 @@ void Checker::InitialValues(int index, Initializer& init) {
         count(row, 1,
               "Строке " + std::to_string(v.low[0] + static_cast<int>(i)) + " массива «" + v.name +
                   "»");
-        for (Initializer& item : row.items) {
-            one(item);
+        for (std::size_t j = 0; j < row.items.size(); ++j) {
+            Initializer& item = row.items[j];
+            if (v.dimensions == 2) {
+                one(item);
+                continue;
+            }
+            count(item, 2,
+                  "Строке " + std::to_string(v.low[0] + static_cast<int>(i)) + ", " +
+                      std::to_string(v.low[1] + static_cast<int>(j)) + " массива «" + v.name + "»");
+            for (Initializer& cellValue : item.items) {
+                one(cellValue);
+            }
         }
     }
 }

@@ -171,7 +171,10 @@ void Checker::Name(Expr& e, bool wholeRecord) {
         if (var.dimensions > 0) {
             Fail(e.range.line, e.range.column,
                  "Массив «" + var.name + "» используется целиком: укажите индекс, например " +
-                     var.name + (var.dimensions == 1 ? "[i]." : "[i, j]."));
+                     var.name +
+                     (var.dimensions == 1   ? "[i]."
+                      : var.dimensions == 2 ? "[i, j]."
+                                            : "[i, j, k]."));
         }
         if (var.record >= 0 && !wholeRecord) {
             WholeRecord(e, var.name, var.record);
@@ -270,8 +273,10 @@ void Checker::Element(Expr& e, bool wholeRecord) {
     if (static_cast<int>(e.args.size()) != var.dimensions) {
         Fail(e.range.line, e.range.column,
              "У массива «" + var.name + "» " +
-                 (var.dimensions == 1 ? "один индекс" : "два индекса") + ", а указано " +
-                 std::to_string(e.args.size()) + ".");
+                 (var.dimensions == 1   ? "один индекс"
+                  : var.dimensions == 2 ? "два индекса"
+                                        : "три индекса") +
+                 ", а указано " + std::to_string(e.args.size()) + ".");
     }
     for (std::size_t d = 0; d < e.args.size(); ++d) {
         Expr& index = *e.args[d];

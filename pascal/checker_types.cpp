@@ -44,6 +44,9 @@ std::optional<FileScalar> ScalarInFile(ValueType type, bool ranged, std::int64_t
                                                          : FileScalar::Int64;
 }
 
+constexpr const char* kTooManyDimensions =
+    "Массивы больше чем с тремя измерениями не поддерживаются.";
+
 } // namespace
 
 // file of T: T a scalar, a string or a record of them; the variable's cell shows its state.
@@ -193,10 +196,8 @@ Variable Checker::ResolveType(TypeSpec& t) {
         message += types_.empty() ? "." : " или тип из раздела type.";
         Fail(t.baseLine, t.baseColumn, message);
     }
-    if (t.bounds.size() > 2) {
-        Fail(t.line, t.column,
-             "Массивы больше чем с двумя измерениями не "
-             "поддерживаются.");
+    if (t.bounds.size() > kMaxDimensions) {
+        Fail(t.line, t.column, kTooManyDimensions);
     }
     v.dimensions = static_cast<int>(t.bounds.size());
     if (v.file && v.dimensions > 0) {
@@ -312,18 +313,27 @@ Variable Checker::ArrayOfArrays(TypeSpec& t, const Variable& row) {
     outer.bounds = std::move(t.bounds);
     Variable v = ResolveType(outer);
     t.bounds = std::move(outer.bounds);
-    if (v.dimensions + row.dimensions > 2) {
-        Fail(t.line, t.column, "Массивы больше чем с двумя измерениями не поддерживаются.");
+    if (row.dynamic) {
+        Fail(t.line, t.column,
+             "Массив с границами из динамических массивов не поддерживается: возьмите array of "
+             "array of T или массив с границами, например array[1..10, 1..10] of integer.");
+    }
+    if (v.dimensions + row.dimensions > kMaxDimensions) {
+        Fail(t.line, t.column, kTooManyDimensions);
     }
     Variable out = row;
     out.namedType = -1;
     out.dimensions = v.dimensions + row.dimensions;
-    out.low[1] = row.low[0];
-    out.high[1] = row.high[0];
-    out.charIndex[1] = row.charIndex[0];
-    out.low[0] = v.low[0];
-    out.high[0] = v.high[0];
-    out.charIndex[0] = v.charIndex[0];
+    for (int d = row.dimensions - 1; d >= 0; --d) { // the row's indices after the outer ones
+        out.low[v.dimensions + d] = row.low[d];
+        out.high[v.dimensions + d] = row.high[d];
+        out.charIndex[v.dimensions + d] = row.charIndex[d];
+    }
+    for (int d = 0; d < v.dimensions; ++d) {
+        out.low[d] = v.low[d];
+        out.high[d] = v.high[d];
+        out.charIndex[d] = v.charIndex[d];
+    }
     const std::uint64_t count =
         static_cast<std::uint64_t>(v.cellCount) * static_cast<std::uint64_t>(row.cellCount);
     out.cellCount = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, kMaxCells + 1));
@@ -342,6 +352,11 @@ int Checker::RecordDeclaration(TypeSpec& t) {
             Fail(group.type->line, group.type->column,
                  "Файл в поле записи не поддерживается: объявите его отдельной переменной "
                  "типа text.");
+        }
+        if (fv.dimensions > 2) {
+            Fail(group.type->line, group.type->column,
+                 "Массив с тремя измерениями в поле записи не поддерживается: объявите его "
+                 "отдельной переменной.");
         }
         if (fv.record >= 0 && fv.dimensions > 0) {
             Fail(group.type->line, group.type->column,
@@ -377,8 +392,8 @@ int Checker::RecordDeclaration(TypeSpec& t) {
             f.name = name.text;
             f.type = fv.type;
             f.dimensions = fv.dimensions;
-            std::copy(std::begin(fv.low), std::end(fv.low), std::begin(f.low));
-            std::copy(std::begin(fv.high), std::end(fv.high), std::begin(f.high));
+            std::copy_n(fv.low, 2, f.low);
+            std::copy_n(fv.high, 2, f.high);
             f.offset = r.size;
             f.cellCount = fv.cellCount;
             f.ranged = fv.ranged;

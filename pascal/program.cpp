@@ -43,12 +43,18 @@ std::string ElementName(const Variable& v, std::uint32_t offset) {
         return offset == 0 ? "length(" + v.name + ")"
                            : v.name + "[" + std::to_string(offset - 1) + "]";
     }
-    if (v.dimensions == 1) {
-        return v.name + "[" + IndexText(v, 0, v.low[0] + static_cast<int>(offset)) + "]";
+    // Row order: the last index runs fastest.
+    std::uint32_t index[kMaxDimensions] = {};
+    for (int d = v.dimensions - 1; d >= 0; --d) {
+        const auto extent = static_cast<std::uint32_t>(v.Extent(d));
+        index[d] = offset % extent;
+        offset /= extent;
     }
-    const auto columns = static_cast<std::uint32_t>(v.Extent(1));
-    return v.name + "[" + IndexText(v, 0, v.low[0] + static_cast<int>(offset / columns)) + ", " +
-           IndexText(v, 1, v.low[1] + static_cast<int>(offset % columns)) + "]";
+    std::string name = v.name + "[";
+    for (int d = 0; d < v.dimensions; ++d) {
+        name += (d > 0 ? ", " : "") + IndexText(v, d, v.low[d] + static_cast<int>(index[d]));
+    }
+    return name + "]";
 }
 
 } // namespace

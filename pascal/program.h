@@ -34,12 +34,15 @@ struct SetMembers {
 // a value the routine may not change (const; arrays given as const are not copied).
 enum class Passing : std::uint8_t { None, Value, Var, Const };
 
+// The most dimensions an array may have: array[1..n, 1..m, 1..k] of T (a field of a record, two).
+inline constexpr int kMaxDimensions = 3;
+
 // A field of a record type and where its cells lie from the record's first cell: a scalar has
 // one, an array one per element in row order.
 struct Field {
     std::string name; // as declared
     ValueType type = ValueType::Integer;
-    int dimensions = 0; // 0 for a scalar, 1 or 2 for an array
+    int dimensions = 0; // 0 for a scalar, 1 or 2 for an array (a 3-D one is refused in a field)
     int low[2] = {0, 0};
     int high[2] = {0, 0};
     std::uint32_t offset = 0;
@@ -78,9 +81,9 @@ struct RecordType {
 struct Variable {
     std::string name; // as declared
     ValueType type = ValueType::Integer;
-    int dimensions = 0; // 0 for a scalar, 1 or 2 for an array
-    int low[2] = {0, 0};
-    int high[2] = {0, 0};
+    int dimensions = 0; // 0 for a scalar, 1 … kMaxDimensions for an array
+    int low[3] = {0, 0, 0};
+    int high[3] = {0, 0, 0};
     std::uint32_t firstCell = 0;
     std::uint32_t cellCount = 1;
     int line = 0;       // where it is declared
@@ -97,10 +100,10 @@ struct Variable {
     // A record, or an array of records: the record type (into Program::records), each element
     // taking its size in cells; type is then unused, each field has its own.
     int record = -1;
-    int maxLength = 255;                // a string: the most bytes it holds (string[N])
-    bool charIndex[2] = {false, false}; // an array indexed by char: array['a'..'z']
-    int enumType = -1;                  // an enumeration (or an array of one): Program::enums
-    SetMembers members;                 // a set (or an array of sets)
+    int maxLength = 255;                       // a string: the most bytes it holds (string[N])
+    bool charIndex[3] = {false, false, false}; // an array indexed by char: array['a'..'z']
+    int enumType = -1;  // an enumeration (or an array of one): Program::enums
+    SetMembers members; // a set (or an array of sets)
     // An open array parameter (array of T): it stands for the caller's array, indexed from 0;
     // the routine's variable highVar, high(a), holds its last index in each call.
     bool open = false;

@@ -17,12 +17,17 @@ std::string ElementPrefix(const Variable& v, std::uint32_t element) {
     if (v.dimensions == 0) {
         return v.name;
     }
-    if (v.dimensions == 1) {
-        return v.name + "[" + std::to_string(v.low[0] + static_cast<int>(element)) + "]";
+    std::uint32_t index[kMaxDimensions] = {};
+    for (int d = v.dimensions - 1; d >= 0; --d) { // the last index runs fastest
+        const auto extent = static_cast<std::uint32_t>(v.Extent(d));
+        index[d] = element % extent;
+        element /= extent;
     }
-    const auto columns = static_cast<std::uint32_t>(v.Extent(1));
-    return v.name + "[" + std::to_string(v.low[0] + static_cast<int>(element / columns)) + ", " +
-           std::to_string(v.low[1] + static_cast<int>(element % columns)) + "]";
+    std::string name = v.name + "[";
+    for (int d = 0; d < v.dimensions; ++d) {
+        name += (d > 0 ? ", " : "") + IndexText(v, d, v.low[d] + static_cast<int>(index[d]));
+    }
+    return name + "]";
 }
 
 std::string RecordCellName(const Program& program, const Variable& v, std::uint32_t offset) {

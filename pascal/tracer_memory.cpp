@@ -22,7 +22,7 @@ std::uint32_t Tracer::CellOf(const Expr& e) {
     const std::uint32_t stride =
         var.record >= 0 ? p_.records[static_cast<std::size_t>(var.record)].size : 1;
     if (var.dimensions == 1 && !var.open) { // the commonest: a[i]
-        const std::int64_t index[2] = {Eval(*e.args[0], true).AsInteger(), 0};
+        const std::int64_t index[kMaxDimensions] = {Eval(*e.args[0], true).AsInteger(), 0, 0};
         if (index[0] < var.low[0] || index[0] > var.high[0]) [[unlikely]] {
             OutsideArray(var, 0, index);
         }
@@ -30,10 +30,10 @@ std::uint32_t Tracer::CellOf(const Expr& e) {
     }
     // An open array's bounds in this call: 0 … high(a).
     const int dimensions = var.dimensions;
-    const std::int64_t low[2] = {var.low[0], var.low[1]};
-    const std::int64_t high[2] = {var.open ? static_cast<int>(OpenHigh(e, var)) : var.high[0],
-                                  var.high[1]};
-    std::int64_t index[2] = {0, 0};
+    const std::int64_t low[kMaxDimensions] = {var.low[0], var.low[1], var.low[2]};
+    const std::int64_t high[kMaxDimensions] = {
+        var.open ? static_cast<int>(OpenHigh(e, var)) : var.high[0], var.high[1], var.high[2]};
+    std::int64_t index[kMaxDimensions] = {0, 0, 0};
     for (int d = 0; d < dimensions; ++d) {
         index[d] = Eval(*e.args[d], true).AsInteger();
     }
@@ -52,15 +52,15 @@ std::uint32_t Tracer::CellOf(const Expr& e) {
 // An index past an array's bounds: `d` is the one outside.
 void Tracer::OutsideArray(const Variable& v, int d, const std::int64_t* index) {
     std::string shown = v.name + "[" + IndexText(v, 0, index[0]);
-    if (v.dimensions == 2) {
-        shown += ", " + IndexText(v, 1, index[1]);
+    for (int k = 1; k < v.dimensions; ++k) {
+        shown += ", " + IndexText(v, k, index[k]);
     }
     shown += "]";
     std::string message = "Индекс вне границ массива: " + shown + ", а ";
-    if (v.dimensions == 2) {
-        message += std::string(d == 0 ? "первый" : "второй") + " индекс «" + v.name +
-                   "» может быть от " + IndexText(v, d, v.low[d]) + " до " +
-                   IndexText(v, d, v.high[d]) + ".";
+    if (v.dimensions >= 2) {
+        static constexpr const char* kOrdinals[kMaxDimensions] = {"первый", "второй", "третий"};
+        message += std::string(kOrdinals[d]) + " индекс «" + v.name + "» может быть от " +
+                   IndexText(v, d, v.low[d]) + " до " + IndexText(v, d, v.high[d]) + ".";
     } else {
         message += "индексы «" + v.name + "» — от " + IndexText(v, 0, v.low[0]) + " до " +
                    IndexText(v, 0, v.high[0]) + ".";

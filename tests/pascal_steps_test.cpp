@@ -1112,3 +1112,32 @@ TEST(Steps, TraceLinesAppendedInAnyOrderKeepTheirNumbers) {
         EXPECT_EQ(line.rfind("{\"step\":" + std::to_string(k + 1) + ",\"line\":", 0), 0u) << line;
     }
 }
+
+// A three-dimensional array's cells are named by all three indices, each as the program writes
+// it, in the steps and in --trace, and a call by var lists the caller's cells it writes.
+TEST(Steps, AThreeDimensionalArraysCellsAreNamedByItsThreeIndices) {
+    const Ran r = RunText("type TCube = array[1..2, 0..1, 'a'..'b'] of integer;\n"
+                          "var c: TCube; i: integer;\n"
+                          "procedure Put(var x: TCube);\n"
+                          "begin\n"
+                          "  x[1, 1, 'b'] := 9;\n"
+                          "end;\n"
+                          "begin\n"
+                          "  i := 1;\n"
+                          "  c[2, i, 'b'] := 5;\n"
+                          "  c[1][0]['a'] := c[2, 1]['b'] * 2;\n"
+                          "  Put(c);\n"
+                          "end.\n");
+    ASSERT_EQ(r.trace.outcome, Outcome::Finished);
+    const std::vector<std::string> steps = Describe(r);
+    ASSERT_GE(steps.size(), 4u);
+    EXPECT_EQ(steps[1], "9:3 assign |  | c[2, 1, 'b']=5");
+    EXPECT_EQ(steps[2], "10:3 assign | c[2, 1, 'b'] | c[1, 0, 'a']=10");
+    EXPECT_NE(StepJson(r.program, r.trace, 1).find("{\"name\":\"c[2, 1, 'b']\",\"value\":5}"),
+              std::string::npos);
+    bool put = false;
+    for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
+        put = put || Names(r.program, r.trace.Writes(k), true) == "c[1, 1, 'b']=9";
+    }
+    EXPECT_TRUE(put);
+}

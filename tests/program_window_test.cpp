@@ -976,6 +976,74 @@ private slots:
         QVERIFY(memory()->cellRect(int(cell)).isValid());
     }
 
+    // A three-dimensional array: its caption «c:» alone and under it a grid «c[i]» for each
+    // first index, the cells in them those of the trace's c[i, j, k]; of records, a table per
+    // first index, its rows headed by the other two indices.
+    void aThreeDimensionalArrayPlaneByPlane() {
+        QVERIFY(form_->OpenProgram(
+            write(QStringLiteral("cube.pas"),
+                  "type TP = record x, y: integer end;\n"
+                  "var c: array[1..3] of array[0..1, 'a'..'c'] of integer;\n"
+                  "  r: array[1..2, 1..2, 1..2] of TP;\n"
+                  "begin\n  c[2, 1, 'b'] := 5;\n  c[3][0]['c'] := c[2][1]['b'] + 1;\n"
+                  "  r[2, 1, 2].y := 7;\nend.\n"),
+            false));
+        QVERIFY(page()->Compiled());
+        const auto captions = [this] {
+            QStringList found;
+            for (const MemoryView::Label& l : memory()->labels()) {
+                if (l.text.startsWith(QLatin1Char('c')) || l.text.startsWith(QLatin1Char('r'))) {
+                    found << l.text;
+                }
+            }
+            return found.join(QLatin1Char('|'));
+        };
+        QCOMPARE(captions(), QStringLiteral("c:|c[1]:|c[2]:|c[3]:|r:|r[1]:|r[2]:"));
+        click("bbStart");
+        const Trace* trace = player()->CurrentTrace();
+        QVERIFY(trace);
+        QCOMPARE(trace->outcome, Outcome::Finished);
+        const int steps = int(trace->StepCount());
+        for (int k = 0;; ++k) {
+            compareWithTrace(std::size_t(k));
+            if (k + 1 == steps) {
+                break;
+            }
+            click("bbNext");
+        }
+        const Program& program = page()->program();
+        const auto cellNamed = [&](const std::string& name) {
+            for (std::uint32_t cell = 0; cell < program.cellCount; ++cell) {
+                if (program.CellName(cell) == name) {
+                    return int(cell);
+                }
+            }
+            return -1;
+        };
+        const int written = cellNamed("c[3, 0, 'c']");
+        QVERIFY(written >= 0);
+        QCOMPARE(memory()->cellText(written), QStringLiteral("6"));
+        QCOMPARE(memory()->cellName(written).section(QLatin1Char(':'), 0, 0),
+                 QStringLiteral("c[3][0, 'c']"));
+        // Each grid lies under its own caption, apart from the others.
+        const QRect first = memory()->cellRect(cellNamed("c[1, 1, 'c']"));
+        const QRect second = memory()->cellRect(cellNamed("c[2, 0, 'a']"));
+        QVERIFY(first.isValid() && second.isValid());
+        QVERIFY(!first.intersects(second));
+        bool captioned = false;
+        for (const MemoryView::Label& l : memory()->labels()) {
+            captioned = captioned ||
+                        (l.text == QStringLiteral("c[2]:") && l.rect.bottom() <= second.top() &&
+                         qAbs(l.rect.left() - second.left()) <= second.width());
+        }
+        QVERIFY(captioned);
+        const int field = cellNamed("r[2, 1, 2].y");
+        QCOMPARE(memory()->cellText(field), QStringLiteral("7"));
+        QCOMPARE(memory()->cellMark(field), Mark::Written);
+        QCOMPARE(memory()->cellName(field).section(QLatin1Char(':'), 0, 0),
+                 QStringLiteral("r[2][1, 2].y"));
+    }
+
     // PascalABC.NET's arrays step by step: Arr and new write every element and the length at
     // once, foreach takes the elements one by one, the memory shows booleans as the dialect
     // prints them and the row as long as the array.

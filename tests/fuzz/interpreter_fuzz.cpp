@@ -310,7 +310,8 @@ void CheckProgram(const Program& p) {
     std::uint32_t cells = 0;
     for (std::size_t k = 0; k < p.variables.size(); ++k) {
         const Variable& v = p.variables[k];
-        REQUIRE(v.dimensions >= 0 && v.dimensions <= 2);
+        REQUIRE(v.dimensions >= 0 && v.dimensions <= kMaxDimensions);
+        REQUIRE(!v.dynamic || v.dimensions <= 2); // array of array of T at the most
         std::uint64_t count = 1;
         for (int d = 0; d < v.dimensions; ++d) {
             REQUIRE(v.low[d] <= v.high[d]);

@@ -53,6 +53,43 @@ void RecordLayout(const Program& program, const Variable& v, MemoryView::Variabl
     m.high[1] = static_cast<int>(size) - 1;
 }
 
+// A three-dimensional array in the memory view: its caption «c:» alone, then a grid (or a table of
+// records) per first index, «c[1]», «c[2]», ….
+void PlanesOf(const Program& program, const Variable& v, const MemoryView::Variable& m,
+              QList<MemoryView::Variable>& out) {
+    MemoryView::Variable head = m;
+    head.dimensions = 1;
+    head.low[0] = 0;
+    head.high[0] = -1;
+    head.fields.clear();
+    head.elementDims = 0;
+    out << head;
+    const int planeElements = v.Extent(1) * v.Extent(2);
+    const auto planeCells = static_cast<std::uint32_t>(planeElements) * program.Stride(v);
+    for (int i = 0; i < v.Extent(0); ++i) {
+        MemoryView::Variable plane = m;
+        plane.name = QString::fromStdString(v.name + "[" + IndexText(v, 0, v.low[0] + i) + "]");
+        plane.firstCell =
+            static_cast<int>(v.firstCell + static_cast<std::uint32_t>(i) * planeCells);
+        if (v.record >= 0) { // a row per element, its indices "1, 2" heading it
+            plane.elementDims = 2;
+            for (int d = 0; d < 2; ++d) {
+                plane.elementLow[d] = v.low[d + 1];
+                plane.elementHigh[d] = v.high[d + 1];
+            }
+            plane.high[0] = planeElements - 1;
+        } else {
+            plane.dimensions = 2;
+            for (int d = 0; d < 2; ++d) {
+                plane.low[d] = v.low[d + 1];
+                plane.high[d] = v.high[d + 1];
+                plane.charIndex[d] = v.charIndex[d + 1];
+            }
+        }
+        out << plane;
+    }
+}
+
 // The caption of a dynamic array in the memory view: «a: длина 5».
 QString DynamicCaption(const QString& name, std::int64_t length) {
     return QStringLiteral("%1: длина %2").arg(name).arg(length);
@@ -554,6 +591,13 @@ QList<MemoryView::Variable> ProgramPage::ViewVariables(const Memory& memory) {
     for (qsizetype k = 0; k < memoryVars_.size(); ++k) {
         const Variable& v = program_.variables[static_cast<std::size_t>(k)];
         MemoryView::Variable m = memoryVars_[k];
+        if (!v.dynamic && v.dimensions == 3) {
+            PlanesOf(program_, v, m, out);
+            while (viewOwners_.size() < out.size()) {
+                viewOwners_ << int(k);
+            }
+            continue;
+        }
         if (!v.dynamic) {
             out << m;
             viewOwners_ << int(k);

@@ -1,4 +1,0 @@
-// expect error 2:8 Массивы больше чем с двумя измерениями не поддерживаются.
-var c: array[1..2] of array[1..2] of array[1..2] of integer;
-begin
-end.
