@@ -188,6 +188,9 @@ void Tracer::ReadFile(const Stmt& s, FileVar& f) {
     } catch (const RunFailure& failure) {
         MarkRead(key, f, before);
         throw RunFailure{OfFile(failure.message, f)};
+    } catch (const IoFailure&) {
+        MarkRead(key, f, before);
+        throw;
     }
     MarkRead(key, f, before);
 }
@@ -267,6 +270,10 @@ void Tracer::FileProcedure(const Stmt& s) {
     const Procedure what = s.procedure;
     const std::uint32_t key = Key(*s.file);
     FileVar& f = FileOf(key);
+    if (what != Procedure::Assign && IoSkipped()) {
+        Close();
+        return;
+    }
     if (what == Procedure::Assign) {
         std::string name = EvalString(*s.arguments[0]);
         // Free Pascal forgets an open file here: what it had not yet written out is lost, as
@@ -279,6 +286,11 @@ void Tracer::FileProcedure(const Stmt& s) {
         return;
     }
     if (what == Procedure::Close || what == Procedure::Flush) {
+        if (f.state == FileVar::State::Closed && (checks_ & kNoIoChecks) != 0) {
+            ioError_ = 103; // {$I-}: kept for IOResult
+            Close();
+            return;
+        }
         if (f.state == FileVar::State::Closed) {
             NotOpen(f, key);
         }
@@ -296,6 +308,11 @@ void Tracer::FileProcedure(const Stmt& s) {
         if (key >= kInputKey) { // the console's input or output again
             f.state = what == Procedure::Reset ? FileVar::State::Reading : FileVar::State::Writing;
             f.opening = -1;
+            Close();
+            return;
+        }
+        if ((checks_ & kNoIoChecks) != 0) {
+            ioError_ = 102;
             Close();
             return;
         }
@@ -320,6 +337,12 @@ void Tracer::FileProcedure(const Stmt& s) {
         f.state = FileVar::State::Writing;
     } else {
         const std::optional<std::string>& text = OnDisk(f);
+        if (!text && (checks_ & kNoIoChecks) != 0) { // {$I-}: the file stays closed
+            ioError_ = 2;
+            ShowFileState(key, f);
+            Close();
+            return;
+        }
         if (!text) {
             Fail("Файл «" + o.name +
                  "» не найден (ошибка выполнения 2 Free Pascal): положите его рядом с "
