@@ -78,6 +78,7 @@ constexpr StandardName kNames[] = {
     OfUnit("filepos", kInput, U::System, B::FilePos, 1, 1, A::File, R::Integer),
     OfUnit("readkey", kInput, U::Crt, B::ReadKey, 0, 0, A::None, R::Char),
     OfUnit("keypressed", kInput, U::Crt, B::KeyPressed, 0, 0, A::None, R::Boolean),
+    OfUnit("ioresult", kInput, U::System, B::IOResult, 0, 0, A::None, R::Integer),
 
     OfUnit("tan", kMath, U::Math, B::Tan, 1, 1, A::Number, R::Real),
     OfUnit("log10", kMath, U::Math, B::Log10, 1, 1, A::Number, R::Real),

@@ -39,6 +39,8 @@ enum class Builtin : std::uint8_t {
     // Of crt, on the input: the next character, and whether one is there to take.
     ReadKey,
     KeyPressed,
+    // The code of the last I/O error under {$I-} (0: none); reading it clears it.
+    IOResult,
     // Of the math unit.
     Tan,
     Log10,

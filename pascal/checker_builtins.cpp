@@ -59,7 +59,8 @@ void Checker::InputCall(Expr& e, Builtin b) {
     e.type = standard.result == ResultRule::Char      ? ValueType::Char
              : standard.result == ResultRule::Integer ? ValueType::Integer
                                                       : ValueType::Boolean;
-    p_.readsInput = p_.readsInput || (b != Builtin::KeyPressed && !ofFile);
+    p_.readsInput =
+        p_.readsInput || (b != Builtin::KeyPressed && b != Builtin::IOResult && !ofFile);
 }
 
 void Checker::MathCall(Expr& e, Builtin b) {
@@ -527,11 +528,6 @@ void Checker::RefuseTypeCast(const Expr& e, const std::string& lower) {
 
 // The routines of files beyond text files read and written in order: said as such.
 void Checker::RefuseFileRoutine(const Expr& e, const std::string& lower) {
-    if (lower == "ioresult") {
-        Fail(e.range.line, e.range.column,
-             "IOResult (проверка ошибок ввода-вывода при {$I-}) не поддерживается: файл, "
-             "которого нет, останавливает программу с сообщением об ошибке, как при {$I+}.");
-    }
     if (lower == "erase" || lower == "rename") {
         Fail(e.range.line, e.range.column,
              "«" + e.name +

@@ -2,6 +2,8 @@
 
 #include "checker_impl.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace rowswap::pascal::checker {
@@ -44,6 +46,19 @@ void Checker::Call(Expr& e) {
         if (m.kind == Meaning::Kind::Variable) {
             Fail(e.range.line, e.range.column,
                  "Индексы массива пишутся в квадратных скобках: " + e.name + "[i].");
+        }
+        static constexpr std::string_view kIntegerTypes[] = {
+            "integer",  "longint",  "int64",    "byte",     "word",
+            "shortint", "smallint", "cardinal", "longword", "qword"};
+        if (m.kind == Meaning::Kind::None && e.args.size() == 1 &&
+            std::find(std::begin(kIntegerTypes), std::end(kIntegerTypes), lower) !=
+                std::end(kIntegerTypes)) {
+            // byte(c), integer(c) of a character: its code, as ord(c) (a number stays refused).
+            TextCall(e, Builtin::Ord);
+            if (e.args[0]->type == ValueType::Char) {
+                return;
+            }
+            RefuseTypeCast(e, lower);
         }
         if (m.kind == Meaning::Kind::None) {
             RefuseUnsupportedCrt(e, lower);

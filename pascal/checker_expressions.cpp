@@ -493,10 +493,11 @@ int Checker::Registers(const Expr& e) {
 }
 
 // Whether working e out can change what the rest sees: a call of the program's own
-// function, random, readkey.
+// function, random, readkey, ioresult (it clears the error it gives).
 bool Checker::HasEffect(const Expr& e) {
     if (e.kind == Expr::Kind::Call &&
-        (e.routine >= 0 || e.builtin == Builtin::Random || e.builtin == Builtin::ReadKey)) {
+        (e.routine >= 0 || e.builtin == Builtin::Random || e.builtin == Builtin::ReadKey ||
+         e.builtin == Builtin::IOResult)) {
         return true;
     }
     if (e.owner && HasEffect(*e.owner)) {

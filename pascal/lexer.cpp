@@ -951,11 +951,10 @@ private:
                         "string — короткая строка до 255 символов, как в Free Pascal без "
                         "{$H+}. Уберите эту директиву.");
         }
-        if (letter == 'I' && !on) {
-            return Fail(l, col,
-                        "Директива " + shown +
-                            " не поддерживается: здесь нет IOResult, и ошибка ввода всегда "
-                            "останавливает программу, как при {$I+}.");
+        if (letter == 'I') {
+            checks_ =
+                static_cast<std::uint8_t>(on ? checks_ & ~kNoIoChecks : checks_ | kNoIoChecks);
+            return true;
         }
         // Switches that change nothing here: the default state of the rest.
         static const std::string_view harmless = "CDEFGHILMNPSTVWXY";

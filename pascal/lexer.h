@@ -86,7 +86,8 @@ enum Checks : std::uint8_t {
     kWritableConsts = 8,  // {$J+}: typed constants may be changed; on by default
     kVarStrings = 16,     // {$V+}: a var string parameter takes its own length only
     kOpenStrings = 32,    // {$P+}: a var string parameter declared as string takes any length
-    kWrapIntegers = 64    // PascalABC.NET: an integer keeps its 32 bits, unchecked, as in .NET
+    kWrapIntegers = 64,   // PascalABC.NET: an integer keeps its 32 bits, unchecked, as in .NET
+    kNoIoChecks = 128     // {$I-}: an I/O error waits for IOResult instead of stopping the run
 };
 inline constexpr std::uint8_t kDefaultChecks = kRangeChecks | kOverflowChecks | kWritableConsts;
 

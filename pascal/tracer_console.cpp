@@ -91,9 +91,13 @@ void Tracer::Write(const Stmt& s) {
                 break;
             }
         }
-        Print(text);
+        // Each value is written on its own: while an I/O error waits (an ioresult among the
+        // arguments takes it), nothing is.
+        if (!IoSkipped()) {
+            Print(text);
+        }
     }
-    if (s.newline) {
+    if (s.newline && !IoSkipped()) {
         Print("\n");
     }
     writingTo_ = outer;
@@ -131,8 +135,16 @@ void Tracer::Read(const Stmt& s) {
         return TypedRead(s);
     }
     Open(s.site);
+    if (IoSkipped()) {
+        Close();
+        return;
+    }
     if (FileVar* f = InputFor(s)) {
-        ReadFile(s, *f);
+        try {
+            ReadFile(s, *f);
+        } catch (const IoFailure& failure) {
+            ioError_ = failure.code;
+        }
         Close();
         return;
     }
@@ -152,6 +164,8 @@ void Tracer::Read(const Stmt& s) {
     } catch (const InputWanted&) {
         Echo();
         throw;
+    } catch (const IoFailure& failure) { // under {$I-}: the rest of the statement is skipped
+        ioError_ = failure.code;
     }
     MarkInput(before);
     Echo();
@@ -196,8 +210,12 @@ void Tracer::ReadValues(const Stmt& s) {
                          "»: " + RangeText(*target) + ".");
                 }
                 if (n.status != IntegerText::Status::Ok) {
-                    Fail("Во входных данных ожидалось целое число для «" + TargetName(*target) +
-                         "», а найдено " + Found(LettersText(token)) + ".");
+                    if ((checks_ & kNoIoChecks) != 0) { // Free Pascal stores 0 there
+                        Store(*target, target->type, Value::Integer(0));
+                    }
+                    IoFail(106, "Во входных данных ожидалось целое число для «" +
+                                    TargetName(*target) + "», а найдено " +
+                                    Found(LettersText(token)) + ".");
                 }
                 v = Value::Integer(n.value);
             } else {
@@ -209,8 +227,11 @@ void Tracer::ReadValues(const Stmt& s) {
                 }
                 const auto [end, ec] = std::from_chars(b, e, d);
                 if (ec != std::errc() || end != e || b == e || !std::isfinite(d)) {
-                    Fail("Во входных данных ожидалось число для «" + TargetName(*target) +
-                         "», а найдено " + Found(LettersText(token)) + ".");
+                    if ((checks_ & kNoIoChecks) != 0) {
+                        Store(*target, target->type, Value::Real(0));
+                    }
+                    IoFail(106, "Во входных данных ожидалось число для «" + TargetName(*target) +
+                                    "», а найдено " + Found(LettersText(token)) + ".");
                 }
                 v = Value::Real(d);
             }
@@ -308,6 +329,29 @@ std::string Tracer::RangeText(const Expr& target) const {
 // seekeof and seekeoln skip blanks first (seekeoln only spaces and tabs).
 // The input holds a character the program's strings cannot: the first look at the input
 // stops the run, rather than answering as if the input ended there.
+// An I/O error: under {$I-} the statement stops there and the code waits for IOResult.
+void Tracer::IoFail(int code, std::string message) {
+    if ((checks_ & kNoIoChecks) != 0) {
+        throw IoFailure{code};
+    }
+    Fail(std::move(message));
+}
+
+// While an error waits for IOResult, Free Pascal's reads, writes and file procedures do
+// nothing; one under {$I+} stops the run with that error.
+bool Tracer::IoSkipped() {
+    if (ioError_ == 0) {
+        return false;
+    }
+    if ((checks_ & kNoIoChecks) != 0) {
+        return true;
+    }
+    Fail("Ошибка ввода-вывода " + std::to_string(ioError_) +
+         ", случившаяся при {$I-}, не проверена через IOResult, и следующий ввод или вывод "
+         "при {$I+} останавливает программу (ошибка выполнения " +
+         std::to_string(ioError_) + " Free Pascal). Прочитайте IOResult сразу после операции.");
+}
+
 void Tracer::CheckInputLetters() {
     if (!inputError_.empty()) {
         Fail(inputError_);

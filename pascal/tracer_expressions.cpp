@@ -370,6 +370,12 @@ Value Tracer::EvalOf(const Expr& e, bool inIndex) {
             }
             return Value::Real(v);
         }
+        if (e.builtin == Builtin::IOResult) {
+            return Value::Integer(std::exchange(ioError_, 0));
+        }
+        if (e.builtin >= Builtin::Eof && e.builtin <= Builtin::SeekEoln && IoSkipped()) {
+            return Value::Integer(1); // Free Pascal answers TRUE while an error waits
+        }
         if (e.builtin == Builtin::FileSize || e.builtin == Builtin::FilePos ||
             (e.builtin == Builtin::Eof && !e.args.empty() && TypedLayout(*e.args[0]))) {
             return TypedAsk(e);

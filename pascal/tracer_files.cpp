@@ -193,6 +193,9 @@ void Tracer::ReadFile(const Stmt& s, FileVar& f) {
     } catch (const RunFailure& failure) {
         MarkRead(key, f, before);
         throw RunFailure{OfFile(failure.message, f)};
+    } catch (const IoFailure&) {
+        MarkRead(key, f, before);
+        throw;
     }
     MarkRead(key, f, before);
 }
@@ -272,6 +275,10 @@ void Tracer::FileProcedure(const Stmt& s) {
     const Procedure what = s.procedure;
     const std::uint32_t key = Key(*s.file);
     FileVar& f = FileOf(key);
+    if (what != Procedure::Assign && IoSkipped()) {
+        Close();
+        return;
+    }
     if (what == Procedure::Assign) {
         std::string name = EvalString(*s.arguments[0]);
         // Free Pascal forgets an open file here: what it had not yet written out is lost, as
@@ -284,6 +291,11 @@ void Tracer::FileProcedure(const Stmt& s) {
         return;
     }
     if (what == Procedure::Close || what == Procedure::Flush) {
+        if (f.state == FileVar::State::Closed && (checks_ & kNoIoChecks) != 0) {
+            ioError_ = 103; // {$I-}: kept for IOResult
+            Close();
+            return;
+        }
         if (f.state == FileVar::State::Closed) {
             NotOpen(f, key);
         }
@@ -304,6 +316,11 @@ void Tracer::FileProcedure(const Stmt& s) {
         if (key >= kInputKey) { // the console's input or output again
             f.state = what == Procedure::Reset ? FileVar::State::Reading : FileVar::State::Writing;
             f.opening = -1;
+            Close();
+            return;
+        }
+        if ((checks_ & kNoIoChecks) != 0) {
+            ioError_ = 102;
             Close();
             return;
         }
@@ -350,6 +367,12 @@ void Tracer::FileProcedure(const Stmt& s) {
         f.state = FileVar::State::Reading;
     } else {
         const std::optional<std::string>& text = OnDisk(f);
+        if (!text && (checks_ & kNoIoChecks) != 0) { // {$I-}: the file stays closed
+            ioError_ = 2;
+            ShowFileState(key, f);
+            Close();
+            return;
+        }
         if (!text) {
             Fail("Файл «" + o.name +
                  "» не найден (ошибка выполнения 2 Free Pascal): положите его рядом с "

@@ -47,6 +47,10 @@ struct ExitCall {};
 struct HaltRun {};
 // A read met the end of the input of a run that asks for more there (RunAsking).
 struct InputWanted {};
+// An I/O error of a statement run under {$I-}: Free Pascal's code, kept for IOResult.
+struct IoFailure {
+    int code;
+};
 // The user stopped the run (RunOptions::stop).
 struct StopAsked {
     int site;
@@ -128,6 +132,7 @@ private:
     std::size_t inputSize_ = 0; // the input's size as given (UTF-8)
     std::string inputError_;    // a character of the input the program's strings cannot hold
     std::size_t inPos_ = 0;
+    int ioError_ = 0;                 // the I/O error under {$I-} that IOResult has not yet taken
     std::size_t echoed_ = 0;          // the input shown on the console so far
     bool onlyBlanksLeft_ = false;     // eof last said FALSE with only blanks left
     std::size_t printed_ = 0;         // the bytes the program printed so far
@@ -256,6 +261,8 @@ private:
     static std::string Found(const std::string& token);
     std::string RangeText(const Expr& target) const;
     void CheckInputLetters();
+    [[noreturn]] void IoFail(int code, std::string message);
+    bool IoSkipped();
     Value AskInput(Builtin f);
     Value AskInputAt(Builtin f);
 
