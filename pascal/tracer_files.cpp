@@ -357,6 +357,12 @@ void Tracer::FileProcedure(const Stmt& s) {
                                           : std::nullopt)
                      .first;
         }
+        if (!it->second && (checks_ & kNoIoChecks) != 0) { // {$I-}: the file stays closed
+            ioError_ = 2;
+            ShowFileState(key, f);
+            Close();
+            return;
+        }
         if (!it->second) {
             Fail("Файл «" + o.name +
                  "» не найден (ошибка выполнения 2 Free Pascal): положите его рядом с "
