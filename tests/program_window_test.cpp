@@ -1094,7 +1094,8 @@ private slots:
             QCOMPARE(line->text().endsWith(u'…'), c.cut);
             QCOMPARE(line->toolTip(), c.cut ? whole : QString());
             QCOMPARE(line->accessibleName(), whole);
-            QVERIFY(page()->listing()->geometry().top() >
+            const QWidget* tab = get<QWidget>("Демонстрация");
+            QVERIFY(page()->listing()->mapTo(tab, QPoint(0, 0)).y() >
                     get<QWidget>("Panel7")->geometry().bottom());
         }
         form_->OpenBuiltInSample();
