@@ -80,9 +80,6 @@ void TForm1::LoadProgram(const QString& path, const std::string& source, const Q
     if (ProgramShown() && player_->Step() > 0) {
         player_->Stop();
     }
-    // The program's view in front before its task line takes its room: the view is then laid
-    // out once, in the room left to it.
-    ShowView(programSheet_);
     SetTableSource({}); // its run is of the program about to be replaced
     rowswap::pascal::CompileResult compiled = Compile(source, dialectChoice_);
     dialect_ = compiled.program.dialect;
@@ -94,7 +91,13 @@ void TForm1::LoadProgram(const QString& path, const std::string& source, const Q
                                           QStringLiteral(" · Диалект: PascalABC.NET")
                                     : TaskLine(text, path),
                                 dialectChoice_);
+    // Its view, out of sight yet when the sample's is shown, laid out for the room it comes into:
+    // the program is then laid out once, in its parts' final places, before the view is shown.
+    if (!ProgramShown()) {
+        programPage_->LayOut(views_->contentsRect());
+    }
     programPage_->Load(text, std::move(compiled), reload);
+    ShowView(programSheet_);
     reloading_ = reload;
 }
 

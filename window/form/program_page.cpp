@@ -104,7 +104,7 @@ QString Where(int line, int column) {
 } // namespace
 
 ProgramPage::ProgramPage(QWidget* view, Announcer* announcer, QSize sampleSize)
-    : announcer_(announcer), sampleSize_(sampleSize), callsShare_(kCallsShare) {
+    : view_(view), announcer_(announcer), sampleSize_(sampleSize), callsShare_(kCallsShare) {
     // The view docked as the sample's form docks its own: the listing's room on the left, the
     // memory panel with its caption, the key and the screen's panel on the right.
     auto* viewLayout = new DockLayout(view);
@@ -342,6 +342,14 @@ void ProgramPage::Place() {
     listingSplit_->placeAt(area.right() + 1, area.top(), area.bottom() + 1);
     screenSplit_->placeAt(screenPanel->geometry().top(), 0, memoryArea_->width());
     callsSplit_->placeAt(calls_->geometry().left() - 2, top, top + memoryHeight);
+}
+
+void ProgramPage::LayOut(const QRect& room) {
+    view_->setGeometry(room);
+    for (QWidget* w : {view_, memoryArea_, screenArea_->parentWidget()}) {
+        w->layout()->setGeometry(w->contentsRect()); // as a layout is given its room
+    }
+    Place();
 }
 
 void ProgramPage::SetVisible(bool on) {

@@ -58,6 +58,9 @@ public:
     void Load(const QString& text, rowswap::pascal::CompileResult compiled, bool reload);
     // Shown with the rest of the window a program's: its bars, its message, the room it grows to.
     void SetVisible(bool on);
+    // The view given `room` and its docks laid out now, out of sight too (a widget out of sight
+    // has its resize events, and its docks their new sizes, only once it is shown).
+    void LayOut(const QRect& room);
     bool Visible() const { return visible_; }
     void SetFollowing(bool on) { following_ = on; }
     void FollowCurrentLine();
@@ -121,6 +124,7 @@ private:
     void ShowCompileError();
 
     // Where the listing, the memory and the screen go, as the sample's form docks its own.
+    QWidget* view_;
     QWidget* listingArea_ = nullptr;
     QWidget* memoryArea_ = nullptr;
     QWidget* memoryCaption_ = nullptr;

@@ -48,6 +48,20 @@ using rowswap::clSilver;
 using rowswap::Demonstration;
 using rowswap::RunControl;
 
+namespace {
+
+// The stack of the sample's view and a program's asks neither for its size: its room is what the
+// task line and the run bar leave of the tab, and measuring the view out of sight (the sample's
+// listing, line by line) would be work thrown away.
+class ViewStack : public QStackedWidget {
+public:
+    using QStackedWidget::QStackedWidget;
+    QSize sizeHint() const override { return {}; }
+    QSize minimumSizeHint() const override { return {}; }
+};
+
+} // namespace
+
 TForm1::TForm1(rowswap::pascal::RandomSource& random, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
@@ -115,7 +129,7 @@ void TForm1::CreateControls() {
     ConnectRunBar();
 
     // The sample's view and, once a program is opened, the program's, in the room between.
-    views_ = new QStackedWidget(demoTab);
+    views_ = new ViewStack(demoTab);
     views_->setObjectName(QStringLiteral("Views"));
     tabLayout->addDocked(views_, DockLayout::Dock::Client);
     sampleSheet_ = new QWidget(views_);

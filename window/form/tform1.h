@@ -56,11 +56,11 @@ class SampleView;
 
 // The program's one window: the demonstration tab and a tab with the sample's text to copy. The
 // demonstration tab is made of parts: the task line, the sample's form (listing, memory view,
-// screen) with an opened program's page over it, and the run bar. Every control carries its name
-// as its object name, so findChild finds it. The window hands what the controls do to the run
-// shown, the sample's or an opened program's; it owns no demonstration logic of its own. Its keys
-// and focus are the run keys', opening and watching files the program files', a program's runs
-// the lesson flow's, its place and size the window place's.
+// screen) or, in its place, an opened program's page, each a view of its own, and the run bar.
+// Every control carries its name as its object name, so findChild finds it. The window hands what
+// the controls do to the run shown, the sample's or an opened program's; it owns no demonstration
+// logic of its own. Its keys and focus are the run keys', opening and watching files the program
+// files', a program's runs the lesson flow's, its place and size the window place's.
 class TForm1 : public QWidget, private RunKeys::Window, private ProgramFiles::Window {
     Q_OBJECT
 
