@@ -7,7 +7,6 @@
 #include "dock_layout.h"
 #include "file_panes.h"
 #include "input_prompt.h"
-#include "mark_legend.h"
 #include "memory_view.h"
 #include "panel.h"
 #include "plain_memo.h"
@@ -23,7 +22,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTextCursor>
@@ -118,11 +116,11 @@ ProgramPage::ProgramPage(QWidget* view, Announcer* announcer, QSize sampleSize)
     screenArea_->setAttribute(Qt::WA_TransparentForMouseEvents);
     parts.screenLayout->addDocked(screenArea_, DockLayout::Dock::Client);
     AddMarkLegend(memoryArea_);
+    memoryArea_->setAccessibleName(QStringLiteral("Память"));
 
-    QWidget* tab = view;
-    listing_ = new ProgramListing(tab, QStringLiteral("ProgramListing"));
+    listing_ = new ProgramListing(view, QStringLiteral("ProgramListing"));
 
-    message_ = new QLabel(tab);
+    message_ = new QLabel(view);
     message_->setObjectName(QStringLiteral("ProgramMessage"));
     message_->setWordWrap(true);
     message_->setMargin(4);
@@ -188,7 +186,7 @@ ProgramPage::ProgramPage(QWidget* view, Announcer* announcer, QSize sampleSize)
     // The bars between the parts, and where the teacher left them.
     sampleListingWidth_ = DockOf(listingArea_)->extent(listingArea_);
     sampleScreenHeight_ = DockOf(screenPanel)->extent(screenPanel);
-    listingSplit_ = new SplitHandle(tab, QStringLiteral("ListingSplit"), Qt::Horizontal);
+    listingSplit_ = new SplitHandle(view, QStringLiteral("ListingSplit"), Qt::Horizontal);
     screenSplit_ = new SplitHandle(memoryArea_, QStringLiteral("ScreenSplit"), Qt::Vertical);
     callsSplit_ = new SplitHandle(memoryArea_, QStringLiteral("CallsSplit"), Qt::Horizontal);
     {
@@ -260,10 +258,9 @@ void ProgramPage::ShareTheRoom() {
     const QWidget* window = listingArea_->window();
     const int wider = qMax(0, window->width() - sampleSize_.width());
     const int taller = qMax(0, window->height() - sampleSize_.height());
-    const QWidget* tab = listingArea_->parentWidget();
     int listing =
         listingWidth_ >= 0 ? listingWidth_ : sampleListingWidth_ + qRound(wider * kListingGrows);
-    listing = qMax(qMin(kLeast, listing), qMin(listing, tab->width() - 2 * kLeast));
+    listing = qMax(qMin(kLeast, listing), qMin(listing, view_->width() - 2 * kLeast));
     int screen =
         screenHeight_ >= 0 ? screenHeight_ : sampleScreenHeight_ + qRound(taller * kScreenGrows);
     screen = qMax(qMin(kLeast, screen), qMin(screen, memoryArea_->height() - 2 * kLeast));

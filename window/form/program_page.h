@@ -25,7 +25,6 @@ class ProgramListing;
 class ScreenText;
 class QLabel;
 class QPlainTextEdit;
-class QScrollArea;
 class QWidget;
 class SplitHandle;
 
