@@ -1162,7 +1162,8 @@ private slots:
             QCOMPARE(line->text().endsWith(u'…'), c.cut);
             QCOMPARE(line->toolTip(), c.cut ? whole : QString());
             QCOMPARE(line->accessibleName(), whole);
-            QVERIFY(page()->listing()->geometry().top() >
+            const QWidget* tab = get<QWidget>("Демонстрация");
+            QVERIFY(page()->listing()->mapTo(tab, QPoint(0, 0)).y() >
                     get<QWidget>("Panel7")->geometry().bottom());
         }
         form_->OpenBuiltInSample();
@@ -2233,6 +2234,45 @@ private slots:
         QTRY_COMPARE(form_->size(), QSize(1600, 900));
         QCOMPARE(page()->listing()->width(), before - 120);
         QCOMPARE(page()->screen()->height(), screenNow);
+    }
+
+    // A program's view has its own caption, key and screen panel, made as the sample's are: each
+    // in the same place, looking the same pixel for pixel; the one found by its name is the one
+    // shown, and back to the sample the sample's again.
+    void programViewHasItsOwnCaptionKeyAndScreenPanel() {
+        const char* names[] = {"Panel2", "Label3", "Label8", "Panel5", "MarkLegend"};
+        QHash<QString, QWidget*> sample;
+        for (const char* name : names) {
+            sample.insert(QString::fromLatin1(name), get<QWidget>(name));
+        }
+        QVERIFY(form_->OpenProgram(TForm1::ExamplesFolder() + QStringLiteral("/average_marks.pas"),
+                                   false));
+        for (const char* name : names) {
+            const QString n = QString::fromLatin1(name);
+            const QList<QWidget*> all = form_->findChildren<QWidget*>(n);
+            QCOMPARE(all.size(), 2);
+            QWidget* own = get<QWidget>(name);
+            QVERIFY2(own != sample[n] && own->isVisible() && !sample[n]->isVisible(), name);
+            QCOMPARE(own->geometry(), sample[n]->geometry());
+            QCOMPARE(own->font(), sample[n]->font());
+            for (const QPalette::ColorRole role :
+                 {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text}) {
+                QCOMPARE(own->palette().color(role), sample[n]->palette().color(role));
+            }
+            if (n.startsWith(QStringLiteral("Label")) || n == QStringLiteral("MarkLegend")) {
+                QCOMPARE(own->grab().toImage(), sample[n]->grab().toImage());
+            }
+        }
+        // The program's screen in the sample's colours.
+        QCOMPARE(page()->screen()->palette().color(QPalette::Base),
+                 get<QWidget>("mOut")->palette().color(QPalette::Base));
+        QCOMPARE(page()->screen()->palette().color(QPalette::Text),
+                 get<QWidget>("mOut")->palette().color(QPalette::Text));
+        form_->OpenBuiltInSample();
+        for (const char* name : names) {
+            QCOMPARE(get<QWidget>(name), sample[QString::fromLatin1(name)]);
+            QVERIFY(get<QWidget>(name)->isVisible());
+        }
     }
 
     // Opening programs and going back to the sample moves nothing of the sample's.

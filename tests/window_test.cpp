@@ -189,6 +189,12 @@ private slots:
             QCOMPARE(QRect(w->mapTo(pages, QPoint(0, 0)), w->size()), rect);
             return;
         }
+        if (name == QStringLiteral("ScrollBox1") || name == QStringLiteral("Panel2")) {
+            // Where the form has them on the tab, in the sample's view between the strips.
+            auto* tab = get<QWidget>("Демонстрация");
+            QCOMPARE(QRect(w->mapTo(tab, QPoint(0, 0)), w->size()), rect);
+            return;
+        }
         QCOMPARE(w->geometry(), rect);
     }
 

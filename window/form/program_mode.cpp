@@ -1,5 +1,5 @@
-// A teacher's program in the window: its page over the sample's controls, its player on the
-// same buttons, its task line and title; and the sample again as it was.
+// A teacher's program in the window: its own view in place of the sample's, its player on the
+// same buttons, its task line and title; and the sample's view again, as it was left.
 #include "tform1.h"
 
 #include "announcer.h"
@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 
 using namespace rowswap::pascal;
@@ -49,9 +50,10 @@ ProgramPage& TForm1::PageForAProgram() {
     if (programPage_) {
         return *programPage_;
     }
-    programPage_ = std::make_unique<ProgramPage>(
-        sampleForm_->listingBox(), sampleForm_->memory(), sampleForm_->memoryCaption(),
-        sampleForm_->screen(), announcer_.get(), QSize(kClientWidth, kClientHeight));
+    programSheet_ = new QWidget(views_);
+    views_->addWidget(programSheet_);
+    programPage_ = std::make_unique<ProgramPage>(programSheet_, announcer_.get(),
+                                                 QSize(kClientWidth, kClientHeight));
     keys_->WatchScreen(programPage_->screen()); // the run's keys, as on the sample's
     if (traceTableTab_ < 0) { // made already when the sample's table was asked for
         CreateTraceTableTab();
@@ -74,8 +76,8 @@ ProgramPage& TForm1::PageForAProgram() {
 
 void TForm1::LoadProgram(const QString& path, const std::string& source, const QString& text,
                          bool reload) {
-    lesson_->KeepReloadStep(reload, programMode_);
-    if (programMode_ && player_->Step() > 0) {
+    lesson_->KeepReloadStep(reload, ProgramShown());
+    if (ProgramShown() && player_->Step() > 0) {
         player_->Stop();
     }
     SetTableSource({}); // its run is of the program about to be replaced
@@ -89,7 +91,13 @@ void TForm1::LoadProgram(const QString& path, const std::string& source, const Q
                                           QStringLiteral(" · Диалект: PascalABC.NET")
                                     : TaskLine(text, path),
                                 dialectChoice_);
+    // Its view, out of sight yet when the sample's is shown, laid out for the room it comes into:
+    // the program is then laid out once, in its parts' final places, before the view is shown.
+    if (!ProgramShown()) {
+        programPage_->LayOut(views_->contentsRect());
+    }
     programPage_->Load(text, std::move(compiled), reload);
+    ShowView(programSheet_);
     reloading_ = reload;
 }
 
@@ -119,14 +127,13 @@ void TForm1::ShowProgram(const QString& path, const QString& text) {
     lesson_->GoBackToReloadStep();
 }
 
+// Typed on the program's screen, on its view in front.
 void TForm1::InputTyped(const QString& line) {
-    if (programMode_ && player_) {
-        lesson_->Typed(line);
-    }
+    lesson_->Typed(line);
 }
 
 bool TForm1::SameNumbersAgain() {
-    if (!programMode_ || !player_ || !player_->Loaded()) {
+    if (!ProgramShown() || !player_->Loaded()) {
         return false;
     }
     lesson_->Again();
@@ -134,13 +141,15 @@ bool TForm1::SameNumbersAgain() {
 }
 
 void TForm1::RunToCurrentLine() {
-    if (programMode_ && programPage_->listing()->currentLine() > 0) {
+    if (ProgramShown() && programPage_->listing()->currentLine() > 0) {
         RunToLine(programPage_->listing()->currentLine());
     }
 }
 
+// The program's view is in front already, as the program was loaded; the rest of the window
+// follows it, once.
 void TForm1::EnterProgramMode() {
-    if (programMode_) {
+    if (programPage_->Visible()) {
         return;
     }
     sampleTable_->Leave(); // the table's tab is the program's now
@@ -148,7 +157,6 @@ void TForm1::EnterProgramMode() {
         sample_->Stop(); // the sample's run ends as Stop ends it
         announcer_->Discard();
     }
-    programMode_ = true;
     place_->AllowResizing(true);
     runBar_->LegibleCounter(true);
     sampleFollows_ = runBar_->follow()->isChecked();
@@ -177,7 +185,7 @@ void TForm1::ProgramRunBegins() {
 // On by hand to a later step: a run is started first when none is going, a run going by itself
 // goes on by hand. Where there is no such step the run stays and the message line says why.
 void TForm1::GoOnTo(const std::function<int(int from)>& target, const QString& none) {
-    if (!programMode_ || !player_->Loaded()) {
+    if (!ProgramShown() || !player_->Loaded()) {
         return;
     }
     QWidget* had = QApplication::focusWidget();
@@ -216,7 +224,7 @@ void TForm1::RunToLine(int line) {
 }
 
 void TForm1::RunToLoopEnd() {
-    if (!programMode_) {
+    if (!ProgramShown()) {
         return;
     }
     const Program& program = programPage_->program();
@@ -236,7 +244,7 @@ void TForm1::ShowSample() {
     SetTableSource({});
     place_->AllowResizing(false);
     programPage_->SetVisible(false);
-    programMode_ = false;
+    ShowView(sampleSheet_);
     setWindowTitle(sampleTitle_);
     setAccessibleName(windowTitle());
     taskStrip_->ShowSampleTask();
@@ -263,9 +271,24 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (programMode_) {
+    if (ProgramShown()) {
         taskStrip_->Refit();
     }
+}
+
+bool TForm1::ProgramShown() const {
+    return programSheet_ && views_->currentWidget() == programSheet_;
+}
+
+void TForm1::ShowView(QWidget* view) {
+    if (views_->currentWidget() == view) {
+        return;
+    }
+    view->setGeometry(views_->contentsRect());
+    views_->setCurrentWidget(view);
+    // First among the views' children: a control looked up by its name (findChild) is the one
+    // shown, where both views have one of that name.
+    view->lower();
 }
 
 // The sample stands idle whenever a program was open: its buttons, timeline and counter as its

@@ -7,20 +7,21 @@
 #include "dock_layout.h"
 #include "file_panes.h"
 #include "input_prompt.h"
-#include "mark_legend.h"
 #include "memory_view.h"
+#include "panel.h"
 #include "plain_memo.h"
 #include "program_listing.h"
 #include "records.h"
+#include "sample_form.h"
 #include "screen_text.h"
 #include "split_handle.h"
 #include "step_words.h"
+#include "text_label.h"
 #include "vocabulary.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTextCursor>
@@ -137,15 +138,26 @@ QString Where(int line, int column) {
 
 } // namespace
 
-ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget* memoryCaption,
-                         QPlainTextEdit* screenArea, Announcer* announcer, QSize sampleSize)
-    : listingArea_(listingArea), memoryArea_(memoryArea), memoryCaption_(memoryCaption),
-      screenArea_(screenArea), announcer_(announcer), sampleSize_(sampleSize),
-      callsShare_(kCallsShare) {
-    QWidget* tab = listingArea_->parentWidget();
-    listing_ = new ProgramListing(tab, QStringLiteral("ProgramListing"));
+ProgramPage::ProgramPage(QWidget* view, Announcer* announcer, QSize sampleSize)
+    : view_(view), announcer_(announcer), sampleSize_(sampleSize), callsShare_(kCallsShare) {
+    // The view docked as the sample's form docks its own: the listing's room on the left, the
+    // memory panel with its caption, the key and the screen's panel on the right.
+    auto* viewLayout = new DockLayout(view);
+    listingArea_ = new QWidget(view);
+    listingArea_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    viewLayout->addDocked(listingArea_, DockLayout::Dock::Left, kListingWidth);
+    const MemoryPanel parts = AddMemoryPanel(view, viewLayout);
+    memoryArea_ = parts.panel;
+    memoryCaption_ = parts.caption;
+    screenArea_ = new QWidget(parts.screenPanel);
+    screenArea_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    parts.screenLayout->addDocked(screenArea_, DockLayout::Dock::Client);
+    AddMarkLegend(memoryArea_);
+    memoryArea_->setAccessibleName(QStringLiteral("Память"));
 
-    message_ = new QLabel(tab);
+    listing_ = new ProgramListing(view, QStringLiteral("ProgramListing"));
+
+    message_ = new QLabel(view);
     message_->setObjectName(QStringLiteral("ProgramMessage"));
     message_->setWordWrap(true);
     message_->setMargin(4);
@@ -166,10 +178,10 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     screen_ = new PlainMemo(screenPanel, QStringLiteral("ProgramScreen"));
     // The sample's screen face, smaller: a teacher's program prints longer lines, and a console
     // does not break them.
-    QFont screenFont = screenArea_->font();
+    QFont screenFont = ScreenFace();
     screenFont.setPixelSize(18);
     screen_->setFont(screenFont);
-    screen_->setPalette(screenArea_->palette());
+    ColourAsScreen(screen_);
     screen_->setReadOnly(true);
     screen_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     screen_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -194,7 +206,7 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     inputCaption_->setFont(captionFont);
     input_ = new QPlainTextEdit(screenPanel);
     input_->setObjectName(QStringLiteral("InputData"));
-    QFont inputFont = screenArea_->font();
+    QFont inputFont = ScreenFace();
     inputFont.setPixelSize(18);
     input_->setFont(inputFont);
     input_->setTabChangesFocus(true);
@@ -211,7 +223,7 @@ ProgramPage::ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget*
     // The bars between the parts, and where the teacher left them.
     sampleListingWidth_ = DockOf(listingArea_)->extent(listingArea_);
     sampleScreenHeight_ = DockOf(screenPanel)->extent(screenPanel);
-    listingSplit_ = new SplitHandle(tab, QStringLiteral("ListingSplit"), Qt::Horizontal);
+    listingSplit_ = new SplitHandle(view, QStringLiteral("ListingSplit"), Qt::Horizontal);
     screenSplit_ = new SplitHandle(memoryArea_, QStringLiteral("ScreenSplit"), Qt::Vertical);
     callsSplit_ = new SplitHandle(memoryArea_, QStringLiteral("CallsSplit"), Qt::Horizontal);
     {
@@ -269,8 +281,8 @@ void ProgramPage::SaveSplits() const {
     s.setValue(QStringLiteral("layout/callsShare"), callsShare_);
 }
 
-// The sample's docks as the sample's form has them; for a program, wider and taller as the
-// window is, or where the teacher moved the bars, each part keeping some room.
+// The view's docks as the sample's form has its own; wider and taller as the window is, or where
+// the teacher moved the bars, each part keeping some room.
 void ProgramPage::ShareTheRoom() {
     QWidget* screenPanel = screenArea_->parentWidget();
     DockLayout* tabDock = DockOf(listingArea_);
@@ -283,10 +295,9 @@ void ProgramPage::ShareTheRoom() {
     const QWidget* window = listingArea_->window();
     const int wider = qMax(0, window->width() - sampleSize_.width());
     const int taller = qMax(0, window->height() - sampleSize_.height());
-    const QWidget* tab = listingArea_->parentWidget();
     int listing =
         listingWidth_ >= 0 ? listingWidth_ : sampleListingWidth_ + qRound(wider * kListingGrows);
-    listing = qMax(qMin(kLeast, listing), qMin(listing, tab->width() - 2 * kLeast));
+    listing = qMax(qMin(kLeast, listing), qMin(listing, view_->width() - 2 * kLeast));
     int screen =
         screenHeight_ >= 0 ? screenHeight_ : sampleScreenHeight_ + qRound(taller * kScreenGrows);
     screen = qMax(qMin(kLeast, screen), qMin(screen, memoryArea_->height() - 2 * kLeast));
@@ -294,7 +305,7 @@ void ProgramPage::ShareTheRoom() {
     memoryDock->setExtent(screenPanel, screen);
 }
 
-// Over the sample's controls, in their places.
+// The parts in their places on the program's view.
 void ProgramPage::Place() {
     if (placing_) {
         return;
@@ -302,12 +313,8 @@ void ProgramPage::Place() {
     placing_ = true;
     ShareTheRoom();
     placing_ = false;
-    // Where the sample's listing stands, left of the memory: the sample's box, hidden, is not
-    // laid out while a program is shown.
-    const QRect sampleListing = listingArea_->geometry();
-    QRect listing = visible_ ? QRect(QPoint(sampleListing.left(), memoryArea_->y()),
-                                     QPoint(memoryArea_->x() - 1, memoryArea_->geometry().bottom()))
-                             : sampleListing;
+    // The listing's room, left of the memory.
+    QRect listing = listingArea_->geometry();
     const QRect area = listing;
     if (message_->isVisibleTo(message_->parentWidget())) {
         const int h = qMin(listing.height() / 2, message_->heightForWidth(listing.width()));
@@ -330,12 +337,9 @@ void ProgramPage::Place() {
         memory_->setGeometry(0, top, memoryArea_->width(), memoryHeight);
     }
 
-    // The sample's screen fills its panel below the caption; hidden, it is not laid out while a
-    // program is shown.
-    const QRect sampleScreen = screenArea_->geometry();
-    QRect screen = visible_ ? QRect(sampleScreen.topLeft(),
-                                    QPoint(screenPanel->width() - 1, screenPanel->height() - 1))
-                            : sampleScreen;
+    // The screen fills its panel below the caption.
+    QRect screen(screenArea_->geometry().topLeft(),
+                 QPoint(screenPanel->width() - 1, screenPanel->height() - 1));
     const bool reads = compiled_ && program_.readsInput;
     inputCaption_->setVisible(visible_ && reads);
     input_->setVisible(visible_ && reads);
@@ -374,25 +378,18 @@ void ProgramPage::Place() {
     callsSplit_->placeAt(calls_->geometry().left() - 2, top, top + memoryHeight);
 }
 
+void ProgramPage::LayOut(const QRect& room) {
+    view_->setGeometry(room);
+    for (QWidget* w : {view_, memoryArea_, screenArea_->parentWidget()}) {
+        w->layout()->setGeometry(w->contentsRect()); // as a layout is given its room
+    }
+    Place();
+}
+
 void ProgramPage::SetVisible(bool on) {
     visible_ = on;
-    for (QWidget* w : {static_cast<QWidget*>(listing_), static_cast<QWidget*>(memory_),
-                       static_cast<QWidget*>(screen_)}) {
-        w->setVisible(on);
-    }
     calls_->setVisible(on && HasCalls());
     message_->setVisible(on && !message_->text().isEmpty());
-    listingArea_->setVisible(!on);
-    screenArea_->setVisible(!on);
-    // The sample's cells, variables and their labels make way for the program's memory; the
-    // caption and the key to the marks stay for both.
-    for (QObject* child : memoryArea_->children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (w && w != memory_ && w != calls_ && w != memoryCaption_ &&
-            w != screenArea_->parentWidget() && !qobject_cast<MarkLegend*>(w)) {
-            w->setVisible(!on);
-        }
-    }
     Place();
 }
 

@@ -25,7 +25,6 @@ class ProgramListing;
 class ScreenText;
 class QLabel;
 class QPlainTextEdit;
-class QScrollArea;
 class QWidget;
 class SplitHandle;
 
@@ -38,25 +37,30 @@ QString WhyLineDoesNotRun(const rowswap::pascal::Program& program, int line);
 
 // A teacher's program on the demonstration tab: its listing in place of the sample's, its
 // memory laid out from its declarations, its own screen and, when it reads, a box for its input
-// data. These lie over the sample's controls, in the same places, and exist only once a program
-// has been opened. The page shows whatever step the player asks for; the step itself says what
-// to show, and the page decides the colours and the words.
+// data. These are on the program's own view, the page of the demonstration tab shown in place of
+// the sample's, with its own caption, key to the marks and screen panel made as the sample's are;
+// they exist only once a program has been opened. The page shows whatever step the player asks
+// for; the step itself says what to show, and the page decides the colours and the words.
 class ProgramPage : public QObject, public rowswap::IRunView {
     Q_OBJECT
 
 public:
-    // `listingArea`, `memoryArea` and `screenArea` are the sample's listing scroll box, memory
-    // panel and screen memo: the page's widgets take their places.
-    // `sampleSize` is the window's size for the sample: a program's window may grow past it,
-    // and its parts share the room as the teacher moves the bars between them (remembered).
-    ProgramPage(QScrollArea* listingArea, QWidget* memoryArea, QWidget* memoryCaption,
-                QPlainTextEdit* screenArea, Announcer* announcer, QSize sampleSize);
+    // `view` is the program's page of the demonstration tab, empty: the page's widgets are laid
+    // out on it as the sample's are on its own. `sampleSize` is the window's size for the
+    // sample: a program's window may grow past it, and its parts share the room as the teacher
+    // moves the bars between them (remembered).
+    ProgramPage(QWidget* view, Announcer* announcer, QSize sampleSize);
     ~ProgramPage() override;
 
     // A program text, compiled or not. The input box keeps what was typed when the program
     // is only reloaded.
     void Load(const QString& text, rowswap::pascal::CompileResult compiled, bool reload);
+    // Shown with the rest of the window a program's: its bars, its message, the room it grows to.
     void SetVisible(bool on);
+    // The view given `room` and its docks laid out now, out of sight too (a widget out of sight
+    // has its resize events, and its docks their new sizes, only once it is shown).
+    void LayOut(const QRect& room);
+    bool Visible() const { return visible_; }
     void SetFollowing(bool on) { following_ = on; }
     void FollowCurrentLine();
 
@@ -118,10 +122,12 @@ private:
     bool HasCalls() const { return compiled_ && !program_.routines.empty(); }
     void ShowCompileError();
 
-    QScrollArea* listingArea_;
-    QWidget* memoryArea_;
-    QWidget* memoryCaption_;
-    QPlainTextEdit* screenArea_;
+    // Where the listing, the memory and the screen go, as the sample's form docks its own.
+    QWidget* view_;
+    QWidget* listingArea_ = nullptr;
+    QWidget* memoryArea_ = nullptr;
+    QWidget* memoryCaption_ = nullptr;
+    QWidget* screenArea_ = nullptr;
     Announcer* announcer_;
 
     ProgramListing* listing_ = nullptr;

@@ -21,9 +21,56 @@ using rowswap::clCream;
 using rowswap::clSilver;
 using rowswap::Demonstration;
 
-SampleForm::SampleForm(QWidget* tab, DockLayout* tabLayout) : tab_(tab) {
+MemoryPanel AddMemoryPanel(QWidget* view, DockLayout* viewLayout) {
+    MemoryPanel parts;
+    parts.panel = new Panel(view, QStringLiteral("Panel2"));
+    parts.panel->setOwnBackground(ToQColor(rowswap::clBtnFace, view->palette()));
+    viewLayout->addDocked(parts.panel, DockLayout::Dock::Client);
+    auto* memoryLayout = new DockLayout(parts.panel);
+
+    const QMargins captionMargins(3, 1, 1, 1);
+    parts.caption = new TextLabel(parts.panel, QStringLiteral("Label3"), QStringLiteral("Память:"));
+    parts.caption->setFont(FormFace(kTahoma, 19, false));
+    parts.caption->setTextColor(ToQColor(clSilver, view->palette()));
+    parts.caption->setEnabled(false);
+    memoryLayout->addDocked(parts.caption, DockLayout::Dock::Top, -1, captionMargins);
+
+    parts.screenPanel = new Panel(parts.panel, QStringLiteral("Panel5"));
+    parts.screenPanel->setBevel(0);
+    memoryLayout->addDocked(parts.screenPanel, DockLayout::Dock::Bottom, 253);
+    parts.screenLayout = new DockLayout(parts.screenPanel);
+    auto* screenCaption =
+        new TextLabel(parts.screenPanel, QStringLiteral("Label8"), QStringLiteral("Экран:"));
+    screenCaption->setFont(FormFace(kTahoma, 19, false));
+    screenCaption->setTextColor(ToQColor(clSilver, view->palette()));
+    screenCaption->setEnabled(false);
+    parts.screenLayout->addDocked(screenCaption, DockLayout::Dock::Top, -1, captionMargins);
+    return parts;
+}
+
+MarkLegend* AddMarkLegend(QWidget* memoryPanel) {
+    auto* legend = new MarkLegend(memoryPanel, QStringLiteral("MarkLegend"));
+    legend->setFont(FormFace(kTahoma, 14, false));
+    const QSize legendSize = legend->sizeHint();
+    legend->setGeometry(516 - 6 - legendSize.width(), 4, legendSize.width(), legendSize.height());
+    legend->raise();
+    return legend;
+}
+
+QFont ScreenFace() {
+    return FormFace(QStringLiteral("Courier New"), 27, true);
+}
+
+void ColourAsScreen(QPlainTextEdit* screen) {
+    QPalette pal = screen->palette();
+    pal.setColor(QPalette::Base, ToQColor(clCream, screen->palette()));
+    pal.setColor(QPalette::Text, pal.color(QPalette::WindowText));
+    screen->setPalette(pal);
+}
+
+SampleForm::SampleForm(QWidget* view, DockLayout* viewLayout) : view_(view) {
     // The listing, in a scroll box on the left.
-    listingBox_ = new QScrollArea(tab);
+    listingBox_ = new QScrollArea(view);
     listingBox_->setObjectName(QStringLiteral("ScrollBox1"));
     listingBox_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     listingBox_->setLineWidth(2);
@@ -31,7 +78,7 @@ SampleForm::SampleForm(QWidget* tab, DockLayout* tabLayout) : tab_(tab) {
     listingBox_->setWidgetResizable(true);
     // Reached by Tab to scroll with the keys; a click leaves the focus on the run's buttons.
     listingBox_->setFocusPolicy(Qt::TabFocus);
-    tabLayout->addDocked(listingBox_, DockLayout::Dock::Left, 463);
+    viewLayout->addDocked(listingBox_, DockLayout::Dock::Left, kListingWidth);
 
     listingLines_ = new Panel(nullptr, QStringLiteral("Panel8"));
     listingLines_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -51,43 +98,16 @@ SampleForm::SampleForm(QWidget* tab, DockLayout* tabLayout) : tab_(tab) {
     listingBox_->setWidget(listingLines_);
 
     // The memory view above, the screen below.
-    memoryPanel_ = new Panel(tab, QStringLiteral("Panel2"));
-    memoryPanel_->setOwnBackground(ToQColor(rowswap::clBtnFace, tab_->palette()));
-    tabLayout->addDocked(memoryPanel_, DockLayout::Dock::Client);
-    auto* memoryLayout = new DockLayout(memoryPanel_);
-
-    const QMargins captionMargins(3, 1, 1, 1);
-    memoryCaption_ =
-        new TextLabel(memoryPanel_, QStringLiteral("Label3"), QStringLiteral("Память:"));
-    memoryCaption_->setFont(FormFace(kTahoma, 19, false));
-    memoryCaption_->setTextColor(ToQColor(clSilver, tab_->palette()));
-    memoryCaption_->setEnabled(false);
-    memoryLayout->addDocked(memoryCaption_, DockLayout::Dock::Top, -1, captionMargins);
-
-    auto* screenPanel = new Panel(memoryPanel_, QStringLiteral("Panel5"));
-    screenPanel->setBevel(0);
-    memoryLayout->addDocked(screenPanel, DockLayout::Dock::Bottom, 253);
-    auto* screenLayout = new DockLayout(screenPanel);
-    auto* screenCaption =
-        new TextLabel(screenPanel, QStringLiteral("Label8"), QStringLiteral("Экран:"));
-    screenCaption->setFont(FormFace(kTahoma, 19, false));
-    screenCaption->setTextColor(ToQColor(clSilver, tab_->palette()));
-    screenCaption->setEnabled(false);
-    screenLayout->addDocked(screenCaption, DockLayout::Dock::Top, -1, captionMargins);
-
-    screen_ = new PlainMemo(screenPanel, QStringLiteral("mOut"));
-    screen_->setFont(FormFace(QStringLiteral("Courier New"), 27, true));
+    const MemoryPanel parts = AddMemoryPanel(view, viewLayout);
+    memoryPanel_ = parts.panel;
+    screen_ = new PlainMemo(parts.screenPanel, QStringLiteral("mOut"));
+    screen_->setFont(ScreenFace());
     screen_->setReadOnly(true);
     screen_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     screen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     screen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    {
-        QPalette pal = screen_->palette();
-        pal.setColor(QPalette::Base, ToQColor(clCream, tab_->palette()));
-        pal.setColor(QPalette::Text, pal.color(QPalette::WindowText));
-        screen_->setPalette(pal);
-    }
-    screenLayout->addDocked(screen_, DockLayout::Dock::Client);
+    ColourAsScreen(screen_);
+    parts.screenLayout->addDocked(screen_, DockLayout::Dock::Client);
 
     CreateMemoryView();
 }
@@ -109,7 +129,7 @@ SampleView::Controls SampleForm::ShowListing(const QTextDocument& text) {
 
         auto* number = new TextLabel(lineNumbers_, QString(), QString::number(k + 1));
         number->setFont(code->font());
-        number->setTextColor(ToQColor(rowswap::kLineNumberColour, tab_->palette()));
+        number->setTextColor(ToQColor(rowswap::kLineNumberColour, view_->palette()));
         number->setAlignment(Qt::AlignRight);
         number->setBackground(Qt::white);
         numberLayout->addDocked(number, DockLayout::Dock::Top);
@@ -144,9 +164,9 @@ Panel* SampleForm::AddValuePanel(QWidget* parent, const QString& name, int x, in
     auto* p = new Panel(parent, name);
     p->setSingleBorder(true);
     p->setBorderWidth(1);
-    p->setOwnBackground(ToQColor(rowswap::clInfoBk, tab_->palette()));
+    p->setOwnBackground(ToQColor(rowswap::clInfoBk, view_->palette()));
     p->setFont(FormFace(kTahoma, 40, true));
-    p->setCaptionColor(ToQColor(rowswap::clMaroon, tab_->palette()));
+    p->setCaptionColor(ToQColor(rowswap::clMaroon, view_->palette()));
     p->setCaption(QString::fromLatin1(rowswap::words::kUndefined));
     p->setGeometry(x, y, 60, 57);
     return p;
@@ -189,11 +209,7 @@ void SampleForm::CreateMemoryView() {
     tValue_ = AddValuePanel(memoryPanel_, QStringLiteral("z_k"), 356, 186);
 
     // A key to the marks, in the free right-hand part of the «Память:» caption's strip.
-    auto* legend = new MarkLegend(memoryPanel_, QStringLiteral("MarkLegend"));
-    legend->setFont(FormFace(kTahoma, 14, false));
-    const QSize legendSize = legend->sizeHint();
-    legend->setGeometry(516 - 6 - legendSize.width(), 4, legendSize.width(), legendSize.height());
-    legend->raise();
+    AddMarkLegend(memoryPanel_);
 }
 
 void SampleForm::Describe() {
@@ -209,12 +225,4 @@ void SampleForm::Describe() {
         lines[k]->setAccessibleName(
             QStringLiteral("Строка %1: %2").arg(k + 1).arg(lines[k]->text().trimmed()));
     }
-}
-
-QWidget* SampleForm::memory() const {
-    return memoryPanel_;
-}
-
-QWidget* SampleForm::memoryCaption() const {
-    return memoryCaption_;
 }

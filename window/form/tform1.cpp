@@ -40,12 +40,27 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QTimer>
 
 using rowswap::clCream;
 using rowswap::clSilver;
 using rowswap::Demonstration;
 using rowswap::RunControl;
+
+namespace {
+
+// The stack of the sample's view and a program's asks neither for its size: its room is what the
+// task line and the run bar leave of the tab, and measuring the view out of sight (the sample's
+// listing, line by line) would be work thrown away.
+class ViewStack : public QStackedWidget {
+public:
+    using QStackedWidget::QStackedWidget;
+    QSize sizeHint() const override { return {}; }
+    QSize minimumSizeHint() const override { return {}; }
+};
+
+} // namespace
 
 TForm1::TForm1(rowswap::pascal::RandomSource& random, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -104,7 +119,7 @@ void TForm1::CreateControls() {
     announcer_ = std::make_unique<Announcer>(taskStrip_->announcementBox());
     taskStrip_->onDialect = [this](rowswap::pascal::DialectChoice choice) {
         dialectChoice_ = choice;
-        if (programMode_ && !files_->Path().isEmpty()) {
+        if (ProgramShown() && !files_->Path().isEmpty()) {
             files_->Open(files_->Path(), true); // read again in the dialect chosen
         }
     };
@@ -113,7 +128,13 @@ void TForm1::CreateControls() {
     tabLayout->addDocked(runBar_, DockLayout::Dock::Bottom, 42);
     ConnectRunBar();
 
-    sampleForm_ = std::make_unique<SampleForm>(demoTab, tabLayout);
+    // The sample's view and, once a program is opened, the program's, in the room between.
+    views_ = new ViewStack(demoTab);
+    views_->setObjectName(QStringLiteral("Views"));
+    tabLayout->addDocked(views_, DockLayout::Dock::Client);
+    sampleSheet_ = new QWidget(views_);
+    views_->addWidget(sampleSheet_);
+    sampleForm_ = std::make_unique<SampleForm>(sampleSheet_, new DockLayout(sampleSheet_));
     CreateShortcuts();
 
     // The copy tab: the sample's text, read only but selectable.
@@ -179,7 +200,7 @@ void TForm1::ConnectRunBar() {
     connect(runBar_->pace(), &QComboBox::currentIndexChanged, this, &TForm1::PaceChosen);
     connect(runBar_->follow(), &QCheckBox::toggled, this, [this](bool on) {
         if (programPage_) {
-            programPage_->SetFollowing(on && programMode_);
+            programPage_->SetFollowing(on && ProgramShown());
         }
         sampleView_->SetFollowing(on);
         if (on) {
@@ -207,11 +228,11 @@ void TForm1::DescribeForAssistiveTechnology() {
 }
 
 rowswap::RunControl& TForm1::ShownRun() {
-    return programMode_ ? player_->control() : *sample_;
+    return ProgramShown() ? player_->control() : *sample_;
 }
 
 const rowswap::RunControl& TForm1::ShownRun() const {
-    return programMode_ ? player_->control() : *sample_;
+    return ProgramShown() ? player_->control() : *sample_;
 }
 
 template <typename... Args>
@@ -219,7 +240,7 @@ void TForm1::Act(void (rowswap::RunControl::*action)(Args...), Args... args) {
     QWidget* had = QApplication::focusWidget();
     (ShownRun().*action)(args...);
     keys_->KeepFocusOnTheRun(had);
-    if (programMode_ && programPage_->Prompting()) {
+    if (ProgramShown() && programPage_->Prompting()) {
         programPage_->FocusPrompt(); // the run waits for input typed on its screen
     }
     announcer_->Flush(); // the sample's step; a program's page speaks each step itself
@@ -227,7 +248,7 @@ void TForm1::Act(void (rowswap::RunControl::*action)(Args...), Args... args) {
 
 // Each view follows the line of the step it shows; switched on, at once.
 void TForm1::FollowCurrentLine() {
-    if (programMode_) {
+    if (ProgramShown()) {
         programPage_->FollowCurrentLine();
     } else {
         sampleView_->FollowCurrentLine();
@@ -285,19 +306,19 @@ void TForm1::GoToStep(int step) {
 }
 
 void TForm1::StepOver() {
-    if (programMode_ && player_) {
+    if (ProgramShown()) {
         Act(&RunControl::StepOver);
     }
 }
 
 void TForm1::StepOut() {
-    if (programMode_ && player_) {
+    if (ProgramShown()) {
         Act(&RunControl::StepOut);
     }
 }
 
 void TForm1::ToggleGuessing() {
-    if ((programMode_ || sampleTable_->Shown()) && traceTableTab_ > 0) {
+    if ((ProgramShown() || sampleTable_->Shown()) && traceTableTab_ > 0) {
         TraceTable().ToggleGuessing();
     }
 }

@@ -41,6 +41,7 @@ class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QStackedWidget;
 class QTimer;
 class TaskStrip;
 class TextLabel;
@@ -55,11 +56,11 @@ class SampleView;
 
 // The program's one window: the demonstration tab and a tab with the sample's text to copy. The
 // demonstration tab is made of parts: the task line, the sample's form (listing, memory view,
-// screen) with an opened program's page over it, and the run bar. Every control carries its name
-// as its object name, so findChild finds it. The window hands what the controls do to the run
-// shown, the sample's or an opened program's; it owns no demonstration logic of its own. Its keys
-// and focus are the run keys', opening and watching files the program files', a program's runs
-// the lesson flow's, its place and size the window place's.
+// screen) or, in its place, an opened program's page, each a view of its own, and the run bar.
+// Every control carries its name as its object name, so findChild finds it. The window hands what
+// the controls do to the run shown, the sample's or an opened program's; it owns no demonstration
+// logic of its own. Its keys and focus are the run keys', opening and watching files the program
+// files', a program's runs the lesson flow's, its place and size the window place's.
 class TForm1 : public QWidget, private RunKeys::Window, private ProgramFiles::Window {
     Q_OBJECT
 
@@ -97,7 +98,7 @@ public:
     void RunToLoopEnd() override;
     // Back to the built-in sample, as it was.
     void OpenBuiltInSample() { files_->Close(); }
-    bool ProgramOpen() const { return programMode_; }
+    bool ProgramOpen() const { return ProgramShown(); }
     QString ProgramPath() const { return files_->Path(); }
     ProgramPage* programPage() const { return programPage_.get(); }
     // The trace table's page, made now if it was not yet.
@@ -144,6 +145,8 @@ private:
     // «Сначала с теми же числами»: a new run from its first step with the last run's numbers.
     bool SameNumbersAgain() override;
     void EnterProgramMode();
+    // One of the two views in front, laid out for the room it comes into.
+    void ShowView(QWidget* view);
     // A program's window can be resized and maximised, and comes back as it was left; the
     // sample's has its one size, where it stood before.
     void ShowSampleIdle();
@@ -166,7 +169,8 @@ private:
     const QPlainTextEdit* InputBox() const override;
 
     // What opening a program's file asks of the window.
-    bool ProgramShown() const override { return programMode_; }
+    // The program's view in front on the demonstration tab, in place of the sample's.
+    bool ProgramShown() const override;
     ProgramPage& PageForAProgram() override;
     ProgramPage* Page() const override { return programPage_.get(); }
     void LoadProgram(const QString& path, const std::string& source, const QString& text,
@@ -181,7 +185,12 @@ private:
     void ToggleSampleTable();
 
     PageControl* pages_ = nullptr;
-    TaskStrip* taskStrip_ = nullptr;         // the task line above the listing
+    TaskStrip* taskStrip_ = nullptr; // the task line above the listing
+    // The sample's view and a program's, one shown at a time between the task line and the run
+    // bar: each its own widgets, nothing of one laid over the other.
+    QStackedWidget* views_ = nullptr;
+    QWidget* sampleSheet_ = nullptr;
+    QWidget* programSheet_ = nullptr;        // made with the first program opened
     std::unique_ptr<SampleForm> sampleForm_; // the listing, the memory, the screen
     RunBar* runBar_ = nullptr;               // the buttons, the timeline, the pace, the counter
     QPlainTextEdit* copyMemo_ = nullptr;
@@ -211,8 +220,7 @@ private:
     std::unique_ptr<RunViewPair> runViews_; // the program's page and the trace table
     std::unique_ptr<rowswap::Player> player_;
     std::unique_ptr<LessonFlow> lesson_; // its runs, again the same, and a reload
-    bool programMode_ = false;
-    bool reloading_ = false; // the program loaded last is the open file read again
+    bool reloading_ = false;             // the program loaded last is the open file read again
     bool sampleFollows_ = false;
     QString sampleTitle_;
     rowswap::pascal::DialectChoice dialectChoice_ = rowswap::pascal::DialectChoice::Auto;

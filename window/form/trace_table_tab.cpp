@@ -68,7 +68,7 @@ TraceTablePage& TForm1::TraceTable() {
     traceTable_->onJump = [this](int step) { GoToStep(step); };
     // The question after what the step did, in one sentence.
     traceTable_->onAsk = [this](const QString& question) {
-        if (!programMode_) { // the sample's table: the values the next step writes ask too
+        if (!ProgramShown()) { // the sample's table: the values the next step writes ask too
             if (const int step = sample_->Step(); step > 0 && sampleRun_->Reach(step + 1)) {
                 sampleView_->AskGuess(sampleRun_->Frame(step + 1).meaning.writes);
             }
@@ -90,9 +90,9 @@ TraceTablePage& TForm1::TraceTable() {
     if (auto* guess = traceTable_->findChild<QCheckBox*>(QStringLiteral("traceTableGuess"))) {
         connect(guess, &QCheckBox::toggled, this, [this](bool on) {
             const rowswap::pascal::Trace* trace = player_ ? player_->CurrentTrace() : nullptr;
-            if (!on && programMode_ && trace && player_->Step() > 0) {
+            if (!on && ProgramShown() && trace && player_->Step() > 0) {
                 programPage_->ShowStep(*trace, static_cast<std::size_t>(player_->Step() - 1));
-            } else if (!on && !programMode_) {
+            } else if (!on && !ProgramShown()) {
                 sampleView_->Unask();
             }
         });
@@ -103,7 +103,7 @@ TraceTablePage& TForm1::TraceTable() {
 // A program's table is always there: Ctrl+T goes to it and back. The sample's two tabs stay as
 // they are until the teacher asks for its table, which then follows its run until asked again.
 void TForm1::ToggleSampleTable() {
-    if (programMode_) {
+    if (ProgramShown()) {
         if (traceTableTab_ > 0) {
             pages_->setCurrentIndex(pages_->currentIndex() == traceTableTab_ ? 0 : traceTableTab_);
         }

@@ -99,25 +99,26 @@ void DockLayout::setGeometry(const QRect& rect) {
     QRect rest = contentsRect();
     for (const Entry& e : entries_) {
         const QMargins& m = e.margins;
-        const QSize hint = e.item->sizeHint();
+        // Asked only of a strip without an extent: a Client's may be costly (a stack of views).
+        const auto hint = [&e] { return e.item->sizeHint(); };
         QRect r;
         switch (e.dock) {
         case Dock::Top: {
-            const int h = e.extent >= 0 ? e.extent : hint.height();
+            const int h = e.extent >= 0 ? e.extent : hint().height();
             r = QRect(rest.left() + m.left(), rest.top() + m.top(),
                       rest.width() - m.left() - m.right(), h);
             rest.setTop(rest.top() + m.top() + h + m.bottom());
             break;
         }
         case Dock::Bottom: {
-            const int h = e.extent >= 0 ? e.extent : hint.height();
+            const int h = e.extent >= 0 ? e.extent : hint().height();
             r = QRect(rest.left() + m.left(), rest.bottom() + 1 - m.bottom() - h,
                       rest.width() - m.left() - m.right(), h);
             rest.setBottom(rest.bottom() - m.top() - h - m.bottom());
             break;
         }
         case Dock::Left: {
-            const int w = e.extent >= 0 ? e.extent : hint.width();
+            const int w = e.extent >= 0 ? e.extent : hint().width();
             r = QRect(rest.left() + m.left(), rest.top() + m.top(), w,
                       rest.height() - m.top() - m.bottom());
             rest.setLeft(rest.left() + m.left() + w + m.right());
