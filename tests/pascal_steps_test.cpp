@@ -47,8 +47,10 @@ std::string Names(const Program& p, std::span<const Access> list, bool values) {
 
 // Each step as "line:column kind | reads | writes with values".
 std::vector<std::string> Describe(const Ran& r) {
-    static const char* const kinds[] = {"assign", "call", "write", "read",
-                                        "if",     "for",  "while", "until"};
+    static const char* const kinds[] = {"assign",   "call",  "write", "read",   "if",
+                                        "for",      "while", "until", "return", "break",
+                                        "continue", "halt",  "case",  "with"};
+    static_assert(std::size(kinds) == static_cast<std::size_t>(StepKind::With) + 1);
     static const char* const loops[] = {"", " enter", " again", " leave", " skip"};
     std::vector<std::string> out;
     for (std::size_t k = 0; k < r.trace.StepCount(); ++k) {
