@@ -502,8 +502,7 @@ void ProgramPage::ShowRun(const Trace& trace) {
     SetMessage(QString());
     listing_->setError(0, 0);
     // Every cell as wide as the widest value it will hold, for the whole run.
-    widest_ = WidestTexts(program_, trace);
-    widestFields_ = WidestFieldTexts(program_, trace);
+    WidestTexts(program_, trace, widest_, widestFields_);
     SetWidest();
     screenText_->Clear();
     files_->ShowRun(trace);
