@@ -17,11 +17,12 @@
 //   too (run one of the two).
 // - BM_Folded: «По проходам» ticked at the run's last step: the rows of the passes made, the
 //   last pass's whole memory worked out and the window repainted. Goal: at most 100 ms.
-// - BM_TableToFront: the run started on the program's tab, then the table's tab brought to the
-//   front with a synchronous repaint: the first time, when the table is made
-//   (table_first_front_ms), and again after going back to the program's tab (table_to_front_ms,
-//   the median; goal at most 2 ms); then, the table in front, the timeline moved to a random step
-//   with a repaint (table_jump_ms, the median; goal at most 1.5 ms).
+// - BM_TableToFront: the run started on the program's tab, then the table's tab brought to
+//   the front and painted as the window paints (what changed, once the events are handled):
+//   the first time, when the table is made (table_first_front_ms), and again after going back
+//   to the program's tab (table_to_front_ms, the median; goal at most 2 ms); then, the table in
+//   front, the timeline moved to a random step and painted so (table_jump_ms, the median; goal
+//   at most 1.5 ms).
 #include "appearance.h"
 #include "first_paint.h"
 #include "long_program.h"
@@ -250,6 +251,24 @@ template <typename F> double MsOf(F&& f) {
     return std::chrono::duration<double, std::milli>(Clock::now() - began).count();
 }
 
+// Counts the paints of the widgets of one window.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~Paints() override { qApp->removeEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->window() == window_) {
+            ++count;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
 void BM_TableToFront(benchmark::State& state) {
     std::vector<double> first, again, jumps;
     std::mt19937 generator(7);
@@ -263,33 +282,35 @@ void BM_TableToFront(benchmark::State& state) {
             break;
         }
         form.bbStartClick();
-        form.repaint();
+        QCoreApplication::processEvents();
         auto* pages = form.findChild<PageControl*>(QStringLiteral("PageControl1"));
         auto* timeline = form.findChild<QSlider*>(QStringLiteral("Timeline"));
         if (!pages || !timeline || !form.player()->CurrentTrace()) {
             state.SkipWithError("no run, pages or timeline");
             break;
         }
+        // Painted as the window paints: what changed, once the events are handled.
         const auto toFront = [&] {
             pages->setCurrentIndex(2);
-            form.repaint();
+            QCoreApplication::processEvents();
         };
         first.push_back(MsOf(toFront));
         for (int k = 0; k < 5; ++k) {
             pages->setCurrentIndex(0);
-            form.repaint();
+            QCoreApplication::processEvents();
             again.push_back(MsOf(toFront));
         }
         std::uniform_int_distribution<int> anyStep(1, form.player()->Steps());
+        Paints paints(&form);
         for (int k = 0; k < 20; ++k) {
             const int step = anyStep(generator);
             jumps.push_back(MsOf([&] {
                 timeline->setValue(step);
-                form.repaint();
+                QCoreApplication::processEvents();
             }));
         }
-        if (!form.traceTablePage() || !form.traceTablePage()->isVisible()) {
-            state.SkipWithError("the table is not in front");
+        if (paints.count < 20 || !form.traceTablePage() || !form.traceTablePage()->isVisible()) {
+            state.SkipWithError("the table is not in front, or a jump was not painted");
             break;
         }
     }
