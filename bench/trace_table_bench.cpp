@@ -17,6 +17,12 @@
 //   too (run one of the two).
 // - BM_Folded: «По проходам» ticked at the run's last step: the rows of the passes made, the
 //   last pass's whole memory worked out and the window repainted. Goal: at most 100 ms.
+// - BM_TableToFront: the run started on the program's tab, then the table's tab brought to
+//   the front and painted as the window paints (what changed, once the events are handled):
+//   the first time, when the table is made (table_first_front_ms), and again after going back
+//   to the program's tab (table_to_front_ms, the median; goal at most 2 ms); then, the table in
+//   front, the timeline moved to a random step and painted so (table_jump_ms, the median; goal
+//   at most 1.5 ms).
 #include "appearance.h"
 #include "first_paint.h"
 #include "long_program.h"
@@ -39,8 +45,12 @@
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -228,6 +238,87 @@ void BM_ExportHtml(benchmark::State& state) {
     Export(state, TraceTablePage::Export::Html);
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return ms.empty() ? 0 : ms[ms.size() / 2];
+}
+
+template <typename F> double MsOf(F&& f) {
+    const auto began = Clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+}
+
+// Counts the paints of the widgets of one window.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~Paints() override { qApp->removeEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->window() == window_) {
+            ++count;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+void BM_TableToFront(benchmark::State& state) {
+    std::vector<double> first, again, jumps;
+    std::mt19937 generator(7);
+    for (auto _ : state) {
+        rowswap::MersenneRandom random{1};
+        TForm1 form{random};
+        ShowAndWaitForFirstPaint(&form);
+        const QString path = WriteLongProgram(scratch->path());
+        if (path.isEmpty() || !form.OpenProgram(path, false)) {
+            state.SkipWithError("the program did not open");
+            break;
+        }
+        form.bbStartClick();
+        QCoreApplication::processEvents();
+        auto* pages = form.findChild<PageControl*>(QStringLiteral("PageControl1"));
+        auto* timeline = form.findChild<QSlider*>(QStringLiteral("Timeline"));
+        if (!pages || !timeline || !form.player()->CurrentTrace()) {
+            state.SkipWithError("no run, pages or timeline");
+            break;
+        }
+        // Painted as the window paints: what changed, once the events are handled.
+        const auto toFront = [&] {
+            pages->setCurrentIndex(2);
+            QCoreApplication::processEvents();
+        };
+        first.push_back(MsOf(toFront));
+        for (int k = 0; k < 5; ++k) {
+            pages->setCurrentIndex(0);
+            QCoreApplication::processEvents();
+            again.push_back(MsOf(toFront));
+        }
+        std::uniform_int_distribution<int> anyStep(1, form.player()->Steps());
+        Paints paints(&form);
+        for (int k = 0; k < 20; ++k) {
+            const int step = anyStep(generator);
+            jumps.push_back(MsOf([&] {
+                timeline->setValue(step);
+                QCoreApplication::processEvents();
+            }));
+        }
+        if (paints.count < 20 || !form.traceTablePage() || !form.traceTablePage()->isVisible()) {
+            state.SkipWithError("the table is not in front, or a jump was not painted");
+            break;
+        }
+    }
+    state.counters["table_first_front_ms"] = Median(first);
+    state.counters["table_to_front_ms"] = Median(again);
+    state.counters["table_jump_ms"] = Median(jumps);
+}
+
 } // namespace
 
 BENCHMARK(BM_TableToTheEnd)->Unit(benchmark::kMillisecond);
@@ -239,6 +330,7 @@ BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PrintOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PrintToPdfFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Folded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableToFront)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -31,6 +31,10 @@
 // - BM_MillionCellsOpenToFrame, BM_MillionCellsJumpWithRepaint, BM_MillionCellsEndWithRepaint,
 //   BM_MillionCellsStartToFrame: a program of 1,000,001 cells opened until painted, the timeline
 //   moved in its run with a repaint, its end with a repaint, Start until painted.
+// - BM_StartOverInterpreter: Start on an opened program until its first step is painted,
+//   against the interpreter alone compiling and running the same program (as
+//   interpreter_bench does), each iteration one of each. Goal: start_over_interpreter at most
+//   1.3.
 #include "appearance.h"
 #include "first_paint.h"
 #include "long_program.h"
@@ -39,6 +43,7 @@
 #include "program_page.h"
 #include "random.h"
 #include "tform1.h"
+#include "trace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -930,6 +935,65 @@ BENCHMARK(BM_MillionCellsStartToFrame)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(BM_MillionCellsOpenToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MillionCellsJumpWithRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_MaximisedResizeWithRepaint)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Start on an opened program until the window has painted its first step, against compiling
+// and running the same program without a window; each iteration one of each, so that both see
+// the same machine load. The time is the window's.
+void BM_StartOverInterpreter(benchmark::State& state, const QString& (*program)()) {
+    ShownForm shown;
+    if (!shown.Open(state, program())) {
+        return;
+    }
+    QFile file(program());
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("could not read the program");
+        return;
+    }
+    const std::string text = file.readAll().toStdString();
+    double window = 0;
+    double interpreter = 0;
+    for (auto _ : state) {
+        auto began = Clock::now();
+        rowswap::pascal::CompileResult compiled = rowswap::pascal::Compile(text);
+        if (!compiled.ok) {
+            state.SkipWithError("the program does not compile");
+            break;
+        }
+        rowswap::pascal::FpcRandom random(1);
+        const rowswap::pascal::Trace trace = rowswap::pascal::Run(compiled.program, "", random);
+        benchmark::DoNotOptimize(trace.StepCount());
+        interpreter += std::chrono::duration<double>(Clock::now() - began).count();
+        began = Clock::now();
+        shown.form.bbStartClick();
+        if (!shown.form.player()->CurrentTrace() || !WaitForPaint(&shown.form)) {
+            state.SkipWithError("the run was not made, or the window did not paint");
+            break;
+        }
+        const double took = std::chrono::duration<double>(Clock::now() - began).count();
+        window += took;
+        state.SetIterationTime(took);
+        shown.form.bbStopClick();
+        WaitForPaint(&shown.form);
+        Settle();
+    }
+    if (interpreter > 0) {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["interpreter_ms"] = interpreter * 1000 / n;
+        state.counters["window_ms"] = window * 1000 / n;
+        state.counters["start_over_interpreter"] = window / interpreter;
+    }
+    state.counters["steps"] = shown.form.player()->Steps();
+}
+
+BENCHMARK_CAPTURE(BM_StartOverInterpreter, long_program, LongProgramPath)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_StartOverInterpreter, recursive, RecursiveProgramPath)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_StartOverInterpreter, dynamic_array, DynamicProgramPath)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -232,6 +232,38 @@ private slots:
         QCOMPARE(ShortReal(value), shown);
     }
 
+    // The widest texts the memory's cells are made for: a value written again changes nothing,
+    // a record's fields are taken over all the elements, an enumeration's by its longest name,
+    // typed constants and initial values count as written.
+    void widestTexts() {
+        const CompileResult c =
+            Compile("type Colour = (red, green, blue);\n"
+                    "  P = record name: string; h: real; end;\n"
+                    "var a: array[1..3] of P; r: real; b: boolean;\n"
+                    "  i: integer; c: Colour = green; k: integer = 7;\n"
+                    "begin\n"
+                    "  for i := 1 to 3 do begin a[i].name := 'ab'; a[i].h := i / 4 end;\n"
+                    "  a[2].name := 'abcd';\n"
+                    "  r := 0.5; r := 2.25; r := 0.5; r := 1.75; r := 2.25;\n"
+                    "  b := true; b := true; c := blue; i := -12\n"
+                    "end.\n");
+        QVERIFY2(c.ok, c.error.message.c_str());
+        FpcRandom random(1);
+        const Trace t = Run(c.program, "", random);
+        const QList<QStringList> expected = {
+            {"'abcd'"}, {"2.25", "1.75"}, {"TRUE"}, {"-12", "4"}, {"green"}, {"7", "7"},
+        };
+        const QList<QList<QStringList>> fields = {
+            {{"'abcd'"}, {"0.25", "0.75"}}, {}, {}, {}, {}, {}};
+        QCOMPARE(WidestTexts(c.program, t), expected);
+        QCOMPARE(WidestFieldTexts(c.program, t), fields);
+        QList<QStringList> both;
+        QList<QList<QStringList>> bothFields;
+        WidestTexts(c.program, t, both, bothFields);
+        QCOMPARE(both, expected);
+        QCOMPARE(bothFields, fields);
+    }
+
     // The words of a step are made without Qt; what they do to spaces is what QString's
     // simplified() and trimmed() do, Unicode's spaces among them.
     void spacesAsQtTakesThem_data() {

@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -171,6 +172,62 @@ private slots:
         OpenWindow(4242);
     }
     void cleanup() { form_.reset(); }
+
+    // Behind its tab, the table is shown the run only when it comes in front: then it is as it
+    // would be had it followed the run all along (rows, current row, column widths, scroll),
+    // within the steps held back and past them, at the end of the run too. (Past them it follows
+    // the run behind its tab, whose rows scroll a little otherwise than in front.)
+    void tableBehindCatchesUp_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("nexts");
+        QTest::addColumn<int>("backs");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("just started") << "transpose.pas" << 0 << 0 << false;
+        QTest::newRow("a few steps, one back") << "transpose.pas" << 12 << 1 << false;
+        QTest::newRow("past the steps held") << "pupils_records.pas" << 90 << 3 << false;
+        QTest::newRow("stopped") << "function_table.pas" << 20 << 0 << true;
+    }
+    void tableBehindCatchesUp() {
+        QFETCH(QString, name);
+        QFETCH(int, nexts);
+        QFETCH(int, backs);
+        QFETCH(bool, stop);
+        const auto shown = [&](bool inFront) {
+            form_.reset();
+            OpenWindow(4242);
+            open(qPrintable(name));
+            PageControl* pages = get<PageControl>("PageControl1");
+            pages->setCurrentIndex(inFront ? 2 : 0);
+            click("bbStart");
+            for (int k = 0; k < nexts; ++k) {
+                form_->bbNextClick();
+            }
+            for (int k = 0; k < backs; ++k) {
+                form_->bbBackClick();
+            }
+            if (stop) {
+                form_->bbStopClick();
+            }
+            pages->setCurrentIndex(2);
+            QTableView* view = table()->view();
+            QStringList out{QString::number(model()->rowCount()),
+                            model()->Current() ? QString::number(*model()->Current()) : "-",
+                            get<QLabel>("traceTableCaption")->text(),
+                            QString::number(view->verticalScrollBar()->value()),
+                            QString::number(view->horizontalScrollBar()->value())};
+            for (int c = 0; c < model()->columnCount(); ++c) {
+                out << QString::number(view->columnWidth(c));
+            }
+            return out;
+        };
+        QStringList followed = shown(true);
+        QStringList caughtUp = shown(false);
+        if (nexts >= 64) {
+            followed.removeAt(3);
+            caughtUp.removeAt(3);
+        }
+        QCOMPARE(caughtUp, followed);
+    }
 
     void rowsFollowTheRun_data() {
         QTest::addColumn<QString>("name");

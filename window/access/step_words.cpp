@@ -6,6 +6,8 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <memory>
+#include <unordered_set>
 
 using namespace rowswap::pascal;
 
@@ -53,13 +55,130 @@ QString StepAnnouncement(const Program& program, const Trace& trace, std::size_t
 
 namespace {
 
-// The widest texts of each of n groups of cells, a cell's group given by `groupOf`.
-template <typename F>
-QList<QStringList> WidestOf(const Program& program, const Trace& trace, std::size_t n,
-                            F&& groupOf) {
-    std::vector<std::int64_t> least(n, 0), most(n, 0);
-    std::vector<bool> seen(n, false), yes(n, false), no(n, false);
-    QList<QStringList> reals(static_cast<qsizetype>(n));
+// The widest texts of each of n groups of cells, gathered write by write. A value seen before
+// in a group changes nothing there, so each is made into text once per group.
+class Widest {
+public:
+    explicit Widest(std::size_t n)
+        : least_(n, 0), most_(n, 0), seen_(n, false), yes_(n, false), no_(n, false),
+          texts_(static_cast<qsizetype>(n)), last_(n, 0), lastKind_(n, 0) {}
+
+    void AddInteger(std::size_t g, std::int64_t i) {
+        least_[g] = seen_[g] ? std::min(least_[g], i) : i;
+        most_[g] = seen_[g] ? std::max(most_[g], i) : i;
+        seen_[g] = true;
+    }
+    void AddBoolean(std::size_t g, bool on) { (on ? yes_ : no_)[g] = true; }
+    // Whether the value is new to the group: only then it has to be given as text.
+    // (A record's variable holds reals and strings alike: the kind is part of the value.)
+    bool Fresh(std::size_t g, std::uint64_t bits, bool real) {
+        const std::uint8_t had = real ? 2 : 1;
+        if (lastKind_[g] == had && last_[g] == bits) {
+            return false;
+        }
+        last_[g] = bits;
+        lastKind_[g] = had;
+        return known_.insert(Key{bits, g * 2 + (real ? 1 : 0)}).second;
+    }
+    // A real: the longest, and up to 8 different ones as long.
+    void AddReal(std::size_t g, const QString& s) {
+        QStringList& list = texts_[static_cast<qsizetype>(g)];
+        if (list.isEmpty() || s.size() > list.first().size()) {
+            list = QStringList{s};
+        } else if (s.size() == list.first().size() && list.size() < 8 && !list.contains(s)) {
+            list << s;
+        }
+    }
+    // A string, a char or an enumeration's name: the longest seen.
+    void AddText(std::size_t g, const QString& s) {
+        QStringList& list = texts_[static_cast<qsizetype>(g)];
+        if (list.isEmpty() || s.size() > list.first().size()) {
+            list = QStringList{s};
+        }
+    }
+    QList<QStringList> Take() {
+        const std::size_t n = seen_.size();
+        QList<QStringList> out(static_cast<qsizetype>(n));
+        for (std::size_t v = 0; v < n; ++v) {
+            QStringList& list = out[static_cast<qsizetype>(v)];
+            if (seen_[v]) {
+                list << QString::number(least_[v]) << QString::number(most_[v]);
+            }
+            if (yes_[v]) {
+                list << QStringLiteral("TRUE");
+            }
+            if (no_[v]) {
+                list << QStringLiteral("FALSE");
+            }
+            list << texts_[static_cast<qsizetype>(v)];
+        }
+        return out;
+    }
+
+private:
+    struct Key {
+        std::uint64_t bits;
+        std::size_t group;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::uint64_t>{}(k.bits * 0x9E3779B97F4A7C15ull ^ k.group);
+        }
+    };
+    std::vector<std::int64_t> least_, most_;
+    std::vector<bool> seen_, yes_, no_;
+    QList<QStringList> texts_;
+    std::vector<std::uint64_t> last_;
+    std::vector<std::uint8_t> lastKind_; // 0 none yet, 1 a text, 2 a real
+    std::unordered_set<Key, KeyHash> known_;
+};
+
+enum class Kind : std::uint8_t { Unknown, Integer, Real, Boolean, Text };
+
+// Both kinds of widest texts in one pass over the run's writes: by variable, and by cell of a
+// record over all the elements of an array of records (one more group for other cells).
+struct WidestBoth {
+    QList<QStringList> variables;
+    QList<QList<QStringList>> fields;
+};
+
+WidestBoth Gather(const Program& program, const Trace& trace, bool withFields) {
+    const std::size_t nv = program.variables.size();
+    std::vector<std::size_t> first(nv + 1, 0);
+    for (std::size_t v = 0; v < nv; ++v) {
+        const Variable& var = program.variables[v];
+        first[v + 1] = first[v] + (var.record >= 0 ? program.Stride(var) : 0);
+    }
+    const std::size_t other = first.back();
+    Widest byVariable(nv);
+    Widest byField(withFields ? other + 1 : 0);
+    // What each cell is, found at its first write.
+    const std::size_t cells = program.cellCount;
+    std::vector<Kind> kind(cells, Kind::Unknown);
+    std::unique_ptr<std::uint32_t[]> variableOf(new std::uint32_t[cells]);
+    std::unique_ptr<std::uint32_t[]> fieldOf(new std::uint32_t[withFields ? cells : 0]);
+    const auto learn = [&](std::uint32_t cell) {
+        const Variable& var = program.VariableOf(cell);
+        const auto v = static_cast<std::size_t>(&var - program.variables.data());
+        variableOf[cell] = static_cast<std::uint32_t>(v);
+        if (withFields) {
+            std::size_t g = other;
+            if (var.dynamic && cell == var.firstCell) {
+                g = other; // its length
+            } else if (var.record >= 0) {
+                g = first[v] + (cell - var.firstCell - (var.dynamic ? 1 : 0)) % program.Stride(var);
+            }
+            fieldOf[cell] = static_cast<std::uint32_t>(g);
+        }
+        // An enumeration's cells are as wide as the longest name they hold.
+        const ValueType type =
+            program.CellEnum(cell) >= 0 ? ValueType::String : program.CellType(cell);
+        kind[cell] = type == ValueType::Real                                ? Kind::Real
+                     : type == ValueType::Boolean                           ? Kind::Boolean
+                     : type == ValueType::String || type == ValueType::Char ? Kind::Text
+                                                                            : Kind::Integer;
+    };
     // The initial values first (typed constants, var x: integer = 1), as if written.
     std::vector<Access> initial;
     for (const InitialCell& c : program.initial) {
@@ -68,60 +187,59 @@ QList<QStringList> WidestOf(const Program& program, const Trace& trace, std::siz
     for (std::size_t k = 0; k <= trace.StepCount(); ++k) {
         for (const Access& w : k == 0 ? std::span<const Access>(initial) : trace.Writes(k - 1)) {
             // The program's own variables: the cells of calls are shown by their frames.
-            if (w.state == CellState::Unset || w.cell >= program.cellCount) {
+            if (w.state == CellState::Unset || w.cell >= cells) {
                 continue;
             }
-            const std::size_t v = groupOf(w.cell);
-            // An enumeration's cells are as wide as the longest name they hold.
-            const ValueType type =
-                program.CellEnum(w.cell) >= 0 ? ValueType::String : program.CellType(w.cell);
-            switch (type) {
-            case ValueType::Real: {
-                const QString s = ShortReal(w.value.AsReal());
-                QStringList& list = reals[static_cast<qsizetype>(v)];
-                if (list.isEmpty() || s.size() > list.first().size()) {
-                    list = QStringList{s};
-                } else if (s.size() == list.first().size() && list.size() < 8 &&
-                           !list.contains(s)) {
-                    list << s;
+            if (kind[w.cell] == Kind::Unknown) {
+                learn(w.cell);
+            }
+            const std::size_t v = variableOf[w.cell];
+            const std::size_t g = withFields ? fieldOf[w.cell] : 0;
+            switch (kind[w.cell]) {
+            case Kind::Real:
+            case Kind::Text: {
+                const bool real = kind[w.cell] == Kind::Real;
+                const bool freshV = byVariable.Fresh(v, w.value.bits, real);
+                const bool freshF = withFields && byField.Fresh(g, w.value.bits, real);
+                if (!freshV && !freshF) {
+                    break;
+                }
+                const QString s =
+                    real ? ShortReal(w.value.AsReal())
+                         : QString::fromStdString(CellValueText(program, w.cell, w.value));
+                if (freshV) {
+                    real ? byVariable.AddReal(v, s) : byVariable.AddText(v, s);
+                }
+                if (freshF) {
+                    real ? byField.AddReal(g, s) : byField.AddText(g, s);
                 }
                 break;
             }
-            case ValueType::Boolean:
-                (w.value.AsInteger() != 0 ? yes : no)[v] = true;
-                break;
-            case ValueType::String:
-            case ValueType::Char: { // the longest text seen
-                const QString s = QString::fromStdString(CellValueText(program, w.cell, w.value));
-                QStringList& list = reals[static_cast<qsizetype>(v)];
-                if (list.isEmpty() || s.size() > list.first().size()) {
-                    list = QStringList{s};
+            case Kind::Boolean:
+                byVariable.AddBoolean(v, w.value.AsInteger() != 0);
+                if (withFields) {
+                    byField.AddBoolean(g, w.value.AsInteger() != 0);
                 }
                 break;
-            }
-            default: {
-                const std::int64_t i = w.value.AsInteger();
-                least[v] = seen[v] ? std::min(least[v], i) : i;
-                most[v] = seen[v] ? std::max(most[v], i) : i;
-                seen[v] = true;
+            default:
+                byVariable.AddInteger(v, w.value.AsInteger());
+                if (withFields) {
+                    byField.AddInteger(g, w.value.AsInteger());
+                }
                 break;
-            }
             }
         }
     }
-    QList<QStringList> out(static_cast<qsizetype>(n));
-    for (std::size_t v = 0; v < n; ++v) {
-        QStringList& list = out[static_cast<qsizetype>(v)];
-        if (seen[v]) {
-            list << QString::number(least[v]) << QString::number(most[v]);
+    WidestBoth out;
+    out.variables = byVariable.Take();
+    if (withFields) {
+        const QList<QStringList> groups = byField.Take();
+        out.fields.resize(static_cast<qsizetype>(nv));
+        for (std::size_t v = 0; v < nv; ++v) {
+            for (std::size_t g = first[v]; g < first[v + 1]; ++g) {
+                out.fields[static_cast<qsizetype>(v)] << groups[static_cast<qsizetype>(g)];
+            }
         }
-        if (yes[v]) {
-            list << QStringLiteral("TRUE");
-        }
-        if (no[v]) {
-            list << QStringLiteral("FALSE");
-        }
-        list << reals[static_cast<qsizetype>(v)];
     }
     return out;
 }
@@ -129,35 +247,16 @@ QList<QStringList> WidestOf(const Program& program, const Trace& trace, std::siz
 } // namespace
 
 QList<QStringList> WidestTexts(const Program& program, const Trace& trace) {
-    return WidestOf(program, trace, program.variables.size(), [&](std::uint32_t cell) {
-        return static_cast<std::size_t>(&program.VariableOf(cell) - program.variables.data());
-    });
+    return Gather(program, trace, false).variables;
 }
 
 QList<QList<QStringList>> WidestFieldTexts(const Program& program, const Trace& trace) {
-    // A group per cell of a record, over every element of an array of records.
-    std::vector<std::size_t> first(program.variables.size() + 1, 0);
-    for (std::size_t v = 0; v < program.variables.size(); ++v) {
-        const Variable& var = program.variables[v];
-        first[v + 1] = first[v] + (var.record >= 0 ? program.Stride(var) : 0);
-    }
-    // One more group for the cells of other variables.
-    const QList<QStringList> groups =
-        WidestOf(program, trace, first.back() + 1, [&](std::uint32_t cell) {
-            const Variable& var = program.VariableOf(cell);
-            const auto v = static_cast<std::size_t>(&var - program.variables.data());
-            if (var.dynamic && cell == var.firstCell) {
-                return first.back(); // its length
-            }
-            return var.record >= 0 ? first[v] + (cell - var.firstCell - (var.dynamic ? 1 : 0)) %
-                                                    program.Stride(var)
-                                   : first.back();
-        });
-    QList<QList<QStringList>> out(static_cast<qsizetype>(program.variables.size()));
-    for (std::size_t v = 0; v < program.variables.size(); ++v) {
-        for (std::size_t g = first[v]; g < first[v + 1]; ++g) {
-            out[static_cast<qsizetype>(v)] << groups[static_cast<qsizetype>(g)];
-        }
-    }
-    return out;
+    return Gather(program, trace, true).fields;
+}
+
+void WidestTexts(const Program& program, const Trace& trace, QList<QStringList>& variables,
+                 QList<QList<QStringList>>& fields) {
+    WidestBoth both = Gather(program, trace, true);
+    variables = std::move(both.variables);
+    fields = std::move(both.fields);
 }

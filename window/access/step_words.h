@@ -42,6 +42,9 @@ QList<QStringList> WidestTexts(const rowswap::pascal::Program& program,
 // elements of an array of records: one list per cell of the record, none for other variables.
 QList<QList<QStringList>> WidestFieldTexts(const rowswap::pascal::Program& program,
                                            const rowswap::pascal::Trace& trace);
+// Both at once, in one pass over the run.
+void WidestTexts(const rowswap::pascal::Program& program, const rowswap::pascal::Trace& trace,
+                 QList<QStringList>& variables, QList<QList<QStringList>>& fields);
 
 // The text of a source range: the statement, header or condition a step stands for.
 QString SourceText(const rowswap::pascal::Program& program,

@@ -19,6 +19,7 @@
 #include "text_files.h"
 #include "text_label.h"
 #include "timeline.h"
+#include "trace_table_model.h"
 #include "trace_table_page.h"
 #include "window_place.h"
 
@@ -58,8 +59,13 @@ ProgramPage& TForm1::PageForAProgram() {
     if (traceTableTab_ < 0) { // made already when the sample's table was asked for
         CreateTraceTableTab();
     }
-    tableView_ =
-        std::make_unique<TableWhenShown>([this]() -> TraceTablePage& { return TraceTable(); });
+    // The table follows the run at once while it is in front, or guesses.
+    tableView_ = std::make_unique<TableWhenShown>(
+        [this]() -> TraceTablePage& { return TraceTable(); },
+        [this] {
+            return traceTable_ &&
+                   (pages_->currentIndex() == traceTableTab_ || traceTable_->model()->Guessing());
+        });
     runViews_ = std::make_unique<RunViewPair>(*programPage_, *tableView_);
     player_ = std::make_unique<Player>(RunControls{runBar_->Buttons(), *timer_,
                                                    runBar_->BackSwitch(), runBar_->TimelineSwitch(),

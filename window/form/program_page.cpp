@@ -536,8 +536,7 @@ void ProgramPage::ShowRun(const Trace& trace) {
     SetMessage(QString());
     listing_->setError(0, 0);
     // Every cell as wide as the widest value it will hold, for the whole run.
-    widest_ = WidestTexts(program_, trace);
-    widestFields_ = WidestFieldTexts(program_, trace);
+    WidestTexts(program_, trace, widest_, widestFields_);
     SetWidest();
     screenText_->Clear();
     files_->ShowRun(trace);
@@ -723,9 +722,14 @@ void ProgramPage::ShowMemory(const rowswap::StepPicture& p) {
         fulls.reserve(static_cast<qsizetype>(p.values.size()));
         QList<MemoryView::Mark> marks;
         marks.reserve(static_cast<qsizetype>(p.values.size()));
+        // Most cells of a large memory read alike (unset, zero): one text made for them all.
+        const std::string* lastText = nullptr;
+        const std::string* lastFull = nullptr;
         for (const rowswap::StepPicture::Value& v : p.values) {
-            texts << Text(v.text);
-            fulls << Text(v.full);
+            texts << (lastText && *lastText == v.text ? texts.back() : Text(v.text));
+            fulls << (lastFull && *lastFull == v.full ? fulls.back() : Text(v.full));
+            lastText = &v.text;
+            lastFull = &v.full;
             marks << MarkOf(v.mark);
         }
         memory_->setCells(texts, marks, fulls);

@@ -158,16 +158,28 @@ private:
     IRunView& second_;
 };
 
-// The trace table as a view of a run, the table made when the first run is shown to it.
+// The trace table as a view of a run. While its tab is behind (and no guessing goes on), a
+// run and its first steps are held back and shown to the table, call for call, once it comes
+// in front or is asked for (Flush): Start does not wait for a table nobody sees. The table is
+// made then too.
 class TableWhenShown : public rowswap::IRunView {
 public:
-    explicit TableWhenShown(std::function<TraceTablePage&()> table) : table_(std::move(table)) {}
-    void ShowRun(const rowswap::pascal::Trace& trace) override { table_().ShowRun(trace); }
-    void ShowStep(const rowswap::pascal::Trace& trace, std::size_t k) override {
-        table_().ShowStep(trace, k);
-    }
-    void ShowEnded() override { table_().ShowEnded(); }
+    // `table` makes the table or gives it; `now` tells whether it follows the run at once.
+    TableWhenShown(std::function<TraceTablePage&()> table, std::function<bool()> now)
+        : table_(std::move(table)), now_(std::move(now)) {}
+    void ShowRun(const rowswap::pascal::Trace& trace) override;
+    void ShowStep(const rowswap::pascal::Trace& trace, std::size_t k) override;
+    void ShowEnded() override;
+    // What was held back, shown to the table.
+    void Flush();
+    // The run held back is gone (another program, or none).
+    void Forget();
 
 private:
+    // So many steps held back, the table is shown them at once and follows the run from then.
+    static constexpr std::size_t kMostHeld = 64;
     std::function<TraceTablePage&()> table_;
+    std::function<bool()> now_;
+    const rowswap::pascal::Trace* held_ = nullptr;   // the run not shown to the table yet
+    std::vector<std::optional<std::size_t>> events_; // its steps shown since, nothing for an end
 };

@@ -36,7 +36,61 @@ void TForm1::CreateTraceTableTab() {
     });
 }
 
+void TableWhenShown::ShowRun(const rowswap::pascal::Trace& trace) {
+    held_ = nullptr;
+    events_.clear();
+    if (now_()) {
+        table_().ShowRun(trace);
+    } else {
+        held_ = &trace;
+    }
+}
+
+void TableWhenShown::ShowStep(const rowswap::pascal::Trace& trace, std::size_t k) {
+    if (held_ && !now_() && events_.size() < kMostHeld) {
+        events_.emplace_back(k);
+        return;
+    }
+    Flush();
+    table_().ShowStep(trace, k);
+}
+
+void TableWhenShown::ShowEnded() {
+    if (held_ && !now_() && events_.size() < kMostHeld) {
+        events_.emplace_back(std::nullopt);
+        return;
+    }
+    Flush();
+    table_().ShowEnded();
+}
+
+void TableWhenShown::Flush() {
+    if (!held_) {
+        return;
+    }
+    const rowswap::pascal::Trace& trace = *held_;
+    held_ = nullptr;
+    TraceTablePage& table = table_();
+    table.ShowRun(trace);
+    for (const std::optional<std::size_t>& k : events_) {
+        if (k) {
+            table.ShowStep(trace, *k);
+        } else {
+            table.ShowEnded();
+        }
+    }
+    events_.clear();
+}
+
+void TableWhenShown::Forget() {
+    held_ = nullptr;
+    events_.clear();
+}
+
 void TForm1::SetTableSource(std::function<void(TraceTablePage& table)> source) {
+    if (tableView_) {
+        tableView_->Forget();
+    }
     if (!source) {
         source = [](TraceTablePage& table) { table.SetSource({}); };
     }
@@ -49,6 +103,9 @@ void TForm1::SetTableSource(std::function<void(TraceTablePage& table)> source) {
 
 TraceTablePage& TForm1::TraceTable() {
     if (traceTable_) {
+        if (tableView_) {
+            tableView_->Flush(); // the run held back while the table was behind
+        }
         return *traceTable_;
     }
     if (traceTableTab_ < 0) {
@@ -96,6 +153,9 @@ TraceTablePage& TForm1::TraceTable() {
                 sampleView_->Unask();
             }
         });
+    }
+    if (tableView_) {
+        tableView_->Flush();
     }
     return *traceTable_;
 }

@@ -3,7 +3,41 @@
 // cell ask about. Nothing here paints; the tests ask the layout through the view's queries.
 #include "memory_view_parts.h"
 
+#include <QHash>
 #include <QScrollBar>
+
+namespace {
+
+// A text's width in a font, measured once: the layout is tried at many sizes for the same
+// values, at every Start again.
+class CachedAdvance {
+public:
+    explicit CachedAdvance(const QFont& font) : metrics_(font) {
+        static QHash<QString, QHash<QString, int>> widths; // by the font, then by the text
+        if (widths.size() > 256) {
+            widths.clear();
+        }
+        widths_ = &widths[font.key() + QLatin1Char('/') + QString::number(metrics_.height())];
+        if (widths_->size() > 100000) {
+            widths_->clear();
+        }
+    }
+    int operator()(const QString& text) const {
+        const auto it = widths_->constFind(text);
+        if (it != widths_->constEnd()) {
+            return *it;
+        }
+        const int w = metrics_.horizontalAdvance(text);
+        widths_->insert(text, w);
+        return w;
+    }
+
+private:
+    QFontMetrics metrics_;
+    QHash<QString, int>* widths_;
+};
+
+} // namespace
 
 // ---- Layout ---------------------------------------------------------------------------------
 
@@ -24,13 +58,15 @@ MemoryView::Metrics MemoryView::measure(int size) const {
     const int narrowest =
         qMax(cell.horizontalAdvance(kUndefined), cell.horizontalAdvance(QStringLiteral("00")));
     const QFontMetrics index(m.indexFont);
+    const CachedAdvance cellWidth(m.cellFont);
+    const CachedAdvance indexWidth(m.indexFont);
     m.widths.reserve(vars_.size());
     m.fieldWidths = QList<QList<int>>(vars_.size());
     // As wide as the sample's panels at its size, wider for wider values.
     const auto widthFor = [&](const QStringList& texts) {
         int text = narrowest;
         for (const QString& s : texts) {
-            text = qMax(text, cell.horizontalAdvance(s));
+            text = qMax(text, cellWidth(s));
         }
         return qMax(text + 2 * hpad + 2, qRound(size * 1.5));
     };
@@ -41,17 +77,16 @@ MemoryView::Metrics MemoryView::measure(int size) const {
         if (var.dimensions > 0) {
             const int d = var.dimensions - 1;
             for (int bound : {var.low[d], var.high[d]}) {
-                width = qMax(width, index.horizontalAdvance(IndexLabel(var, d, bound)) + 8);
+                width = qMax(width, indexWidth(IndexLabel(var, d, bound)) + 8);
             }
             for (const QString& field : var.fields) {
-                width = qMax(width, index.horizontalAdvance(field) + 8);
+                width = qMax(width, indexWidth(field) + 8);
             }
         }
         // A record's cells each as wide as its own values and name.
         const QList<QStringList> fields = widestFields_.value(v);
         for (int c = 0; c < fields.size(); ++c) {
-            m.fieldWidths[v] << qMax(widthFor(fields[c]),
-                                     index.horizontalAdvance(var.fields.value(c)) + 8);
+            m.fieldWidths[v] << qMax(widthFor(fields[c]), indexWidth(var.fields.value(c)) + 8);
         }
         m.widths.append(width);
     }
