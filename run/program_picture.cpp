@@ -4,6 +4,7 @@
 #include "step_text.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace rowswap {
 
@@ -137,13 +138,25 @@ void ProgramPictures::Message(const Trace& trace, std::size_t k) {
 
 void ProgramPictures::Fill(StepPicture::Value& v, std::uint32_t c, ValueMark mark) const {
     v.index = c;
-    v.text = CellShortText(program_, c, memory_.states[c], memory_.values[c]);
+    v.mark = mark;
     // The whole value where the cell shows it shorter.
     v.full.clear();
-    if (memory_.states[c] != CellState::Unset && program_.CellType(c) == ValueType::Real) {
-        v.full = CellText(program_, c, memory_.states[c], memory_.values[c]);
+    const CellState state = memory_.states[c];
+    const ValueType type = state == CellState::Unset ? ValueType::Integer : program_.CellType(c);
+    if (state != CellState::Unset && type == ValueType::Integer && !program_.VariableOf(c).file &&
+        program_.CellEnum(c) < 0) {
+        // A plain number, the most of what a jump in a big array changes: written in place,
+        // into the room the text kept from the step before.
+        char digits[24];
+        char* end =
+            std::to_chars(digits, digits + sizeof digits, memory_.values[c].AsInteger()).ptr;
+        v.text.assign(digits, end);
+        return;
     }
-    v.mark = mark;
+    v.text = CellShortText(program_, c, state, memory_.values[c]);
+    if (state != CellState::Unset && type == ValueType::Real) {
+        v.full = CellText(program_, c, state, memory_.values[c]);
+    }
 }
 
 // The memory after step k with its marks: the cells of the program's own variables (the calls'

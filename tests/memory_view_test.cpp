@@ -829,6 +829,28 @@ private slots:
         QToolTip::hideText();
     }
 
+    // After a jump a value as long as one its cells already fit, with digits where that one has
+    // digits, is taken to fit without measuring: it is shown whole whichever digits it has, and
+    // one with other letters is still measured and widens the cells.
+    void valueShapedAsOneShownFitsWhole() {
+        const QList<std::tuple<const char*, const char*, const char*>> cases = {
+            {"ones, then noughts", "1111111", "0000000"},
+            {"noughts, then fours", "-000000", "-444444"},
+            {"a negative real", "-111.1", "-888.8"},
+            {"an exponent", "1.1E+11", "8.8E+88"},
+            {"letters where the digits were", "1111111", "WWWWWWW"},
+        };
+        for (const auto& [name, first, second] : cases) {
+            open({Scalar("x"), Array("B", 1, 3)});
+            view_->setSomeCells({cell("B", 1)}, {QString::fromLatin1(first)}, {Mark::Idle}, {});
+            view_->setSomeCells({cell("B", 1), cell("B", 3)},
+                                {QString::fromLatin1(first), QString::fromLatin1(second)},
+                                {Mark::Idle, Mark::Written}, {});
+            QVERIFY2(view_->allShownWhole(), name);
+            QCOMPARE(view_->cellText(cell("B", 3)), QString::fromLatin1(second));
+        }
+    }
+
     void accessibleCells() {
         open({Scalar("x"), Array("B", -1, 1), Grid("A", 1, 3, 1, 4)});
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view_.get());

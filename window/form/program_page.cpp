@@ -736,14 +736,25 @@ void ProgramPage::ShowMemory(const rowswap::StepPicture& p) {
     } else {
         // The cells that changed since the step shown: few one step on, but after a jump in a
         // memory of a million cells maybe thousands, given in one go.
+        // Numbers, the most of them, are ASCII: read as Latin-1 without decoding UTF-8.
+        const auto text = [](const std::string& s) {
+            const bool ascii = std::all_of(
+                s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            return ascii ? QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()))
+                         : Text(s);
+        };
         QList<int> cells;
         QStringList texts, fulls;
         QList<MemoryView::Mark> marks;
-        cells.reserve(static_cast<qsizetype>(p.values.size()));
+        const auto size = static_cast<qsizetype>(p.values.size());
+        cells.reserve(size);
+        texts.reserve(size);
+        fulls.reserve(size);
+        marks.reserve(size);
         for (const rowswap::StepPicture::Value& v : p.values) {
             cells << static_cast<int>(v.index);
-            texts << Text(v.text);
-            fulls << Text(v.full);
+            texts << text(v.text);
+            fulls << (v.full.empty() ? Text(v.full) : text(v.full));
             marks << MarkOf(v.mark);
         }
         memory_->setSomeCells(cells, texts, marks, fulls);

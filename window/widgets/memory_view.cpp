@@ -76,8 +76,20 @@ bool MemoryView::widens(int cell, const QString& text) {
     if (v < widestFields_.size() && !widestFields_[v].isEmpty()) {
         made = &widestFields_[v][(cell - vars_[v].firstCell) % widestFields_[v].size()];
     }
+    // A text as long as one made for, with digits where it has digits and the same other
+    // characters, is as wide: a jump's tens of thousands of numbers need no measuring.
+    const auto sameShape = [](const QString& a, const QString& b) {
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const QChar x = a[i], y = b[i];
+            if (x != y && !(x.unicode() >= '0' && x.unicode() <= '9' && y.unicode() >= '0' &&
+                            y.unicode() <= '9')) {
+                return false;
+            }
+        }
+        return true;
+    };
     for (const QString& s : *made) {
-        if (s.size() > text.size() || s == text) {
+        if (s.size() > text.size() || (s.size() == text.size() && sameShape(s, text))) {
             return false;
         }
     }
@@ -153,7 +165,8 @@ void MemoryView::setSomeCells(const QList<int>& cells, const QStringList& texts,
             continue;
         }
         const Mark mark = i < marks.size() ? marks[i] : Mark::Idle;
-        const QString full = fulls.value(i);
+        static const QString kNone;
+        const QString& full = i < fulls.size() ? fulls[i] : kNone;
         if (texts_[k] == texts[i] && marks_[k] == mark && fulls_[k] == full) {
             continue;
         }
