@@ -847,9 +847,10 @@ private:
             }
         }
         // Switches: one letter and a sign, several joined by commas ({$R-,Q-}), or a long
-        // name and ON or OFF.
+        // name and ON or OFF. Free Pascal takes {$Q-;R-;H+} too, but sets only the switches
+        // before the first semicolon and skips the rest without a word: so do we.
         if (n == 1 && !rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
-            std::string_view items = body;
+            std::string_view items = body.substr(0, body.find(';'));
             while (true) {
                 const std::string_view item = Trimmed(items.substr(0, items.find(',')));
                 if (item.size() != 2 || !IsLetter(item[0]) || (item[1] != '+' && item[1] != '-')) {
