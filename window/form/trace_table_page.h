@@ -159,7 +159,7 @@ private:
 };
 
 // The trace table as a view of a run. While its tab is behind (and no guessing goes on), a
-// run and its first steps are held back and shown to the table, call for call, once it comes
+// run and its latest steps are held back and shown to the table, call for call, once it comes
 // in front or is asked for (Flush): Start does not wait for a table nobody sees. The table is
 // made then too.
 class TableWhenShown : public rowswap::IRunView {
@@ -176,8 +176,9 @@ public:
     void Forget();
 
 private:
-    // So many steps held back, the table is shown them at once and follows the run from then.
+    // The most steps held back: the latest ones, shown to the table when it comes in front.
     static constexpr std::size_t kMostHeld = 64;
+    void Hold(std::optional<std::size_t> event);
     std::function<TraceTablePage&()> table_;
     std::function<bool()> now_;
     const rowswap::pascal::Trace* held_ = nullptr;   // the run not shown to the table yet

@@ -47,8 +47,8 @@ void TableWhenShown::ShowRun(const rowswap::pascal::Trace& trace) {
 }
 
 void TableWhenShown::ShowStep(const rowswap::pascal::Trace& trace, std::size_t k) {
-    if (held_ && !now_() && events_.size() < kMostHeld) {
-        events_.emplace_back(k);
+    if (held_ && !now_()) {
+        Hold(k);
         return;
     }
     Flush();
@@ -56,12 +56,21 @@ void TableWhenShown::ShowStep(const rowswap::pascal::Trace& trace, std::size_t k
 }
 
 void TableWhenShown::ShowEnded() {
-    if (held_ && !now_() && events_.size() < kMostHeld) {
-        events_.emplace_back(std::nullopt);
+    if (held_ && !now_()) {
+        Hold(std::nullopt);
         return;
     }
     Flush();
     table_().ShowEnded();
+}
+
+// Each step shows the table its place anew, so past so many only the latest are kept: a run
+// looked through for a long while behind the table's tab never builds a table nobody sees.
+void TableWhenShown::Hold(std::optional<std::size_t> event) {
+    if (events_.size() >= kMostHeld) {
+        events_.erase(events_.begin());
+    }
+    events_.push_back(event);
 }
 
 void TableWhenShown::Flush() {
