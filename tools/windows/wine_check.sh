@@ -77,7 +77,13 @@ xdotool windowfocus --sync "$win" 2>/dev/null || true
 # Every check waits for what it expects, for at most a generous time, and never sleeps a fixed
 # while: a loaded machine makes the check slower, not red.
 shot=$work/shot.png
-snap() { import -window root "$shot"; }
+# Each picture reads the window's place anew: Wine may still move the window after it first
+# appears, and a place read once would put the listing's lines one off.
+where() { eval "$(xdotool getwindowgeometry --shell "$win")"; } # X, Y, WIDTH, HEIGHT
+snap() {
+  where
+  import -window root "$shot"
+}
 wait_until() { # seconds command...: polls the command until it succeeds
   local end=$((SECONDS + $1))
   shift
@@ -114,6 +120,7 @@ press() { # key [count]: the keys, then a window at rest
   settle
 }
 clipboard_of() { # x y (window pixels): click into a memo, select all and copy
+  where
   xdotool mousemove $((X + $1)) $((Y + $2)) click 1
   settle
   xdotool key ctrl+a ctrl+c
@@ -147,6 +154,7 @@ wait_until 20 line_is 0 || fail "a line is still highlighted after the run"
 pass "a whole run by keys ends with «$end»"
 # Looking back: a click on Back (which takes the keys from the screen memo clicked into above),
 # then Home, the first step.
+where
 xdotool mousemove $((X + 473)) $((Y + 647)) click 1
 settle
 xdotool key Home
@@ -156,6 +164,7 @@ wait_until 20 line_is 0 || fail "Esc did not end the run looked back on"
 pass "after the end, Back and Home show the first step again; Esc ends the run once more"
 
 # The copy tab: its text, copied through the clipboard, is the listing.
+where
 xdotool mousemove $((X + 190)) $((Y + 11)) click 1
 settle
 expected=$(sed -n 's/^    "\(.*\)",$/\1/p' "$root/engine/listing.h")
