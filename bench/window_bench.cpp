@@ -711,23 +711,16 @@ BENCHMARK(BM_TypedInputToFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A program of 100,000 cells that writes them in a scattered order, each far from the last:
 // each step's cells are scrolled into view. Next with the scroll that follows it and a
 // synchronous repaint of the whole window. Goal: at most 16 ms (max_ms), one frame at 60 Hz.
-QString FarCellsProgramPath() {
-    static QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/far.pas");
-    if (!QFile::exists(path)) {
-        QFile f(path);
-        if (!dir.isValid() || !f.open(QIODevice::WriteOnly)) {
-            return {};
-        }
-        f.write("program Far;\n"
-                "var a: array[1..99990] of integer; i, k: integer;\n"
-                "begin\n"
-                "  for i := 1 to 33000 do begin\n"
-                "    k := (i * 7919) mod 99990 + 1;\n"
-                "    a[k] := i;\n"
-                "  end;\n"
-                "end.\n");
-    }
+const QString& FarCellsProgramPath() {
+    static const QString path = WriteProgram(QStringLiteral("far.pas"),
+                                             "program Far;\n"
+                                             "var a: array[1..99990] of integer; i, k: integer;\n"
+                                             "begin\n"
+                                             "  for i := 1 to 33000 do begin\n"
+                                             "    k := (i * 7919) mod 99990 + 1;\n"
+                                             "    a[k] := i;\n"
+                                             "  end;\n"
+                                             "end.\n");
     return path;
 }
 
@@ -807,25 +800,18 @@ void BM_MaximisedResizeWithRepaint(benchmark::State& state) {
 }
 
 // An olympiad's memory: an array of 1,000,001 cells, filled far past the steps recorded.
-QString MillionCellsProgramPath() {
-    static QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/million.pas");
-    if (!QFile::exists(path)) {
-        QFile f(path);
-        if (!dir.isValid() || !f.open(QIODevice::WriteOnly)) {
-            return {};
-        }
-        f.write("program Million;\n"
-                "var a: array[1..1000001] of longint; i, s: longint;\n"
-                "begin\n"
-                "  s := 0;\n"
-                "  for i := 1 to 1000001 do\n"
-                "    a[(i * 7919) mod 1000001 + 1] := i;\n"
-                "  for i := 1 to 1000001 do\n"
-                "    s := (s + a[i]) mod 1000;\n"
-                "  writeln(s);\n"
-                "end.\n");
-    }
+const QString& MillionCellsProgramPath() {
+    static const QString path = WriteProgram(QStringLiteral("million.pas"),
+                                             "program Million;\n"
+                                             "var a: array[1..1000001] of longint; i, s: longint;\n"
+                                             "begin\n"
+                                             "  s := 0;\n"
+                                             "  for i := 1 to 1000001 do\n"
+                                             "    a[(i * 7919) mod 1000001 + 1] := i;\n"
+                                             "  for i := 1 to 1000001 do\n"
+                                             "    s := (s + a[i]) mod 1000;\n"
+                                             "  writeln(s);\n"
+                                             "end.\n");
     return path;
 }
 

@@ -174,6 +174,24 @@ std::optional<Variable> Checker::OrdinalType(const std::string& lower) const {
 }
 
 // low(a), high(a), length(a) of an open array: 0, its variable high(a), high(a) + 1.
+// `e` becomes `base + 1` or `base - 1`, an integer worked out at the call's place: length(a) of
+// an open array from its high, high(a) of a dynamic one from its length.
+void PlusOrMinusOne(Expr& e, std::unique_ptr<Expr> base, Op op, const SourceRange& range) {
+    auto one = std::make_unique<Expr>();
+    one->kind = Expr::Kind::Literal;
+    one->type = ValueType::Integer;
+    one->value = Value::Integer(1);
+    one->range = range;
+    e.kind = Expr::Kind::Binary;
+    e.op = op;
+    e.type = ValueType::Integer;
+    e.depth = 2;
+    e.opLine = range.line;
+    e.opColumn = range.column;
+    e.args.push_back(std::move(base));
+    e.args.push_back(std::move(one));
+}
+
 void Checker::OpenBound(Expr& e, const Meaning& m, const std::string& lower) {
     const Variable& v = VariableAt(m.local, m.index, m.routine);
     const SourceRange range = e.range;
@@ -196,19 +214,7 @@ void Checker::OpenBound(Expr& e, const Meaning& m, const std::string& lower) {
         e = std::move(*high);
         return;
     }
-    auto one = std::make_unique<Expr>();
-    one->kind = Expr::Kind::Literal;
-    one->type = ValueType::Integer;
-    one->value = Value::Integer(1);
-    one->range = range;
-    e.kind = Expr::Kind::Binary;
-    e.op = Op::Add;
-    e.type = ValueType::Integer;
-    e.depth = 2;
-    e.opLine = range.line;
-    e.opColumn = range.column;
-    e.args.push_back(std::move(high));
-    e.args.push_back(std::move(one));
+    PlusOrMinusOne(e, std::move(high), Op::Add, range);
 }
 
 // The type low(x) or high(x) asks about: a variable's (integer ranged over its 32 bits), a

@@ -89,19 +89,7 @@ void Checker::DynamicBound(Expr& e, const Meaning& m, const std::string& lower) 
         e = std::move(*length);
         return;
     }
-    auto one = std::make_unique<Expr>();
-    one->kind = Expr::Kind::Literal;
-    one->type = ValueType::Integer;
-    one->value = Value::Integer(1);
-    one->range = range;
-    e.kind = Expr::Kind::Binary;
-    e.op = Op::Sub;
-    e.type = ValueType::Integer;
-    e.depth = 2;
-    e.opLine = range.line;
-    e.opColumn = range.column;
-    e.args.push_back(std::move(length));
-    e.args.push_back(std::move(one));
+    PlusOrMinusOne(e, std::move(length), Op::Sub, range);
 }
 
 // A dynamic array the program may give a new length or value: a variable of its own or a var

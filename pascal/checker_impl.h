@@ -63,6 +63,9 @@ inline bool Assignable(ValueType t, ValueType v) {
            (t == ValueType::String && v == ValueType::Char);
 }
 
+// `e` becomes `base + 1` or `base - 1` (op), at `range`.
+void PlusOrMinusOne(Expr& e, std::unique_ptr<Expr> base, Op op, const SourceRange& range);
+
 struct ConstantValue {
     ValueType type;
     Value value;
